@@ -69,3 +69,71 @@ function(wx_def_exports target deffile)
       VERBATIM)
   endif()
 endfunction()
+
+# True in <out> when <target> links the shared framework, directly or through
+# static libraries.
+function(_wx_uses_framework target out)
+  set(${out} FALSE PARENT_SCOPE)
+  set(_todo ${target})
+  set(_seen)
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    if(_t STREQUAL "framework")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    get_target_property(_ilibs ${_t} INTERFACE_LINK_LIBRARIES)
+    foreach(_l IN LISTS _libs _ilibs)
+      if(_l AND NOT _l MATCHES "NOTFOUND$" AND TARGET ${_l})
+        list(APPEND _todo ${_l})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+function(_wx_collect_targets dir out)
+  get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_s IN LISTS _subs)
+    _wx_collect_targets(${_s} _more)
+    list(APPEND _t ${_more})
+  endforeach()
+  set(${out} ${_t} PARENT_SCOPE)
+endfunction()
+
+# Every program and DLL links the GCC runtime statically, so it needs only
+# Windows system DLLs and our own DLLs. One exception, on i686 only: there the
+# GCC unwinder works from tables each module registers with its own copy of
+# the runtime, so an exception thrown inside WxFramework.dll could not unwind
+# through a program's frames. Modules built on the framework DLL therefore
+# share one unwinder, libgcc_s_dw2-1.dll (with libwinpthread-1.dll, which it
+# needs), shipped beside them. On x86_64 unwinding uses the system's tables
+# and everything stays static.
+function(wx_link_runtimes)
+  _wx_collect_targets(${CMAKE_SOURCE_DIR} _all)
+  set(_shared_gcc FALSE)
+  foreach(_t IN LISTS _all)
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      continue()
+    endif()
+    _wx_uses_framework(${_t} _fw)
+    if(WX_ARCH STREQUAL "i686" AND _fw)
+      target_link_options(${_t} PRIVATE -static-libstdc++ -shared-libgcc)
+      set(_shared_gcc TRUE)
+    else()
+      target_link_options(${_t} PRIVATE -static)
+    endif()
+  endforeach()
+  if(_shared_gcc)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_dw2-1.dll
+                    OUTPUT_VARIABLE _gcc_s OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(COPY ${_gcc_s} ${CMAKE_FIND_ROOT_PATH}/lib/libwinpthread-1.dll
+         DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  endif()
+endfunction()
