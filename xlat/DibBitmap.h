@@ -1,0 +1,56 @@
+// A picture reduced to one bit per pixel, as the packers read it: rows stored
+// bottom-up (the first stored row is the bottom of the picture), each row
+// padded to 32 bits, the leftmost pixel in the most significant bit.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+// Description of one picture (the loaded one or its turned copy).
+struct DIB_PICTURE
+{
+    LONG width = 0;
+    LONG height = 0;
+    UINT stride = 0;             // bytes per stored row
+    std::vector<BYTE> bits;      // height * stride bytes, bottom-up
+
+    bool GetBit(LONG x, LONG yFromTop) const;
+    void SetBit(LONG x, LONG yFromTop, bool on);
+    const BYTE* StoredRow(LONG storedRow) const { return bits.data() + (size_t)storedRow * stride; }
+};
+
+class CDibBitmap
+{
+public:
+    virtual ~CDibBitmap() = default;
+
+    // Loads a .bmp file (one-bit and colour pictures; uncompressed or bit-field
+    // pixels; top-down or bottom-up). Returns 1, or 0 when the file cannot be
+    // read or is not a bitmap this loader accepts; a header that claims more
+    // than the file holds is refused. Sets the module's bitmap polarity.
+    BOOL LoadFromFile(LPCSTR path);
+    // Same, from a file image in memory.
+    BOOL LoadFromMemory(const BYTE* data, size_t size);
+
+    // Builds the copy turned a quarter turn counter-clockwise (the top edge
+    // becomes the left edge). Returns 1.
+    BOOL RotateQuarter();
+
+    const DIB_PICTURE& Picture() const { return m_picture; }
+    const DIB_PICTURE& Turned() const { return m_turned; }
+    // 1: a set bit is a print dot; 0: a clear bit is.
+    BYTE Polarity() const { return m_polarity; }
+    UINT LoadedBitsPerPixel() const { return m_loadedBpp; }
+
+    // Files larger than this are not loaded.
+    static const size_t kMaxFileSize = 256u * 1024u * 1024u;
+
+private:
+    void SetPicture(DIB_PICTURE&& pic, UINT bpp, BYTE polarity);
+
+    DIB_PICTURE m_picture;
+    DIB_PICTURE m_turned;
+    UINT m_loadedBpp = 0;
+    BYTE m_polarity = 0;
+};

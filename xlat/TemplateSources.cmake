@@ -1,0 +1,28 @@
+# Template and message-list conversion: character encoding and fonts.
+# Included at the end of this folder's CMakeLists.txt.
+target_sources(xlatcore PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CharEncoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterFonts.cpp)
+
+if(TARGET xlat_tests)
+  target_sources(xlat_tests PRIVATE
+      ${CMAKE_CURRENT_LIST_DIR}/tests/CharEncoderTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/PrinterFontsTest.cpp)
+
+  # The expected code page 932 / JIS X 0208 table, written by Python's own
+  # codecs before the encoder tests compare every byte pair against it. The
+  # tests run under code page 1252 and under 932: the codes must not differ.
+  set(_sjis_table ${CMAKE_BINARY_DIR}/bin/sjis_expected.bin)
+  add_test(NAME xlat_sjis_table
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/sjis_expected.py ${_sjis_table})
+  set_tests_properties(xlat_sjis_table PROPERTIES FIXTURES_SETUP xlat_sjis)
+  foreach(_cp 1252 932)
+    set(_env XLAT_SJIS_TABLE=Z:${_sjis_table} XLAT_EXPECT_ACP=${_cp})
+    if(_cp EQUAL 932)
+      list(APPEND _env WX_LANG=ja_JP.UTF-8)
+    endif()
+    wx_add_test_run(xlat_charenc_cp${_cp} xlat_tests ENV ${_env}
+                    ARGS --gtest_filter=CharEncoder*:PrinterFont*)
+    set_tests_properties(xlat_charenc_cp${_cp} PROPERTIES FIXTURES_REQUIRED xlat_sjis)
+  endforeach()
+endif()

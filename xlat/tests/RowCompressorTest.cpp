@@ -1,0 +1,93 @@
+// Row compression against rows worked out by hand from the item format.
+#include <gtest/gtest.h>
+
+#include "xlat/RowCompressor.h"
+#include "xlat/tests/XlatTestUtil.h"
+
+namespace {
+
+Bytes Compress(const Bytes& row)
+{
+    Bytes out(2 * row.size() + 2);
+    CRowCompressor c;
+    out.resize(c.CompressRow(row.data(), (UINT)row.size(), out.data()));
+    return out;
+}
+
+Bytes Repeat(size_t n, BYTE v) { return Bytes(n, v); }
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+// n bytes with no two neighbours equal
+Bytes Distinct(size_t n, BYTE start = 1)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = (BYTE)(start + i % 200);
+    return b;
+}
+
+} // namespace
+
+TEST(RowCompressor, HandMadeRows)
+{
+    const Bytes distinct200 = Distinct(200);
+    struct Case { const char* what; Bytes row; Bytes expected; } cases[] = {
+        { "one byte", { 0x41 }, { 0x00, 0x41 } },
+        { "two different", { 0x41, 0x42 }, { 0x01, 0x41, 0x42 } },
+        { "literal ends with the first byte of a pair", { 0x41, 0x42, 0x42, 0x42 },
+          { 0x01, 0x41, 0x42, 0xFF, 0x42 } },
+        { "pair then single", { 0x41, 0x41, 0x42 }, { 0xFF, 0x41, 0x00, 0x42 } },
+        { "300 white bytes", Repeat(300, 0), { 0x80, 0x00, 0x80, 0x00, 0xD7, 0x00 } },
+        { "300 black bytes", Repeat(300, 0xFF), { 0x80, 0xFF, 0x80, 0xFF, 0xD7, 0xFF } },
+        { "129 equal", Repeat(129, 0x5A), { 0x80, 0x5A } },
+        { "130 equal", Repeat(130, 0x5A), { 0x80, 0x5A, 0x00, 0x5A } },
+        { "131 equal", Repeat(131, 0x5A), { 0x80, 0x5A, 0xFF, 0x5A } },
+        { "200 distinct", distinct200,
+          Cat({ { 0x7F }, Bytes(distinct200.begin(), distinct200.begin() + 128),
+                { 0x47 }, Bytes(distinct200.begin() + 128, distinct200.end()) }) },
+        // Alternating dots: 0xAA 0x55 never repeat, so the row is literal.
+        { "alternating dots", Cat({ Bytes{ 0xAA, 0x55, 0xAA, 0x55 } }), { 0x03, 0xAA, 0x55, 0xAA, 0x55 } },
+        // Alternating runs of two bytes: every run is an item of its own.
+        { "alternating runs", { 0, 0, 0xFF, 0xFF, 0, 0 }, { 0xFF, 0, 0xFF, 0xFF, 0xFF, 0 } },
+        { "127 distinct then a pair", Cat({ Distinct(127), { 0x00, 0x00 } }),
+          Cat({ { 0x7F }, Distinct(127), { 0x00 }, { 0x00, 0x00 } }) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Compress(c.row)) << c.what;
+}
+
+TEST(RowCompressor, RowsAreCompressedIndependentlyAndBackToBack)
+{
+    // Two rows of 4 bytes: a run never crosses the row end.
+    const Bytes rows = { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x12, 0x34 };
+    Bytes out(16);
+    CRowCompressor c;
+    const DWORD n = c.CompressRows(rows.data(), 4, 2, out.data(), 1);
+    out.resize(n);
+    EXPECT_EQ((Bytes{ 0xFD, 0x00, 0xFF, 0x00, 0x01, 0x12, 0x34 }), out);
+}
+
+TEST(RowCompressor, RandomRowsDecodeBackAndStayWithinTwiceTheirSize)
+{
+    // Rows of few distinct values give every mix of runs and literals.
+    unsigned seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int t = 0; t < 300; ++t) {
+        Bytes row(1 + next() % 400);
+        const unsigned alphabet = 1 + next() % 4;
+        for (BYTE& b : row)
+            b = (BYTE)(next() % alphabet);
+        const Bytes packed = Compress(row);
+        ASSERT_LE(packed.size(), 2 * row.size());
+        Bytes back;
+        size_t used = 0;
+        ASSERT_TRUE(DecodeRows(packed.data(), packed.size(), (UINT)row.size(), 1, back, &used));
+        EXPECT_EQ(packed.size(), used);
+        ASSERT_EQ(row, back) << "case " << t;
+    }
+}
