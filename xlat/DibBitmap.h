@@ -36,6 +36,8 @@ public:
     // Builds the copy turned a quarter turn counter-clockwise (the top edge
     // becomes the left edge). Returns 1.
     BOOL RotateQuarter();
+    // Makes the turned copy the picture the packers read.
+    void UseTurned() { m_picture = m_turned; }
 
     const DIB_PICTURE& Picture() const { return m_picture; }
     const DIB_PICTURE& Turned() const { return m_turned; }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "xlat/CharEncoder.h"
 #include "xlat/XlatModel.h"
 #include "xlat/XlatState.h"
 #include "xlat/Xlat.h"
@@ -119,6 +120,10 @@ DWORD CPd3File::CountObjects(UINT texts, UINT barcodes, UINT barcodes2d, UINT im
 
 void CPd3File::MakeTitle(LPCSTR path, char title[16])
 {
+    // Japanese names are code page 932 whatever the process's code page is;
+    // in the other modes every byte is one character.
+    const bool japanese = XlatState().charsetMode == 1;
+    auto IsLead = [japanese](BYTE b) { return japanese && IsCp932LeadByte(b); };
     memset(title, 0, 16);
     if (!path)
         return;
@@ -126,12 +131,12 @@ void CPd3File::MakeTitle(LPCSTR path, char title[16])
     for (const char* p = path; *p; ++p) {
         if (*p == '\\' || *p == '/' || *p == ':')
             name = p + 1;
-        else if (IsDBCSLeadByte((BYTE)*p) && p[1])
+        else if (IsLead((BYTE)*p) && p[1])
             ++p;
     }
     size_t n = 0;
     while (name[n] && name[n] != '.') {
-        const size_t charLen = (IsDBCSLeadByte((BYTE)name[n]) && name[n + 1]) ? 2 : 1;
+        const size_t charLen = (IsLead((BYTE)name[n]) && name[n + 1]) ? 2 : 1;
         if (n + charLen > PD3_TITLE_MAX)
             break;
         n += charLen;

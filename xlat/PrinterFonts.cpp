@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "xlat/Pd3File.h"
+#include "xlat/TemplateProfile.h"
 
 namespace {
 
@@ -12,48 +13,6 @@ INSTALLED_FONT_TABLE g_installedFonts;
 int CALLBACK AddEnumeratedFont(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM)
 {
     return AddInstalledFont(lf->lfPitchAndFamily, lf->lfFaceName) ? 1 : 0;
-}
-
-// Profile values as the template reader parses them: a missing key reads
-// as its default text, a value that fills the read buffer is refused.
-bool ReadProfileValue(LPCSTR path, LPCSTR section, LPCSTR key, LPCSTR def, char* buf, DWORD size)
-{
-    DWORD n = GetPrivateProfileStringA(section, key, def, buf, size, path);
-    return n < size - 2;
-}
-
-// An integer of the section "Template": 0 when missing, -1 when the value is
-// not a number or too long.
-int TemplateInt(LPCSTR path, LPCSTR key)
-{
-    char buf[260];
-    int v;
-    if (!ReadProfileValue(path, "Template", key, "0", buf, sizeof(buf)) || sscanf(buf, "%d", &v) != 1)
-        return -1;
-    return v;
-}
-
-// An integer of a text's section: 0 when missing or not a number.
-int TextInt(LPCSTR path, int textNumber, LPCSTR key)
-{
-    char section[32], buf[260];
-    snprintf(section, sizeof(section), "Text%d", textNumber);
-    int v;
-    if (!ReadProfileValue(path, section, key, "0", buf, sizeof(buf)) || sscanf(buf, "%d", &v) != 1)
-        return 0;
-    return v;
-}
-
-// The text's "Font"; an empty or over-long value gives an empty face and
-// seven zeros.
-void ReadTextFont(LPCSTR path, int textNumber, TEXT_FONT* font)
-{
-    char section[32];
-    snprintf(section, sizeof(section), "Text%d", textNumber);
-    char buf[TEXT_FONT_FACE_MAX];
-    if (!ReadProfileValue(path, section, "Font", "", buf, sizeof(buf)) || !buf[0])
-        buf[0] = 0;
-    ParseTextFont(buf, font);
 }
 
 } // namespace
@@ -161,20 +120,27 @@ DWORD CFontBlockWriter::MakeTextFontWord(int printerClass, const TEXT_FONT& font
     return word;
 }
 
-DWORD CFontBlockWriter::TextFontWord(LPCSTR profilePath, int textNumber)
+DWORD CFontBlockWriter::TextFontWord(const CTemplateProfile& profile, int textNumber)
 {
+    // Each field reads its keys afresh, in the order class, height, style,
+    // flags, alignment.
     TEXT_FONT font;
-    ReadTextFont(profilePath, textNumber, &font);
-    int unit = TemplateInt(profilePath, "Unit");
-    int alignment = TextInt(profilePath, textNumber, "Alignment");
-    return MakeTextFontWord(MapFaceName(font.faceName), font, unit, alignment);
+    std::string face = profile.GetTextFont(textNumber, font.numbers);
+    const int printerClass = MapFaceName(face.c_str());
+    const int unit = profile.GetUnit();
+    const int alignment = profile.ReadObjectInt(OBJ_TEXT, textNumber, "Alignment");
+    return MakeTextFontWord(printerClass, font, unit, alignment);
+}
+
+int CFontBlockWriter::MapPrinterFont(const CTemplateProfile& profile, int textNumber) const
+{
+    int numbers[TEXT_FONT_NUMBERS];
+    return MapFaceName(profile.GetTextFont(textNumber, numbers).c_str());
 }
 
 int CFontBlockWriter::MapPrinterFont(LPCSTR profilePath, int textNumber) const
 {
-    TEXT_FONT font;
-    ReadTextFont(profilePath, textNumber, &font);
-    return MapFaceName(font.faceName);
+    return MapPrinterFont(CTemplateProfile(profilePath), textNumber);
 }
 
 void CFontBlockWriter::WriteBlock(CPd3File& file, DWORD fontWord)
@@ -184,9 +150,14 @@ void CFontBlockWriter::WriteBlock(CPd3File& file, DWORD fontWord)
     file.WriteWord(FONT_BLOCK_END);
 }
 
+void CFontBlockWriter::WriteFontBlock(const CTemplateProfile& profile, CPd3File& file, int textNumber) const
+{
+    WriteBlock(file, TextFontWord(profile, textNumber));
+}
+
 void CFontBlockWriter::WriteFontBlock(LPCSTR profilePath, CPd3File& file, int textNumber) const
 {
-    WriteBlock(file, TextFontWord(profilePath, textNumber));
+    WriteFontBlock(CTemplateProfile(profilePath), file, textNumber);
 }
 
 void CFontBlockWriter::WriteBarcodeFontBlock(CPd3File& file) const
@@ -199,7 +170,12 @@ void CFontBlockWriter::WriteImageFontBlock(CPd3File& file) const
     WriteBlock(file, FONT_WORD_IMAGE);
 }
 
+void CFontBlockWriter::SkipFontBlock(const CTemplateProfile& profile, int textNumber) const
+{
+    TextFontWord(profile, textNumber);
+}
+
 void CFontBlockWriter::SkipFontBlock(LPCSTR profilePath, int textNumber) const
 {
-    TextFontWord(profilePath, textNumber);
+    SkipFontBlock(CTemplateProfile(profilePath), textNumber);
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 class CPd3File;
+class CTemplateProfile;
 
 #define XLAT_FONT_TABLE_MAX  200   // installed fonts kept; later ones are not looked up
 
@@ -68,6 +69,10 @@ class CFontBlockWriter
 public:
     virtual ~CFontBlockWriter() {}
 
+    int MapPrinterFont(const CTemplateProfile& profile, int textNumber) const;
+    void WriteFontBlock(const CTemplateProfile& profile, CPd3File& file, int textNumber) const;
+    void SkipFontBlock(const CTemplateProfile& profile, int textNumber) const;
+    // The same on the profile of that path (which becomes the current profile).
     int MapPrinterFont(LPCSTR profilePath, int textNumber) const;
     void WriteFontBlock(LPCSTR profilePath, CPd3File& file, int textNumber) const;
     void WriteBarcodeFontBlock(CPd3File& file) const;
@@ -85,6 +90,6 @@ public:
     static DWORD MakeTextFontWord(int printerClass, const TEXT_FONT& font, int unit, int alignment);
 
 private:
-    static DWORD TextFontWord(LPCSTR profilePath, int textNumber);
+    static DWORD TextFontWord(const CTemplateProfile& profile, int textNumber);
     static void WriteBlock(CPd3File& file, DWORD fontWord);
 };

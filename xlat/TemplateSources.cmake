@@ -1,8 +1,23 @@
-# Template and message-list conversion: character encoding and fonts.
-# Included at the end of this folder's CMakeLists.txt.
+# Template and message-list conversion: profile reader, character encoding,
+# fonts, object writers and the CSV field-name reader. Included at the end of
+# this folder's CMakeLists.txt.
 target_sources(xlatcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CharEncoder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PrinterFonts.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterFonts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TemplateProfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CsvFieldReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TemplateObjects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TemplateBarcodes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TemplateTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XlatConvertTemplate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XlatMessageList.cpp)
+
+# The CSV reader is a text file of the framework; its static build keeps the
+# converter DLL self-contained (no framework object crosses its boundary).
+if(NOT TARGET framework_static)
+  message(FATAL_ERROR "xlat links the framework's static build: add platform/framework to WX_MODULES")
+endif()
+target_link_libraries(xlatcore PUBLIC framework_static)
 
 if(TARGET xlat_tests)
   target_sources(xlat_tests PRIVATE

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "xlat/PaperInfo.h"
+#include "xlat/PrinterFonts.h"
 #include "xlat/XlatModel.h"
 #include "xlat/XlatState.h"
 
@@ -25,6 +26,10 @@ int WINAPI Initialize(LPCSTR code)
         char path[MAX_PATH + 32];
         GetPrinterInfoPath(model, path, sizeof(path));
         ReadPrinterInfoFile(model, path);
+
+        // The installed fonts decide the printer family of faces the
+        // printer does not have.
+        EnumerateInstalledFonts();
     } catch (...) {
         // Initialize never fails; a table that could not be updated stays built in.
     }
@@ -82,33 +87,9 @@ int WINAPI QueryInfo(int what, int arg, int /*reserved*/)
     }
 }
 
-int WINAPI CnvPafToPd3(LPCSTR /*source*/, LPCSTR /*output*/)
-{
-    // This build has no template writer: the conversion fails before any
-    // output is created.
-    XlatState().unsupportedObject = FALSE;
-    XlatSetLastError(XLAT_ERR_CONVERT);
-    return 0;
-}
-
 int WINAPI CnvCsvToPd3(LPCSTR /*source*/, LPCSTR /*output*/)
 {
     // Printers of this family read no CSV databases: a successful no-op that
     // leaves the last error as it was.
-    return 1;
-}
-
-int WINAPI CnvPmtToPd3(LPCSTR /*source*/, LPCSTR /*output*/)
-{
-    // This build has no message-list writer: the conversion fails before any
-    // output is created.
-    XlatState().unsupportedObject = FALSE;
-    XlatSetLastError(XLAT_ERR_CONVERT);
-    return 0;
-}
-
-int WINAPI CnvPd3ToPmt(LPCSTR /*source*/, LPCSTR /*output*/)
-{
-    XlatSetLastError(XLAT_ERR_NONE);
     return 1;
 }

@@ -15,6 +15,8 @@ tmpl="$cache/prefix-$arch-$stamp"
 mkdir -p "$cache" "$(dirname "$prefix")"
 exec 8>"$cache/prefix.lock"
 flock 8
+# Another run may have finished the prefix while we waited for the lock.
+[ -f "$prefix/.wx-ready" ] && exit 0
 
 if [ ! -f "$tmpl/.wx-ready" ]; then
   rm -rf "$tmpl"

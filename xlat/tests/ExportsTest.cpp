@@ -87,12 +87,12 @@ TEST(Exports, ConversionsWithoutWork)
     EXPECT_EQ(1, x.CnvPd3ToPmt("x", "y"));
     EXPECT_EQ(0, x.TcGetLastError());
 
-    // Templates and message lists are not converted by this build yet: a
-    // failure (6) with no output.
+    // A profile without objects is nothing to convert (6); as a message list
+    // it names no printer (11). Neither leaves an output.
     ASSERT_TRUE(WriteFileBytes(dir / "t.paf", Bytes{ '[' }));
     EXPECT_EQ(0, x.CnvPafToPd3((dir / "t.paf").c_str(), out.c_str()));
     EXPECT_EQ(6, x.TcGetLastError());
     EXPECT_EQ(0, x.CnvPmtToPd3((dir / "t.paf").c_str(), out.c_str()));
-    EXPECT_EQ(6, x.TcGetLastError());
+    EXPECT_EQ(11, x.TcGetLastError());
     EXPECT_FALSE(FileExists(out));
 }

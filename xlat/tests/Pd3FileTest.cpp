@@ -157,8 +157,10 @@ TEST(Pd3File, ConversionOutputReplacesTheTargetOnlyOnCommit)
 // Run under code page 932 (xlat_tests_cp932); skipped elsewhere.
 TEST(Pd3FileCp932, TitleKeepsDoubleByteCharactersWhole)
 {
-    if (GetACP() != 932)
-        GTEST_SKIP() << "needs ANSI code page 932";
+    // The Japanese mode cuts code page 932 names by their own rule, under
+    // every process code page; the other modes take each byte alone.
+    const int savedMode = XlatState().charsetMode;
+    XlatState().charsetMode = 1;
     struct Case { const char* path; const char* title; } cases[] = {
         // 13 bytes and one double-byte character: the character does not fit.
         { "C:\\a\\ABCDEFGHIJKLM\x82\xA0.bmp", "ABCDEFGHIJKLM" },
@@ -171,4 +173,9 @@ TEST(Pd3FileCp932, TitleKeepsDoubleByteCharactersWhole)
         CPd3File::MakeTitle(c.path, title);
         EXPECT_STREQ(c.title, title) << c.title;
     }
+    XlatState().charsetMode = 0;
+    char title[16];
+    CPd3File::MakeTitle("C:\\a\\ABCDEFGHIJKLM\x82\xA0.bmp", title);
+    EXPECT_STREQ("ABCDEFGHIJKLM\x82", title);
+    XlatState().charsetMode = savedMode;
 }

@@ -1,0 +1,46 @@
+// Resource ids of the framework tests' resource library.
+#pragma once
+
+#include "platform/framework/include/afxres.h"
+
+#define IDR_MAINFRAME 128
+#define IDR_TESTDOC 129
+#define IDD_NUMBERS 200
+#define IDD_PAGE1 201
+#define IDD_PAGE2 202
+#define IDD_SHEETCAPTION 203
+
+#define IDC_NUMBER 1001
+#define IDC_NAME 1002
+#define IDC_CHECK 1003
+#define IDC_RADIO1 1004
+#define IDC_RADIO2 1005
+#define IDC_RADIO3 1006
+#define IDC_COMBO 1007
+#define IDC_REAL 1008
+#define IDC_LIST 1009
+#define IDC_PAGE_EDIT 1010
+
+#define ID_TEST_ROUTE 32001
+#define ID_TEST_CHECK 32002
+#define ID_TEST_DISABLE 32003
+#define ID_TEST_NOHANDLER 32004
+#define ID_TEST_INSERT 32005
+#define ID_TEST_INSERTED1 32006
+#define ID_TEST_INSERTED2 32007
+#define ID_TEST_REMOVE 32008
+#define ID_TEST_LAST 32009
+#define ID_TEST_VIEWONLY 32010
+#define ID_TEST_DOCONLY 32011
+#define ID_TEST_FRAMEONLY 32012
+#define ID_TEST_APPONLY 32013
+#define ID_TEST_TEXT 32014
+
+#define IDR_TOOLBAR 300
+#define IDD_DIALOGBAR 301
+#define IDC_BAR_BUTTON 1020
+#define IDC_BAR_ORPHAN 1021
+#define ID_TEST_TOOL1 32020
+#define ID_TEST_TOOL2 32021
+#define ID_TEST_TOOL3 32022
+#define ID_INDICATOR_TEST 32023

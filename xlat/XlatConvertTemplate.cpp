@@ -1,0 +1,107 @@
+// CnvPafToPd3: a template profile becomes a printer-data file of kind 0x0100.
+#include "xlat/Xlat.h"
+
+#include <cstring>
+#include <new>
+
+#include "xlat/PaperInfo.h"
+#include "xlat/Pd3File.h"
+#include "xlat/TemplateProfile.h"
+#include "xlat/TemplateWriters.h"
+#include "xlat/XlatModel.h"
+#include "xlat/XlatState.h"
+
+namespace {
+
+bool SourceExists(LPCSTR path)
+{
+    const DWORD attributes = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The counts must name exactly the object sections the profile holds: a
+// count that is not a number, or a section missing or left over, means the
+// profile was not written whole.
+bool CountsMatchSections(const CTemplateProfile& profile, const TEMPLATE_COUNTS& counts)
+{
+    const int values[4] = { counts.texts, counts.barcodes, counts.barcodes2d, counts.images };
+    for (int kind = OBJ_TEXT; kind <= OBJ_IMAGE; ++kind) {
+        const int count = values[kind];
+        if (count < 0 || count > 0xFFFF)
+            return false;
+        for (int n = 1; n <= count; ++n)
+            if (!CProfileReader::HasSection(CTemplateProfile::SectionName(kind, n).c_str()))
+                return false;
+        if (CProfileReader::HasSection(CTemplateProfile::SectionName(kind, count + 1).c_str()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output)
+{
+    XLAT_STATE& st = XlatState();
+    st.unsupportedObject = FALSE;
+    XlatSetLastError(XLAT_ERR_NONE);
+    try {
+        if (!SourceExists(source)) {
+            XlatSetLastError(XLAT_ERR_SOURCE);
+            return 0;
+        }
+        CTemplateProfile profile(source);
+
+        // Something to convert? The first count that is not 0 decides.
+        static const char* const countKeys[] = { "BarcodeNum", "ImageNum", "2DBarcodeNum", "TextNum" };
+        bool any = false;
+        for (const char* key : countKeys)
+            if (profile.GetTemplateInt(key) != 0) {
+                any = true;
+                break;
+            }
+        if (!any) {
+            XlatSetLastError(XLAT_ERR_CONVERT);
+            return 0;
+        }
+
+        const XLAT_MODEL& model = XlatBuildModel();
+        std::string printer;
+        profile.GetTemplateString("PrinterID", printer);
+        if (_stricmp(printer.c_str(), model.codeText) != 0) {
+            XlatSetLastError(XLAT_ERR_PRINTER_ID);
+            return 0;
+        }
+
+        // Refused before any output exists: counts that do not match the
+        // sections, no usable unit, a paper this printer does not know.
+        const TEMPLATE_COUNTS counts = ReadTemplateCounts(profile);
+        const int paperId = profile.GetTemplateInt("PaperID");
+        CPaperInfo paper(model, (UINT)paperId);
+        if (!CountsMatchSections(profile, counts) || profile.GetUnit() <= 0 || paperId <= 0 || !paper.Found()) {
+            XlatSetLastError(XLAT_ERR_CONVERT);
+            return 0;
+        }
+
+        CPd3File file;
+        file.CreateForConversion(output);
+        WriteTemplatePayload(profile, file, paper);
+        file.PadToEven();
+        if (!file.Finish(XLAT_KIND_TEMPLATE, source))
+            return 0;
+        // A conversion that lost an object leaves no output behind.
+        if (XlatGetLastError() != XLAT_ERR_NONE)
+            return 0;
+        if (st.unsupportedObject) {
+            XlatSetLastError(XLAT_ERR_UNSUPPORTED);
+            return 0;
+        }
+        file.Commit();
+        return 1;
+    } catch (const std::bad_alloc&) {
+        XlatSetLastError(XLAT_ERR_MEMORY);
+    } catch (...) {
+        XlatSetLastError(XLAT_ERR_CONVERT);
+    }
+    return 0;
+}
