@@ -111,10 +111,7 @@ class FW_API CFrameWnd : public CWnd {
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   virtual void PostNcDestroy();
-  // Print preview: puts the frame's menu, bars and main pane away (and
-  // back); m_lpfnCloseProc is set while the frame shows a preview.
-  virtual void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState);
-  BOOL(CALLBACK* m_lpfnCloseProc)(CFrameWnd* pFrameWnd) = NULL;
+  virtual void OnSetPreviewMode(BOOL bPreview, void* pState) {}
   virtual HACCEL GetDefaultAccelerator();
   virtual void DelayUpdateFrameMenu(HMENU hMenuAlt);
   virtual void DelayRecalcLayout(BOOL bNotify = TRUE);
@@ -335,17 +332,7 @@ class FW_API CView : public CWnd {
   virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
   virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
   virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
-  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, class CPreviewView* pView);
-  // The print dialog (or the default printer for a preview or a direct
-  // print); FALSE when cancelled or no printer DC can be had.
-  BOOL DoPreparePrinting(CPrintInfo* pInfo);
-  // Starts a print preview of pPrintView in the main frame (afxprint.h).
-  virtual BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
-                              struct CPrintPreviewState* pState);
-  // ID_FILE_PRINT (print dialog) and ID_FILE_PRINT_DIRECT (no dialog), and
-  // ID_FILE_PRINT_PREVIEW; a view maps them in its own message map.
-  afx_msg void OnFilePrint();
-  afx_msg void OnFilePrintPreview();
+  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, class CPreviewView* pView) {}
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) {}
   virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE) { return FALSE; }
