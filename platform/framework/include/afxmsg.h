@@ -14,6 +14,8 @@
 #include <commctrl.h>
 
 class CCmdTarget;
+struct AFX_DISPMAP;
+struct AFX_INTERFACEMAP;
 class CCmdUI;
 class CWnd;
 class CMenu;
@@ -150,6 +152,40 @@ class FW_API CCmdTarget : public CObject {
   // Finds the first entry of a map table matching message, code and id.
   static const AFX_MSGMAP_ENTRY* PASCAL FindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg,
                                                          UINT nCode, UINT nID);
+  // OLE: COM identity, automation and extra interfaces of the object
+  // (defined in oledisp.cpp; the maps are declared in afxdisp.h).
+ public:
+  void EnableAutomation();
+  LPDISPATCH GetIDispatch(BOOL bAddRef);
+  static CCmdTarget* PASCAL FromIDispatch(LPDISPATCH lpDispatch);
+  BOOL IsResultExpected() const { return m_bResultExpected; }
+  DWORD ExternalAddRef();
+  DWORD ExternalRelease();
+  DWORD ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  DWORD InternalAddRef();
+  DWORD InternalRelease();
+  DWORD InternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  LPUNKNOWN GetControllingUnknown();
+  LPUNKNOWN GetInterface(const void* iid);
+  // Called when the last COM reference goes: deletes the object.
+  virtual void OnFinalRelease();
+  // Set/get functions of read-only and write-only automation properties.
+  void GetNotSupported();
+  void SetNotSupported();
+
+  long m_dwRef = 1;
+  LPUNKNOWN m_pOuterUnknown = NULL;
+  struct XDispatch {
+    void* m_vtbl;
+  } m_xDispatch = {NULL};
+  BOOL m_bResultExpected = TRUE;
+
+  static const AFX_DISPMAP* PASCAL GetThisDispatchMap();
+  virtual const AFX_DISPMAP* GetDispatchMap() const;
+  static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap();
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+ protected:
+  virtual LPUNKNOWN GetInterfaceHook(const void* iid);
 };
 
 // Calls a command or notification handler of the given signature.

@@ -27,6 +27,9 @@ class CDocManager;
 class CWinApp;
 class CRecentFileList;
 class CControlBar;
+class COleDataObject;
+// Effects of a drop (DROPEFFECT_ values), for the view's drag overridables.
+typedef DWORD DROPEFFECT;
 
 // What a frame needs to create its view and attach its document.
 struct CCreateContext {
@@ -111,7 +114,10 @@ class FW_API CFrameWnd : public CWnd {
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   virtual void PostNcDestroy();
-  virtual void OnSetPreviewMode(BOOL bPreview, void* pState) {}
+  // Print preview: puts the frame's menu, bars and main pane away (and
+  // back); m_lpfnCloseProc is set while the frame shows a preview.
+  virtual void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState);
+  BOOL(CALLBACK* m_lpfnCloseProc)(CFrameWnd* pFrameWnd) = NULL;
   virtual HACCEL GetDefaultAccelerator();
   virtual void DelayUpdateFrameMenu(HMENU hMenuAlt);
   virtual void DelayRecalcLayout(BOOL bNotify = TRUE);
@@ -332,9 +338,29 @@ class FW_API CView : public CWnd {
   virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
   virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
   virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
-  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, class CPreviewView* pView) {}
+  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, class CPreviewView* pView);
+  // The print dialog (or the default printer for a preview or a direct
+  // print); FALSE when cancelled or no printer DC can be had.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  // Starts a print preview of pPrintView in the main frame (afxprint.h).
+  virtual BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                              struct CPrintPreviewState* pState);
+  // ID_FILE_PRINT (print dialog) and ID_FILE_PRINT_DIRECT (no dialog), and
+  // ID_FILE_PRINT_PREVIEW; a view maps them in its own message map.
+  afx_msg void OnFilePrint();
+  afx_msg void OnFilePrintPreview();
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) {}
+  // Drag and drop onto the view, called by its COleDropTarget (afxole.h);
+  // the defaults accept nothing. OnDropEx answering (DROPEFFECT)-1 lets
+  // OnDrop handle the drop.
+  virtual DROPEFFECT OnDragEnter(class COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) { return 0; }
+  virtual DROPEFFECT OnDragOver(class COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) { return 0; }
+  virtual void OnDragLeave() {}
+  virtual BOOL OnDrop(class COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) { return FALSE; }
+  virtual DROPEFFECT OnDropEx(class COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                              CPoint point) { return (DROPEFFECT)-1; }
+  virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point) { return 0; }
   virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE) { return FALSE; }
   virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) { return FALSE; }
   virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);

@@ -158,6 +158,28 @@ class FW_API CWnd : public CCmdTarget {
   BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
   HWND UnsubclassWindow();
 
+  // ActiveX control hosting (olectl.cpp): creates the control of class
+  // clsid (or progid) in place as a child of pParentWnd and attaches its
+  // window to this object; its automation members are then reached with
+  // InvokeHelper/SetProperty/GetProperty. pPersist, bStorage and
+  // bstrLicKey are accepted and not used: controls start from InitNew.
+  BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, class CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
+  BOOL CreateControl(LPCTSTR pszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, class CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
+  LPUNKNOWN GetControlUnknown();
+  void AFX_CDECL InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+  void AFX_CDECL SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+  void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+  // Owns the control's site; closes the control when the window object goes.
+  struct FW_API AFX_CTRLSITE_HOLDER {
+    class COleControlSite* p = NULL;
+    AFX_CTRLSITE_HOLDER() {}
+    ~AFX_CTRLSITE_HOLDER();
+    AFX_CTRLSITE_HOLDER(const AFX_CTRLSITE_HOLDER&) = delete;
+    void operator=(const AFX_CTRLSITE_HOLDER&) = delete;
+  } m_ctrlSite;
+
   // Creation
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,

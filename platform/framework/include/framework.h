@@ -27,3 +27,4 @@
 // afxmain.h is not listed: it defines the program's WinMain and belongs in
 // exactly one source file of each program.
 #include "platform/framework/include/afxcview.h"
+#include "platform/framework/include/afxdisp.h"

@@ -1,0 +1,454 @@
+// Printing through the print job loop into a PostScript file on a file
+// printer installed in the test prefix, and print preview under the null
+// driver.
+#include "platform/framework/include/afxprint.h"
+#include "platform/framework/tests/win_testapp.h"
+#include "platform/framework/tests/winres/winres.h"
+
+#include <gtest/gtest.h>
+#include <winspool.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kPrinterName[] = "WxTestFilePrinter";
+
+// A small PostScript printer description: A4 and Letter at 300 dpi.
+const char kPpd[] =
+    "*PPD-Adobe: \"4.3\"\n"
+    "*FormatVersion: \"4.3\"\n"
+    "*FileVersion: \"1.0\"\n"
+    "*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n"
+    "*PCFileName: \"WXTEST.PPD\"\n"
+    "*Manufacturer: \"Test\"\n"
+    "*Product: \"(Test File Printer)\"\n"
+    "*ModelName: \"Test File Printer\"\n"
+    "*ShortNickName: \"Test File Printer\"\n"
+    "*NickName: \"Test File Printer\"\n"
+    "*PSVersion: \"(3010.000) 0\"\n"
+    "*LanguageLevel: \"3\"\n"
+    "*ColorDevice: True\n"
+    "*DefaultColorSpace: RGB\n"
+    "*TTRasterizer: Type42\n"
+    "*DefaultResolution: 300dpi\n"
+    "*OpenUI *PageSize/Page Size: PickOne\n"
+    "*DefaultPageSize: A4\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+    "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*CloseUI: *PageSize\n"
+    "*DefaultImageableArea: A4\n"
+    "*ImageableArea A4/A4: \"0 0 595 842\"\n"
+    "*ImageableArea Letter/Letter: \"0 0 612 792\"\n"
+    "*DefaultPaperDimension: A4\n"
+    "*PaperDimension A4/A4: \"595 842\"\n"
+    "*PaperDimension Letter/Letter: \"612 792\"\n";
+
+std::string TempPath(const char* name) {
+  char dir[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, dir);
+  return std::string(dir) + name;
+}
+
+// Installs the file printer (PostScript driver, port FILE:) once and makes
+// it the default printer. FALSE when the prefix cannot have it.
+bool EnsureFilePrinter() {
+  static int state = 0;  // 0 not tried, 1 ready, -1 failed
+  if (state != 0) return state > 0;
+  state = -1;
+  std::string ppd = TempPath("wxtest_fileprinter.ppd");
+  {
+    std::ofstream f(ppd.c_str(), std::ios::binary);
+    f << kPpd;
+  }
+  DRIVER_INFO_3A di = {};
+  di.cVersion = 3;
+  di.pName = (LPSTR) "Wine PostScript Driver";
+  di.pDriverPath = (LPSTR) "wineps.drv";
+  di.pConfigFile = (LPSTR) "wineps.drv";
+  di.pDataFile = (LPSTR)ppd.c_str();
+  di.pDefaultDataType = (LPSTR) "RAW";
+  if (!::AddPrinterDriverExA(NULL, 3, (LPBYTE)&di, APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY) &&
+      ::GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED)
+    return false;
+  PRINTER_INFO_2A pi = {};
+  pi.pPrinterName = (LPSTR)kPrinterName;
+  pi.pPortName = (LPSTR) "FILE:";
+  pi.pDriverName = di.pName;
+  pi.pPrintProcessor = (LPSTR) "WinPrint";
+  pi.pDatatype = (LPSTR) "RAW";
+  HANDLE h = ::AddPrinterA(NULL, 2, (LPBYTE)&pi);
+  if (h != NULL)
+    ::ClosePrinter(h);
+  else if (::GetLastError() != ERROR_PRINTER_ALREADY_EXISTS)
+    return false;
+  if (!::SetDefaultPrinterA(kPrinterName)) return false;
+  state = 1;
+  return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path.c_str(), std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Pages in a PostScript file: its "%%Page:" comments.
+int CountPsPages(const std::string& ps) {
+  int n = 0;
+  for (size_t pos = 0; (pos = ps.find("%%Page:", pos)) != std::string::npos; ++pos)
+    if (pos == 0 || ps[pos - 1] == '\n' || ps[pos - 1] == '\r') ++n;
+  return n;
+}
+
+struct PageCall {
+  UINT nPage;
+  BOOL bPreview;
+  BOOL bPrinting;
+  BOOL bSeparateDCs;  // output and attribute DC differ (the preview DC)
+  CRect rectDraw;
+};
+
+class CPrintDoc : public CDocument {
+  DECLARE_DYNCREATE(CPrintDoc)
+};
+IMPLEMENT_DYNCREATE(CPrintDoc, CDocument)
+
+// A view of m_nPages pages that records what the print protocol asks of it.
+class CPrintView : public CView {
+  DECLARE_DYNCREATE(CPrintView)
+ public:
+  UINT m_nPages = 3;
+  UINT m_nLastPage = 0xFFFF;  // OnPrepareDC ends the job after this page
+  UINT m_nAbortOnPage = 0;    // OnPrint of this page presses Cancel
+  UINT m_nFrom = 0, m_nTo = 0;  // page range chosen after preparing (0: all)
+  BOOL m_bRefuse = FALSE;       // OnPreparePrinting fails
+  std::vector<PageCall> m_calls;
+  std::vector<std::string> m_log;
+  CPrintInfo* m_pInfoSeen = NULL;
+
+  void OnDraw(CDC*) override {}
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+    m_log.push_back("prepare");
+    if (m_bRefuse) return FALSE;
+    pInfo->SetMaxPage(m_nPages);
+    if (!DoPreparePrinting(pInfo)) return FALSE;
+    if (m_nFrom != 0) {
+      pInfo->m_pPD->m_pd.nFromPage = (WORD)m_nFrom;
+      pInfo->m_pPD->m_pd.nToPage = (WORD)m_nTo;
+    }
+    return TRUE;
+  }
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override {
+    m_log.push_back(pDC->IsPrinting() ? "begin" : "begin-not-printing");
+    m_pInfoSeen = pInfo;
+  }
+  void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override {
+    if (pInfo != NULL && pInfo->m_nCurPage > m_nLastPage) pInfo->m_bContinuePrinting = FALSE;
+    pDC->SetMapMode(MM_LOMETRIC);
+  }
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+    m_calls.push_back({pInfo->m_nCurPage, pInfo->m_bPreview, pDC->IsPrinting(), pDC->m_hDC != pDC->m_hAttribDC,
+                       pInfo->m_rectDraw});
+    CString s;
+    s.Format("Page %u", pInfo->m_nCurPage);
+    pDC->TextOut(100, -100, s, s.GetLength());
+    pDC->Rectangle(50, -50, 1000, -1000);
+    if (pInfo->m_nCurPage == m_nAbortOnPage) AfxSetUserAbort(TRUE);
+  }
+  void OnEndPrinting(CDC*, CPrintInfo*) override { m_log.push_back("end"); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CPrintView, CView)
+BEGIN_MESSAGE_MAP(CPrintView, CView)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+class WinPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApp();
+    if (!EnsureFilePrinter()) GTEST_SKIP() << "no file printer can be installed in this prefix";
+    m_pDoc = new CPrintDoc;
+    m_pDoc->SetTitle("Print test document");
+    m_pFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CPrintView);
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(m_pFrame->Create(NULL, "Print", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), NULL, NULL, 0,
+                                 &context));
+    m_pFrame->InitialUpdateFrame(m_pDoc, TRUE);
+    m_pView = (CPrintView*)m_pFrame->GetActiveView();
+    ASSERT_NE(m_pView, (CPrintView*)NULL);
+    m_pOldMain = TestApp()->m_pMainWnd;
+    TestApp()->m_pMainWnd = m_pFrame;
+    m_strOut = TempPath("wxtest_print.ps");
+    ::DeleteFileA(m_strOut.c_str());
+  }
+  void TearDown() override {
+    AfxSetUserAbort(FALSE);
+    if (m_pFrame != NULL) {
+      TestApp()->m_pMainWnd = m_pOldMain;
+      m_pFrame->DestroyWindow();  // the document goes with its last view
+      PumpPending();
+    }
+  }
+  std::vector<UINT> Pages() const {
+    std::vector<UINT> v;
+    for (const PageCall& c : m_pView->m_calls) v.push_back(c.nPage);
+    return v;
+  }
+
+  CPrintDoc* m_pDoc = NULL;
+  CFrameWnd* m_pFrame = NULL;
+  CPrintView* m_pView = NULL;
+  CWnd* m_pOldMain = NULL;
+  std::string m_strOut;
+};
+
+TEST_F(WinPrint, DirectJobPrintsEveryPageToTheFile) {
+  CPrintInfo info;
+  info.m_bDirect = TRUE;
+  info.m_strOutputFile = m_strOut.c_str();
+  int nUserData = 42;
+  info.m_lpUserData = &nUserData;
+  AfxPrintView(m_pView, &info);
+
+  EXPECT_EQ((std::vector<UINT>{1, 2, 3}), Pages());
+  EXPECT_EQ((std::vector<std::string>{"prepare", "begin", "end"}), m_pView->m_log);
+  EXPECT_EQ(&info, m_pView->m_pInfoSeen);
+  EXPECT_EQ(&nUserData, info.m_lpUserData);
+  EXPECT_GT(info.m_nJobNumber, 0);
+  // Every page sees the printable area in its own logical units (0.1 mm,
+  // y upwards) and a printing DC that is its own attribute DC.
+  for (const PageCall& c : m_pView->m_calls) {
+    EXPECT_TRUE(c.bPrinting);
+    EXPECT_FALSE(c.bPreview);
+    EXPECT_FALSE(c.bSeparateDCs);
+    EXPECT_EQ(0, c.rectDraw.left);
+    EXPECT_GT(c.rectDraw.right, 1900);  // A4 is 210 mm wide
+    EXPECT_LT(c.rectDraw.bottom, -2700);
+  }
+  // The main window is enabled again after the job.
+  EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+
+  std::string ps = ReadFile(m_strOut);
+  ASSERT_FALSE(ps.empty());
+  EXPECT_EQ(0u, ps.find("%!PS"));
+  EXPECT_EQ(3, CountPsPages(ps));
+}
+
+TEST_F(WinPrint, PageRangeAndEarlyEndLimitThePages) {
+  struct Case {
+    UINT nPages, nFrom, nTo, nLast;
+    std::vector<UINT> expected;
+  } cases[] = {
+      {5, 2, 4, 0xFFFF, {2, 3, 4}},  // the asked range
+      {5, 1, 5, 2, {1, 2}},          // OnPrepareDC clears m_bContinuePrinting
+      {2, 1, 9, 0xFFFF, {1, 2}},     // a range past the last page stops there
+  };
+  for (const Case& c : cases) {
+    m_pView->m_calls.clear();
+    m_pView->m_nPages = c.nPages;
+    m_pView->m_nLastPage = c.nLast;
+    m_pView->m_nFrom = c.nFrom;
+    m_pView->m_nTo = c.nTo;
+    ::DeleteFileA(m_strOut.c_str());
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    info.m_strOutputFile = m_strOut.c_str();
+    AfxPrintView(m_pView, &info);
+    EXPECT_EQ(c.expected, Pages()) << "pages " << c.nPages << " from " << c.nFrom << " to " << c.nTo;
+    EXPECT_EQ((int)c.expected.size(), CountPsPages(ReadFile(m_strOut)));
+  }
+}
+
+TEST_F(WinPrint, CancelInTheStatusDialogAbortsTheJob) {
+  m_pView->m_nPages = 4;
+  m_pView->m_nAbortOnPage = 2;
+  CPrintInfo info;
+  info.m_bDirect = TRUE;
+  info.m_strOutputFile = m_strOut.c_str();
+  AfxPrintView(m_pView, &info);
+  EXPECT_EQ((std::vector<UINT>{1, 2}), Pages());
+  EXPECT_EQ("end", m_pView->m_log.back());
+  EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+  // The spooler's abort procedure answers FALSE once the user cancelled.
+  EXPECT_FALSE(AfxAbortProc(NULL, 0));
+  AfxSetUserAbort(FALSE);
+  EXPECT_TRUE(AfxAbortProc(NULL, 0));
+}
+
+TEST_F(WinPrint, FailedStartDocIsReportedAndEndsTheJob) {
+  CMsgBoxRecorder boxes;
+  CPrintInfo info;
+  info.m_bDirect = TRUE;
+  info.m_strOutputFile = m_strOut.c_str();
+  // A memory DC takes no print job: StartDoc fails.
+  info.m_pPD->m_pd.hDC = ::CreateCompatibleDC(NULL);
+  AfxPrintView(m_pView, &info);
+  EXPECT_TRUE(m_pView->m_calls.empty());
+  EXPECT_EQ((std::vector<std::string>{"prepare", "begin", "end"}), m_pView->m_log);
+  EXPECT_EQ(1u, boxes.m_texts.size());
+  EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Preview
+
+// A program's preview view reaches the framework's preview internals.
+class CMyPreviewView : public CPreviewView {
+  DECLARE_DYNCREATE(CMyPreviewView)
+ public:
+  CPreviewDC* DC() const { return m_pPreviewDC; }
+  CView* PrintView() const { return m_pPrintView; }
+  CPrintPreviewState* State() const { return m_pPreviewState; }
+  void Paint() {
+    CClientDC dc(this);
+    OnDraw(&dc);
+  }
+};
+IMPLEMENT_DYNCREATE(CMyPreviewView, CPreviewView)
+
+TEST_F(WinPrint, PreviewShowsPageOneStepsToPageTwoAndCloses) {
+  m_pView->m_nPages = 3;
+  CPrintPreviewState* pState = new CPrintPreviewState;
+  ASSERT_TRUE(AfxDoPrintPreview(m_pView, AFX_IDD_PREVIEW_TOOLBAR, m_pView, RUNTIME_CLASS(CMyPreviewView), pState));
+
+  CMyPreviewView* pPreview = DYNAMIC_DOWNCAST(CMyPreviewView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(pPreview, (CMyPreviewView*)NULL);
+  EXPECT_EQ(pPreview, m_pFrame->GetActiveView());
+  EXPECT_EQ(pState, pPreview->State());
+  EXPECT_EQ(m_pView, pPreview->PrintView());
+  EXPECT_TRUE(AfxIsFrameInPreview(m_pFrame));
+  EXPECT_FALSE(m_pView->IsWindowVisible());
+  ASSERT_NE(pPreview->m_pToolBar, (CDialogBar*)NULL);
+  EXPECT_TRUE(pPreview->m_pToolBar->IsWindowVisible());
+  // The preview DC queries the printer and draws on the screen.
+  ASSERT_NE(pPreview->DC(), (CPreviewDC*)NULL);
+  EXPECT_EQ(300, ::GetDeviceCaps(pPreview->DC()->m_hAttribDC, LOGPIXELSX));
+
+  // Painting the window drew the first page; so does a paint on demand.
+  PumpPending();
+  for (const PageCall& c : m_pView->m_calls) EXPECT_EQ(1u, c.nPage);
+  m_pView->m_calls.clear();
+  pPreview->Paint();
+  ASSERT_EQ(1u, m_pView->m_calls.size());
+  EXPECT_EQ(1u, m_pView->m_calls[0].nPage);
+  EXPECT_TRUE(m_pView->m_calls[0].bPreview);
+  EXPECT_TRUE(m_pView->m_calls[0].bPrinting);
+  EXPECT_TRUE(m_pView->m_calls[0].bSeparateDCs);
+  EXPECT_GT(m_pView->m_calls[0].rectDraw.right, 1900);
+
+  // Next page through the bar's command; previous goes back; the last page
+  // has no next.
+  m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+  EXPECT_EQ(2u, pPreview->GetCurrentPage());
+  pPreview->Paint();
+  EXPECT_EQ(2u, m_pView->m_calls.back().nPage);
+  m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+  m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+  EXPECT_EQ(3u, pPreview->GetCurrentPage());
+  m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PREV);
+  EXPECT_EQ(2u, pPreview->GetCurrentPage());
+
+  // Close: the frame leaves preview mode and the print view is back.
+  m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+  PumpPending();
+  EXPECT_FALSE(AfxIsFrameInPreview(m_pFrame));
+  EXPECT_EQ(m_pView, m_pFrame->GetActiveView());
+  EXPECT_EQ(m_pView, DYNAMIC_DOWNCAST(CView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST)));
+  EXPECT_TRUE(m_pView->IsWindowVisible());
+  EXPECT_EQ(NULL, m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR));
+  EXPECT_EQ("end", m_pView->m_log.back());
+}
+
+TEST_F(WinPrint, PreviewOfAViewWithoutPagesShowsOnePage) {
+  m_pView->m_nPages = 0;  // SetMaxPage(0): the minimum page wins
+  // The standard command: the framework's bar and preview view.
+  CMsgBoxRecorder boxes;
+  m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  EXPECT_TRUE(boxes.m_texts.empty());
+  CPreviewView* pPreview = DYNAMIC_DOWNCAST(CPreviewView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(pPreview, (CPreviewView*)NULL);
+  // One page only: the maximum was raised to the minimum.
+  EXPECT_EQ(1u, pPreview->GetPrintInfo()->GetMaxPage());
+  m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+  PumpPending();
+  EXPECT_EQ(m_pView, m_pFrame->GetActiveView());
+}
+
+TEST_F(WinPrint, PreviewThatCannotPrepareClosesAtOnce) {
+  m_pView->m_bRefuse = TRUE;
+  CPrintPreviewState* pState = new CPrintPreviewState;  // the closed preview deletes it
+  EXPECT_TRUE(AfxDoPrintPreview(m_pView, AFX_IDD_PREVIEW_TOOLBAR, m_pView, RUNTIME_CLASS(CPreviewView), pState));
+  PumpPending();
+  EXPECT_FALSE(AfxIsFrameInPreview(m_pFrame));
+  EXPECT_EQ(m_pView, DYNAMIC_DOWNCAST(CView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST)));
+  EXPECT_EQ(NULL, m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR));
+}
+
+TEST_F(WinPrint, PreviewWithAMissingBarTemplateFailsAndLeavesTheFrame) {
+  CPrintPreviewState state;
+  EXPECT_FALSE(AfxDoPrintPreview(m_pView, 0x7FF0, m_pView, RUNTIME_CLASS(CPreviewView), &state));
+  EXPECT_FALSE(AfxIsFrameInPreview(m_pFrame));
+  EXPECT_EQ(m_pView, DYNAMIC_DOWNCAST(CView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST)));
+  EXPECT_TRUE(m_pView->IsWindowVisible());
+}
+
+// In an MDI program the preview takes the main frame's place of the MDI
+// client, its menu and bars, and gives them back.
+TEST(WinPrintMdi, PreviewTakesTheMainFrameAndGivesItBack) {
+  TestApp();
+  if (!EnsureFilePrinter()) GTEST_SKIP() << "no file printer can be installed in this prefix";
+  CMDIFrameWnd* pMain = new CMDIFrameWnd;
+  ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME));
+  CWnd* pOldMain = TestApp()->m_pMainWnd;
+  TestApp()->m_pMainWnd = pMain;
+  pMain->ShowWindow(SW_SHOW);
+  CPrintDoc* pDoc = new CPrintDoc;
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CPrintView);
+  context.m_pCurrentDoc = pDoc;
+  CMDIChildWnd* pChild = new CMDIChildWnd;
+  ASSERT_TRUE(pChild->Create(NULL, "Child", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, pMain,
+                             &context));
+  pChild->InitialUpdateFrame(pDoc, TRUE);
+  CPrintView* pView = (CPrintView*)pChild->GetActiveView();
+  ASSERT_NE(pView, (CPrintView*)NULL);
+  HWND hClient = pMain->m_hWndMDIClient;
+  HMENU hMenu = ::GetMenu(pMain->m_hWnd);
+  ASSERT_NE(hMenu, (HMENU)NULL);
+
+  CPrintPreviewState* pState = new CPrintPreviewState;
+  ASSERT_TRUE(pView->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, pView, RUNTIME_CLASS(CPreviewView), pState));
+  CPreviewView* pPreview = DYNAMIC_DOWNCAST(CPreviewView, pMain->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(pPreview, (CPreviewView*)NULL);
+  EXPECT_EQ(pPreview, pMain->GetActiveView());
+  EXPECT_TRUE(AfxIsFrameInPreview(pMain));
+  EXPECT_FALSE(::IsWindowVisible(hClient));
+  EXPECT_EQ((HMENU)NULL, ::GetMenu(pMain->m_hWnd));
+  CRect rc;
+  pPreview->GetClientRect(&rc);
+  EXPECT_GT(rc.Height(), 0);  // laid out in the frame's client area
+
+  pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+  PumpPending();
+  EXPECT_FALSE(AfxIsFrameInPreview(pMain));
+  EXPECT_TRUE(::IsWindowVisible(hClient));
+  EXPECT_EQ(hClient, ::GetDlgItem(pMain->m_hWnd, AFX_IDW_PANE_FIRST));
+  EXPECT_EQ(hMenu, ::GetMenu(pMain->m_hWnd));
+  EXPECT_EQ(pView, pChild->GetActiveView());
+  EXPECT_EQ("end", pView->m_log.back());
+
+  TestApp()->m_pMainWnd = pOldMain;
+  pMain->DestroyWindow();
+  PumpPending();
+}
+
+}  // namespace
