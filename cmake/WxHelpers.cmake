@@ -2,7 +2,10 @@
 
 # Adds a source folder when it exists and WX_MODULES is empty or names it.
 function(wx_subdir dir)
-  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+  # The glob makes an existing build folder configure again when the folder's
+  # CMakeLists.txt appears later.
+  file(GLOB _wx_probe CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+  if(NOT _wx_probe)
     return()
   endif()
   if(WX_MODULES)

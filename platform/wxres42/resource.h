@@ -46,3 +46,37 @@
 #define ID_PAGE_PREV 33407
 #define ID_PAGE_RENAME 33403
 #define ID_STARTUP_ACTION 35001
+
+// Folder, path, profile and settings helpers.
+#define IDS_SCROLL_POSITION 1253  // "%d / %d" shown beside a scroll bar
+#define IDS_SUPPORT_URL 1260      // default support page address
+#define IDS_BROWSE_FOLDER_TITLE 1402
+#define IDS_FOLDER_KIND_NAMES 1404  // "|"-list of the named folders
+#define IDS_ADDIN_REGIST_CODE 1452
+#define IDS_MY_LABELS 1500
+#define IDS_TEMPLATES_FOLDER 19101
+
+// About box, splash window and notice dialog.
+#define IDD_ABOUTBOX 100
+#define IDC_LINK_HAND 255          // cursor over the about box's link
+#define IDS_ABOUT_LINK_TARGET 1258  // address the about box's link opens
+#define IDC_ABOUT_COMPANY 2000
+#define IDC_ABOUT_USER 2001
+#define IDC_ABOUT_VERSION 2004
+#define IDC_ABOUT_LINK 2007
+#define IDC_ABOUT_LOGO 2008
+#define IDD_NOTICE 371
+#define IDD_NOTICE_DB 380
+#define IDC_NOTICE_NOMSG 3480
+#define IDC_NOTICE_TEXT 3481
+#define IDC_NOTICE_ICON 3482
+
+// Database link: file-dialog filters of the database kinds.
+#define IDS_DBFILTER_ACCESS 17813
+#define IDS_DBFILTER_EXCEL 17814
+#define IDS_DBFILTER_TEXT 17815
+#define IDS_DBFILTER_OLDER 17816
+
+// Barcode objects: files of the postal address search.
+#define IDS_ADDRESS_SEARCH_LIBRARY 9518
+#define IDS_ADDRESS_SEARCH_DATABASE 9519

@@ -1,0 +1,95 @@
+// Folder, path and file helpers. Paths are 8-bit ANSI strings; every
+// backward scan steps with the system's previous-character routine so that a
+// double-byte character whose trail byte is '\' never counts as a separator.
+#pragma once
+
+#include <shlobj.h>
+
+#include "platform/framework/include/framework.h"
+
+enum NAMED_FOLDER {
+  NF_LAYOUT = 0,
+  NF_DATABASE = 1,
+  NF_IMAGE = 2,
+  NF_LAYOUTPARTS = 3,
+  NF_LAYOUTSTYLE = 4,
+  NF_AUTOFORMAT = 5,
+  NF_TEMPLATES = 6,
+  NF_HISTORY = 7,
+  NF_LAYOUTSTYLESRC = 8,
+  NF_ADDRESSBOOK = 9,
+  NF_TRANSFERFOLDER = 10,
+  NF_CONTENTSFOLDER = 11,
+};
+
+// Files.
+BOOL FileExists(LPCSTR pszPath);
+BOOL PathExists(LPCSTR pszPath);
+BOOL FolderExists(LPCSTR pszPath);
+int CountMatchingFiles(LPCSTR pszPattern, LPCSTR pszFolder);
+DWORD GetFileLength(LPCSTR pszPath);
+LPBYTE ReadWholeFile(LPCSTR pszPath);  // free() the result
+BOOL WriteDataFile(LPCSTR pszPath, const void* pData, DWORD cb);
+BOOL DeleteFileQuiet(LPCSTR pszPath);
+CString GetTempFolder();
+CString WriteTempFile(LPCSTR pszName, const void* pData, DWORD cb);
+LPSTR StrCopy(LPSTR pszDest, LPCSTR pszSrc);
+
+// Paths.
+LPCSTR FindFileNamePart(LPCSTR pszPath);
+LPCSTR GetFileNamePart(LPCSTR pszPath);
+LPCSTR SkipPastColon(LPCSTR pszText);
+CString GetFileNameOnly(LPCSTR pszPath);
+CString GetFileBaseName(LPCSTR pszPath);
+CString GetFileTitlePart(LPCSTR pszPath);
+CString GetFileExtension(LPCSTR pszPath);
+BOOL ReplaceExtension(LPSTR pszBuffer, LPCSTR pszExtension);  // buffer of MAX_PATH bytes
+BOOL SetFileExtension(LPSTR pszBuffer, LPCSTR pszExtension);
+CString JoinPath(LPCSTR pszFolder, LPCSTR pszName, LPCSTR pszExtension = NULL, BOOL bForceAppend = FALSE);
+CString GetFolderPart(LPCSTR pszPath);
+int GetUrlKind(LPCSTR pszText);
+BOOL HasInvalidFileNameChar(LPCSTR pszText);
+CString MakeValidFileName(LPCSTR pszText, char chReplacement);
+BOOL MakeFolderPath(LPCSTR pszPath);
+
+// Named folders.
+LPCSTR GetNamedFolderName(int n);
+CString GetFolderKindName(int n);
+CString GetMyLabelsName();
+CString GetCompanyName();
+CString MediaNameFromDriverExtra(const BYTE* pExtra, UINT cb);
+CString GetMediaFolderName();
+CString GetCurrentModelKey();
+CString GetDefaultFolder(int n);
+CString GetConfiguredFolder(int n);
+CString BuildDefaultFolder(int n);
+CString GetModelFolderSetting(int n);
+CString GetLinkedProgramFolder(int n);
+void SetNamedFolder(int n, LPCSTR pszPath);
+void RememberLastFolder(int nGroup, LPCSTR pszPath);
+int SetInitialFolder(int nGroup, CString& strPath, OPENFILENAMEA* pOfn);
+CString GetSpecialFolder(int nCsidl);
+CString GetAppDataFolder(LPCSTR pszFileName, LPCSTR pszSubFolder);
+CString GetProgramFilePath(LPCSTR pszName);
+CString GetFigureBaseFolder();
+
+// Support link.
+CString GetSupportUrl();
+CString BuildSupportLink(WORD wModelCode, BOOL bFlag);
+CString ExpandSupportUrl(LPCSTR pszText, BOOL bFlag);
+
+// The shell's folder browser.
+class CFolderBrowser {
+ public:
+  explicit CFolderBrowser(CWnd* pOwner = NULL);
+  void SetTitle(LPCSTR pszTitle);
+  void SetPath(LPCSTR pszPath) { m_strPath = pszPath; }
+  CString GetPath() const { return m_strPath; }
+  int Browse();
+
+ private:
+  static int CALLBACK BrowseCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
+  BROWSEINFOA m_bi;
+  CString m_strTitle;
+  CString m_strPath;
+};

@@ -1,0 +1,30 @@
+// A test application profile under a registry key of its own, with the
+// editor's resource library as resource source. Restores the application's
+// key and profile name and removes the test keys afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/framework/include/framework.h"
+
+class EdProfileTest : public ::testing::Test {
+ public:
+  static constexpr const char* kCompany = "Ed1 Test Maker, Ltd.";
+  static constexpr const char* kProduct = "Ed1Test\\4.2";
+  static std::string UserKey(const char* pszSection) {
+    return std::string("Software\\") + kCompany + "\\" + kProduct + "\\" + pszSection;
+  }
+  static std::string CompanyKey(const char* pszRest) { return std::string("Software\\") + kCompany + "\\" + pszRest; }
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static void PutString(HKEY hRoot, const std::string& key, const char* pszValue, const char* pszText);
+  static std::string GetString(HKEY hRoot, const std::string& key, const char* pszValue);  // "<missing>" if absent
+  static CWinApp* App();
+  LPCTSTR m_pszOldKey = NULL;
+  LPCTSTR m_pszOldProfile = NULL;
+  HINSTANCE m_hOldRes = NULL;
+};
