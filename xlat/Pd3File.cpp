@@ -182,3 +182,18 @@ int CPd3File::Finish(WORD kind, LPCSTR sourcePath)
     }
     return 0;
 }
+
+int CommitConversion(CPd3File& file, WORD kind, LPCSTR sourcePath)
+{
+    file.PadToEven();
+    if (!file.Finish(kind, sourcePath))
+        return 0;
+    if (XlatGetLastError() != XLAT_ERR_NONE)
+        return 0;
+    if (XlatState().unsupportedObject) {
+        XlatSetLastError(XLAT_ERR_UNSUPPORTED);
+        return 0;
+    }
+    file.Commit();
+    return 1;
+}

@@ -83,3 +83,8 @@ private:
     std::string m_tempPath;    // conversion output not committed yet
     std::string m_finalPath;
 };
+// Completes a converted payload: pads it, writes the header, and moves the
+// file into place only when no object was lost or refused on the way, so a
+// failed conversion leaves no output behind. Returns the export's result.
+int CommitConversion(CPd3File& file, WORD kind, LPCSTR sourcePath);
+

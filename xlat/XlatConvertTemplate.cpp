@@ -86,18 +86,7 @@ int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output)
         CPd3File file;
         file.CreateForConversion(output);
         WriteTemplatePayload(profile, file, paper);
-        file.PadToEven();
-        if (!file.Finish(XLAT_KIND_TEMPLATE, source))
-            return 0;
-        // A conversion that lost an object leaves no output behind.
-        if (XlatGetLastError() != XLAT_ERR_NONE)
-            return 0;
-        if (st.unsupportedObject) {
-            XlatSetLastError(XLAT_ERR_UNSUPPORTED);
-            return 0;
-        }
-        file.Commit();
-        return 1;
+        return CommitConversion(file, XLAT_KIND_TEMPLATE, source);
     } catch (const std::bad_alloc&) {
         XlatSetLastError(XLAT_ERR_MEMORY);
     } catch (...) {

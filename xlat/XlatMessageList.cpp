@@ -166,17 +166,7 @@ int WINAPI CnvPmtToPd3(LPCSTR source, LPCSTR output)
         CPd3File file;
         file.CreateForConversion(output);
         WriteMessageList(profile, file);
-        file.PadToEven();
-        if (!file.Finish(XLAT_KIND_MESSAGELIST, source))
-            return 0;
-        if (XlatGetLastError() != XLAT_ERR_NONE)
-            return 0;
-        if (st.unsupportedObject) {
-            XlatSetLastError(XLAT_ERR_UNSUPPORTED);
-            return 0;
-        }
-        file.Commit();
-        return 1;
+        return CommitConversion(file, XLAT_KIND_MESSAGELIST, source);
     } catch (const std::bad_alloc&) {
         XlatSetLastError(XLAT_ERR_MEMORY);
     } catch (...) {
