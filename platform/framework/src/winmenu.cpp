@@ -183,6 +183,21 @@ int CEdit::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const {
   return (int)::SendMessage(m_hWnd, EM_GETLINE, nIndex, (LPARAM)lpszBuffer);
 }
 
+// Reflected owner-draw messages of list and combo boxes go to the control's
+// own overridables; anything else is not handled here.
+template <class TControl>
+static bool DispatchOwnerDraw(TControl* pControl, UINT message, LPARAM lParam, LRESULT* pResult) {
+  switch (message) {
+    case WM_DRAWITEM: pControl->DrawItem((LPDRAWITEMSTRUCT)lParam); return true;
+    case WM_MEASUREITEM: pControl->MeasureItem((LPMEASUREITEMSTRUCT)lParam); return true;
+    case WM_COMPAREITEM:
+      if (pResult) *pResult = pControl->CompareItem((LPCOMPAREITEMSTRUCT)lParam);
+      return true;
+    case WM_DELETEITEM: pControl->DeleteItem((LPDELETEITEMSTRUCT)lParam); return true;
+    default: return false;
+  }
+}
+
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CWnd::Create("LISTBOX", NULL, dwStyle, rect, pParentWnd, nID);
 }
@@ -200,16 +215,8 @@ void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  switch (message) {
-    case WM_DRAWITEM: DrawItem((LPDRAWITEMSTRUCT)lParam); break;
-    case WM_MEASUREITEM: MeasureItem((LPMEASUREITEMSTRUCT)lParam); break;
-    case WM_COMPAREITEM:
-      if (pResult) *pResult = CompareItem((LPCOMPAREITEMSTRUCT)lParam);
-      break;
-    case WM_DELETEITEM: DeleteItem((LPDELETEITEMSTRUCT)lParam); break;
-    default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  }
-  return TRUE;
+  if (DispatchOwnerDraw(this, message, lParam, pResult)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -229,16 +236,8 @@ void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  switch (message) {
-    case WM_DRAWITEM: DrawItem((LPDRAWITEMSTRUCT)lParam); break;
-    case WM_MEASUREITEM: MeasureItem((LPMEASUREITEMSTRUCT)lParam); break;
-    case WM_COMPAREITEM:
-      if (pResult) *pResult = CompareItem((LPCOMPAREITEMSTRUCT)lParam);
-      break;
-    case WM_DELETEITEM: DeleteItem((LPDELETEITEMSTRUCT)lParam); break;
-    default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  }
-  return TRUE;
+  if (DispatchOwnerDraw(this, message, lParam, pResult)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
