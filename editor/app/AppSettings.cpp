@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "editor/document/LayoutSheet.h"
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
 
@@ -186,8 +187,7 @@ void CAppSettings::LoadAppSettings() {
   PrintSettings = Int(kPrint, "PrintSettings", PrintSettings);
   TrialPrint = Int(kPrint, "TrialPrint", TrialPrint);
 
-  // The sheet and print defaults belong to the sheet module, which loads
-  // them itself from "Layout Settings" and "Settings\Print".
+  CLayoutSheet::LoadSheetDefaults(NULL);
 
   for (int i = 0; i < 16; i++) {
     CString strName;
@@ -229,6 +229,7 @@ void CAppSettings::SaveAppSettings() {
   Put(kLayout, "LabelListOpen", LabelListOpen);
   Put(kLayout, "AddinRegistCode", AddinRegistCode);
   // "TrialPrint" is only ever set by hand and is not written back.
+  CLayoutSheet::SaveSheetDefaults(NULL);
 
   // Colours are written compacted: white and black entries are skipped, and
   // numbers above the last one written keep what an earlier run stored.

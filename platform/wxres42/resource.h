@@ -80,3 +80,105 @@
 // Barcode objects: files of the postal address search.
 #define IDS_ADDRESS_SEARCH_LIBRARY 9518
 #define IDS_ADDRESS_SEARCH_DATABASE 9519
+
+// Document properties: summary and statistics pages.
+#define IDD_STAT_PAGE 360
+#define IDD_SUMM_PAGE 361
+#define IDS_EDIT_TIME_FORMAT 1323  // total edit time, one integer: minutes
+#define IDC_STAT_CREATED 2190
+#define IDC_STAT_EDITTIME 2191
+#define IDC_STAT_PRINTED 2192
+#define IDC_STAT_SAVED 2193
+#define IDC_STAT_NUMCHARS 2194
+#define IDC_STAT_NUMPAGES 2195
+#define IDC_STAT_NUMWORDS 2196
+#define IDC_STAT_REVNUM 2197
+#define IDC_STAT_LASTAUTHOR 2198
+#define IDC_STAT_EXTRACOUNT 2199
+#define IDC_SUMM_APPNAME 2200
+#define IDC_SUMM_AUTHOR 2201
+#define IDC_SUMM_COMMENTS 2202
+#define IDC_SUMM_KEYWORDS 2203
+#define IDC_SUMM_SUBJECT 2204
+#define IDC_SUMM_TEMPLATE 2205
+#define IDC_SUMM_TITLE 2206
+
+// Pages, sheet geometry, length units and printers.
+#define IDS_UNIT_INCH 1250   // one number argument
+#define IDS_UNIT_MM 1251
+#define IDS_UNIT_POINT 1252
+#define IDS_DEFAULT_PRINTER 1309
+#define IDP_NO_LABEL_PRINTER 1345
+#define IDP_PAGE_NAME_INVALID 1327
+#define IDP_PAGE_NAME_IN_USE 1328
+#define IDP_PAGE_DELETE 1329
+#define IDS_PAGE_NAME 1330   // one number argument
+#define IDD_PAGE_ORDER 367
+#define IDC_PAGE_ORDER_LIST 3504
+#define IDC_PAGE_ORDER_UP 3505
+#define IDC_PAGE_ORDER_DOWN 3506
+#define IDB_PAGE_ORDER 562
+
+// Undo step names and group objects.
+#define IDS_UNDO_INSERT 1200
+#define IDS_UNDO_ALIGN 1202
+#define IDS_UNDO_PROPERTIES 1204
+#define IDS_UNDO_TEXT_EDIT 1205
+#define IDS_UNDO_COLOR 1206
+#define IDS_UNDO_DELETE 1207
+#define IDS_UNDO_TYPING 1208
+#define IDS_UNDO_GROUP 1209
+#define IDS_UNDO_MOVE 1210
+#define IDS_UNDO_ORDER 1211
+#define IDS_UNDO_ROTATE 1212
+#define IDS_UNDO_RESIZE 1213
+#define IDS_UNDO_UNGROUP 1214
+#define IDS_UNDO_PASTE_PICTURE 1218
+#define IDS_UNDO_LAYOUT_STYLE 33326
+#define IDS_GRPOBJ_TYPENAME 1163
+#define IDS_GRPOBJ_FIGURE_TYPENAME 1173
+#define IDD_FIGURE_PAGE 6600
+#define IDC_FIGURE_FOLDER 6601
+#define IDC_FIGURE_LIST 6602
+
+// Layout objects: kind captions, type name, link captions, drawing bitmaps
+// and the move cursor.
+#define IDS_KIND_NONE 1307
+#define IDS_KIND_CAPTION_FIRST 1010
+#define IDS_WXOBJ_TYPENAME 1166
+#define IDS_WXOBJ_DISPLAYNAME 1324
+#define IDS_LINK_GROUP1_A 1465
+#define IDS_LINK_GROUP1_B 1466
+#define IDS_LINK_GROUP3 1470
+#define IDS_LINK_GROUP0 17819
+#define IDB_WX_PATTERN8 512
+#define IDB_WX_PATTERN16 513
+#define IDB_WX_FILLTILE0 529
+// The alternative fill tiles have their own range: 529 + 30 + n would land on
+// the button strip (560), the page-order picture (562), the field marker (563)
+// and the cut-line markers (567).
+#define IDB_WX_FILLTILE_ALT0 7529
+#define IDB_WX_FIELDMARK 563
+#define IDC_WX_MOVEOBJ 251
+
+// Label document: load failures, database file and library questions.
+#define IDS_DOC_MISSING_DATABASE 1313
+#define IDS_DOC_REGISTER_LIBRARY 1317
+#define IDS_DOC_DROP_DATABASE 17697
+#define IDS_DOC_INVALID_FORMAT 61877
+#define IDS_DOC_BAD_VERSION 61878
+
+// Cut lines and the background object.
+#define IDS_BKGR_TYPENAME 1160
+#define IDS_CUTLINE_TOO_CLOSE 1314
+#define IDD_CUTLINE 370
+#define IDC_CUT_REPEAT 3460
+#define IDC_CUT_INTERVAL_LABEL 3461
+#define IDC_CUT_INTERVAL 3462
+#define IDC_CUT_INTERVAL_SPIN 3463
+#define IDC_CUT_POSITION 3467
+#define IDC_CUT_POSITION_SPIN 3468
+#define IDC_CUT_LIST 3469
+#define IDC_CUT_ADD 3470
+#define IDC_CUT_DELETE 3472
+#define IDC_CUT_CLEAR 3473

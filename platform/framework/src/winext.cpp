@@ -1787,6 +1787,17 @@ void CRectTracker::Draw(CDC* pDC) const {
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldBrush);
   }
+  // An open or active item: diagonal hatching in black over its inside,
+  // leaving the presentation visible between the lines.
+  if (m_nStyle & hatchInside) {
+    CBrush hatch(HS_BDIAGONAL, RGB(0, 0, 0));
+    CBrush* pOldBrush = pDC->SelectObject(&hatch);
+    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+  }
   if (m_nStyle & (resizeInside | resizeOutside)) {
     UINT mask = GetHandleMask();
     for (int i = 0; i < 8; ++i) {

@@ -1,0 +1,237 @@
+// The label document: an OLE container document (compound file) that owns
+// the page list of a label, its summary information and its database link.
+// Everything that changes a label goes through it: adding, removing, finding
+// and moving layout objects, undo recording, field bindings and merged values,
+// opening and saving, and the notifications that keep the docks in step.
+#pragma once
+
+#include "platform/framework/include/framework.h"
+#include "platform/framework/include/afxole.h"
+
+class CWxObj;
+class CWxObjList;
+class CLayoutPage;
+class CLayoutPageList;
+class CLayoutSheet;
+class CSummaryInfo;
+class CDBMerge;
+class CDBFieldItem;
+
+// Save flags of a label document (m_dwSaveFlags).
+enum {
+  WXDOC_SAVE_SKIP_PATHNAME = 0x01,  // the next SetPathName is skipped
+  WXDOC_SAVE_CURRENT_PAGE = 0x02,   // store only the current page, flattened
+  WXDOC_SAVE_NO_DATABASE = 0x04,    // do not store the database link
+};
+
+// Version words of the main stream.
+enum {
+  WXDOC_MAGIC = 0x5857,
+  WXDOC_VERSION_300 = 0x0300,
+  WXDOC_VERSION_400 = 0x0400,
+  WXDOC_VERSION_420 = 0x0420,
+  WXDOC_PARTS_VERSION = 64,  // layout-parts file and object stream
+};
+
+// Message ids the document reports load failures with.
+enum {
+  WXDOC_IDP_INVALID_FORMAT = 61877,
+  WXDOC_IDP_BAD_VERSION = 61878,
+};
+
+class CWxDoc : public COleDocument {
+  DECLARE_DYNCREATE(CWxDoc)
+ public:
+  CWxDoc();
+  virtual ~CWxDoc();
+
+  // --- Framework operations -------------------------------------------------
+  virtual void Serialize(CArchive& ar);
+  virtual void OnFinalRelease();
+  virtual void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE);
+  virtual void SetModifiedFlag(BOOL bModified = TRUE);
+  virtual void DeleteContents();
+  virtual BOOL OnNewDocument();
+  virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+  virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
+  virtual void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
+  virtual BOOL SaveModified();
+  virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+
+  // --- Own virtual operations ----------------------------------------------
+  virtual CDBMerge* GetDatabaseLink() { return m_pDBMerge; }
+  virtual void ApplyMergeDisplay(BOOL bShow, BOOL bKeepValues);
+  virtual BOOL LocateDatabaseFile(LPCTSTR lpszPath, LPCTSTR lpszLabelPath);
+  virtual CDBMerge* CreateDatabaseLink();
+  virtual void AutoBindFields();
+  virtual void OnPageSetup(UINT nID);
+  virtual void OnThemeCommand(UINT nID);
+  virtual void OnThemeCommandEx(UINT nID);
+  virtual void OnUpdateThemeMenu(CCmdUI* pCmdUI);
+  virtual void OnUpdateThemeMenuEx(CCmdUI* pCmdUI);
+
+  // --- Pages ------------------------------------------------------------------
+  CLayoutPageList* GetPageList() const { return m_pPageList; }
+  CLayoutPage* GetCurrentPage() const;
+  CWxObjList* GetObjectList() const;  // objects of the current page (draw order)
+  CLayoutSheet* GetCurrentSheet() const;
+
+  // --- Object list of the current page ----------------------------------------
+  // where: NULL appends, (CWxObj*)-1 prepends, else insert before that object
+  // (appended when it is not on the page).
+  void AddObject(CWxObj* pObj, BOOL bUndoStep = FALSE, CWxObj* pWhere = NULL);
+  void RemoveObject(CWxObj* pObj, BOOL bDelete);
+  void ReplaceObject(CWxObj* pNew, CWxObj* pOld, int* pnStepId);
+  void RemoveObjectsInList(CWxObjList* pList);
+  void InsertObjectList(CWxObjList* pList, POSITION pos, int nUndoAction);
+  void InsertObjectListAfter(CWxObjList* pList, POSITION pos, int nUndoAction);
+  CWxObj* ObjectAtPoint(POINT pt, CRuntimeClass* pClass = NULL);
+  CWxObj* TopObjectAtPoint(POINT pt, CWxObjList* pList);
+  CWxObj* FindNextObject(POINT pt, CWxObjList* pExclude, BOOL bBackward, int nQuery);
+  void OffsetAllObjects(int dx, int dy);
+  CWxObj* FindObjectById(WORD wId, CWxObjList* pList = NULL);
+  int GetObjectsRect(RECT* pRect, const RECT* pClip = NULL);
+
+  // --- Undo recording ------------------------------------------------------------
+  void BeginUndoGroup(int* pnStepId);
+  void RecordUndo(CWxObj* pObj, int nAction, int nStepId);
+  void RecordUndoInStep(CWxObj* pObj, int nAction, int* pnStepId);
+  void RecordUndoGrouped(CWxObj* pObj, int nAction, int nStepId);
+  int m_nUndoGroup;  // open undo group id, -1 when none
+
+  // --- Views -----------------------------------------------------------------------
+  // Each layout view selects the object (or drops its selection) and ends
+  // or moves its text editing; views come with the editing view.
+  void SelectInAllViews(CWxObj* pObj, BOOL bSelect);
+  void EndTextEditInViews(CWxObj* pObj);
+  void RefreshViews();
+  void OnRefreshViews();
+
+  // --- Printer and colours ----------------------------------------------------------
+  // Zoom (per mille) at which one dot of the current sheet's printer is one
+  // screen pixel.
+  int GetPrinterPixelZoom();
+  // Ink and paper colours in ink/paper mode, else black on white.
+  void SelectInkPaperColors(CDC* pDC);
+
+  // --- Database hooks ------------------------------------------------------------
+  BOOL OnDatabaseRecordChanged(long nRecord, BOOL bKeepValues);
+  void StepNumberingAll(int nStep);
+  void DetachDatabase(BOOL bDeleteFieldObjects);
+  void RebindFields();
+  void RebindObjectFields(BOOL bByText, BOOL bStore);
+  void UnbindObject(CWxObj* pObj);
+  void ClearMergeValues();
+  // Fills the style-placed fill-in objects of the current page with the
+  // texts of a map of captions (the add-in hand-over).
+  void BindFieldsByMap(const CMapStringToString& map);
+  void BindObjectByMap(CWxObj* pObj, const CMapStringToString& map);
+
+  // --- Notifications -------------------------------------------------------------
+  void OnIdleRefresh(LPARAM lArg);
+  BOOL ApplySheetChange(int nHint);
+
+  // --- Saving ------------------------------------------------------------------------
+  BOOL OpenFile(LPCTSTR lpszPathName, DWORD dwFlags);
+  BOOL SaveCopyAs(LPCTSTR lpszPathName, DWORD dwSaveFlags);
+  BOOL SaveToTempFile(LPCTSTR lpszTemplateName);
+  BOOL GetDatabaseFileNameBeside(CString& strPath);
+  void OfferDropDatabase();
+  afx_msg void OnReopenLastUsed();
+  DWORD GetSaveFlags() const { return m_dwSaveFlags; }
+  void SetSaveFlags(DWORD dw) { m_dwSaveFlags = dw; }
+  const CString& GetTempFilePath() const { return m_strTempFile; }
+
+  // --- Label file (main stream, object streams, older format) ------------------
+  void StoreCurrentPageFlattened(CArchive& ar, CWxObjList* pList);
+  // Object stream of a layout-parts file or clipboard block: WORD version 64,
+  // a caption, then an object list. Loading appends the objects to pList
+  // (which must be given) and answers the caption in *pstrCaption.
+  void SerializeObjectsToArchive(CArchive& ar, CWxObjList* pList, CString* pstrCaption);
+  BOOL ExportObjectsToFile(LPCTSTR lpszPath, CWxObjList* pList);
+  // Reads a layout-parts file into pList (owned by the caller afterwards).
+  BOOL ImportObjectsFromFile(LPCTSTR lpszPath, CWxObjList* pList, CString* pstrCaption = NULL);
+  int TryOpenOlderLabel(LPCTSTR lpszPathName);
+  int ImportOlderLabel(CFile* pFile);
+  int ImportOlderObjects(CFile* pFile, DWORD dwLength, CWxObjList* pList, int nVersion, BYTE* pPageRecord,
+                         int nDepth = 0);
+
+  // --- Summary information and captions -------------------------------------------
+  CSummaryInfo* GetSummaryInfo() const { return m_pSummaryInfo; }
+  CStringList& GetLinkCaptions() { return m_linkCaptions; }
+  CString GetLinkCaption(int nIndex) const;
+  int GetNameCounter() const { return m_nNameCounter; }
+
+  // The text a label (pList null) or an object set is known by.
+  CString GetLabelText(CWxObjList* pList = NULL);
+  // Registers objects (as a layout-parts file) or the whole label (null) in
+  // the contents library; FALSE while the library is not available.
+  virtual BOOL RegisterInLibrary(CWxObjList* pList, BOOL bAlwaysThumbnail);
+
+  // Whether the database link stores fields (has field sets).
+  BOOL LinkHasFieldSets() const;
+
+ protected:
+  void NewSummaryInfo(BOOL bNewLabel);
+  void SerializeVersion300(CArchive& ar);
+
+ public:
+  CString m_strTempFile;     // the document's own temporary copy
+  CString m_strLibraryFile;  // where the label was last registered in the library
+  CSummaryInfo* m_pSummaryInfo;
+  DWORD m_dwSaveFlags;
+  CStringList m_linkCaptions;
+  CDBMerge* m_pDBMerge;
+  RECT m_rcLayoutCache;
+  DWORD m_dwRotCookie;
+  BYTE m_bSheetEdited;
+  BYTE m_bIdleRefresh;
+  int m_nNameCounter;
+  CLayoutPageList* m_pPageList;
+
+ protected:
+  afx_msg void OnToggleInkPaper();
+  afx_msg void OnUpdateToggleInkPaper(CCmdUI* pCmdUI);
+  afx_msg void OnToggleGrid();
+  afx_msg void OnUpdateToggleGrid(CCmdUI* pCmdUI);
+  afx_msg void OnEditUndo();
+  afx_msg void OnEditRedo();
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The editor's one MDI document template: operations over all open labels.
+class CWxDocTemplate : public CMultiDocTemplate {
+ public:
+  CWxDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                 CRuntimeClass* pViewClass);
+  // Shows merged values (bShow) or field placeholders in every label.
+  void SetMergeDisplay(BOOL bShow);
+  void UpdateAllDocuments(BOOL bRedraw, BOOL bResetViews, BOOL bRefreshGrids);
+};
+
+// "~LastUsed.mbl" in the temporary folder: -1 missing, 1 free to open for
+// reading and writing, 0 in use.
+int GetLastUsedFilePath(CString& strPath);
+
+// Union of the rectangles of a list; FALSE when empty.
+BOOL GetObjectsBoundingRect(RECT* pRect, CWxObjList* pList);
+// TRUE when every object of the list is empty (query 16); an empty list counts.
+BOOL AllObjectsEmpty(CWxObjList* pList);
+// Whether the label is to be registered in the contents library after an
+// action whose bit of the "RegCntmgr" setting is given (2 save, 4 close);
+// asks message 1317 until the user answered it once.
+BOOL ConfirmLibraryRegistration(int nBit);
+// Message id reported for a load failure (61877 bad format, 61878 bad
+// version or class), 0 for the framework's own report.
+int GetLoadExceptionMessageId(CException* e);
+// TRUE when the merged values are shown (bit 0x10 of DrawObject clear).
+BOOL IsMergeDisplayOn();
+
+// Older flat label format.
+BOOL IsOlderLabelFile(CFile* pFile);
+BOOL ReadAt(CFile* pFile, DWORD dwOffset, void* pBuf, UINT nCount);
+// Reads the page record header at the offset (82, 94 or 122 bytes by version,
+// the rest of the 122-byte record filled with the defaults); bytes read or 0.
+UINT ReadOlderPageHeader(CFile* pFile, DWORD dwOffset, int nVersion, BYTE* pRecord);

@@ -1,0 +1,271 @@
+// Import of the older flat label format from fixtures built by hand: header,
+// page records by version, object records with group children.
+#include "editor/document/LayoutPage.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/document/tests/DocTestSupport.h"
+#include "editor/objects/base/GrpObj.h"
+
+namespace {
+
+void PutW(std::vector<BYTE>& v, size_t off, WORD w) {
+  v[off] = (BYTE)w;
+  v[off + 1] = (BYTE)(w >> 8);
+}
+void PutD(std::vector<BYTE>& v, size_t off, DWORD d) {
+  for (int i = 0; i < 4; ++i) v[off + i] = (BYTE)(d >> (8 * i));
+}
+
+// One object record: 10-byte header and a 24-byte common header with a
+// rectangle in dots.
+std::vector<BYTE> ObjectRecord(WORD kind, WORD flags, short l, short t, short r, short b) {
+  std::vector<BYTE> v(34, 0);
+  PutD(v, 0, 34);
+  PutW(v, 4, kind);
+  PutW(v, 8, flags);
+  PutW(v, 10 + 8, (WORD)l);
+  PutW(v, 10 + 10, (WORD)t);
+  PutW(v, 10 + 12, (WORD)r);
+  PutW(v, 10 + 14, (WORD)b);
+  return v;
+}
+
+struct OlderPage {
+  WORD id = 1;
+  WORD type = 1;
+  DWORD length = 720;  // dots
+  DWORD width = 360;
+  DWORD margin2 = 36;
+  DWORD margin1 = 18;
+  DWORD paper = 0x00CCEEFF;
+  DWORD ink = 0x00112233;
+  std::vector<BYTE> objects;
+};
+
+std::vector<BYTE> OlderFile(int version, const std::vector<OlderPage>& pages, DWORD resolution = 360,
+                            WORD selectedId = 0, WORD selection = 0, const std::vector<BYTE>& trailer = {}) {
+  std::vector<BYTE> f(98, 0);
+  PutD(f, 0, 98);
+  PutW(f, 4, 0x524F);
+  PutW(f, 6, (WORD)version);
+  PutW(f, 0x3A, (WORD)pages.size());
+  PutW(f, 0x3C, selectedId);
+  PutW(f, 0x3E, selection);
+  PutD(f, 0x42, resolution);
+  size_t header = version < 32 ? 82 : version < 49 ? 94 : 122;
+  for (const OlderPage& p : pages) {
+    std::vector<BYTE> rec(header, 0);
+    PutD(rec, 0, (DWORD)(header + p.objects.size()));
+    PutW(rec, 4, p.type);
+    PutW(rec, 6, p.id);
+    PutD(rec, 0x3A, p.length);
+    PutD(rec, 0x3E, p.width);
+    PutD(rec, 0x42, p.margin2);
+    PutD(rec, 0x46, p.margin1);
+    if (header > 0x52) {
+      PutD(rec, 0x4E, p.paper);
+      PutD(rec, 0x52, p.ink);
+    }
+    rec.insert(rec.end(), p.objects.begin(), p.objects.end());
+    f.insert(f.end(), rec.begin(), rec.end());
+  }
+  f.insert(f.end(), trailer.begin(), trailer.end());
+  return f;
+}
+
+class OlderLabel : public DocTestBase {
+ protected:
+  // Imports into a new label whose sheet has no printer, so that the sheet
+  // keeps what the file says (a bound printer fits it to its own medium).
+  CWxDoc* Open(const std::vector<BYTE>& bytes, BOOL* pbOk, const char* pszName = "older.lbl") {
+    std::string path = TempPath(pszName);
+    WriteFileBytes(path, bytes);
+    CWxDoc* pDoc = new CWxDoc;
+    *pbOk = FALSE;
+    if (!pDoc->OnNewDocument()) return pDoc;
+    pDoc->GetCurrentSheet()->BindPrinter(NULL);
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite)) return pDoc;
+    *pbOk = pDoc->ImportOlderLabel(&file) == 1;
+    file.Close();
+    return pDoc;
+  }
+};
+
+TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
+  struct Case {
+    int version;
+    DWORD length;
+    COLORREF paper, ink;
+  } cases[] = {{31, 720, 0xFFFFFF, 0}, {32, 720, 0x00CCEEFF, 0x00112233}, {49, 0, 0x00CCEEFF, 0x00112233}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    OlderPage page;
+    page.length = c.length;
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(c.version, {page}), &bOk);
+    ASSERT_TRUE(bOk);
+    CLayoutSheet* s = pDoc->GetCurrentSheet();
+    EXPECT_EQ(720, s->m_nWidth);                  // 360 dots at 360 dpi
+    EXPECT_EQ(c.length == 0, s->m_bAutoLength != 0);
+    if (c.length != 0) {
+      EXPECT_EQ(1440, s->m_nLength);
+    }
+    if (!s->IsStamp()) {
+      EXPECT_EQ(36, s->m_rcMargins.left);          // first margin 18 dots
+      EXPECT_EQ(72, s->m_rcMargins.top);           // second margin 36 dots
+      EXPECT_EQ(36, s->m_rcMargins.right);
+      EXPECT_EQ(72, s->m_rcMargins.bottom);
+    }
+    EXPECT_EQ(0, s->m_bPortrait);
+    EXPECT_EQ(1, s->m_nCopies);
+    EXPECT_EQ(c.paper, s->m_crPaper);
+    EXPECT_EQ(c.ink, s->m_crInk);
+    const CBkgrObj& bk = pDoc->GetCurrentPage()->m_background;
+    EXPECT_EQ(1u, bk.m_logbrush.lbStyle);
+    EXPECT_EQ(c.ink, bk.m_logbrush.lbColor);
+    EXPECT_EQ(c.paper, bk.m_crBack);
+    EXPECT_STREQ("older", pDoc->GetTitle());
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(pDoc->GetSaveFlags() & WXDOC_SAVE_SKIP_PATHNAME);
+    delete pDoc;
+  }
+}
+
+TEST_F(OlderLabel, KindNineIsAGroupUpToVersionSixteen) {
+  for (int version : {16, 17}) {
+    SCOPED_TRACE(version);
+    OlderPage page;
+    page.objects = ObjectRecord(9, 0, 0, 0, 36, 36);
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(version, {page}), &bOk);
+    ASSERT_TRUE(bOk);
+    CWxObjList* pList = pDoc->GetObjectList();
+    if (version == 16) {
+      ASSERT_EQ(1, pList->GetCount());
+      EXPECT_TRUE(pList->GetHeadObj()->IsKindOf(RUNTIME_CLASS(CGrpObj)));
+    } else {
+      for (POSITION pos = pList->GetHeadPosition(); pos != NULL;)
+        EXPECT_FALSE(pList->GetNextObj(pos)->IsKindOf(RUNTIME_CLASS(CGrpObj)));
+    }
+    delete pDoc;
+  }
+}
+
+TEST_F(OlderLabel, GroupRecordsCarryTheirChildren) {
+  std::vector<BYTE> children = ObjectRecord(12, 0x02, 0, 0, 36, 36);
+  std::vector<BYTE> second = ObjectRecord(12, 0, 36, 36, 72, 72);
+  children.insert(children.end(), second.begin(), second.end());
+  std::vector<BYTE> objects = ObjectRecord(12, 0x04 | 0x02, 0, 0, 72, 72);
+  objects.resize(objects.size() + 4);
+  PutD(objects, 34, (DWORD)children.size());
+  objects.insert(objects.end(), children.begin(), children.end());
+  std::vector<BYTE> last = ObjectRecord(12, 0, 100, 100, 136, 136);
+  objects.insert(objects.end(), last.begin(), last.end());
+  OlderPage page;
+  page.objects = objects;
+  BOOL bOk = FALSE;
+  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+  ASSERT_TRUE(bOk);
+  CWxObjList* pList = pDoc->GetObjectList();
+  ASSERT_EQ(2, pList->GetCount());
+  CGrpObj* pGroup = DYNAMIC_DOWNCAST(CGrpObj, pList->GetHeadObj());
+  ASSERT_TRUE(pGroup != NULL);
+  EXPECT_EQ(2, pGroup->m_children.GetCount());
+  EXPECT_EQ(pDoc, pGroup->m_pDocument);
+  EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);  // 100 dots at 360 dpi
+  delete pDoc;
+}
+
+TEST_F(OlderLabel, DamagedObjectRecordsLoseThePageObjectsOnly) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> objects;
+  } cases[] = {
+      {"record shorter than its header", {5, 0, 0, 0, 12, 0, 0, 0, 0, 0}},
+      {"record past the page", [] {
+         std::vector<BYTE> v = ObjectRecord(12, 0, 0, 0, 1, 1);
+         PutD(v, 0, 5000);
+         return v;
+       }()},
+      {"child length past the page", [] {
+         std::vector<BYTE> v = ObjectRecord(12, 0x04, 0, 0, 1, 1);
+         v.resize(v.size() + 4);
+         PutD(v, 34, 0x7FFFFFFF);
+         return v;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OlderPage page;
+    page.objects = c.objects;
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+    ASSERT_TRUE(bOk);
+    EXPECT_EQ(0, pDoc->GetObjectList()->GetCount());
+    EXPECT_EQ(720, pDoc->GetCurrentSheet()->m_nWidth);
+    delete pDoc;
+  }
+}
+
+TEST_F(OlderLabel, SelectionFlagImportsTheSelectedPageOnly) {
+  OlderPage one, two;
+  one.id = 1;
+  one.width = 180;
+  two.id = 2;
+  two.width = 720;
+  OlderPage skipped;
+  skipped.type = 3;
+  skipped.width = 90;
+  BOOL bOk = FALSE;
+  CWxDoc* pDoc = Open(OlderFile(40, {one, skipped, two}, 360, 2, 1), &bOk);
+  ASSERT_TRUE(bOk);
+  EXPECT_EQ(1440, pDoc->GetCurrentSheet()->m_nWidth);
+  delete pDoc;
+}
+
+TEST_F(OlderLabel, UnreadableFilesAndDatabaseDataFail) {
+  OlderPage page;
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool older;
+  } cases[] = {
+      {"zero resolution", OlderFile(40, {page}, 0), true},
+      {"database data that cannot be taken over", OlderFile(40, {page}, 360, 1, 1, std::vector<BYTE>(40, 7)), true},
+      {"version 50 is no older label", OlderFile(50, {page}), false},
+      {"short file", [&] {
+         std::vector<BYTE> v = OlderFile(40, {page});
+         v.resize(60);
+         return v;
+       }(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = TempPath("bad.lbl");
+    WriteFileBytes(path, c.bytes);
+    CFile file(path.c_str(), CFile::modeRead);
+    EXPECT_EQ(c.older, IsOlderLabelFile(&file) != 0);
+    file.Close();
+    CWxDoc* pDoc = new CWxDoc;
+    EXPECT_EQ(c.older ? -1 : 0, pDoc->TryOpenOlderLabel(path.c_str()));
+    EXPECT_FALSE(pDoc->OnOpenDocument(path.c_str()));
+    delete pDoc;
+  }
+}
+
+TEST_F(OlderLabel, PageHeaderSizeFollowsTheVersion) {
+  OlderPage page;
+  for (int version : {0, 31, 32, 48, 49}) {
+    SCOPED_TRACE(version);
+    std::string path = TempPath("hdr.lbl");
+    WriteFileBytes(path, OlderFile(version, {page}));
+    CFile file(path.c_str(), CFile::modeRead);
+    BYTE rec[122];
+    UINT expected = version < 32 ? 82 : version < 49 ? 94 : 122;
+    EXPECT_EQ(expected, ReadOlderPageHeader(&file, 98, version, rec));
+    EXPECT_EQ(0u, ReadOlderPageHeader(&file, (DWORD)file.GetLength() - 10, version, rec));
+    file.Close();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The program's one list of printer records with the current printer.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/framework/include/framework.h"
+
+class CPrinterInfo;
+
+class CPrinterList {
+ public:
+  CPrinterList();
+  ~CPrinterList();
+
+  BOOL GetCurrentPrinterKey(CString& strOut, BOOL bCode) const;
+  CPrinterInfo* FindPrinter(LPCSTR pszName, DWORD dwModelCode) const;
+  CPrinterInfo* FindOrCreatePrinter(LPCSTR pszName, DWORD dwModelCode);
+  void AddPrinter(CPrinterInfo* pRecord);
+  void SetCurrent(const CPrinterInfo* pRecord);
+  BOOL SelectDefaultPrinter(LPCSTR pszName);
+  CPrinterInfo* GetCurrentPrinter();
+  int GetFirstPrinterName(CString& strOut) const;
+  void SavePrinterSettings() const;
+  int TryEnumeratedPrinters(CPrinterInfo* pRecord, int nFilter) const;
+
+  // Deletes every record and forgets the current printer.
+  void RemoveAll();
+  int GetCount() const { return (int)m_records.size(); }
+  DWORD GetCurrentCode() const { return m_dwCurrentCode; }
+
+  std::vector<CPrinterInfo*> m_records;  // owned, in the order built
+  DWORD m_bKeepSettings;
+  CString m_strCurrentName;
+  DWORD m_dwCurrentCode;
+
+ private:
+  CPrinterList(const CPrinterList&);
+  CPrinterList& operator=(const CPrinterList&);
+};
+
+CPrinterList* GetPrinterList();
