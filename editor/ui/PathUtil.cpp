@@ -1,4 +1,6 @@
 #include "editor/ui/PathUtil.h"
+#include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrinterList.h"
 
 #include <direct.h>
 #include <io.h>
@@ -343,27 +345,31 @@ CString GetCompanyName() {
   return s;
 }
 
-CString MediaNameFromDriverExtra(const BYTE* pExtra, UINT cb) {
-  if (!pExtra || cb < 58) return CString("Label");
-  WORD wKind = (WORD)(pExtra[56] | (pExtra[57] << 8));
+CString MediaNameFromModel(DWORD dwModelCode, WORD wKind) {
+  // The model code's two characters in memory order: "0A" is 0x4130.
+  BYTE b0 = (BYTE)(dwModelCode & 0xFF), b1 = (BYTE)((dwModelCode >> 8) & 0xFF);
   if (wKind == 2) return CString("Paper");
   if (wKind == 10) return CString("Stamp");
   if (wKind == 0 || wKind == 4) {
-    if (pExtra[0] == '0') return CString(pExtra[1] == 'A' || pExtra[1] == 'G' ? "Paper" : "Roll");
-    if (pExtra[0] == '4') return CString("Roll");
+    if (b0 == '0') return CString(b1 == 'A' || b1 == 'G' ? "Paper" : "Roll");
+    if (b0 == '4') return CString("Roll");
   }
   return CString("Label");
 }
 
 CString GetMediaFolderName() {
-  // The printer record of the main window's printer list is not available to
-  // this library yet; without a printer the medium is a label.
-  return MediaNameFromDriverExtra(NULL, 0);
+  // The medium of the current printer; without a printer or without its
+  // model block the medium is a label.
+  CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
+  const PRINTER_MODEL* pModel = pPrinter != NULL ? pPrinter->GetDriverExtra() : NULL;
+  if (pModel == NULL) return CString("Label");
+  return MediaNameFromModel(pModel->dwModelCode, pModel->wSeriesKind);
 }
 
 CString GetCurrentModelKey() {
+  // Always a key: "0000" when no printer is current.
   CString s;
-  s.Format("%04X", 0);
+  if (!GetPrinterList()->GetCurrentPrinterKey(s, TRUE)) s = "0000";
   return s;
 }
 

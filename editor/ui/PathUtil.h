@@ -57,7 +57,7 @@ LPCSTR GetNamedFolderName(int n);
 CString GetFolderKindName(int n);
 CString GetMyLabelsName();
 CString GetCompanyName();
-CString MediaNameFromDriverExtra(const BYTE* pExtra, UINT cb);
+CString MediaNameFromModel(DWORD dwModelCode, WORD wKind);
 CString GetMediaFolderName();
 CString GetCurrentModelKey();
 CString GetDefaultFolder(int n);

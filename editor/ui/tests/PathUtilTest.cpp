@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
@@ -198,7 +199,19 @@ TEST(PathUtilFiles, MakeFolderPathCreatesEveryLevel) {
   EXPECT_FALSE(MakeFolderPath((dir / "file\\sub").c_str()));
 }
 
-using PathUtilFolders = EdProfileTest;
+// A printer without a model code stands in for "no label printer", so the
+// folder names do not depend on the printers installed where the tests run.
+TestPrinterSpec NoModelPrinter() {
+  TestPrinterSpec spec;
+  spec.dwModelCode = 0;
+  spec.wSeriesKind = 0;
+  return spec;
+}
+
+class PathUtilFolders : public EdProfileTest {
+ protected:
+  ScopedTestPrinter m_printer{NoModelPrinter()};
+};
 
 TEST_F(PathUtilFolders, FolderNamesAndCompany) {
   EXPECT_EQ(CString("Layout"), GetFolderKindName(0));
@@ -210,7 +223,7 @@ TEST_F(PathUtilFolders, FolderNamesAndCompany) {
   EXPECT_EQ(CString("0000"), GetCurrentModelKey());
 }
 
-TEST(PathUtilMedia, MediaNameFromDriverData) {
+TEST(PathUtilMedia, MediaNameFromModelAndKind) {
   struct Case {
     char b0, b1;
     WORD kind;
@@ -218,15 +231,28 @@ TEST(PathUtilMedia, MediaNameFromDriverData) {
   } cases[] = {{'0', 'A', 0, "Paper"}, {'0', 'G', 4, "Paper"}, {'0', 'P', 0, "Roll"}, {'4', 'x', 4, "Roll"},
                {'5', '0', 0, "Label"}, {'0', 'A', 2, "Paper"}, {'P', '0', 10, "Stamp"}, {'0', 'A', 3, "Label"}};
   for (const Case& c : cases) {
-    BYTE extra[64] = {};
-    extra[0] = (BYTE)c.b0;
-    extra[1] = (BYTE)c.b1;
-    extra[56] = LOBYTE(c.kind);
-    extra[57] = HIBYTE(c.kind);
-    EXPECT_EQ(CString(c.expect), MediaNameFromDriverExtra(extra, sizeof(extra))) << c.b0 << c.b1 << " " << c.kind;
+    DWORD dwModel = (BYTE)c.b0 | ((DWORD)(BYTE)c.b1 << 8);
+    EXPECT_EQ(CString(c.expect), MediaNameFromModel(dwModel, c.kind)) << c.b0 << c.b1 << " " << c.kind;
   }
-  BYTE shortExtra[10] = {'0', 'A'};
-  EXPECT_EQ(CString("Label"), MediaNameFromDriverExtra(shortExtra, sizeof(shortExtra)));
+}
+
+// The named media folder and the model key follow the current printer.
+TEST(PathUtilMedia, CurrentPrinterGivesMediaNameAndModelKey) {
+  TestPrinterSpec spec;
+  spec.dwModelCode = 0x4130;  // '0','A'
+  spec.wSeriesKind = 0;
+  {
+    ScopedTestPrinter printer(spec);
+    EXPECT_EQ(CString("Paper"), GetMediaFolderName());
+    EXPECT_EQ(CString("4130"), GetCurrentModelKey());
+  }
+  spec.dwModelCode = 0x5030;  // '0','P'
+  spec.wSeriesKind = 10;
+  {
+    ScopedTestPrinter printer(spec);
+    EXPECT_EQ(CString("Stamp"), GetMediaFolderName());
+    EXPECT_EQ(CString("5030"), GetCurrentModelKey());
+  }
 }
 
 TEST_F(PathUtilFolders, ModelFolderFallsThroughToDefaultAndPathValue) {
