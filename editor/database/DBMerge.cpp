@@ -23,16 +23,12 @@ void CDBMerge::Serialize(CArchive& ar) {
   if (ar.IsLoading()) AfxThrowArchiveException(CArchiveException::badSchema);
 }
 
-BOOL CDBMerge::SaveToStorage(LPSTORAGE lpStorage) {
-  if (lpStorage == NULL) return FALSE;
-  LPSTREAM lpStream = NULL;
-  if (FAILED(lpStorage->CreateStream(kLinkStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
-                                     &lpStream)))
-    return FALSE;
-  COleStreamFile file(lpStream);  // takes the reference
-  CArchive ar(&file, CArchive::store, 4096);
+// Runs the link's Serialize over an open stream; on failure the archive
+// and the stream are abandoned and the exception passes on.
+static void SerializeStream(CDBMerge* pMerge, COleStreamFile& file, UINT nMode) {
+  CArchive ar(&file, nMode, 4096);
   try {
-    Serialize(ar);
+    pMerge->Serialize(ar);
     ar.Close();
   } catch (CException*) {
     ar.Abort();
@@ -40,6 +36,16 @@ BOOL CDBMerge::SaveToStorage(LPSTORAGE lpStorage) {
     throw;
   }
   file.Close();
+}
+
+BOOL CDBMerge::SaveToStorage(LPSTORAGE lpStorage) {
+  if (lpStorage == NULL) return FALSE;
+  LPSTREAM lpStream = NULL;
+  if (FAILED(lpStorage->CreateStream(kLinkStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
+                                     &lpStream)))
+    return FALSE;
+  COleStreamFile file(lpStream);  // takes the reference
+  SerializeStream(this, file, CArchive::store);
   return TRUE;
 }
 
@@ -52,16 +58,7 @@ BOOL CDBMerge::LoadFromStorage(LPSTORAGE lpStorage) {
     file.Close();
     return TRUE;
   }
-  CArchive ar(&file, CArchive::load, 4096);
-  try {
-    Serialize(ar);
-    ar.Close();
-  } catch (CException*) {
-    ar.Abort();
-    file.Abort();
-    throw;
-  }
-  file.Close();
+  SerializeStream(this, file, CArchive::load);
   return TRUE;
 }
 

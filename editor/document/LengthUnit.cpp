@@ -72,16 +72,23 @@ CString CleanNumberText(LPCSTR pszText) {
 void CLengthUnit::SetLocale(LCID lcid) { g_lcid = lcid; }
 LCID CLengthUnit::GetLocale() { return g_lcid; }
 
+// The user's own settings answer for the user's locale; a locale set
+// explicitly answers with that locale's data, whatever the user changed.
+static LCTYPE LocaleQuery(LCTYPE nItem) {
+  return g_lcid == LOCALE_USER_DEFAULT ? nItem : (nItem | LOCALE_NOUSEROVERRIDE);
+}
+
 int GetLocaleInt(LCTYPE nItem, int nMaxLength) {
   char sz[16] = "";
-  if (::GetLocaleInfoA(g_lcid, nItem, sz, sizeof(sz)) <= 0) return 0;
+  if (::GetLocaleInfoA(g_lcid, LocaleQuery(nItem), sz, sizeof(sz)) <= 0) return 0;
   if (nMaxLength > 0 && nMaxLength < 16) sz[nMaxLength] = '\0';
   return atoi(sz);
 }
 
 CString GetLocaleString(LCTYPE nItem, LPCSTR pszDefault) {
   char sz[16] = "";
-  if (::GetLocaleInfoA(g_lcid, nItem, sz, sizeof(sz)) <= 0 || sz[0] == '\0') return CString(pszDefault);
+  if (::GetLocaleInfoA(g_lcid, LocaleQuery(nItem), sz, sizeof(sz)) <= 0 || sz[0] == '\0')
+    return CString(pszDefault);
   return CString(sz);
 }
 

@@ -167,14 +167,21 @@ BOOL CSummaryInfo::SetNow(DWORD dwPropID) {
   return m_pSection->Set(dwPropID, &ft, VT_FILETIME);
 }
 
-CString CSummaryInfo::GetDate(DWORD dwPropID) {
-  CProperty* pProp = m_pSection->GetProperty(dwPropID);
-  if (pProp == NULL || pProp->GetType() != VT_FILETIME) return CString();
+// Copies a fixed-size value of the given type; FALSE when the property is
+// missing, of another type or of another size.
+static BOOL ReadFixedValue(CPropertySection* pSection, DWORD dwPropID, DWORD vt, void* pOut, DWORD cbOut) {
+  CProperty* pProp = pSection->GetProperty(dwPropID);
+  if (pProp == NULL || pProp->GetType() != vt) return FALSE;
   DWORD cb = 0;
   const void* pv = pProp->Get(&cb);
-  if (pv == NULL || cb != 8) return CString();
+  if (pv == NULL || cb != cbOut) return FALSE;
+  memcpy(pOut, pv, cbOut);
+  return TRUE;
+}
+
+CString CSummaryInfo::GetDate(DWORD dwPropID) {
   FILETIME ft;
-  memcpy(&ft, pv, 8);
+  if (!ReadFixedValue(m_pSection, dwPropID, VT_FILETIME, &ft, sizeof(ft))) return CString();
   if (FileTimeToU64(ft) == 0) return CString();
   COleDateTime dt(ft);  // converted to local time
   if (dt.GetStatus() != COleDateTime::valid) return CString();
@@ -194,13 +201,8 @@ BOOL CSummaryInfo::SetCount(DWORD dwPropID, ULONG n) {
 }
 
 CString CSummaryInfo::GetCount(DWORD dwPropID) {
-  CProperty* pProp = m_pSection->GetProperty(dwPropID);
-  if (pProp == NULL || pProp->GetType() != VT_I4) return CString();
-  DWORD cb = 0;
-  const void* pv = pProp->Get(&cb);
-  if (pv == NULL || cb != 4) return CString();
   ULONG n;
-  memcpy(&n, pv, 4);
+  if (!ReadFixedValue(m_pSection, dwPropID, VT_I4, &n, sizeof(n))) return CString();
   CString str;
   str.Format("%lu", (unsigned long)n);
   return str;

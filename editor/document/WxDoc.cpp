@@ -561,38 +561,34 @@ void CWxDoc::RemoveObjectsInList(CWxObjList* pList) {
   SetModifiedFlag(TRUE);
 }
 
-void CWxDoc::InsertObjectList(CWxObjList* pList, POSITION pos, int nUndoAction) {
-  CWxObjList* pPageList = GetObjectList();
+// Puts the objects of a list on the current page before (or, with bAfter,
+// after) a position, or at the end without one, each bound to this document
+// and recorded for undo.
+static void InsertObjects(CWxDoc* pDoc, CWxObjList* pList, POSITION pos, BOOL bAfter, int nUndoAction) {
+  CWxObjList* pPageList = pDoc->GetObjectList();
   if (pList == NULL || pPageList == NULL) return;
   for (POSITION p = pList->GetHeadPosition(); p != NULL;) {
     CWxObj* pObj = pList->GetNextObj(p);
-    if (pos != NULL)
-      pPageList->InsertBefore(pos, pObj);
-    else
+    if (pos == NULL)
       pPageList->AddTail(pObj);
-    pObj->SetDocument(this);
+    else if (bAfter)
+      pos = pPageList->InsertAfter(pos, pObj);
+    else
+      pPageList->InsertBefore(pos, pObj);
+    pObj->SetDocument(pDoc);
     pObj->m_pOwner = NULL;
-    RecordUndo(pObj, nUndoAction, 0);
+    pDoc->RecordUndo(pObj, nUndoAction, 0);
     pObj->Invalidate(NULL);
   }
-  SetModifiedFlag(TRUE);
+  pDoc->SetModifiedFlag(TRUE);
+}
+
+void CWxDoc::InsertObjectList(CWxObjList* pList, POSITION pos, int nUndoAction) {
+  InsertObjects(this, pList, pos, FALSE, nUndoAction);
 }
 
 void CWxDoc::InsertObjectListAfter(CWxObjList* pList, POSITION pos, int nUndoAction) {
-  CWxObjList* pPageList = GetObjectList();
-  if (pList == NULL || pPageList == NULL) return;
-  for (POSITION p = pList->GetHeadPosition(); p != NULL;) {
-    CWxObj* pObj = pList->GetNextObj(p);
-    if (pos != NULL)
-      pos = pPageList->InsertAfter(pos, pObj);
-    else
-      pPageList->AddTail(pObj);
-    pObj->SetDocument(this);
-    pObj->m_pOwner = NULL;
-    RecordUndo(pObj, nUndoAction, 0);
-    pObj->Invalidate(NULL);
-  }
-  SetModifiedFlag(TRUE);
+  InsertObjects(this, pList, pos, TRUE, nUndoAction);
 }
 
 CWxObj* CWxDoc::ObjectAtPoint(POINT pt, CRuntimeClass* pClass) {

@@ -8,28 +8,11 @@
 
 #include "editor/document/PropertySet.h"
 
+#include "editor/document/tests/PropTestBytes.h"
+
 namespace {
 
-struct Bytes {
-  std::vector<BYTE> v;
-  Bytes& u16(WORD w) {
-    v.push_back(LOBYTE(w));
-    v.push_back(HIBYTE(w));
-    return *this;
-  }
-  Bytes& u32(DWORD d) {
-    u16(LOWORD(d));
-    return u16(HIWORD(d));
-  }
-  Bytes& raw(const void* p, size_t n) {
-    v.insert(v.end(), (const BYTE*)p, (const BYTE*)p + n);
-    return *this;
-  }
-  Bytes& zeros(size_t n) {
-    v.insert(v.end(), n, 0);
-    return *this;
-  }
-};
+using Bytes = PropBytes;
 
 IStream* StreamOf(const std::vector<BYTE>& v) {
   IStream* p = NULL;

@@ -12,34 +12,11 @@
 #include "platform/framework/include/afxole.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
+#include "editor/document/tests/PropTestBytes.h"
+
 namespace {
 
-// Little-endian byte builder for expected streams.
-struct Bytes {
-  std::vector<BYTE> v;
-  Bytes& u16(WORD w) {
-    v.push_back(LOBYTE(w));
-    v.push_back(HIBYTE(w));
-    return *this;
-  }
-  Bytes& u32(DWORD d) {
-    u16(LOWORD(d));
-    return u16(HIWORD(d));
-  }
-  Bytes& raw(const void* p, size_t n) {
-    v.insert(v.end(), (const BYTE*)p, (const BYTE*)p + n);
-    return *this;
-  }
-  Bytes& zeros(size_t n) {
-    v.insert(v.end(), n, 0);
-    return *this;
-  }
-  Bytes& lpstr(const char* psz) {  // type, count, text, NUL, padding
-    DWORD n = (DWORD)strlen(psz) + 1;
-    u32(30).u32(n).raw(psz, n);
-    return zeros((4 - n % 4) % 4);
-  }
-};
+using Bytes = PropBytes;
 
 const BYTE kFmtSummary[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
                               0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};

@@ -1,4 +1,5 @@
 #include "editor/objects/base/WxObj.h"
+#include "editor/objects/base/PenBrushRecord.h"
 
 #include <vector>
 
@@ -201,9 +202,7 @@ void CWxObj::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << (LONG)m_rect.left << (LONG)m_rect.top << (LONG)m_rect.right << (LONG)m_rect.bottom;
     ar << (WORD)m_nKind;
-    ar << (DWORD)m_logpen.lopnStyle << (LONG)m_logpen.lopnWidth.x << (LONG)m_logpen.lopnWidth.y
-       << (DWORD)m_logpen.lopnColor;
-    ar << (DWORD)m_logbrush.lbStyle << (DWORD)m_logbrush.lbColor << (DWORD)m_logbrush.lbHatch;
+    StorePenBrush(ar, m_logpen, m_logbrush);
     ar << (DWORD)(m_crBack | 0x80000000);
     ar << (WORD)m_nRop;
     ar << (WORD)m_nAngle;
@@ -230,17 +229,7 @@ void CWxObj::Serialize(CArchive& ar) {
     m_rect.bottom = b;
     WORD wKind;
     ar >> wKind;
-    DWORD dwStyle, dwColor, dwHatch;
-    LONG wx, wy;
-    ar >> dwStyle >> wx >> wy >> dwColor;
-    m_logpen.lopnStyle = dwStyle;
-    m_logpen.lopnWidth.x = wx;
-    m_logpen.lopnWidth.y = wy;
-    m_logpen.lopnColor = dwColor;
-    ar >> dwStyle >> dwColor >> dwHatch;
-    m_logbrush.lbStyle = dwStyle;
-    m_logbrush.lbColor = dwColor;
-    m_logbrush.lbHatch = dwHatch;
+    LoadPenBrush(ar, m_logpen, m_logbrush);
     DWORD dwBack;
     ar >> dwBack;
     WORD wRop, wAngle;

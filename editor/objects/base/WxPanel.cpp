@@ -1,4 +1,5 @@
 #include "editor/objects/base/WxPanel.h"
+#include "editor/objects/base/PenBrushRecord.h"
 
 #include "editor/app/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
@@ -56,22 +57,10 @@ void CWxPanel::Serialize(CArchive& ar) {
   // LOGBRUSH holds a pointer-sized pattern field, so both records go field by
   // field in their 32-bit stored form.
   if (ar.IsStoring()) {
-    ar << (DWORD)m_logpen.lopnStyle << (LONG)m_logpen.lopnWidth.x << (LONG)m_logpen.lopnWidth.y
-       << (DWORD)m_logpen.lopnColor;
-    ar << (DWORD)m_logbrush.lbStyle << (DWORD)m_logbrush.lbColor << (DWORD)m_logbrush.lbHatch;
+    StorePenBrush(ar, m_logpen, m_logbrush);
     ar << (DWORD)m_crBack << (WORD)m_nRop << (WORD)m_nArrowBegin << (WORD)m_nArrowEnd;
   } else {
-    DWORD dwStyle, dwColor, dwHatch;
-    LONG cx, cy;
-    ar >> dwStyle >> cx >> cy >> dwColor;
-    m_logpen.lopnStyle = dwStyle;
-    m_logpen.lopnWidth.x = cx;
-    m_logpen.lopnWidth.y = cy;
-    m_logpen.lopnColor = dwColor;
-    ar >> dwStyle >> dwColor >> dwHatch;
-    m_logbrush.lbStyle = dwStyle;
-    m_logbrush.lbColor = dwColor;
-    m_logbrush.lbHatch = dwHatch;
+    LoadPenBrush(ar, m_logpen, m_logbrush);
     DWORD dwBack;
     WORD wRop, wBegin, wEnd;
     ar >> dwBack >> wRop >> wBegin >> wEnd;
