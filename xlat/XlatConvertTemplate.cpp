@@ -9,15 +9,10 @@
 #include "xlat/TemplateProfile.h"
 #include "xlat/TemplateWriters.h"
 #include "xlat/XlatModel.h"
+#include "xlat/XlatFile.h"
 #include "xlat/XlatState.h"
 
 namespace {
-
-bool SourceExists(LPCSTR path)
-{
-    const DWORD attributes = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The counts must name exactly the object sections the profile holds: a
 // count that is not a number, or a section missing or left over, means the
@@ -46,7 +41,7 @@ int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output)
     st.unsupportedObject = FALSE;
     XlatSetLastError(XLAT_ERR_NONE);
     try {
-        if (!SourceExists(source)) {
+        if (!XlatSourceFileExists(source)) {
             XlatSetLastError(XLAT_ERR_SOURCE);
             return 0;
         }

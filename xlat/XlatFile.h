@@ -4,6 +4,13 @@
 
 #include <windows.h>
 
+// A source file that can be read: it exists and is not a folder.
+inline bool XlatSourceFileExists(LPCSTR path)
+{
+    const DWORD attributes = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 class CXlatFileException
 {
 public:

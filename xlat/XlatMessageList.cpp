@@ -13,6 +13,7 @@
 #include "xlat/Pd3File.h"
 #include "xlat/TemplateProfile.h"
 #include "xlat/XlatModel.h"
+#include "xlat/XlatFile.h"
 #include "xlat/XlatState.h"
 
 #define MSG_COUNT          10
@@ -153,8 +154,7 @@ int WINAPI CnvPmtToPd3(LPCSTR source, LPCSTR output)
     st.unsupportedObject = FALSE;
     XlatSetLastError(XLAT_ERR_NONE);
     try {
-        const DWORD attributes = source && *source ? GetFileAttributesA(source) : INVALID_FILE_ATTRIBUTES;
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!XlatSourceFileExists(source)) {
             XlatSetLastError(XLAT_ERR_SOURCE);
             return 0;
         }

@@ -117,17 +117,7 @@ CWxObj::CWxObj()
   SetAttributes((DWORD)-1, 0, GetBasePanel());
 }
 
-CWxObj::CWxObj(const RECT& rect)
-    : m_nKind(0), m_pField(NULL), m_pDocument(NULL), m_pOwner(NULL), m_nAngle(0), m_bFromStyle(0),
-      m_dwFlags(WXOBJ_FIXED), m_nAnchor(1), m_dwLink(0), m_crBack(kDefaultBack), m_nRop(WXROP_COPY),
-      m_nArrowBegin(0), m_nArrowEnd(0), m_bMerged(0), m_bPendingFieldRef(FALSE) {
-  ::SetRectEmpty(&m_rect);
-  m_logpen = kDefaultPen;
-  m_logbrush.lbStyle = BS_HOLLOW;
-  m_logbrush.lbColor = 0;
-  m_logbrush.lbHatch = 0;
-  InitObject(rect);
-}
+CWxObj::CWxObj(const RECT& rect) : CWxObj() { InitObject(rect); }
 
 CWxObj::~CWxObj() {}
 

@@ -70,33 +70,28 @@ HGLOBAL COleServerItem::GetMetafileData() {
   return h;
 }
 
+// Offers the item's presentation as a metafile picture, when it has one.
+static void CacheItemMetafile(COleDataSource* pSource, HGLOBAL h) {
+  if (h == NULL) return;
+  STGMEDIUM stg;
+  stg.tymed = TYMED_MFPICT;
+  stg.hMetaFilePict = h;
+  stg.pUnkForRelease = NULL;
+  FORMATETC fmt = {CF_METAFILEPICT, NULL, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+  pSource->CacheData(CF_METAFILEPICT, &stg, &fmt);
+}
+
 COleDataSource* COleServerItem::GetDataSource() {
   if (m_pDataSource == NULL) {
     m_pDataSource = new COleDataSource;
-    HGLOBAL h = GetMetafileData();
-    if (h != NULL) {
-      STGMEDIUM stg;
-      stg.tymed = TYMED_MFPICT;
-      stg.hMetaFilePict = h;
-      stg.pUnkForRelease = NULL;
-      FORMATETC fmt = {CF_METAFILEPICT, NULL, DVASPECT_CONTENT, -1, TYMED_MFPICT};
-      m_pDataSource->CacheData(CF_METAFILEPICT, &stg, &fmt);
-    }
+    CacheItemMetafile(m_pDataSource, GetMetafileData());
   }
   return m_pDataSource;
 }
 
 void COleServerItem::CopyToClipboard(BOOL) {
   COleDataSource* pSource = new COleDataSource;
-  HGLOBAL h = GetMetafileData();
-  if (h != NULL) {
-    STGMEDIUM stg;
-    stg.tymed = TYMED_MFPICT;
-    stg.hMetaFilePict = h;
-    stg.pUnkForRelease = NULL;
-    FORMATETC fmt = {CF_METAFILEPICT, NULL, DVASPECT_CONTENT, -1, TYMED_MFPICT};
-    pSource->CacheData(CF_METAFILEPICT, &stg, &fmt);
-  }
+  CacheItemMetafile(pSource, GetMetafileData());
   pSource->SetClipboard();
 }
 

@@ -159,28 +159,6 @@ void CPropertySheet::CommonConstruct(CWnd* pParentWnd, UINT iSelectPage) {
 
 CPropertySheet::~CPropertySheet() { delete[] m_phPages; }
 
-void CPropertySheet::BuildPropPageArray() {
-  delete[] m_phPages;
-  int n = (int)m_pages.GetSize();
-  m_phPages = new HPROPSHEETPAGE[n > 0 ? n : 1];
-  for (int i = 0; i < n; i++) {
-    CPropertyPage* pPage = GetPage(i);
-    PROPSHEETPAGE psp = pPage->m_psp;
-    psp.dwSize = sizeof(psp);
-    psp.dwFlags |= PSP_USECALLBACK;
-    if (!pPage->m_strCaption.IsEmpty()) {
-      psp.dwFlags |= PSP_USETITLE;
-      psp.pszTitle = pPage->m_strCaption;
-    }
-    psp.hInstance = AfxFindResourceHandle(pPage->m_lpszTemplateName, RT_DIALOG);
-    psp.pszTemplate = pPage->m_lpszTemplateName;
-    psp.pfnDlgProc = AfxDlgProc;
-    psp.lParam = (LPARAM)pPage;
-    psp.pfnCallback = CPropertyPage::PropPageCallback;
-    m_phPages[i] = ::CreatePropertySheetPage(&psp);
-  }
-}
-
 static HPROPSHEETPAGE AfxCreatePageHandle(CPropertyPage* pPage) {
   PROPSHEETPAGE psp = pPage->m_psp;
   psp.dwSize = sizeof(psp);
@@ -195,6 +173,13 @@ static HPROPSHEETPAGE AfxCreatePageHandle(CPropertyPage* pPage) {
   psp.lParam = (LPARAM)pPage;
   psp.pfnCallback = CPropertyPage::PropPageCallback;
   return ::CreatePropertySheetPage(&psp);
+}
+
+void CPropertySheet::BuildPropPageArray() {
+  delete[] m_phPages;
+  int n = (int)m_pages.GetSize();
+  m_phPages = new HPROPSHEETPAGE[n > 0 ? n : 1];
+  for (int i = 0; i < n; i++) m_phPages[i] = AfxCreatePageHandle(GetPage(i));
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage) {
