@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "platform/common/ProcAddress.h"
+
 namespace {
 
 CRITICAL_SECTION g_operationLock;
 
-// The module handle of this DLL, to find the port library beside it.
+// The module handle of this DLL, to find the port library beside it. Any
+// address inside the DLL names it; a data object needs no cast from a
+// function pointer.
 HMODULE ThisModule() {
   HMODULE module = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&ThisModule), &module);
+                     reinterpret_cast<LPCSTR>(&g_operationLock), &module);
   return module;
 }
 
@@ -42,13 +46,12 @@ bool CXfPort::Bind() {
   file += "wxfilo.dll";
   HMODULE module = LoadLibraryExA(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return false;
-  auto ordinal = [module](WORD n) { return GetProcAddress(module, MAKEINTRESOURCEA(n)); };
-  m_open = reinterpret_cast<PFN_WXFILEINIT>(ordinal(WXFILO_ORD_INIT));
-  m_write = reinterpret_cast<PFN_WXWRITE>(ordinal(WXFILO_ORD_WRITE_EZ));
-  m_read = reinterpret_cast<PFN_WXREAD>(ordinal(WXFILO_ORD_READ_EZ));
-  m_reset = reinterpret_cast<PFN_WXRESETPORT>(ordinal(WXFILO_ORD_RESET));
-  m_lock = reinterpret_cast<PFN_WXLOCKPORT>(ordinal(WXFILO_ORD_LOCK));
-  m_unlock = reinterpret_cast<PFN_WXUNLOCKPORT>(ordinal(WXFILO_ORD_UNLOCK));
+  m_open = GetProcAs<PFN_WXFILEINIT>(module, WXFILO_ORD_INIT);
+  m_write = GetProcAs<PFN_WXWRITE>(module, WXFILO_ORD_WRITE_EZ);
+  m_read = GetProcAs<PFN_WXREAD>(module, WXFILO_ORD_READ_EZ);
+  m_reset = GetProcAs<PFN_WXRESETPORT>(module, WXFILO_ORD_RESET);
+  m_lock = GetProcAs<PFN_WXLOCKPORT>(module, WXFILO_ORD_LOCK);
+  m_unlock = GetProcAs<PFN_WXUNLOCKPORT>(module, WXFILO_ORD_UNLOCK);
   if (!m_open || !m_write || !m_read || !m_reset || !m_lock || !m_unlock) {
     FreeLibrary(module);
     return false;

@@ -359,7 +359,7 @@ TEST(BkgrLayout, ParserCases) {
 }
 
 TEST(Cp932Tables, GeneralTableIsTheJapaneseOne) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs ANSI code page 932";
+  ASSERT_EQ(GetACP(), 932u) << "needs ANSI code page 932 (run bkgrtheme_tests_cp932)";
   ASSERT_EQ(BkgrTheme_GetCount(0), 42);
   for (int i = 0; i < 42; ++i) EXPECT_EQ(BkgrTheme_GetThemeID(0, i), BkgrTheme_GetThemeID(2, i));
   EXPECT_EQ(BkgrTheme_GetThemeID(0, 42), 0);
@@ -371,7 +371,7 @@ TEST(Cp932Tables, GeneralTableIsTheJapaneseOne) {
 }
 
 TEST(Cp932Layout, DoubleByteCharactersStepAsOne) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs ANSI code page 932";
+  ASSERT_EQ(GetACP(), 932u) << "needs ANSI code page 932 (run bkgrtheme_tests_cp932)";
   // 0x83 0x41 is one character whose trail byte looks like the hex digit "A".
   EXPECT_EQ(bkgr::ParseFlags("\x83\x41" "1"), 0x1);
   // 0x83 0x7C is one character whose trail byte looks like "|".

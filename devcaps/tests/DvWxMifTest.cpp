@@ -3,6 +3,7 @@
 // Expected bytes are laid out here at literal offsets, not through the
 // library's header structs, so a wrong struct layout shows up as a failure.
 #include "devcaps/DvWxMif.h"
+#include "platform/common/ProcAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ protected:
         dir.resize(dir.find_last_of('\\') + 1);
         s_module = LoadLibraryA((dir + "DVWXMIF.dll").c_str());
         ASSERT_NE(s_module, nullptr) << "GetLastError " << GetLastError();
-        s_caps = reinterpret_cast<PFN_MYDEVICECAPABILITIES>(
-            reinterpret_cast<void*>(GetProcAddress(s_module, "MyDeviceCapabilities")));
+        s_caps = GetProcAs<PFN_MYDEVICECAPABILITIES>(s_module, "MyDeviceCapabilities");
         ASSERT_NE(s_caps, nullptr);
     }
     static void TearDownTestSuite()

@@ -19,15 +19,28 @@ bool EqualNoCase(const std::string& a, const char* b) {
   return lstrcmpiA(a.c_str(), b) == 0;
 }
 
-// Reads a REG_SZ value of at most 260 characters; false when absent or of another type.
+// Reads a string value of at most 260 characters; false when absent, too long or
+// of another type. A REG_EXPAND_SZ value holds environment references such as
+// "%ProgramFiles%" that only mean something once expanded, so it is expanded here.
 bool ReadRegString(HKEY key, const char* name, std::string* out) {
   char buf[kIniValueLen + 1] = "";
-  DWORD type = 0, size = kIniValueLen;
+  DWORD type = 0, size = sizeof buf;
   if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
     return false;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+  // The stored bytes need not end with a terminator.
   buf[size < sizeof buf ? size : sizeof buf - 1] = '\0';
-  *out = buf;
+  if (type == REG_SZ) {
+    *out = buf;
+    return true;
+  }
+  // The expansion may be longer than the stored text: ask for its size first.
+  DWORD need = ExpandEnvironmentStringsA(buf, nullptr, 0);
+  if (need == 0) return false;
+  std::vector<char> expanded(need);
+  DWORD got = ExpandEnvironmentStringsA(buf, expanded.data(), need);
+  if (got == 0 || got > need) return false;
+  *out = expanded.data();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/ProcAddress.h"
 #include "platform/wxfilo/WxFilo.h"
 #include "xfer/XfDrv.h"
 #include "xfer/tests/PeerControl.h"
@@ -39,16 +40,16 @@ XfApi& Api() {
   if (!api.module) {
     api.module = LoadLibraryA("XfDrv.dll");
     if (api.module) {
-      auto get = [](const char* name) { return GetProcAddress(Api().module, name); };
-      api.init = reinterpret_cast<PFN_TRINITPRINTER>(get("TRInitPrinter"));
-      api.cmdInit = reinterpret_cast<PFN_TRCMDINIT>(get("TRCmdInit"));
-      api.status = reinterpret_cast<PFN_TRGETSTATUS>(get("TRGetStatus"));
-      api.list = reinterpret_cast<PFN_TRGETFILELIST>(get("TRGetFileList"));
-      api.send = reinterpret_cast<PFN_TRSENDFILE>(get("TRSendFile"));
-      api.receive = reinterpret_cast<PFN_TRRECEIVEFILE>(get("TRReceiveFile"));
-      api.remove = reinterpret_cast<PFN_TRDELETEFILE>(get("TRDeleteFile"));
-      api.support = reinterpret_cast<PFN_TRCHECKSUPPORTPRINTER>(get("TRCheckSupportPrinter"));
-      api.support2 = reinterpret_cast<PFN_TRCHECKSUPPORTPRINTER2>(get("TRCheckSupportPrinter2"));
+      HMODULE m = api.module;
+      api.init = GetProcAs<PFN_TRINITPRINTER>(m, "TRInitPrinter");
+      api.cmdInit = GetProcAs<PFN_TRCMDINIT>(m, "TRCmdInit");
+      api.status = GetProcAs<PFN_TRGETSTATUS>(m, "TRGetStatus");
+      api.list = GetProcAs<PFN_TRGETFILELIST>(m, "TRGetFileList");
+      api.send = GetProcAs<PFN_TRSENDFILE>(m, "TRSendFile");
+      api.receive = GetProcAs<PFN_TRRECEIVEFILE>(m, "TRReceiveFile");
+      api.remove = GetProcAs<PFN_TRDELETEFILE>(m, "TRDeleteFile");
+      api.support = GetProcAs<PFN_TRCHECKSUPPORTPRINTER>(m, "TRCheckSupportPrinter");
+      api.support2 = GetProcAs<PFN_TRCHECKSUPPORTPRINTER2>(m, "TRCheckSupportPrinter2");
     }
   }
   return api;
@@ -62,12 +63,15 @@ PeerControl& Peer() {
 }
 
 // The progress callback records its percentages and answers 0 on the call
-// numbered g_stopAtCall (0-based), 1 otherwise.
+// numbered g_stopAtCall (0-based), 1 otherwise. Its first call takes
+// g_firstCallMs, as a slow progress display would.
 std::vector<UINT32> g_percentages;
 int g_stopAtCall = -1;
+DWORD g_firstCallMs = 0;
 
 INT32 WINAPI RecordProgress(UINT32 percent) {
   g_percentages.push_back(percent);
+  if (g_percentages.size() == 1 && g_firstCallMs) Sleep(g_firstCallMs);
   return static_cast<int>(g_percentages.size()) - 1 == g_stopAtCall ? 0 : 1;
 }
 
@@ -114,23 +118,27 @@ std::vector<BYTE> Le32(UINT32 n) {
 
 const std::vector<BYTE> kZero = {0, 0, 0, 0};
 
-// True when another holder could take the port lock now. A second copy of the
-// port library has its own globals, as another process would; it tries from
-// another thread because the lock belongs to the thread that took it.
-bool PortLockIsFree() {
-  static std::string copy;
-  static HMODULE other = nullptr;
-  if (!other) {
+// A second copy of the port library has its own globals, as another process
+// would. The port lock belongs to the thread that took it, so every use of
+// the copy runs on a thread of its own.
+HMODULE OtherPortLibrary() {
+  static HMODULE other = [] {
     char path[MAX_PATH];
     GetModuleFileNameA(GetModuleHandleA("wxfilo.dll"), path, MAX_PATH);
-    copy = path;
+    std::string copy = path;
     copy.replace(copy.rfind('\\') + 1, std::string::npos, "wxfilo_xfer_copy.dll");
     CopyFileA(path, copy.c_str(), FALSE);
-    other = LoadLibraryA(copy.c_str());
-    if (!other) return false;
-  }
-  auto lock = reinterpret_cast<PFN_WXLOCKPORT>(GetProcAddress(other, MAKEINTRESOURCEA(WXFILO_ORD_LOCK)));
-  auto unlock = reinterpret_cast<PFN_WXUNLOCKPORT>(GetProcAddress(other, MAKEINTRESOURCEA(WXFILO_ORD_UNLOCK)));
+    return LoadLibraryA(copy.c_str());
+  }();
+  return other;
+}
+
+// True when another holder could take the port lock now.
+bool PortLockIsFree() {
+  HMODULE other = OtherPortLibrary();
+  if (!other) return false;
+  auto lock = GetProcAs<PFN_WXLOCKPORT>(other, WXFILO_ORD_LOCK);
+  auto unlock = GetProcAs<PFN_WXUNLOCKPORT>(other, WXFILO_ORD_UNLOCK);
   bool free = false;
   std::thread probe([&] {
     free = lock(kPrinter, 0, 0) != FALSE;
@@ -139,6 +147,38 @@ bool PortLockIsFree() {
   probe.join();
   return free;
 }
+
+// Another holder keeps the printer's port lock for its lifetime.
+class ForeignPortLock {
+ public:
+  ForeignPortLock() {
+    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this, taken] {
+      HMODULE other = OtherPortLibrary();
+      auto lock = other ? GetProcAs<PFN_WXLOCKPORT>(other, WXFILO_ORD_LOCK) : nullptr;
+      auto unlock = other ? GetProcAs<PFN_WXUNLOCKPORT>(other, WXFILO_ORD_UNLOCK) : nullptr;
+      m_held = lock && unlock && lock(kPrinter, 0, 0);
+      SetEvent(taken);
+      WaitForSingleObject(m_release, INFINITE);
+      if (m_held) unlock();
+    });
+    WaitForSingleObject(taken, INFINITE);
+    CloseHandle(taken);
+  }
+  ~ForeignPortLock() {
+    SetEvent(m_release);
+    m_thread.join();
+    CloseHandle(m_release);
+  }
+  ForeignPortLock(const ForeignPortLock&) = delete;
+  ForeignPortLock& operator=(const ForeignPortLock&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  HANDLE m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool m_held = false;
+  std::thread m_thread;
+};
 
 class XfDrvTest : public ::testing::Test {
  protected:
@@ -150,6 +190,7 @@ class XfDrvTest : public ::testing::Test {
     ASSERT_EQ(Api().init(kPrinter, m_openBlock), 0);
     g_percentages.clear();
     g_stopAtCall = -1;
+    g_firstCallMs = 0;
   }
 
   // Stores a file in the peer directly.
@@ -181,9 +222,13 @@ TEST(XfDrvUninitialised, EveryTransferCallAnswersTwoWithoutTraffic) {
   ASSERT_TRUE(api.init && api.cmdInit && api.status && api.list && api.send && api.receive && api.remove &&
               api.support && api.support2);
   Peer().Must("reset");
+  g_percentages.clear();
+  g_stopAtCall = -1;
+  g_firstCallMs = 0;
   SetEnvironmentVariableA("WXFILO_XF_NO_PORT", nullptr);
   EXPECT_EQ(api.init("XF No Port", nullptr), 1);
   EXPECT_EQ(api.init(std::string(260, 'x').c_str(), nullptr), 1);  // does not fit the 260-byte buffer
+  EXPECT_EQ(api.init(nullptr, nullptr), 1);
 
   BYTE buffer[256] = {};
   UINT32 count = 0;
@@ -610,4 +655,147 @@ TEST_F(XfDrvTest, APortThatCannotBeWrittenGivesThreeAndComesBack) {
   Peer().Must("reset");  // back on line: the next command connects again
   EXPECT_EQ(Send(header, data, buffer, 5000), XF_OK);
   EXPECT_EQ(Stored(2), PeerControl::Hex(header) + " " + PeerControl::Hex(data));
+}
+
+TEST_F(XfDrvTest, BusyPortLockGivesFiveBeforeAnyTraffic) {
+  const std::vector<BYTE> data = MakePayload(300, 10);
+  const std::vector<BYTE> header = MakeHeader(10, data);
+  Put(10, data);
+  BYTE reply[XF_REPLY_SIZE];
+  memset(reply, 0xEE, sizeof(reply));
+  std::vector<BYTE> in(data.size(), 0);
+  {
+    ForeignPortLock other;
+    ASSERT_TRUE(other.Held());
+    EXPECT_EQ(Send(header, data, reply, 10000), XF_TIMEOUT);
+    EXPECT_EQ(Receive(header, &in, reply, 10000), XF_TIMEOUT);
+    // The delete takes no port lock.
+    EXPECT_EQ(Api().remove(header.data(), 1000), XF_OK);
+  }
+  std::vector<BYTE> expected = Bytes({0x1B, 0x69, 0x46, 0x52});
+  Append(&expected, header);
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()), PeerControl::Hex(expected));
+  EXPECT_TRUE(g_percentages.empty());
+  EXPECT_EQ(std::count(reply, reply + sizeof(reply), 0xEE), static_cast<int>(sizeof(reply)));
+  EXPECT_EQ(std::count(in.begin(), in.end(), 0), static_cast<int>(in.size()));
+  // Once the other holder has let go, the store goes through.
+  EXPECT_EQ(Send(header, data, reply, 10000), XF_OK);
+  EXPECT_EQ(Stored(10), PeerControl::Hex(header) + " " + PeerControl::Hex(data));
+}
+
+TEST_F(XfDrvTest, NullPointersAreRefusedWithoutTraffic) {
+  const std::vector<BYTE> data = MakePayload(10, 11);
+  const std::vector<BYTE> header = MakeHeader(11, data);
+  std::vector<BYTE> in(data.size());
+  const UINT32 length = 10;
+  UINT32 count = 0;
+  BYTE buffer[XF_HEADER_SIZE];
+  BYTE reply[XF_REPLY_SIZE];
+  memset(reply, 0xEE, sizeof(reply));
+  XfApi& api = Api();
+  struct Case {
+    const char* call;
+    INT32 result;
+    INT32 expected;
+  } cases[] = {
+      {"status buffer", api.status(nullptr, 500), XF_READ_FAILED},
+      {"list count", api.list(nullptr, nullptr, 500), XF_READ_FAILED},
+      {"list count with buffer", api.list(buffer, nullptr, 500), XF_READ_FAILED},
+      {"delete header", api.remove(nullptr, 500), XF_WRITE_FAILED},
+      {"send header", api.send(nullptr, data.data(), &length, reply, 500, RecordProgress), XF_WRITE_FAILED},
+      {"send data", api.send(header.data(), nullptr, &length, reply, 500, RecordProgress), XF_WRITE_FAILED},
+      {"send length", api.send(header.data(), data.data(), nullptr, reply, 500, RecordProgress), XF_WRITE_FAILED},
+      {"receive header", api.receive(nullptr, in.data(), &length, reply, 500, RecordProgress), XF_WRITE_FAILED},
+      {"receive data", api.receive(header.data(), nullptr, &length, reply, 500, RecordProgress), XF_READ_FAILED},
+      {"receive length", api.receive(header.data(), in.data(), nullptr, reply, 500, RecordProgress), XF_READ_FAILED},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.call;
+  EXPECT_EQ(Peer().Command("log"), "");
+  EXPECT_EQ(Peer().Events(), "");
+  EXPECT_TRUE(g_percentages.empty());
+  EXPECT_EQ(std::count(reply, reply + sizeof(reply), 0xEE), static_cast<int>(sizeof(reply)));
+  EXPECT_TRUE(PortLockIsFree());
+
+  // The reply buffer and the callback are optional.
+  EXPECT_EQ(api.send(header.data(), data.data(), &length, nullptr, 5000, nullptr), XF_OK);
+  EXPECT_EQ(api.receive(header.data(), in.data(), &length, nullptr, 5000, nullptr), XF_OK);
+  EXPECT_EQ(in, data);
+}
+
+TEST_F(XfDrvTest, ZeroLengthTransfersLeaveThePrinterAlone) {
+  const std::vector<BYTE> header = MakeHeader(12, {});
+  const UINT32 zero = 0;
+  BYTE byte = 0x5A;
+  BYTE reply[XF_REPLY_SIZE];
+  memset(reply, 0xEE, sizeof(reply));
+  // The data pointer may be null when there is nothing to move.
+  EXPECT_EQ(Api().send(header.data(), nullptr, &zero, reply, 5000, RecordProgress), XF_OK);
+  EXPECT_EQ(Api().send(header.data(), &byte, &zero, reply, 5000, RecordProgress), XF_OK);
+  EXPECT_EQ(Api().receive(header.data(), nullptr, &zero, reply, 5000, RecordProgress), XF_OK);
+  EXPECT_EQ(Api().receive(header.data(), &byte, &zero, reply, 5000, RecordProgress), XF_OK);
+  EXPECT_EQ(byte, 0x5A);
+  // No percentage of nothing is asked for, and the printer is not left
+  // waiting for a header after a command.
+  EXPECT_TRUE(g_percentages.empty());
+  EXPECT_EQ(Peer().Command("log"), "");
+  EXPECT_EQ(std::count(reply, reply + sizeof(reply), 0xEE), static_cast<int>(sizeof(reply)));
+  EXPECT_TRUE(PortLockIsFree());
+}
+
+TEST_F(XfDrvTest, FetchOutOfTimeAfterItsHeaderReinitialisesThePrinter) {
+  const std::vector<BYTE> data = MakePayload(300, 13);
+  const std::vector<BYTE> header = MakeHeader(13, data);
+  Put(13, data);
+  std::vector<BYTE> in(data.size(), 0);
+  BYTE reply[XF_REPLY_SIZE];
+  memset(reply, 0xEE, sizeof(reply));
+  // The first progress call outlasts the whole time-out, so the time is up
+  // right after the header went out.
+  g_firstCallMs = 600;
+  EXPECT_EQ(Receive(header, &in, reply, 300), XF_TIMEOUT);
+  std::vector<BYTE> expected = Bytes({0x1B, 0x69, 0x46, 0x55});
+  Append(&expected, header);
+  Append(&expected, Bytes({0x1B, 0x69, 0x46, 0x49}));  // initialise, no zero length
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()), PeerControl::Hex(expected));
+  EXPECT_EQ(Peer().Events(), "U:cut by a new command I");
+  EXPECT_EQ(g_percentages, (std::vector<UINT32>{0}));
+  EXPECT_EQ(std::count(reply, reply + sizeof(reply), 0xEE), static_cast<int>(sizeof(reply)));
+  EXPECT_TRUE(PortLockIsFree());
+
+  // The printer is idle again: the reply it had started with is thrown away
+  // and the next fetch goes through.
+  g_firstCallMs = 0;
+  EXPECT_EQ(Receive(header, &in, reply, 5000), XF_OK);
+  EXPECT_EQ(in, data);
+}
+
+TEST_F(XfDrvTest, ShortClosingReplyIsNoSuccess) {
+  const std::vector<BYTE> data = MakePayload(450, 14);
+  const std::vector<BYTE> header = MakeHeader(14, data);
+  BYTE reply[XF_REPLY_SIZE];
+  // The printer took all 450 bytes, but its closing reply (no further block)
+  // stops after 20 bytes: the store is not confirmed, so the host tells the
+  // printer to drop the file and answers 5.
+  Peer().Must("fault D reply 1 short 20");
+  EXPECT_EQ(Send(header, data, reply, 1500), XF_TIMEOUT);
+  EXPECT_EQ(Stored(14), "none");
+  std::vector<BYTE> log = Peer().Log();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(std::vector<BYTE>(log.end() - 4, log.end()), kZero);
+  EXPECT_EQ(PeerControl::Hex(reply + 24, 4), "c2010000");  // the last whole reply: 450 bytes wanted
+  EXPECT_TRUE(PortLockIsFree());
+
+  // A fetch whose closing reply is cut short: 4, with the data in place.
+  Peer().Must("reset");
+  Put(14, data);
+  std::vector<BYTE> in(data.size(), 0);
+  Peer().Must("fault U reply 1 short 10");
+  EXPECT_EQ(Receive(header, &in, reply, 1500), XF_READ_FAILED);
+  EXPECT_EQ(in, data);
+  EXPECT_EQ(PeerControl::Hex(reply + 24, 4), "c2010000");
+  std::vector<BYTE> expected = Bytes({0x1B, 0x69, 0x46, 0x55});
+  Append(&expected, header);
+  for (UINT32 n : {200, 200, 50}) Append(&expected, Le32(n));
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()), PeerControl::Hex(expected));
+  EXPECT_TRUE(PortLockIsFree());
 }

@@ -185,18 +185,6 @@ FW_API CPrintPreviewState* AFXAPI AfxGetFramePreviewState(CFrameWnd* pFrame);
 // TRUE while the frame is in print preview (it has a close procedure).
 FW_API BOOL AFXAPI AfxIsFrameInPreview(CFrameWnd* pFrame);
 
-// Starts a preview of pPrintView in pView's parent frame (the main window
-// for an MDI child): a preview view of pPreviewViewClass, the preview bar
-// nIDResource (a dialog template), the frame in preview mode. FALSE when
-// the view, its bar or its window cannot be created (the state is left to
-// the caller).
-FW_API BOOL AFXAPI AfxDoPrintPreview(CView* pView, UINT nIDResource, CView* pPrintView,
-                                     CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState);
-// The framework's end of a preview: the print view's OnEndPrinting, the
-// frame leaves preview mode, the old active view comes back, the preview
-// view is destroyed.
-FW_API void AFXAPI AfxEndPrintPreview(CView* pPrintView, CDC* pDC, CPrintInfo* pInfo, POINT point,
-                                      CPreviewView* pView);
 // The standard File Print Preview of a view: DoPrintPreview with the
 // framework's bar and CPreviewView; a failure shows AFX_IDP_COMMAND_FAILURE.
 FW_API void AFXAPI AfxFilePrintPreview(CView* pView);
@@ -281,3 +269,16 @@ class FW_API CPreviewView : public CView {
   friend BOOL AFXAPI AfxDoPrintPreview(CView*, UINT, CView*, CRuntimeClass*, CPrintPreviewState*);
   friend void AFXAPI AfxEndPrintPreview(CView*, CDC*, CPrintInfo*, POINT, CPreviewView*);
 };
+
+// Starts a preview of pPrintView in pView's parent frame (the main window
+// for an MDI child): a preview view of pPreviewViewClass, the preview bar
+// nIDResource (a dialog template), the frame in preview mode. FALSE when
+// the view, its bar or its window cannot be created (the state is left to
+// the caller).
+FW_API BOOL AFXAPI AfxDoPrintPreview(CView* pView, UINT nIDResource, CView* pPrintView,
+                                     CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState);
+// The framework's end of a preview: the print view's OnEndPrinting, the
+// frame leaves preview mode, the old active view comes back, the preview
+// view is destroyed.
+FW_API void AFXAPI AfxEndPrintPreview(CView* pPrintView, CDC* pDC, CPrintInfo* pInfo, POINT point,
+                                      CPreviewView* pView);

@@ -2,6 +2,7 @@
 // processing, command line, profile, recent files.
 #include "platform/framework/include/afxwin.h"
 #include "platform/framework/src/winstate.h"
+#include "platform/common/ProcAddress.h"
 #include <shlwapi.h>
 #include <stdio.h>
 
@@ -254,7 +255,7 @@ HWND AFXAPI AfxHtmlHelp(HWND hWnd, LPCTSTR pszFile, UINT uCommand, DWORD_PTR dwD
   if (!bTried) {
     bTried = true;
     HMODULE hMod = ::LoadLibraryA("hhctrl.ocx");
-    if (hMod != NULL) pfn = reinterpret_cast<PFN_HTMLHELP>(reinterpret_cast<void (*)()>(::GetProcAddress(hMod, "HtmlHelpA")));
+    if (hMod != NULL) pfn = GetProcAs<PFN_HTMLHELP>(hMod, "HtmlHelpA");
   }
   return pfn != NULL ? pfn(hWnd, pszFile, uCommand, dwData) : NULL;
 }

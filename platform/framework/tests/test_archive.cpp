@@ -482,7 +482,7 @@ TEST(Archive, TextLines) {
 }
 
 TEST(Cp932Archive, WideStringConvertsToShiftJis) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs code page 932";
+  ASSERT_EQ(GetACP(), 932u) << "needs ANSI code page 932 (run framework_tests_cp932)";
   Loader l(B({0xFF, 0xFE, 0xFF, 0x02, 0x42, 0x30, 'A', 0}));  // U+3042 HIRAGANA A, 'A'
   CString s;
   l.ar >> s;

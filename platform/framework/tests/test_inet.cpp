@@ -70,7 +70,9 @@ class InetHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* port = getenv("WX_TEST_HTTP_PORT");
-    if (port == NULL || *port == 0) GTEST_SKIP() << "no local HTTP server (run through run_inet_tests.py)";
+    // Only framework_inet_http (run_inet_tests.py) selects these tests, and it
+    // starts the server: without its port the run is broken.
+    ASSERT_TRUE(port != NULL && *port != 0) << "no local HTTP server (run through run_inet_tests.py)";
     m_nPort = (INTERNET_PORT)atoi(port);
   }
   // The request as the label editor makes it: GET, existing connection, no

@@ -134,7 +134,7 @@ TEST(OleData, EmptyDataObjectAnswersNothing) {
 // placed and compares it with the text passed in the environment.
 TEST(OleDataChild, ReadsClipboardOfOtherProcess) {
   const char* expected = getenv(kChildEnv);
-  if (expected == NULL) GTEST_SKIP() << "run by OleData.ClipboardReadInSecondProcess";
+  ASSERT_TRUE(expected != NULL) << "run only by OleData.ClipboardReadInSecondProcess";
   OleScope ole;
   COleDataObject data;
   ASSERT_TRUE(data.AttachClipboard());

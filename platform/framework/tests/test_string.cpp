@@ -396,8 +396,12 @@ class StringResource : public ::testing::Test {
   void SetUp() override {
     char szSource[MAX_PATH];
     HMODULE hFramework = NULL;
+    // The module is found by an address inside it; a function's address goes
+    // through an integer, since a direct cast to a data pointer is only
+    // conditionally supported.
+    LPCSTR pInFramework = reinterpret_cast<LPCSTR>(reinterpret_cast<UINT_PTR>(&AfxExtractSubString));
     ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   (LPCSTR)&AfxExtractSubString, &hFramework));
+                                   pInFramework, &hFramework));
     ASSERT_TRUE(GetModuleFileNameA(hFramework, szSource, MAX_PATH));
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);

@@ -22,7 +22,8 @@ namespace {
 class Cp932String : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (GetACP() != 932) GTEST_SKIP() << "needs ANSI code page 932, have " << GetACP();
+    // The run that selects these tests exists to test code page 932.
+    ASSERT_EQ(GetACP(), 932u) << "needs ANSI code page 932 (run framework_tests_cp932)";
   }
 };
 

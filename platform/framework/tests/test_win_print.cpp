@@ -54,8 +54,22 @@ std::string TempPath(const char* name) {
   return std::string(dir) + name;
 }
 
+// Why the file printer could not be installed (empty while it could).
+std::string& FilePrinterProblem() {
+  static std::string problem;
+  return problem;
+}
+
+// Records the failed step of EnsureFilePrinter with the system's error code.
+bool FilePrinterFailed(const char* step) {
+  FilePrinterProblem() = std::string("no file printer can be installed in this prefix: ") + step +
+                         " failed, error " + std::to_string(::GetLastError());
+  return false;
+}
+
 // Installs the file printer (PostScript driver, port FILE:) once and makes
-// it the default printer. FALSE when the prefix cannot have it.
+// it the default printer. FALSE when the prefix cannot have it; then
+// FilePrinterProblem() says why.
 bool EnsureFilePrinter() {
   static int state = 0;  // 0 not tried, 1 ready, -1 failed
   if (state != 0) return state > 0;
@@ -74,7 +88,7 @@ bool EnsureFilePrinter() {
   di.pDefaultDataType = (LPSTR) "RAW";
   if (!::AddPrinterDriverExA(NULL, 3, (LPBYTE)&di, APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY) &&
       ::GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED)
-    return false;
+    return FilePrinterFailed("AddPrinterDriverEx");
   PRINTER_INFO_2A pi = {};
   pi.pPrinterName = (LPSTR)kPrinterName;
   pi.pPortName = (LPSTR) "FILE:";
@@ -85,11 +99,29 @@ bool EnsureFilePrinter() {
   if (h != NULL)
     ::ClosePrinter(h);
   else if (::GetLastError() != ERROR_PRINTER_ALREADY_EXISTS)
-    return false;
-  if (!::SetDefaultPrinterA(kPrinterName)) return false;
+    return FilePrinterFailed("AddPrinter");
+  if (!::SetDefaultPrinterA(kPrinterName)) return FilePrinterFailed("SetDefaultPrinter");
   state = 1;
   return true;
 }
+
+// TRUE in a continuous-integration run (CI=true), where the print tests must
+// run: there a prefix without the file printer is a failure, not a skip.
+bool InCi() {
+  char value[16] = "";
+  DWORD n = ::GetEnvironmentVariableA("CI", value, sizeof value);
+  return n > 0 && n < sizeof value && (lstrcmpiA(value, "true") == 0 || lstrcmpA(value, "1") == 0);
+}
+
+// Installs the file printer for a test, or ends the test: with a failure in
+// CI, with a skip elsewhere.
+#define REQUIRE_FILE_PRINTER()                                   \
+  do {                                                           \
+    if (!EnsureFilePrinter()) {                                  \
+      if (InCi()) FAIL() << FilePrinterProblem();                \
+      GTEST_SKIP() << FilePrinterProblem() << " (outside CI)";   \
+    }                                                            \
+  } while (0)
 
 std::string ReadFile(const std::string& path) {
   std::ifstream f(path.c_str(), std::ios::binary);
@@ -173,7 +205,7 @@ class WinPrint : public ::testing::Test {
  protected:
   void SetUp() override {
     TestApp();
-    if (!EnsureFilePrinter()) GTEST_SKIP() << "no file printer can be installed in this prefix";
+    REQUIRE_FILE_PRINTER();
     m_pDoc = new CPrintDoc;
     m_pDoc->SetTitle("Print test document");
     m_pFrame = new CFrameWnd;
@@ -405,7 +437,7 @@ TEST_F(WinPrint, PreviewWithAMissingBarTemplateFailsAndLeavesTheFrame) {
 // client, its menu and bars, and gives them back.
 TEST(WinPrintMdi, PreviewTakesTheMainFrameAndGivesItBack) {
   TestApp();
-  if (!EnsureFilePrinter()) GTEST_SKIP() << "no file printer can be installed in this prefix";
+  REQUIRE_FILE_PRINTER();
   CMDIFrameWnd* pMain = new CMDIFrameWnd;
   ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME));
   CWnd* pOldMain = TestApp()->m_pMainWnd;

@@ -2,6 +2,7 @@
 // created by class id and driven through IDispatch with its dispatch ids.
 #include "platform/qrmaker/QrMakerControl.h"
 #include "platform/qrmaker/core/Encoder.h"
+#include "platform/common/ProcAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
         s_dll = LoadLibraryW(L"qrmaker.dll");
         ASSERT_NE(nullptr, s_dll);
         using Entry = HRESULT(STDAPICALLTYPE*)();
-        auto reg = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(s_dll, "DllRegisterServer")));
+        auto reg = GetProcAs<Entry>(s_dll, "DllRegisterServer");
         ASSERT_NE(nullptr, reg);
         ASSERT_EQ(S_OK, reg());
     }

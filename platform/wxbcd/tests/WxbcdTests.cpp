@@ -4,6 +4,7 @@
 // WriteSymbolsForDecoders renders every protocol into bitmaps that
 // check_decode.py hands to independent decoders.
 #include "platform/wxbcd/Wxbcd.h"
+#include "platform/common/ProcAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,13 @@ struct Engine {
   Engine() {
     module = LoadLibraryA("Wxbcd.dll");
     if (!module) return;
-    GetVersion = reinterpret_cast<PFN_Bcd_GetVersion>(GetProcAddress(module, "Bcd_GetVersion"));
-    CheckProtocol =
-        reinterpret_cast<PFN_Bcd_CheckProtocol>(GetProcAddress(module, "Bcd_CheckProtocol"));
-    GetProtocolLimit =
-        reinterpret_cast<PFN_Bcd_GetProtocolLimit>(GetProcAddress(module, "Bcd_GetProtocolLimit"));
-    CheckDataLength =
-        reinterpret_cast<PFN_Bcd_CheckDataLength>(GetProcAddress(module, "Bcd_CheckDataLength"));
-    CheckData = reinterpret_cast<PFN_Bcd_CheckData>(GetProcAddress(module, "Bcd_CheckData"));
-    GetControlParam =
-        reinterpret_cast<PFN_Bcd_GetControlParam>(GetProcAddress(module, "Bcd_GetControlParam"));
-    GetBarcode = reinterpret_cast<PFN_Bcd_GetBarcode>(GetProcAddress(module, "Bcd_GetBarcode"));
+    GetVersion = GetProcAs<PFN_Bcd_GetVersion>(module, "Bcd_GetVersion");
+    CheckProtocol = GetProcAs<PFN_Bcd_CheckProtocol>(module, "Bcd_CheckProtocol");
+    GetProtocolLimit = GetProcAs<PFN_Bcd_GetProtocolLimit>(module, "Bcd_GetProtocolLimit");
+    CheckDataLength = GetProcAs<PFN_Bcd_CheckDataLength>(module, "Bcd_CheckDataLength");
+    CheckData = GetProcAs<PFN_Bcd_CheckData>(module, "Bcd_CheckData");
+    GetControlParam = GetProcAs<PFN_Bcd_GetControlParam>(module, "Bcd_GetControlParam");
+    GetBarcode = GetProcAs<PFN_Bcd_GetBarcode>(module, "Bcd_GetBarcode");
   }
   bool Complete() const {
     return GetVersion && CheckProtocol && GetProtocolLimit && CheckDataLength && CheckData &&
@@ -232,9 +229,12 @@ TEST_F(Wxbcd, CheckDataWritesNoMoreThanTheCallersBuffer) {
 
 // Under code page 932 a refused double-byte character is left out whole: its
 // trail byte may look like a valid character ("\x83\x41" is a katakana whose
-// trail byte is "A"). The markers 0xD5/0xD6 are single-byte there.
-TEST_F(Wxbcd, Cp932DoubleByteCharactersLeftOutWhole) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs the ANSI code page 932 (run wxbcd_cp932)";
+// trail byte is "A"). The markers 0xD5/0xD6 are single-byte there. Only the
+// run wxbcd_cp932 selects these tests (pattern Cp932*), and it must have 932.
+class Cp932Wxbcd : public Wxbcd {};
+
+TEST_F(Cp932Wxbcd, DoubleByteCharactersLeftOutWhole) {
+  ASSERT_EQ(GetACP(), 932u) << "needs ANSI code page 932 (run wxbcd_cp932)";
   struct Case {
     int protocol;
     std::string in, out;

@@ -11,6 +11,7 @@
 
 #include "platform/wxfilo/PortEndpoint.h"
 #include "platform/wxfilo/WxFilo.h"
+#include "platform/common/ProcAddress.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ struct FiloApi {
   bool Load(const char* file) {
     module = LoadLibraryA(file);
     if (!module) return false;
-    write = reinterpret_cast<PFN_WXWRITE>(GetProcAddress(module, "WXWriteFile"));
-    read = reinterpret_cast<PFN_WXREAD>(GetProcAddress(module, "WXReadFile"));
-    init = reinterpret_cast<PFN_WXFILEINIT>(GetProcAddress(module, "WXFileInit"));
-    writeEz = reinterpret_cast<PFN_WXWRITE>(GetProcAddress(module, "WXWriteFileEz"));
-    readEz = reinterpret_cast<PFN_WXREAD>(GetProcAddress(module, "WXReadFileEz"));
-    reset = reinterpret_cast<PFN_WXRESETPORT>(GetProcAddress(module, "WXResetPort"));
-    lock = reinterpret_cast<PFN_WXLOCKPORT>(GetProcAddress(module, "WXLockPort"));
-    unlock = reinterpret_cast<PFN_WXUNLOCKPORT>(GetProcAddress(module, "WXUnlockPort"));
+    write = GetProcAs<PFN_WXWRITE>(module, "WXWriteFile");
+    read = GetProcAs<PFN_WXREAD>(module, "WXReadFile");
+    init = GetProcAs<PFN_WXFILEINIT>(module, "WXFileInit");
+    writeEz = GetProcAs<PFN_WXWRITE>(module, "WXWriteFileEz");
+    readEz = GetProcAs<PFN_WXREAD>(module, "WXReadFileEz");
+    reset = GetProcAs<PFN_WXRESETPORT>(module, "WXResetPort");
+    lock = GetProcAs<PFN_WXLOCKPORT>(module, "WXLockPort");
+    unlock = GetProcAs<PFN_WXUNLOCKPORT>(module, "WXUnlockPort");
     return write && read && init && writeEz && readEz && reset && lock && unlock;
   }
 };

@@ -65,6 +65,7 @@ class LauncherRun : public ::testing::Test {
     for (const std::string& k : keys_) RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstall + k).c_str());
     SetEnvironmentVariableA("WX_MSGBOX_AUTO", nullptr);
     SetEnvironmentVariableA("WX_MSGBOX_LOG", nullptr);
+    SetEnvironmentVariableA("WX_TEST_OLD_HOME", nullptr);
   }
   void Copy(const char* from, const char* to) {
     ASSERT_TRUE(CopyFileA((bin_ + "\\" + from).c_str(), (dir_ + "\\" + to).c_str(), FALSE)) << from;
@@ -78,13 +79,23 @@ class LauncherRun : public ::testing::Test {
   }
   // An installed older product whose uninstaller optionally removes its own entry.
   void Install(const std::string& key, bool removesItself) {
+    std::string cmd = "\"" + dir_ + "\\uninst.exe\" " + key + (removesItself ? " --remove-key " + key : "");
+    AddEntry(key, REG_SZ, cmd);
+  }
+  // An installed-programs entry with "DisplayVersion" and, unless `type` is
+  // REG_NONE, an "UninstallString" value of that type holding `value`.
+  void AddEntry(const std::string& key, DWORD type, const std::string& value) {
     HKEY h;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (kUninstall + key).c_str(), 0, nullptr, 0, KEY_WRITE,
                               nullptr, &h, nullptr), ERROR_SUCCESS);
     keys_.push_back(key);
-    std::string cmd = "\"" + dir_ + "\\uninst.exe\" " + key + (removesItself ? " --remove-key " + key : "");
-    RegSetValueExA(h, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(cmd.c_str()),
-                   static_cast<DWORD>(cmd.size() + 1));
+    if (type == REG_DWORD) {
+      DWORD n = 1;
+      RegSetValueExA(h, "UninstallString", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n);
+    } else if (type != REG_NONE) {
+      RegSetValueExA(h, "UninstallString", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+    }
     RegSetValueExA(h, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>("4.1"), 4);
     RegCloseKey(h);
   }
@@ -187,4 +198,55 @@ TEST_F(LauncherRun, MissingSetupProgramIsReported) {
   auto msgs = Lines("msg.log");
   ASSERT_FALSE(msgs.empty());
   EXPECT_EQ(msgs.back(), "Small Launcher Error|Internal Error:(\"" + dir_ + "\\Setup2\" ) not found!");
+}
+
+TEST_F(LauncherRun, ExpandableUninstallStringIsExpandedBeforeItStarts) {
+  StandardSetupIni();
+  Write("Uninst.ini", "[Wexly Test]\r\nUninstall1=WxTestOldE\r\n");
+  // The launcher inherits this environment, as it would inherit %ProgramFiles%.
+  SetEnvironmentVariableA("WX_TEST_OLD_HOME", dir_.c_str());
+  AddEntry("WxTestOldE", REG_EXPAND_SZ, "\"%WX_TEST_OLD_HOME%\\uninst.exe\" --remove-key WxTestOldE");
+  RunLauncher("");
+  EXPECT_EQ(Started(), (std::vector<std::string>{"uninst.exe", "Setup2.exe"}));
+  auto calls = Lines("calls.log");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0], "uninst.exe|\"" + dir_ + "\\uninst.exe\" --remove-key WxTestOldE|" + dir_);
+  EXPECT_EQ(Lines("msg.log").size(), 1u);  // the prompt only
+}
+
+TEST_F(LauncherRun, UnreadableUninstallStringStartsSetupWithoutAsking) {
+  StandardSetupIni();
+  Write("Uninst.ini", "[Wexly Test]\r\nUninstall1=WxTestNoCommand\r\n");
+  struct Case { const char* what; DWORD type; std::string value; } cases[] = {
+      {"missing", REG_NONE, ""},
+      {"not a string", REG_DWORD, ""},
+      {"longer than 260 characters", REG_SZ, "\"" + dir_ + "\\uninst.exe\" " + std::string(300, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "WxTestNoCommand").c_str());
+    DeleteFileA((dir_ + "\\calls.log").c_str());
+    DeleteFileA((dir_ + "\\msg.log").c_str());
+    AddEntry("WxTestNoCommand", c.type, c.value);
+    RunLauncher("");
+    EXPECT_EQ(Started(), (std::vector<std::string>{"Setup2.exe"}));
+    EXPECT_TRUE(Lines("msg.log").empty());
+  }
+}
+
+TEST_F(LauncherRun, UninstallerThatCannotStartIsReportedAndSetupDoesNotRun) {
+  StandardSetupIni();
+  Write("Uninst.ini", "[Wexly Test]\r\nUninstall1=WxTestBroken\r\n");
+  const std::string command = "\"" + dir_ + "\\gone.exe\" /remove";
+  AddEntry("WxTestBroken", REG_SZ, command);
+  RunLauncher("");
+  // The product is still installed after its removal was tried: the setup
+  // program is not started over it.
+  EXPECT_TRUE(Started().empty());
+  auto msgs = Lines("msg.log");
+  ASSERT_EQ(msgs.size(), 3u);
+  EXPECT_EQ(msgs[0].rfind("Installer|", 0), 0u);
+  EXPECT_EQ(msgs[1].rfind("Error|", 0), 0u);  // the system's text for the start failure
+  EXPECT_GT(msgs[1].size(), std::string("Error|").size());
+  EXPECT_EQ(msgs[2], "Small Launcher Error|Internal Error:(" + command + ") not found!");
 }
