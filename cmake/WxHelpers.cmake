@@ -140,3 +140,63 @@ function(wx_link_runtimes)
          DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   endif()
 endfunction()
+
+# wx_layer_check(<target> FORBIDDEN <folder>... SOURCES <file>...)
+# The target's build fails when one of the files includes a header from one
+# of the folders (paths relative to the source root, as includes are written).
+function(wx_layer_check target)
+  cmake_parse_arguments(A "" "" "FORBIDDEN;SOURCES" ${ARGN})
+  if(NOT A_FORBIDDEN)
+    return()
+  endif()
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer_sources.txt)
+  string(REPLACE ";" "\n" _text "${A_SOURCES}")
+  file(WRITE ${_list}.tmp "${_text}\n")
+  configure_file(${_list}.tmp ${_list} COPYONLY)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer_check.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${_list} "-DFORBIDDEN=${A_FORBIDDEN}" -DROOT=${CMAKE_SOURCE_DIR}
+            -DSTAMP=${_stamp} -P ${CMAKE_SOURCE_DIR}/cmake/WxLayerCheck.cmake
+    DEPENDS ${A_SOURCES} ${_list} ${CMAKE_SOURCE_DIR}/cmake/WxLayerCheck.cmake
+    COMMENT "Checking that ${target} includes nothing of a higher layer"
+    VERBATIM)
+  add_custom_target(${target}_layer_check DEPENDS ${_stamp})
+  add_dependencies(${target} ${target}_layer_check)
+endfunction()
+
+# Precompiled headers. Targets built on the shared framework reuse one
+# precompiled framework.h; test executables reuse one that adds GoogleTest.
+# A target reusing a header must be compiled with the same flags and
+# definitions as the one that made it; both hosts are made with those of an
+# ordinary framework user.
+function(_wx_pch_host name)
+  if(TARGET ${name})
+    return()
+  endif()
+  set(_src ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${_src})
+    file(WRITE ${_src} "// Host of a precompiled header.\n")
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_link_libraries(${name} PUBLIC framework)
+  if(name STREQUAL "wx_pch_tests")
+    target_link_libraries(${name} PUBLIC GTest::gmock GTest::gtest)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                              ${CMAKE_SOURCE_DIR}/platform/framework/include/framework.h)
+  else()
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/framework/include/framework.h)
+  endif()
+endfunction()
+
+function(wx_use_framework_pch target)
+  _wx_pch_host(wx_pch_framework)
+  target_precompile_headers(${target} REUSE_FROM wx_pch_framework)
+endfunction()
+
+function(wx_use_test_pch target)
+  if(NOT WX_BUILD_TESTS)
+    return()
+  endif()
+  _wx_pch_host(wx_pch_tests)
+  target_precompile_headers(${target} REUSE_FROM wx_pch_tests)
+endfunction()

@@ -5,7 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/document/LengthUnit.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/LengthUnit.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
@@ -703,6 +704,21 @@ void CLayoutSheet::SerializeReserved(CArchive& ar) {
 
 // ---------------------------------------------------------------------------
 // Profile defaults
+
+namespace {
+
+// The sheet and print defaults load and save with the application settings.
+// Registered while the program starts, before any settings are loaded; this
+// file is part of every program that has sheets.
+class CSheetDefaultsStep : public CAppSettingsStep {
+ public:
+  CSheetDefaultsStep() { AddAppSettingsStep(this); }
+  void LoadStep() override { CLayoutSheet::LoadSheetDefaults(NULL); }
+  void SaveStep() override { CLayoutSheet::SaveSheetDefaults(NULL); }
+};
+CSheetDefaultsStep g_sheetDefaultsStep;
+
+}  // namespace
 
 void CLayoutSheet::LoadSheetDefaults(LPCSTR pszSection) {
   CWinApp* pApp = AfxGetApp();

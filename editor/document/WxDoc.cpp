@@ -2,12 +2,13 @@
 
 #include <utility>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/database/DBMerge.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/UndoList.h"
+#include "editor/printing/PrintSettings.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/ui/NoticeDlg.h"
 #include "editor/ui/PathUtil.h"
@@ -970,4 +971,11 @@ void CWxDoc::ClearMergeValues() {
   CWxObjList* pList = GetObjectList();
   if (pList == NULL) return;
   for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) pList->GetNextObj(pos)->ClearMergeValue();
+}
+
+void InitPrintSettings(PRINT_SETTINGS* pSettings, CWxDoc* pDoc) {
+  if (pSettings == NULL) return;
+  ClearPrintSettings(pSettings);
+  CLayoutSheet* pSheet = pDoc ? pDoc->GetCurrentSheet() : NULL;
+  pSettings->nDirectPrint = pSheet ? pSheet->GetResolutionOption() : -1;
 }

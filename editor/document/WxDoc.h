@@ -228,6 +228,10 @@ BOOL ConfirmLibraryRegistration(int nBit);
 int GetLoadExceptionMessageId(CException* e);
 // TRUE when the merged values are shown (bit 0x10 of DrawObject clear).
 BOOL IsMergeDisplayOn();
+// Clears a print job's settings block: repeats -1 and the resolution option
+// of the document's current sheet (-1 without a document).
+struct PRINT_SETTINGS;
+void InitPrintSettings(PRINT_SETTINGS* pSettings, CWxDoc* pDoc);
 
 // Older flat label format.
 BOOL IsOlderLabelFile(CFile* pFile);

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 class CDBMerge;
-class CWxDoc;
 
 #pragma pack(push, 4)
 struct PRINT_SETTINGS {
@@ -40,6 +39,5 @@ static_assert(sizeof(void*) != 4 || sizeof(PRINT_SETTINGS) == 23 * 4, "PRINT_SET
 // Clears the whole block; repeats and resolution option -1.
 void ClearPrintSettings(PRINT_SETTINGS* pSettings);
 
-// Clears the whole block; repeats -1 and the resolution option of the
-// document's current sheet (-1 without a document).
-void InitPrintSettings(PRINT_SETTINGS* pSettings, CWxDoc* pDoc);
+// InitPrintSettings, which takes the document's sheet into account, is
+// declared with the document (editor/document/WxDoc.h).

@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include "editor/printing/PrinterInfo.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
 
@@ -18,6 +19,25 @@ DWORD ModelCodeOf(const CPrinterInfo* p) {
   const PRINTER_MODEL* pModel = p->GetDriverExtra();
   return pModel ? pModel->dwModelCode : 0;
 }
+
+// The path helpers' media folder and model key follow the list's current
+// printer when no current document's sheet answers first.
+class CPrinterListModelSource : public CModelSource {
+ public:
+  CPrinterListModelSource() { SetModelSource(MODEL_SOURCE_PRINTERS, this); }
+  ~CPrinterListModelSource() override { SetModelSource(MODEL_SOURCE_PRINTERS, NULL); }
+  BOOL GetCurrentModel(CURRENT_MODEL& model) override {
+    CPrinterList* pList = GetPrinterList();
+    model.dwModelCode = pList->GetCurrentCode();
+    CPrinterInfo* pPrinter = pList->GetCurrentPrinter();
+    const PRINTER_MODEL* pModel = pPrinter != NULL ? pPrinter->GetDriverExtra() : NULL;
+    model.bHasModelBlock = pModel != NULL;
+    model.dwBlockCode = pModel ? pModel->dwModelCode : 0;
+    model.wMediaKind = pModel ? pModel->wSeriesKind : 0;
+    return TRUE;
+  }
+};
+CPrinterListModelSource g_printerListModelSource;
 
 }  // namespace
 

@@ -1,9 +1,11 @@
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/document/LayoutSheet.h"
+#include <algorithm>
+#include <vector>
+
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
 
@@ -15,6 +17,11 @@ const char kPrint[] = "Settings\\Print";
 const char kColor[] = "Settings\\Color";
 
 CAppSettings* g_pCurrent = NULL;
+
+std::vector<CAppSettingsStep*>& Steps() {
+  static std::vector<CAppSettingsStep*> s_steps;
+  return s_steps;
+}
 
 BOOL IsCp932MultiByte() {
   CPINFO info = {};
@@ -187,7 +194,7 @@ void CAppSettings::LoadAppSettings() {
   PrintSettings = Int(kPrint, "PrintSettings", PrintSettings);
   TrialPrint = Int(kPrint, "TrialPrint", TrialPrint);
 
-  CLayoutSheet::LoadSheetDefaults(NULL);
+  for (CAppSettingsStep* pStep : Steps()) pStep->LoadStep();
 
   for (int i = 0; i < 16; i++) {
     CString strName;
@@ -229,7 +236,7 @@ void CAppSettings::SaveAppSettings() {
   Put(kLayout, "LabelListOpen", LabelListOpen);
   Put(kLayout, "AddinRegistCode", AddinRegistCode);
   // "TrialPrint" is only ever set by hand and is not written back.
-  CLayoutSheet::SaveSheetDefaults(NULL);
+  for (CAppSettingsStep* pStep : Steps()) pStep->SaveStep();
 
   // Colours are written compacted: white and black entries are skipped, and
   // numbers above the last one written keep what an earlier run stored.
@@ -242,4 +249,12 @@ void CAppSettings::SaveAppSettings() {
     WriteProfileColor(kColor, strName, cr);
   }
   Put(kLayout, "ShowDetailedToolTipText", g_bShowDetailedToolTip);
+}
+
+void AddAppSettingsStep(CAppSettingsStep* pStep) {
+  if (pStep != NULL && std::find(Steps().begin(), Steps().end(), pStep) == Steps().end()) Steps().push_back(pStep);
+}
+
+void RemoveAppSettingsStep(CAppSettingsStep* pStep) {
+  Steps().erase(std::remove(Steps().begin(), Steps().end(), pStep), Steps().end());
 }

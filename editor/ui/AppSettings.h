@@ -53,6 +53,19 @@ class CAppSettings {
   void SetDefaults(BOOL bCompatibleV3);
 };
 
+// Settings kept elsewhere in the editor that are loaded and saved together
+// with this record, at the point where the profile has always held them (the
+// sheet and print defaults after the print settings). The record itself knows
+// nothing of them: the layer that owns them registers its step.
+class CAppSettingsStep {
+ public:
+  virtual ~CAppSettingsStep() {}
+  virtual void LoadStep() = 0;
+  virtual void SaveStep() = 0;
+};
+void AddAppSettingsStep(CAppSettingsStep* pStep);
+void RemoveAppSettingsStep(CAppSettingsStep* pStep);
+
 // The record the running application works with. The application object
 // registers its member at construction; helpers that need a setting (the
 // code page of text conversion) read it here and use the defaults while none

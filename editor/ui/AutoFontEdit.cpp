@@ -7,7 +7,7 @@
 
 #include <imm.h>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // property sheets.
 #include "editor/ui/DialogHelp.h"
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "platform/framework/include/afxext.h"
 
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "editor/document/LengthUnit.h"
+#include "editor/ui/LengthUnit.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "platform/wxres42/resource.h"
 
 namespace {

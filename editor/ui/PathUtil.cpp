@@ -1,6 +1,4 @@
 #include "editor/ui/PathUtil.h"
-#include "editor/printing/PrinterInfo.h"
-#include "editor/printing/PrinterList.h"
 
 #include <direct.h>
 #include <io.h>
@@ -357,19 +355,35 @@ CString MediaNameFromModel(DWORD dwModelCode, WORD wKind) {
   return CString("Label");
 }
 
+namespace {
+CModelSource* g_pModelSources[MODEL_SOURCE_COUNT] = {};
+}  // namespace
+
+void SetModelSource(int nSource, CModelSource* pSource) {
+  if (nSource >= 0 && nSource < MODEL_SOURCE_COUNT) g_pModelSources[nSource] = pSource;
+}
+
+CURRENT_MODEL GetCurrentModel() {
+  CURRENT_MODEL model = {};
+  for (CModelSource* pSource : g_pModelSources) {
+    if (pSource != NULL && pSource->GetCurrentModel(model)) return model;
+    model = CURRENT_MODEL();
+  }
+  return model;
+}
+
 CString GetMediaFolderName() {
   // The medium of the current printer; without a printer or without its
   // model block the medium is a label.
-  CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
-  const PRINTER_MODEL* pModel = pPrinter != NULL ? pPrinter->GetDriverExtra() : NULL;
-  if (pModel == NULL) return CString("Label");
-  return MediaNameFromModel(pModel->dwModelCode, pModel->wSeriesKind);
+  CURRENT_MODEL model = GetCurrentModel();
+  if (!model.bHasModelBlock) return CString("Label");
+  return MediaNameFromModel(model.dwBlockCode, model.wMediaKind);
 }
 
 CString GetCurrentModelKey() {
   // Always a key: "0000" when no printer is current.
   CString s;
-  if (!GetPrinterList()->GetCurrentPrinterKey(s, TRUE)) s = "0000";
+  s.Format("%04X", (unsigned)GetCurrentModel().dwModelCode);
   return s;
 }
 

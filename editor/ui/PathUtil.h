@@ -58,6 +58,29 @@ CString GetFolderKindName(int n);
 CString GetMyLabelsName();
 CString GetCompanyName();
 CString MediaNameFromModel(DWORD dwModelCode, WORD wKind);
+
+// The printer that the media folder name and the model key follow.
+struct CURRENT_MODEL {
+  DWORD dwModelCode;    // the printer's model code; 0 without a printer
+  BOOL bHasModelBlock;  // the printer's driver data carries a model block
+  DWORD dwBlockCode;    // that block's model code (its two characters)
+  WORD wMediaKind;      // that block's kind of the current medium
+};
+// Sources of that printer, asked in order: the printer of the current
+// document's sheet, then the printer list's current printer. The layers that
+// own documents and printers register them; a source answers FALSE when it
+// has nothing to say (no current document, no printer list), and with no
+// answer at all the helpers use "no printer": a label medium, model "0000".
+class CModelSource {
+ public:
+  virtual ~CModelSource() {}
+  virtual BOOL GetCurrentModel(CURRENT_MODEL& model) = 0;
+};
+enum { MODEL_SOURCE_DOCUMENT = 0, MODEL_SOURCE_PRINTERS = 1, MODEL_SOURCE_COUNT = 2 };
+void SetModelSource(int nSource, CModelSource* pSource);
+// The answer of the first source that has one; all zero without one.
+CURRENT_MODEL GetCurrentModel();
+
 CString GetMediaFolderName();
 CString GetCurrentModelKey();
 CString GetDefaultFolder(int n);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "platform/wxres42/resource.h"
 
 // ---------------------------------------------------------------------------

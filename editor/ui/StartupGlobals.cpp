@@ -1,4 +1,4 @@
-#include "editor/app/StartupGlobals.h"
+#include "editor/ui/StartupGlobals.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // library: the "RegCntmgr" bits, message 1317 and its do-not-show-again flag.
 #include <gtest/gtest.h>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/document/WxDoc.h"
 #include "editor/ui/NoticeDlg.h"
 #include "editor/ui/tests/EdProfileFixture.h"

@@ -420,3 +420,13 @@ TEST_F(PageTest, PrintSettingsTakeTheCurrentSheetsResolutionOption) {
   delete pDoc;
   CLayoutSheet::s_dwDirectPrint = dwOld;
 }
+
+TEST(PrinterSettingsBlock, InitWithoutDocument) {
+  PRINT_SETTINGS s;
+  memset(&s, 0x5A, sizeof(s));
+  InitPrintSettings(&s, NULL);
+  EXPECT_EQ(-1, s.nRepeats);
+  EXPECT_EQ(-1, s.nDirectPrint);
+  EXPECT_EQ(0u, s.nCopies);
+  EXPECT_EQ(nullptr, s.pMerge);
+}

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/printing/tests/PrinterTestSupport.h"

@@ -5,7 +5,7 @@
 #include "editor/document/UndoList.h"
 #include "platform/framework/include/afxole.h"
 #include "editor/document/WxDoc.h"
-#include "editor/mainframe/WxObjProperty.h"
+#include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/shapes/FigureDlg.h"
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"

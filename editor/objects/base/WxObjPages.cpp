@@ -3,9 +3,9 @@
 #include "editor/objects/base/WxObj.h"
 
 #include "platform/framework/include/afxole.h"
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/document/WxDoc.h"
-#include "editor/mainframe/WxObjProperty.h"
+#include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/shapes/DrawDlg.h"
 
 BOOL CWxObj::EditProperties() {

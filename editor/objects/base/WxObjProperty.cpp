@@ -1,4 +1,4 @@
-#include "editor/mainframe/WxObjProperty.h"
+#include "editor/objects/base/WxObjProperty.h"
 
 #include "platform/framework/include/afxole.h"
 #include "editor/document/LayoutSheet.h"

@@ -1,7 +1,7 @@
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/base/PenBrushRecord.h"
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
 
 namespace {

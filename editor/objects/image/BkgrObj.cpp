@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #include "editor/document/WxDoc.h"
-#include "editor/mainframe/WxObjProperty.h"
+#include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/base/ObjDrawContext.h"
 
 IMPLEMENT_SERIAL(CBkgrObj, CWxObj, 0)

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "editor/document/LengthUnit.h"
+#include "editor/ui/LengthUnit.h"
 #include "editor/ui/DialogHelp.h"
 #include "platform/wxres42/resource.h"
 

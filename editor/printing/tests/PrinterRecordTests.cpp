@@ -6,6 +6,7 @@
 
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 TEST(PrinterRecord, EmptyNameIsRefusedWithoutTouchingTheRecord) {
@@ -218,12 +219,22 @@ TEST_F(PrinterListProfile, SavedOptionWordAndAdjustmentRoundTrip) {
   }
 }
 
-TEST(PrinterSettingsBlock, InitWithoutDocument) {
-  PRINT_SETTINGS s;
-  memset(&s, 0x5A, sizeof(s));
-  InitPrintSettings(&s, NULL);
-  EXPECT_EQ(-1, s.nRepeats);
-  EXPECT_EQ(-1, s.nDirectPrint);
-  EXPECT_EQ(0u, s.nCopies);
-  EXPECT_EQ(nullptr, s.pMerge);
+// The path helpers' media folder and model key follow the printer list's
+// current printer.
+TEST(PrinterList, CurrentPrinterGivesMediaNameAndModelKey) {
+  TestPrinterSpec spec;
+  spec.dwModelCode = 0x4130;  // '0','A'
+  spec.wSeriesKind = 0;
+  {
+    ScopedTestPrinter printer(spec);
+    EXPECT_EQ(CString("Paper"), GetMediaFolderName());
+    EXPECT_EQ(CString("4130"), GetCurrentModelKey());
+  }
+  spec.dwModelCode = 0x5030;  // '0','P'
+  spec.wSeriesKind = 10;
+  {
+    ScopedTestPrinter printer(spec);
+    EXPECT_EQ(CString("Stamp"), GetMediaFolderName());
+    EXPECT_EQ(CString("5030"), GetCurrentModelKey());
+  }
 }

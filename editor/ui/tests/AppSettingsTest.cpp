@@ -2,7 +2,7 @@
 // compacted custom colours and a round trip through the profile.
 #include <gtest/gtest.h>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 

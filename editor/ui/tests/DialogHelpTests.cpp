@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/DialogHelp.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"

@@ -5,6 +5,18 @@
 
 namespace {
 
+const char* CompanyOfThisProgram() {
+  static char s_sz[MAX_PATH + 32] = "";
+  char szPath[MAX_PATH] = "";
+  ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+  const char* pszName = strrchr(szPath, '\\') ? strrchr(szPath, '\\') + 1 : szPath;
+  char szStem[MAX_PATH] = "";
+  lstrcpynA(szStem, pszName, MAX_PATH);
+  if (char* pDot = strrchr(szStem, '.')) *pDot = 0;
+  wsprintfA(s_sz, "Ed1 Test Maker (%s), Ltd.", szStem);
+  return s_sz;
+}
+
 void DeleteTestKeys() {
   std::string root = std::string("Software\\") + EdProfileTest::kCompany;
   ::RegDeleteTreeA(HKEY_CURRENT_USER, root.c_str());
@@ -19,6 +31,8 @@ HINSTANCE ResourceLibrary() {
 }
 
 }  // namespace
+
+const char* const EdProfileTest::kCompany = CompanyOfThisProgram();
 
 CWinApp* EdProfileTest::App() {
   // Another test file of this executable may own the application object.

@@ -11,7 +11,10 @@
 
 class EdProfileTest : public ::testing::Test {
  public:
-  static constexpr const char* kCompany = "Ed1 Test Maker, Ltd.";
+  // Each test program has a company key of its own ("Ed1 Test Maker
+  // (<program>), Ltd."), so that the layers' test programs can run at the
+  // same time in one Wine prefix without clearing each other's keys.
+  static const char* const kCompany;
   static constexpr const char* kProduct = "Ed1Test\\4.2";
   static std::string UserKey(const char* pszSection) {
     return std::string("Software\\") + kCompany + "\\" + kProduct + "\\" + pszSection;

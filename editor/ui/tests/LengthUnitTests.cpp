@@ -1,8 +1,8 @@
 // Length texts, parsing and spin stepping in a pinned locale.
 #include <gtest/gtest.h>
 
-#include "editor/app/AppSettings.h"
-#include "editor/document/LengthUnit.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/LengthUnit.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
@@ -199,18 +198,34 @@ TEST(PathUtilFiles, MakeFolderPathCreatesEveryLevel) {
   EXPECT_FALSE(MakeFolderPath((dir / "file\\sub").c_str()));
 }
 
+// A scripted source of the current printer's model, registered in one of
+// the two places while alive.
+class ScopedModelSource : public CModelSource {
+ public:
+  ScopedModelSource(int nSource, BOOL bAnswer, DWORD dwCode, BOOL bBlock, WORD wKind) : m_nSource(nSource), m_bAnswer(bAnswer) {
+    m_model.dwModelCode = dwCode;
+    m_model.bHasModelBlock = bBlock;
+    m_model.dwBlockCode = dwCode;
+    m_model.wMediaKind = wKind;
+    SetModelSource(m_nSource, this);
+  }
+  ~ScopedModelSource() override { SetModelSource(m_nSource, NULL); }
+  BOOL GetCurrentModel(CURRENT_MODEL& model) override {
+    if (m_bAnswer) model = m_model;
+    return m_bAnswer;
+  }
+
+ private:
+  int m_nSource;
+  BOOL m_bAnswer;
+  CURRENT_MODEL m_model = {};
+};
+
 // A printer without a model code stands in for "no label printer", so the
 // folder names do not depend on the printers installed where the tests run.
-TestPrinterSpec NoModelPrinter() {
-  TestPrinterSpec spec;
-  spec.dwModelCode = 0;
-  spec.wSeriesKind = 0;
-  return spec;
-}
-
 class PathUtilFolders : public EdProfileTest {
  protected:
-  ScopedTestPrinter m_printer{NoModelPrinter()};
+  ScopedModelSource m_printer{MODEL_SOURCE_PRINTERS, TRUE, 0, FALSE, 0};
 };
 
 TEST_F(PathUtilFolders, FolderNamesAndCompany) {
@@ -236,23 +251,28 @@ TEST(PathUtilMedia, MediaNameFromModelAndKind) {
   }
 }
 
-// The named media folder and the model key follow the current printer.
-TEST(PathUtilMedia, CurrentPrinterGivesMediaNameAndModelKey) {
-  TestPrinterSpec spec;
-  spec.dwModelCode = 0x4130;  // '0','A'
-  spec.wSeriesKind = 0;
+// The named media folder and the model key follow the current document's
+// printer when a document answers, else the printer list's current printer;
+// with neither it is a label medium and model "0000".
+TEST(PathUtilMedia, MediaNameAndModelKeyFollowTheFirstSourceThatAnswers) {
+  EXPECT_EQ(CString("Label"), GetMediaFolderName());
+  EXPECT_EQ(CString("0000"), GetCurrentModelKey());
   {
-    ScopedTestPrinter printer(spec);
+    ScopedModelSource printers(MODEL_SOURCE_PRINTERS, TRUE, 0x4130, TRUE, 0);  // '0','A'
     EXPECT_EQ(CString("Paper"), GetMediaFolderName());
     EXPECT_EQ(CString("4130"), GetCurrentModelKey());
-  }
-  spec.dwModelCode = 0x5030;  // '0','P'
-  spec.wSeriesKind = 10;
-  {
-    ScopedTestPrinter printer(spec);
+    {
+      ScopedModelSource noDocument(MODEL_SOURCE_DOCUMENT, FALSE, 0x5030, TRUE, 10);
+      EXPECT_EQ(CString("4130"), GetCurrentModelKey());
+    }
+    ScopedModelSource document(MODEL_SOURCE_DOCUMENT, TRUE, 0x5030, TRUE, 10);  // '0','P', stamp
     EXPECT_EQ(CString("Stamp"), GetMediaFolderName());
     EXPECT_EQ(CString("5030"), GetCurrentModelKey());
   }
+  // A printer without a model block is a label medium with its model code.
+  ScopedModelSource printers(MODEL_SOURCE_PRINTERS, TRUE, 0x4130, FALSE, 2);
+  EXPECT_EQ(CString("Label"), GetMediaFolderName());
+  EXPECT_EQ(CString("4130"), GetCurrentModelKey());
 }
 
 TEST_F(PathUtilFolders, ModelFolderFallsThroughToDefaultAndPathValue) {

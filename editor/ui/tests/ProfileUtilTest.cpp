@@ -2,7 +2,7 @@
 // text conversion in the configured code page and scroll-bar stepping.
 #include <gtest/gtest.h>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/app/StartupGlobals.h"
+#include "editor/ui/StartupGlobals.h"
 
 namespace {
 

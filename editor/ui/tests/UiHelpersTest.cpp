@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/AutoFontEdit.h"
 #include "editor/ui/BitmapUtil.h"
 #include "editor/ui/PathUtil.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/framework/include/afxole.h"
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/database/DBMerge.h"
 #include "editor/document/WxDoc.h"
 #include "editor/printing/PrinterList.h"
-#include "editor/mainframe/WxObjProperty.h"
+#include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/shapes/DrawDlg.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "editor/app/AppSettings.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 

@@ -1,0 +1,23 @@
+# Run in script mode by wx_layer_check: fails when a source of a layer
+# includes a header from a folder of a higher layer.
+#   cmake -DLIST=<file with one source path a line> -DFORBIDDEN=<a;b> -DROOT=<src> -DSTAMP=<file> -P
+file(STRINGS ${LIST} _files)
+set(_bad "")
+foreach(_f IN LISTS _files)
+  file(STRINGS ${_f} _incs REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(_i IN LISTS _incs)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" _h "${_i}")
+    foreach(_d IN LISTS FORBIDDEN)
+      string(LENGTH "${_d}/" _n)
+      string(SUBSTRING "${_h}" 0 ${_n} _head)
+      if(_head STREQUAL "${_d}/")
+        file(RELATIVE_PATH _rel ${ROOT} ${_f})
+        string(APPEND _bad "  ${_rel} includes ${_h}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(_bad)
+  message(FATAL_ERROR "A layer includes a header of a higher layer:\n${_bad}")
+endif()
+file(TOUCH ${STAMP})
