@@ -28,6 +28,7 @@ function(wx_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main ${A_LIBS})
+  wx_use_test_pch(${name})
   wx_add_test_run(${name} ${name} ENV ${A_ENV} ARGS ${A_ARGS})
 endfunction()
 
@@ -169,6 +170,11 @@ endfunction()
 # A target reusing a header must be compiled with the same flags and
 # definitions as the one that made it; both hosts are made with those of an
 # ordinary framework user.
+# WX_PCH=OFF builds without them: a precompiled header is not reproducible
+# byte for byte, so a compiler cache cannot reuse objects built on one across
+# build folders; without them a warm cache serves every clone.
+option(WX_PCH "Precompile the framework and GoogleTest headers" ON)
+
 function(_wx_pch_host name)
   if(TARGET ${name})
     return()
@@ -177,26 +183,52 @@ function(_wx_pch_host name)
   if(NOT EXISTS ${_src})
     file(WRITE ${_src} "// Host of a precompiled header.\n")
   endif()
-  add_library(${name} STATIC ${_src})
-  target_link_libraries(${name} PUBLIC framework)
-  if(name STREQUAL "wx_pch_tests")
-    target_link_libraries(${name} PUBLIC GTest::gmock GTest::gtest)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-                              ${CMAKE_SOURCE_DIR}/platform/framework/include/framework.h)
+  add_library(${name} STATIC EXCLUDE_FROM_ALL ${_src})
+  if(name MATCHES "tests$")
+    target_compile_options(${name} PRIVATE ${WX_TEST_OPT})
+  endif()
+  set(_fw ${CMAKE_SOURCE_DIR}/platform/framework/include/framework.h)
+  set(_std <windows.h> <string> <vector> <map> <memory> <algorithm>)
+  if(name STREQUAL "wx_pch_framework")
+    target_link_libraries(${name} PUBLIC framework)
+    target_precompile_headers(${name} PRIVATE ${_fw})
+  elseif(name STREQUAL "wx_pch_fwtests")
+    target_link_libraries(${name} PUBLIC framework GTest::gmock GTest::gtest)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${_fw})
   else()
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/framework/include/framework.h)
+    target_link_libraries(${name} PUBLIC GTest::gmock GTest::gtest)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${_std})
   endif()
 endfunction()
 
+# Framework users' libraries and programs.
 function(wx_use_framework_pch target)
+  if(NOT WX_PCH)
+    return()
+  endif()
   _wx_pch_host(wx_pch_framework)
   target_precompile_headers(${target} REUSE_FROM wx_pch_framework)
 endfunction()
 
+# Test executables and test helpers: GoogleTest, with the framework when the
+# target links it. Test code is compiled without optimisation: most of its
+# compile time is GoogleTest's templates, and the code under test keeps the
+# product's flags.
+set(WX_TEST_OPT -O0)
 function(wx_use_test_pch target)
   if(NOT WX_BUILD_TESTS)
     return()
   endif()
-  _wx_pch_host(wx_pch_tests)
-  target_precompile_headers(${target} REUSE_FROM wx_pch_tests)
+  target_compile_options(${target} PRIVATE ${WX_TEST_OPT})
+  if(NOT WX_PCH)
+    return()
+  endif()
+  _wx_uses_framework(${target} _fw)
+  if(_fw)
+    set(_host wx_pch_fwtests)
+  else()
+    set(_host wx_pch_tests)
+  endif()
+  _wx_pch_host(${_host})
+  target_precompile_headers(${target} REUSE_FROM ${_host})
 endfunction()

@@ -14,7 +14,12 @@ wx_test_arch() {
 wx_configure() {   # wx_configure ARCH BUILD_DIR [cmake args...]
   local arch=$1 dir=$2; shift 2
   local launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # The compiler cache sees paths relative to the checkout, so clones in
+  # other folders share its entries.
+  if command -v ccache >/dev/null; then
+    local cc="env;CCACHE_BASEDIR=$PWD;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+    launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cc" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cc")
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake \
       -DWX_ARCH="$arch" "${launcher[@]}" "$@" >/dev/null

@@ -1,13 +1,11 @@
 // Control bars: the base class and its docking, status bar, toolbar, dialog bar.
 #include "platform/framework/include/afxext.h"
+#include "platform/framework/src/winminmax.h"
 #include <vector>
 
 #ifndef RT_TOOLBAR
 #define RT_TOOLBAR MAKEINTRESOURCE(241)
 #endif
-
-static inline long imax(long a, long b) { return a > b ? a : b; }
-static inline long imin(long a, long b) { return a < b ? a : b; }
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 

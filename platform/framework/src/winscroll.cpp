@@ -1,8 +1,6 @@
 // The views' shared scroll bars, scrolling views and form views.
 #include "platform/framework/include/afxext.h"
-
-static inline long imax(long a, long b) { return a > b ? a : b; }
-static inline long imin(long a, long b) { return a < b ? a : b; }
+#include "platform/framework/src/winminmax.h"
 
 CScrollBar* CView::GetScrollBarCtrl(int nBar) const {
   // Panes of a splitter with its own scroll bars scroll through those.

@@ -1,8 +1,6 @@
 // Splitter windows.
 #include "platform/framework/include/afxext.h"
-
-static inline long imax(long a, long b) { return a > b ? a : b; }
-static inline long imin(long a, long b) { return a < b ? a : b; }
+#include "platform/framework/src/winminmax.h"
 
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 

@@ -1,7 +1,6 @@
 // The rectangle tracker.
 #include "platform/framework/include/afxext.h"
-
-static inline long imin(long a, long b) { return a < b ? a : b; }
+#include "platform/framework/src/winminmax.h"
 
 CRectTracker::CRectTracker()
     : m_rect(0, 0, 0, 0), m_sizeMin(0, 0), m_nStyle(0), m_nHandleSize(7), m_rectLast(0, 0, 0, 0), m_sizeLast(0, 0),
