@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "xlat/DibBitmap.h"
 #include "xlat/Pd3File.h"
@@ -34,38 +35,57 @@ int CBitmapPacker::PackBitmapRows(const CDibBitmap& bitmap, CPd3File& file)
     UINT dots, rows;
     GetBitmapBox(XlatBuildModel(), pic.width, pic.height, &dots, &rows);
     const UINT rowBytes = PackedRowBytes(dots);
-    std::unique_ptr<BYTE[]> packed, compressed;
+    // The provisional file header and the payload's four words lead the
+    // compressed rows in one buffer, so that the payload goes out in one
+    // write. The buffer is bounded by the bitmap box and kept from one
+    // conversion to the next: a fresh one each time costs the system more
+    // (committing, touching and releasing its pages) than the packing.
+    static std::vector<BYTE> s_output;
+    const size_t lead = PD3_HEADER_SIZE + 8;
+    std::unique_ptr<BYTE[]> packedRow;
     try {
-        packed.reset(new BYTE[(size_t)rows * rowBytes]());
-        compressed.reset(new BYTE[(size_t)2 * rows * rowBytes]);
+        packedRow.reset(new BYTE[rowBytes + 1]());
+        if (s_output.size() < lead + (size_t)2 * rows * rowBytes) {
+            s_output.clear();
+            s_output.resize(lead + (size_t)2 * rows * rowBytes);
+        }
     } catch (const std::bad_alloc&) {
         XlatSetLastError(XLAT_ERR_MEMORY);
         return 0;
     }
+    BYTE* const output = s_output.data();
 
     // Packed row r is the r-th row from the top of the rows kept, which are
     // the bottom rows of the picture. The bit layout of a stored row is the
-    // packed one, so whole bytes are taken and the bits past the width cleared.
+    // packed one, so whole bytes are taken and the bits past the width
+    // cleared; the padding byte of a row, if any, stays zero. Each row is
+    // compressed as soon as it is packed.
     const BYTE invert = bitmap.Polarity() ? 0x00 : 0xFF;
     const UINT fullBytes = dots / 8, tailBits = dots % 8;
+    CRowCompressor compressor;
+    BYTE* const dst = packedRow.get();
+    DWORD length = 0;
     for (UINT r = 0; r < rows; ++r) {
         const BYTE* src = pic.StoredRow((LONG)(rows - 1 - r));
-        BYTE* dst = packed.get() + (size_t)r * rowBytes;
-        for (UINT i = 0; i < fullBytes; ++i)
-            dst[i] = (BYTE)(src[i] ^ invert);
+        if (invert)
+            for (UINT i = 0; i < fullBytes; ++i)
+                dst[i] = (BYTE)~src[i];
+        else
+            memcpy(dst, src, fullBytes);
         if (tailBits)
             dst[fullBytes] = (BYTE)((src[fullBytes] ^ invert) & (0xFF00 >> tailBits));
+        length += compressor.CompressRow(dst, rowBytes, output + lead + length);
     }
 
-    CRowCompressor compressor;
-    const DWORD length = compressor.CompressRows(packed.get(), rowBytes, rows, compressed.get(), 1);
-
-    file.WriteHeader();
-    file.WriteWord(0);
-    file.WriteWord((WORD)dots);
-    file.WriteWord(0);
-    file.WriteWord((WORD)rows);
-    file.Write(compressed.get(), length);
+    BYTE* head = output;
+    memcpy(head, &file.Header(), PD3_HEADER_SIZE);
+    const WORD words[4] = { 0, (WORD)dots, 0, (WORD)rows };
+    for (int i = 0; i < 4; ++i) {
+        head[PD3_HEADER_SIZE + 2 * i] = (BYTE)words[i];
+        head[PD3_HEADER_SIZE + 2 * i + 1] = (BYTE)(words[i] >> 8);
+    }
+    file.File().Seek(0);
+    file.Write(head, (DWORD)(lead + length));
     return 1;
 }
 

@@ -11,6 +11,8 @@ DWORD Le32(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[
 WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 
 const DWORD kBiRgb = 0;
+const DWORD kBiRle8 = 1;
+const DWORD kBiRle4 = 2;
 const DWORD kBiBitfields = 3;
 
 // One colour channel of a bit-field pixel, widened to 0-255 by repeating
@@ -85,6 +87,8 @@ struct BMP_LAYOUT
     size_t entrySize = 4;
     ULONGLONG bitsStart = 0;
     size_t srcStride = 0;
+    DWORD compression = kBiRgb;
+    size_t rleSize = 0;        // bytes of a run-length stream
 };
 
 // Largest header part a palette picture needs: file and information
@@ -126,9 +130,14 @@ bool ParseHeaders(const BYTE* data, size_t headSize, ULONGLONG fileSize, BMP_LAY
     L.height = L.topDown ? -height : height;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return false;
-    // Run-length, JPEG and PNG pixels are not read.
-    if (!(compression == kBiRgb || (compression == kBiBitfields && (bpp == 16 || bpp == 32))))
+    // JPEG and PNG pixels are not read; run-length pixels only at the depth
+    // of their kind, and only bottom-up, the one order they are defined in.
+    const bool rle = (compression == kBiRle8 && bpp == 8) || (compression == kBiRle4 && bpp == 4);
+    if (!(compression == kBiRgb || rle || (compression == kBiBitfields && (bpp == 16 || bpp == 32))))
         return false;
+    if (rle && L.topDown)
+        return false;
+    L.compression = compression;
 
     // Bit-field masks follow a 40-byte header; larger headers hold them.
     size_t tableStart = 14 + (size_t)infoSize;
@@ -174,6 +183,17 @@ bool ParseHeaders(const BYTE* data, size_t headSize, ULONGLONG fileSize, BMP_LAY
     L.bitsStart = offBits ? offBits : tableEnd;
     if (L.bitsStart < tableEnd || L.bitsStart > fileSize)
         return false;
+
+    if (rle) {
+        // The stream's length is the header's image size (0: up to the end
+        // of the file); the picture's size is bounded on its own.
+        const ULONGLONG available = fileSize - L.bitsStart;
+        const DWORD sizeImage = Le32(info + 20);
+        if (sizeImage > available || (ULONGLONG)L.width * (ULONGLONG)L.height > CDibBitmap::kMaxRlePixels)
+            return false;
+        L.rleSize = (size_t)(sizeImage ? sizeImage : available);
+        return L.rleSize > 0;
+    }
 
     const unsigned long long stride = (((unsigned long long)L.width * bpp + 31) / 32) * 4;
     if (stride * (unsigned long long)L.height > fileSize - L.bitsStart)
@@ -241,6 +261,95 @@ private:
     std::vector<BYTE> m_indexDark;
 };
 
+// Walks a run-length stream without drawing it: every item (a run, an end
+// of line, a delta, a run of absolute pixels with its padding to 16 bits)
+// must lie inside the stream; the end-of-picture item ends the walk.
+bool RleStreamIsWhole(const BYTE* p, size_t size, bool fourBits)
+{
+    size_t i = 0;
+    while (i < size) {
+        if (size - i < 2)
+            return false;
+        const BYTE count = p[i], code = p[i + 1];
+        i += 2;
+        if (count != 0 || code == 0)
+            continue;
+        if (code == 1)
+            return true;
+        size_t bytes = 2;   // delta: columns and rows to skip
+        if (code > 2) {
+            bytes = fourBits ? (code + 1u) / 2 : code;
+            bytes += bytes & 1;
+        }
+        if (size - i < bytes)
+            return false;
+        i += bytes;
+    }
+    return true;
+}
+
+struct DcDeleter
+{
+    HDC dc;
+    ~DcDeleter() { if (dc) DeleteDC(dc); }
+};
+struct GdiObjectDeleter
+{
+    HGDIOBJ object;
+    ~GdiObjectDeleter() { if (object) DeleteObject(object); }
+};
+
+// Unpacks a run-length picture with the platform's DIB functions into an
+// eight-bit picture with the file's colours and reduces it row by row like
+// an uncompressed palette picture. Pixels the stream skips (a delta, an
+// early end of line or of the picture) keep colour index 0, as they do in
+// the picture the platform's image loader makes of such a file.
+bool UnpackRle(const BMP_LAYOUT& L, const BYTE* stream, DIB_PICTURE& pic)
+{
+    if (!RleStreamIsWhole(stream, L.rleSize, L.compression == kBiRle4))
+        return false;
+    struct { BITMAPINFOHEADER header; RGBQUAD colours[256]; } source = {}, target = {};
+    source.header.biSize = sizeof(BITMAPINFOHEADER);
+    source.header.biWidth = L.width;
+    source.header.biHeight = L.height;
+    source.header.biPlanes = 1;
+    source.header.biBitCount = (WORD)L.bpp;
+    source.header.biCompression = L.compression;
+    source.header.biSizeImage = (DWORD)L.rleSize;
+    source.header.biClrUsed = (DWORD)L.colours;
+    memcpy(source.colours, L.table.data(), L.colours * sizeof(RGBQUAD));
+    // The target keeps the colours in their places; indexes past the file's
+    // table are black, as the reduction counts them.
+    target = source;
+    target.header.biBitCount = 8;
+    target.header.biCompression = kBiRgb;
+    target.header.biSizeImage = 0;
+    target.header.biClrUsed = 256;
+
+    DcDeleter dc{ CreateCompatibleDC(nullptr) };
+    if (!dc.dc)
+        return false;
+    void* bits = nullptr;
+    GdiObjectDeleter section{ CreateDIBSection(dc.dc, reinterpret_cast<const BITMAPINFO*>(&target), DIB_RGB_COLORS,
+                                               &bits, nullptr, 0) };
+    if (!section.object || !bits)
+        return false;
+    if (SetDIBits(dc.dc, static_cast<HBITMAP>(section.object), 0, (UINT)L.height, stream,
+                  reinterpret_cast<const BITMAPINFO*>(&source), DIB_RGB_COLORS) <= 0)
+        return false;
+    GdiFlush();
+
+    BMP_LAYOUT unpacked = L;
+    unpacked.bpp = 8;
+    unpacked.compression = kBiRgb;
+    const size_t stride = ((size_t)L.width + 3) & ~(size_t)3;
+    CRowConverter converter(unpacked);
+    const BYTE* rows = static_cast<const BYTE*>(bits);
+    for (LONG k = 0; k < L.height; ++k)
+        converter.Convert(rows + (size_t)k * stride, pic.bits.data() + (size_t)k * pic.stride, pic.stride);
+    return true;
+}
+
 BYTE PolarityOf(const BMP_LAYOUT& L)
 {
     // One-bit pictures keep their bits; colour entry 0 decides which bit
@@ -254,6 +363,58 @@ BYTE PolarityOf(const BMP_LAYOUT& L)
 
 } // namespace
 
+namespace {
+
+// Reads size bytes at the file's position; false on an error or a short read.
+bool ReadAll(HANDLE h, BYTE* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const DWORD part = (DWORD)std::min<size_t>(size - done, 1u << 30);
+        DWORD got = 0;
+        if (!ReadFile(h, data + done, part, &got, nullptr) || got == 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+// The pixel buffer of the last picture let go, kept for the next load: a
+// fresh buffer for every conversion costs the system more (committing,
+// touching and releasing its pages) than reading and packing the picture.
+// Only buffers up to kKeptBufferBytes are kept.
+const size_t kKeptBufferBytes = 4u << 20;
+
+std::vector<BYTE>& SpareBits()
+{
+    static std::vector<BYTE> spare;
+    return spare;
+}
+
+// A zeroed picture of the layout's size, in the kept buffer when there is one.
+DIB_PICTURE EmptyPicture(const BMP_LAYOUT& L)
+{
+    DIB_PICTURE pic;
+    pic.width = L.width;
+    pic.height = L.height;
+    pic.stride = (UINT)((((unsigned long long)L.width + 31) / 32) * 4);
+    pic.bits.swap(SpareBits());
+    pic.bits.clear();
+    pic.bits.resize((size_t)pic.stride * L.height);
+    return pic;
+}
+
+} // namespace
+
+CDibBitmap::~CDibBitmap()
+{
+    for (std::vector<BYTE>* bits : { &m_picture.bits, &m_turned.bits }) {
+        const size_t capacity = bits->capacity();
+        if (capacity <= kKeptBufferBytes && capacity > SpareBits().capacity())
+            SpareBits().swap(*bits);
+    }
+}
+
 BOOL CDibBitmap::LoadFromFile(LPCSTR path)
 {
     if (!path || !*path)
@@ -265,49 +426,51 @@ BOOL CDibBitmap::LoadFromFile(LPCSTR path)
     struct HandleCloser { HANDLE h; ~HandleCloser() { CloseHandle(h); } } closer{ h };
 
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h, &size) || size.QuadPart <= 0 || (ULONGLONG)size.QuadPart > kMaxFileSize)
+    FILETIME written;
+    if (!GetFileSizeEx(h, &size) || size.QuadPart <= 0 || (ULONGLONG)size.QuadPart > kMaxFileSize
+        || !GetFileTime(h, nullptr, nullptr, &written))
         return FALSE;
     const ULONGLONG fileSize = (ULONGLONG)size.QuadPart;
     BYTE head[kHeadBytes];
-    DWORD got = 0;
-    const DWORD want = (DWORD)(fileSize < sizeof(head) ? fileSize : sizeof(head));
-    if (!ReadFile(h, head, want, &got, nullptr) || got != want)
+    const size_t want = (size_t)std::min<ULONGLONG>(fileSize, sizeof(head));
+    if (!ReadAll(h, head, want))
         return FALSE;
     BMP_LAYOUT L;
-    if (!ParseHeaders(head, got, fileSize, L))
+    if (!ParseHeaders(head, want, fileSize, L))
         return FALSE;
 
-    // The pixels are streamed through one buffer in file order: a large
-    // picture is never held twice.
     LARGE_INTEGER pos;
     pos.QuadPart = (LONGLONG)L.bitsStart;
     if (!SetFilePointerEx(h, pos, nullptr, FILE_BEGIN))
         return FALSE;
-    DIB_PICTURE pic;
-    pic.width = L.width;
-    pic.height = L.height;
-    pic.stride = (UINT)((((unsigned long long)L.width + 31) / 32) * 4);
-    pic.bits.resize((size_t)pic.stride * L.height);
-    const size_t rowsPerChunk = std::max<size_t>(1, 65536 / L.srcStride);
-    std::vector<BYTE> chunk(rowsPerChunk * L.srcStride);
-    CRowConverter converter(L);
-    for (LONG k = 0; k < L.height;) {
-        const size_t rows = std::min<size_t>(rowsPerChunk, (size_t)(L.height - k));
-        const size_t bytes = rows * L.srcStride;
-        size_t done = 0;
-        while (done < bytes) {
-            const DWORD part = (DWORD)std::min<size_t>(bytes - done, 1u << 30);
-            if (!ReadFile(h, chunk.data() + done, part, &got, nullptr) || got == 0)
+    DIB_PICTURE pic = EmptyPicture(L);
+    if (L.compression == kBiRle8 || L.compression == kBiRle4) {
+        std::vector<BYTE> stream(L.rleSize);
+        if (!ReadAll(h, stream.data(), stream.size()) || !UnpackRle(L, stream.data(), pic))
+            return FALSE;
+    } else if (L.bpp == 1 && !L.topDown) {
+        // Stored one-bit rows are already the picture's rows.
+        if (!ReadAll(h, pic.bits.data(), pic.bits.size()))
+            return FALSE;
+    } else {
+        // The pixels are streamed through one buffer in file order: a large
+        // picture is never held twice.
+        const size_t rowsPerChunk = std::max<size_t>(1, 65536 / L.srcStride);
+        std::vector<BYTE> chunk(rowsPerChunk * L.srcStride);
+        CRowConverter converter(L);
+        for (LONG k = 0; k < L.height;) {
+            const size_t rows = std::min<size_t>(rowsPerChunk, (size_t)(L.height - k));
+            if (!ReadAll(h, chunk.data(), rows * L.srcStride))
                 return FALSE;
-            done += got;
-        }
-        for (size_t i = 0; i < rows; ++i, ++k) {
-            const LONG stored = L.topDown ? L.height - 1 - k : k;
-            converter.Convert(chunk.data() + i * L.srcStride, pic.bits.data() + (size_t)stored * pic.stride,
-                              pic.stride);
+            for (size_t i = 0; i < rows; ++i, ++k) {
+                const LONG stored = L.topDown ? L.height - 1 - k : k;
+                converter.Convert(chunk.data() + i * L.srcStride, pic.bits.data() + (size_t)stored * pic.stride,
+                                  pic.stride);
+            }
         }
     }
     SetPicture(std::move(pic), L.bpp, PolarityOf(L));
+    m_fileTime = written;
     return TRUE;
 }
 
@@ -316,18 +479,20 @@ BOOL CDibBitmap::LoadFromMemory(const BYTE* data, size_t size)
     BMP_LAYOUT L;
     if (!ParseHeaders(data, std::min(size, kHeadBytes), size, L))
         return FALSE;
-    DIB_PICTURE pic;
-    pic.width = L.width;
-    pic.height = L.height;
-    pic.stride = (UINT)((((unsigned long long)L.width + 31) / 32) * 4);
-    pic.bits.resize((size_t)pic.stride * L.height);
-    CRowConverter converter(L);
-    for (LONG k = 0; k < L.height; ++k) {
-        const LONG stored = L.topDown ? L.height - 1 - k : k;
-        converter.Convert(data + L.bitsStart + (size_t)k * L.srcStride, pic.bits.data() + (size_t)stored * pic.stride,
-                          pic.stride);
+    DIB_PICTURE pic = EmptyPicture(L);
+    if (L.compression == kBiRle8 || L.compression == kBiRle4) {
+        if (!UnpackRle(L, data + L.bitsStart, pic))
+            return FALSE;
+    } else {
+        CRowConverter converter(L);
+        for (LONG k = 0; k < L.height; ++k) {
+            const LONG stored = L.topDown ? L.height - 1 - k : k;
+            converter.Convert(data + L.bitsStart + (size_t)k * L.srcStride,
+                              pic.bits.data() + (size_t)stored * pic.stride, pic.stride);
+        }
     }
     SetPicture(std::move(pic), L.bpp, PolarityOf(L));
+    m_fileTime = FILETIME();
     return TRUE;
 }
 

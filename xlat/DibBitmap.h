@@ -23,15 +23,22 @@ struct DIB_PICTURE
 class CDibBitmap
 {
 public:
-    virtual ~CDibBitmap() = default;
+    CDibBitmap() = default;
+    // Keeps the pixel buffer of a picture of moderate size for the next load.
+    virtual ~CDibBitmap();
+    CDibBitmap(const CDibBitmap&) = default;
+    CDibBitmap& operator=(const CDibBitmap&) = default;
 
-    // Loads a .bmp file (one-bit and colour pictures; uncompressed or bit-field
-    // pixels; top-down or bottom-up). Returns 1, or 0 when the file cannot be
-    // read or is not a bitmap this loader accepts; a header that claims more
-    // than the file holds is refused. Sets the module's bitmap polarity.
+    // Loads a .bmp file (one-bit and colour pictures; uncompressed, bit-field
+    // or run-length pixels; top-down or bottom-up). Returns 1, or 0 when the
+    // file cannot be read or is not a bitmap this loader accepts; a header
+    // that claims more than the file holds, or a run-length stream whose last
+    // item is cut off, is refused. Sets the module's bitmap polarity.
     BOOL LoadFromFile(LPCSTR path);
     // Same, from a file image in memory.
     BOOL LoadFromMemory(const BYTE* data, size_t size);
+    // Last-write time of the file LoadFromFile loaded (zero after LoadFromMemory).
+    const FILETIME& FileWriteTime() const { return m_fileTime; }
 
     // Builds the copy turned a quarter turn counter-clockwise (the top edge
     // becomes the left edge). Returns 1.
@@ -47,6 +54,10 @@ public:
 
     // Files larger than this are not loaded.
     static const size_t kMaxFileSize = 256u * 1024u * 1024u;
+    // Run-length pictures of more pixels than this are not loaded: their
+    // size is not bounded by the file's, and they are unpacked at one byte
+    // per pixel.
+    static const unsigned long long kMaxRlePixels = 64ull * 1024u * 1024u;
 
 private:
     void SetPicture(DIB_PICTURE&& pic, UINT bpp, BYTE polarity);
@@ -55,4 +66,5 @@ private:
     DIB_PICTURE m_turned;
     UINT m_loadedBpp = 0;
     BYTE m_polarity = 0;
+    FILETIME m_fileTime = {};
 };

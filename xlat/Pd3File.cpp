@@ -1,5 +1,6 @@
 #include "xlat/Pd3File.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -35,28 +36,51 @@ void CPd3File::CreateForConversion(LPCSTR path)
     Close();
     if (!path || !*path)
         throw CXlatFileException(ERROR_INVALID_NAME);
-    std::string dir(path);
-    const size_t slash = dir.find_last_of("\\/");
-    if (slash == std::string::npos)
-        dir = ".";
-    else
-        dir.resize(slash + 1);
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(dir.c_str(), "pd3", 0, temp))
-        throw CXlatFileException(GetLastError());
-    m_tempPath = temp;
-    m_finalPath = path;
-    m_file.Open(temp, CXlatFile::modeCreate);
+    // The temporary file is created under a name of its own in the target's
+    // folder ("pd3XXXX.tmp"), as a new file, so that no file that is there
+    // already is ever taken over, and on the target's drive, so that Commit
+    // can rename it there.
+    const size_t nameOffset = XlatFileNameOffset(path);
+    const std::string dir = nameOffset ? std::string(path, nameOffset) : std::string(".\\");
+    const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 4);
+    for (DWORD attempt = 0;; ++attempt) {
+        const DWORD unique = (seed + attempt) & 0xFFFF;
+        if (attempt > 0xFFFF)
+            throw CXlatFileException(ERROR_FILE_EXISTS);
+        if (!unique)
+            continue;
+        char name[16];
+        snprintf(name, sizeof(name), "pd3%X.tmp", (unsigned)unique);
+        const std::string temp = dir + name;
+        try {
+            m_file.Open(temp.c_str(), CXlatFile::modeCreateNew);
+        } catch (const CXlatFileException& e) {
+            if (e.OsError() == ERROR_FILE_EXISTS || e.OsError() == ERROR_ALREADY_EXISTS)
+                continue;
+            throw;
+        }
+        m_tempPath = temp;
+        m_finalPath = path;
+        return;
+    }
 }
 
 void CPd3File::Commit()
 {
-    m_file.Close();
-    if (m_tempPath.empty())
+    if (m_tempPath.empty()) {
+        m_file.Close();
         return;
-    if (!MoveFileExA(m_tempPath.c_str(), m_finalPath.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
-        throw CXlatFileException(GetLastError());
+    }
+    // Renaming through the open handle spares opening the file again; where
+    // that is refused, the file is closed and moved by its names.
+    if (m_file.RenameTo(m_finalPath.c_str())) {
+        m_file.Close();
+    } else {
+        m_file.Close();
+        if (!MoveFileExA(m_tempPath.c_str(), m_finalPath.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+            throw CXlatFileException(GetLastError());
+    }
     m_tempPath.clear();
 }
 
@@ -144,7 +168,7 @@ void CPd3File::MakeTitle(LPCSTR path, char title[16])
     memcpy(title, name, n);
 }
 
-int CPd3File::Finish(WORD kind, LPCSTR sourcePath)
+int CPd3File::Finish(WORD kind, LPCSTR sourcePath, const FILETIME* sourceTime)
 {
     try {
         m_header.kind = kind;
@@ -158,19 +182,23 @@ int CPd3File::Finish(WORD kind, LPCSTR sourcePath)
         m_file.Seek(PD3_HEADER_SIZE);
         BYTE buffer[65536];
         DWORD left = m_header.payloadLength;
-        WORD sum = 0;
+        DWORD sum = 0;   // modulo 2^32, of which the low 16 bits are kept
         while (left > 0) {
             const DWORD chunk = left < sizeof(buffer) ? left : (DWORD)sizeof(buffer);
             m_file.ReadExact(buffer, chunk);
             for (DWORD i = 0; i < chunk; ++i)
-                sum = (WORD)(sum + buffer[i]);
+                sum += buffer[i];
             left -= chunk;
         }
-        m_header.payloadSum = sum;
+        m_header.payloadSum = (WORD)sum;
 
         if (sourcePath && *sourcePath) {
-            CXlatFile source(sourcePath, CXlatFile::modeRead);
-            m_header.time = source.GetLastWriteTime();
+            if (sourceTime) {
+                m_header.time = *sourceTime;
+            } else {
+                CXlatFile source(sourcePath, CXlatFile::modeRead);
+                m_header.time = source.GetLastWriteTime();
+            }
             MakeTitle(sourcePath, m_header.title);
         }
         WriteHeader();

@@ -45,17 +45,20 @@ public:
     CPd3File(LPCSTR path, UINT flags);
     virtual ~CPd3File();
 
-    // Conversion output: the data goes to a temporary file beside path, which
-    // replaces path only on Commit, so a failed conversion neither leaves a
-    // half-written file nor destroys an existing one. Raises CXlatFileException.
+    // Conversion output: the data goes to a new temporary file beside path,
+    // which replaces path only on Commit, so a failed conversion neither
+    // leaves a half-written file nor destroys an existing one. Raises
+    // CXlatFileException.
     void CreateForConversion(LPCSTR path);
-    void Commit();   // closes the file and moves it into place; raises on failure
+    void Commit();   // moves the file into place and closes it; raises on failure
     void Close();    // closes; an output that was not committed is deleted
 
     void InitHeader();
     void WriteHeader();
-    // Completes and rewrites the header; returns 1, or 0 with the last error 3 or 4.
-    int Finish(WORD kind, LPCSTR sourcePath);
+    // Completes and rewrites the header; returns 1, or 0 with the last error 3
+    // or 4. The time is the source file's last-write time: sourceTime when
+    // the caller has it already, else read from sourcePath.
+    int Finish(WORD kind, LPCSTR sourcePath, const FILETIME* sourceTime = nullptr);
     // Pads the file to an even length with one zero byte.
     void PadToEven();
 

@@ -1,8 +1,8 @@
 // Public interface of the print-data converters: the dispatcher Xlat.dll and
 // every model converter XlatXXXX.dll export these nine functions (stdcall,
 // undecorated names, fixed ordinals 1-9 in this order). The label library
-// binds them by name with GetProcAddress; the function pointer types below
-// are what it casts the addresses to.
+// binds them by name with the function pointer types below, looked up as
+// GetProcAs<PFN_XLAT_...>(module, "Name") (platform/common/ProcAddress.h).
 #pragma once
 
 #include <windows.h>

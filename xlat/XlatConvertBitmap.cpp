@@ -23,7 +23,7 @@ int WINAPI CnvBmpToPd3(LPCSTR source, LPCSTR output)
         if (!packer.PackBitmapRows(bitmap, file))
             return 0;
         file.PadToEven();
-        if (!file.Finish(XLAT_KIND_BITMAP, source))
+        if (!file.Finish(XLAT_KIND_BITMAP, source, &bitmap.FileWriteTime()))
             return 0;
         file.Commit();
         return XlatGetLastError() == XLAT_ERR_NONE ? 1 : 0;

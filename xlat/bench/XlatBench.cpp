@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/common/ProcAddress.h"
+#include "xlat/Xlat.h"
 
-typedef int (WINAPI* PFN_CONVERT)(LPCSTR, LPCSTR);
+namespace {
 
 void Put32(std::vector<BYTE>& b, size_t at, DWORD v)
 {
@@ -96,8 +97,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "Xlat5030.dll not found\n");
         return 1;
     }
-    auto init = reinterpret_cast<int(WINAPI*)(LPCSTR)>(reinterpret_cast<void*>(GetProcAddress(dll, "Initialize")));
-    auto convert = reinterpret_cast<PFN_CONVERT>(reinterpret_cast<void*>(GetProcAddress(dll, "CnvBmpToPd3")));
+    auto init = GetProcAs<PFN_XLAT_INITIALIZE>(dll, "Initialize");
+    auto convert = GetProcAs<PFN_XLAT_CONVERT>(dll, "CnvBmpToPd3");
     if (!init || !convert) {
         fprintf(stderr, "exports missing\n");
         return 1;

@@ -6,14 +6,27 @@
 // library's own folder only: the caller's text never becomes more of a path
 // than those four digits, and no module is taken from the current directory
 // or the search path.
+//
+// The model module is freed only by the next Initialize, never from DllMain
+// (the loader lock forbids FreeLibrary there). While a model is loaded this
+// library holds a reference on itself, so a caller that unloads the
+// dispatcher and loads it again finds the same instance, model and all, and
+// its next Initialize still frees the old model before it loads the new one.
+// Whatever is loaded at process exit is left to the system.
 #include "xlat/Xlat.h"
 
 #include <cstring>
 #include <string>
 
+#include "platform/common/ProcAddress.h"
+
+// The linker's symbol at this library's own image base.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace {
 
 HMODULE g_model = nullptr;     // the loaded model converter, if any
+HMODULE g_selfHold = nullptr;  // this library's reference on itself while a model is loaded
 char g_codeText[16];           // the last code given to Initialize
 
 bool IsFourHexDigits(LPCSTR code)
@@ -32,11 +45,7 @@ bool IsFourHexDigits(LPCSTR code)
 // Folder of this library, with a trailing backslash; empty on failure.
 std::wstring OwnFolder()
 {
-    HMODULE self = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
-                                | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&OwnFolder), &self))
-        return std::wstring();
+    const HMODULE self = reinterpret_cast<HMODULE>(&__ImageBase);
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(self, &path[0], (DWORD)path.size());
@@ -57,15 +66,35 @@ std::wstring OwnFolder()
     return path;
 }
 
-FARPROC ModelProc(const char* name)
-{
-    return g_model ? GetProcAddress(g_model, name) : nullptr;
-}
-
 template <typename Fn>
 Fn ModelFn(const char* name)
 {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(ModelProc(name)));
+    return g_model ? GetProcAs<Fn>(g_model, name) : nullptr;
+}
+
+// Frees the model module and then the reference this library held on itself
+// for it. The caller of the running export holds its own reference, so this
+// library stays mapped until that call returns.
+void ReleaseModel()
+{
+    if (g_model) {
+        FreeLibrary(g_model);
+        g_model = nullptr;
+    }
+    if (g_selfHold) {
+        HMODULE self = g_selfHold;
+        g_selfHold = nullptr;
+        FreeLibrary(self);
+    }
+}
+
+// Takes a reference on this library for the model just loaded.
+void HoldSelf()
+{
+    HMODULE self = nullptr;
+    if (!g_selfHold && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                          reinterpret_cast<LPCWSTR>(&__ImageBase), &self))
+        g_selfHold = self;
 }
 
 int Forward(const char* name, LPCSTR source, LPCSTR output)
@@ -76,18 +105,6 @@ int Forward(const char* name, LPCSTR source, LPCSTR output)
 
 } // namespace
 
-// When the library program unloads the dispatcher it must not keep the model
-// loaded: a later Initialize would find the old module, state and all, still
-// in memory instead of loading it afresh. At process exit nothing is freed.
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
-{
-    if (reason == DLL_PROCESS_DETACH && !reserved && g_model) {
-        FreeLibrary(g_model);
-        g_model = nullptr;
-    }
-    return TRUE;
-}
-
 int WINAPI Initialize(LPCSTR code)
 {
     memset(g_codeText, 0, sizeof(g_codeText));
@@ -95,10 +112,7 @@ int WINAPI Initialize(LPCSTR code)
         strncpy(g_codeText, code, sizeof(g_codeText) - 1);
 
     // Each Initialize starts from freshly loaded module state.
-    if (g_model) {
-        FreeLibrary(g_model);
-        g_model = nullptr;
-    }
+    ReleaseModel();
     if (!IsFourHexDigits(code))
         return 0;
     const std::wstring folder = OwnFolder();
@@ -112,6 +126,7 @@ int WINAPI Initialize(LPCSTR code)
     g_model = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!g_model)
         return 0;
+    HoldSelf();
     PFN_XLAT_INITIALIZE init = ModelFn<PFN_XLAT_INITIALIZE>("Initialize");
     return init ? init(g_codeText) : 0;
 }

@@ -39,6 +39,109 @@ std::vector<DWORD> CorePalette256()
     return p;
 }
 
+// Run-length stream of a 4 or 8-bit picture (rows[s] is stored row s, the
+// bottom row first) using every kind of item: runs, absolute runs with their
+// padding, deltas across a row and down a row, early ends of lines and an
+// early end of the picture wherever the pixels left out are index 0.
+Bytes EncodeRle(const std::vector<Bytes>& rows, LONG width, bool four)
+{
+    const size_t height = rows.size();
+    auto zeroFrom = [&](size_t s, LONG x) {
+        for (LONG i = x; i < width; ++i)
+            if (rows[s][i])
+                return false;
+        return true;
+    };
+    auto zeroBefore = [&](size_t s, LONG x) {
+        for (LONG i = 0; i < x; ++i)
+            if (rows[s][i])
+                return false;
+        return true;
+    };
+    auto restZero = [&](size_t s, LONG x) {
+        for (size_t t = s; t < height; ++t)
+            if (!zeroFrom(t, t == s ? x : 0))
+                return false;
+        return true;
+    };
+    auto runAt = [&](size_t s, LONG x) {
+        LONG n = 1;
+        while (x + n < width && n < 255 && rows[s][x + n] == rows[s][x])
+            ++n;
+        return n;
+    };
+    auto zerosAt = [&](size_t s, LONG x) {
+        LONG n = 0;
+        while (x + n < width && n < 255 && !rows[s][x + n])
+            ++n;
+        return n;
+    };
+    Bytes out;
+    size_t s = 0;
+    LONG x = 0;
+    while (s < height && !restZero(s, x)) {
+        if (zeroFrom(s, x)) {
+            if (s + 1 < height && x > 0 && zeroBefore(s + 1, x)) {
+                out.insert(out.end(), { 0, 2, 0, 1 });   // down one row, same column
+            } else {
+                out.insert(out.end(), { 0, 0 });
+                x = 0;
+            }
+            ++s;
+            continue;
+        }
+        const LONG zeros = zerosAt(s, x);
+        if (zeros >= 4) {
+            out.insert(out.end(), { 0, 2, (BYTE)zeros, 0 });
+            x += zeros;
+            continue;
+        }
+        const BYTE v = rows[s][x];
+        const LONG run = runAt(s, x);
+        if (run >= 3) {
+            out.insert(out.end(), { (BYTE)run, four ? (BYTE)(v << 4 | v) : v });
+            x += run;
+            continue;
+        }
+        LONG n = 0;
+        while (x + n < width && n < 255 && runAt(s, x + n) < 3 && zerosAt(s, x + n) < 4)
+            ++n;
+        if (n < 3) {
+            out.insert(out.end(), { 1, four ? (BYTE)(v << 4) : v });
+            ++x;
+            continue;
+        }
+        out.insert(out.end(), { 0, (BYTE)n });
+        size_t bytes = 0;
+        for (LONG i = 0; i < n; i += four ? 2 : 1, ++bytes)
+            out.push_back(four ? (BYTE)(rows[s][x + i] << 4 | (i + 1 < n ? rows[s][x + i + 1] : 0)) : rows[s][x + i]);
+        if (bytes & 1)
+            out.push_back(0);
+        x += n;
+    }
+    out.insert(out.end(), { 0, 1 });
+    return out;
+}
+
+// The picture MakeBmp writes (40-byte header, bottom-up, 4 or 8 bits) with
+// its pixels run-length encoded, or with the stream given.
+Bytes MakeRleBmp(const BmpSpec& spec, const std::function<DWORD(LONG, LONG)>& pixel, const Bytes* stream = nullptr)
+{
+    const bool four = spec.bpp == 4;
+    const Bytes plain = MakeBmp(spec, pixel);
+    std::vector<Bytes> rows(spec.height, Bytes(spec.width));
+    for (LONG s = 0; s < spec.height; ++s)
+        for (LONG x = 0; x < spec.width; ++x)
+            rows[s][x] = (BYTE)(pixel(x, spec.height - 1 - s) & (four ? 0x0F : 0xFF));
+    const Bytes data = stream ? *stream : EncodeRle(rows, spec.width, four);
+    Bytes b(plain.begin(), plain.begin() + GetLe32(plain, BMP_OFFBITS));
+    b.insert(b.end(), data.begin(), data.end());
+    PutLe32(b, 2, (DWORD)b.size());
+    PutLe32(b, BMP_COMPRESSION, four ? 2 : 1);
+    PutLe32(b, BMP_SIZEIMAGE, (DWORD)data.size());
+    return b;
+}
+
 class BitmapConvert : public ::testing::Test
 {
 protected:
@@ -127,6 +230,70 @@ TEST_F(BitmapConvert, DotsMatchThePlatformsBlackAndWhiteReduction)
                 if (r.dot[y][xx] != dark[y][xx] && ++wrong <= 5)
                     ADD_FAILURE() << "dot " << xx << "," << y << " is " << r.dot[y][xx];
         EXPECT_EQ(0, wrong);
+    }
+}
+
+TEST_F(BitmapConvert, RunLengthPicturesConvertLikeTheSamePictureUncompressed)
+{
+    // Blank rows at the top and every tenth row, a blank left margin, long
+    // runs, noise and single dots.
+    auto picture = [](DWORD colours) {
+        return [colours](LONG x, LONG y) -> DWORD {
+            if (y < 3 || y % 10 == 9 || x < 20)
+                return 0;
+            if (x >= 100 && x < 400 && y % 3 == 0)
+                return 5 % colours;
+            if (x < 60)
+                return Noise(x, y, 17) % colours;
+            return (x * y) % 37 == 0 ? 3 % colours : 0;
+        };
+    };
+    const std::vector<DWORD> grey16 = { 0xFFFFFF, 0x000000, 0x808080, 0x7F7F7F, 0xC0C0C0, 0x303030, 0xFF0000,
+                                        0x00FF00, 0x0000FF, 0xFFFF00, 0x202020, 0xE0E0E0, 0x80807F, 0x7F8080,
+                                        0x404040, 0xA0A0A0 };
+    std::vector<DWORD> blackFirst = grey16;
+    std::swap(blackFirst[0], blackFirst[1]);
+    std::vector<DWORD> palette150 = CorePalette256();
+    palette150.resize(150);
+    struct Case { const char* what; BmpSpec spec; DWORD colours; } cases[] = {
+        { "8 bits, index 0 white", { 333, 41, 8, false, grey16 }, 16 },
+        { "8 bits, index 0 black", { 333, 41, 8, false, blackFirst }, 16 },
+        { "8 bits, 200 indexes, 150 colours", { 290, 23, 8, false, palette150 }, 200 },
+        { "4 bits, index 0 white", { 301, 37, 4, false, grey16 }, 16 },
+        { "4 bits, index 0 black, 7 colours", { 77, 30, 4, false, { 0, 0xFFFFFF, 0x909090, 0x6F6F6F, 0xFF00FF } }, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes plain = MakeBmp(c.spec, picture(c.colours));
+        const Bytes rle = MakeRleBmp(c.spec, picture(c.colours));
+        ASSERT_LT(rle.size(), plain.size());
+        ASSERT_EQ(1, Convert(plain, nullptr));
+        const Bytes plainOut = ReadFileBytes(out);
+        Raster r;
+        ASSERT_EQ(1, Convert(rle, &r));
+        EXPECT_EQ(0, x.TcGetLastError());
+        const Bytes rleOut = ReadFileBytes(out);
+        ASSERT_GT(plainOut.size(), 64u);
+        EXPECT_EQ(Bytes(plainOut.begin() + 64, plainOut.end()), Bytes(rleOut.begin() + 64, rleOut.end()));
+
+        // The platform's own image loader reads the run-length file to the same dots.
+        std::vector<std::vector<bool>> dark;
+        ASSERT_TRUE(GdiDarkPixels(src, dark));
+        ASSERT_EQ((UINT)c.spec.width, r.dots);
+        ASSERT_EQ((UINT)c.spec.height, r.rows);
+        int wrong = 0;
+        for (UINT y = 0; y < r.rows; ++y)
+            for (UINT xx = 0; xx < r.dots; ++xx)
+                if (r.dot[y][xx] != dark[y][xx] && ++wrong <= 5)
+                    ADD_FAILURE() << "dot " << xx << "," << y << " is " << r.dot[y][xx];
+        EXPECT_EQ(0, wrong);
+
+        // The same from a file image in memory.
+        CDibBitmap fromPlain, fromRle;
+        ASSERT_TRUE(fromPlain.LoadFromMemory(plain.data(), plain.size()));
+        ASSERT_TRUE(fromRle.LoadFromMemory(rle.data(), rle.size()));
+        EXPECT_EQ(fromPlain.Picture().bits, fromRle.Picture().bits);
+        EXPECT_EQ(1, fromRle.Polarity());
     }
 }
 
@@ -223,6 +390,12 @@ TEST_F(BitmapConvert, MalformedBitmapsAreRefusedWithoutOutput)
         return b;
     };
     auto cut = [](Bytes b, size_t n) { b.resize(n); return b; };
+    // 20 x 6 run-length pictures with two colours.
+    auto dots = [](LONG x, LONG y) { return (DWORD)((x + y) & 1); };
+    const Bytes rle8 = MakeRleBmp({ 20, 6, 8, false, { 0xFFFFFF, 0 } }, dots);
+    auto rleWith = [&dots](WORD bpp, const Bytes& stream) {
+        return MakeRleBmp({ 20, 6, bpp, false, { 0xFFFFFF, 0 } }, dots, &stream);
+    };
     struct Case { const char* what; Bytes file; } cases[] = {
         { "empty file", Bytes{} },
         { "file header only", cut(good1, 14) },
@@ -241,8 +414,16 @@ TEST_F(BitmapConvert, MalformedBitmapsAreRefusedWithoutOutput)
         { "2 bits per pixel", with(good1, BMP_BPP, 2, 2) },
         { "0 bits per pixel", with(good1, BMP_BPP, 0, 2) },
         { "64 bits per pixel", with(good24, BMP_BPP, 64, 2) },
-        { "run-length 8", with(good8, BMP_COMPRESSION, 1) },
-        { "run-length 4", with(good8, BMP_COMPRESSION, 2) },
+        { "run-length 8 at 1 bit", with(good1, BMP_COMPRESSION, 1) },
+        { "run-length 4 at 8 bits", with(good8, BMP_COMPRESSION, 2) },
+        { "run-length, top-down", with(rle8, BMP_HEIGHT, (DWORD)-6) },
+        { "run-length stream past the end", with(rle8, BMP_SIZEIMAGE, (DWORD)(rle8.size() - 54 - 8 + 1)) },
+        { "run-length stream cut in an absolute run", rleWith(8, { 0, 5, 1, 2, 3 }) },
+        { "run-length stream cut in its padding", rleWith(8, { 0, 5, 1, 2, 3, 1, 2 }) },
+        { "run-length stream cut in a delta", rleWith(8, { 0, 2, 3 }) },
+        { "run-length stream of one byte", rleWith(8, { 7 }) },
+        { "run-length 4 stream cut in an absolute run", rleWith(4, { 0, 5, 0x12, 0x34 }) },
+        { "run-length picture too large", with(with(rle8, BMP_WIDTH, 10000), BMP_HEIGHT, 10000) },
         { "JPEG", with(good24, BMP_COMPRESSION, 4) },
         { "PNG", with(good24, BMP_COMPRESSION, 5) },
         { "bit fields at 24 bits", with(good24, BMP_COMPRESSION, 3) },
@@ -263,8 +444,12 @@ TEST_F(BitmapConvert, MalformedBitmapsAreRefusedWithoutOutput)
         EXPECT_EQ(2, x.TcGetLastError()) << c.what;
         EXPECT_EQ((Bytes{ 'k', 'e', 'e', 'p' }), ReadFileBytes(target)) << c.what;
     }
-    // The three good files convert (the cases above fail for their fault).
-    for (const Bytes* good : { &good1, &good8, &good24 }) {
+    // The good files convert (the cases above fail for their fault), also a
+    // run-length stream that ends without an end-of-picture item, and one
+    // that ends the picture at once (all index 0) with bytes after it.
+    const Bytes rleUnended = rleWith(8, { 20, 1, 0, 0, 20, 0, 0, 0 });
+    const Bytes rleEmpty = rleWith(4, { 0, 1, 0x55, 0x55, 0x55 });
+    for (const Bytes* good : { &good1, &good8, &good24, &rle8, &rleUnended, &rleEmpty }) {
         Raster r;
         EXPECT_EQ(1, Convert(*good, &r));
     }

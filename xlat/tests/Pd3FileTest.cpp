@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "xlat/Pd3File.h"
@@ -154,7 +155,86 @@ TEST(Pd3File, ConversionOutputReplacesTheTargetOnlyOnCommit)
     EXPECT_EQ(1, files);
 }
 
-// Run under code page 932 (xlat_tests_cp932); skipped elsewhere.
+namespace {
+
+int FilesIn(const std::string& folder)
+{
+    WIN32_FIND_DATAA fd;
+    int files = 0;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ++files;
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return files;
+}
+
+// Writes a 64-byte conversion output to target and commits it; the current
+// folder is another one, which must stay empty.
+bool CommitTo(const std::string& target, const std::string& currentFolder)
+{
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    SetCurrentDirectoryA(currentFolder.c_str());
+    bool ok = true;
+    try {
+        CPd3File f;
+        f.CreateForConversion(target.c_str());
+        f.WriteHeader();
+        f.Commit();
+    } catch (const CXlatFileException&) {
+        ok = false;
+    }
+    SetCurrentDirectoryA(saved);
+    return ok;
+}
+
+} // namespace
+
+TEST(Pd3File, ConversionOutputLandsAtTheTargetHoweverItIsNamed)
+{
+    TempFolder dir, elsewhere;
+    ASSERT_TRUE(CreateDirectoryA((dir / "sub").c_str(), nullptr));
+    std::string slashes = dir / "b.pd3";
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    struct Case { const char* what; std::string target, cwd, file; } cases[] = {
+        { "full path", dir / "a.pd3", elsewhere.Path(), dir / "a.pd3" },
+        { "forward slashes", slashes, elsewhere.Path(), dir / "b.pd3" },
+        { "relative to the current folder", "sub\\..\\c.pd3", dir.Path(), dir / "c.pd3" },
+        { "drive and relative name", dir.Path().substr(0, 2) + "d.pd3", dir.Path(), dir / "d.pd3" },
+        { "over an existing file", dir / "a.pd3", elsewhere.Path(), dir / "a.pd3" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CommitTo(c.target, c.cwd)) << c.what;
+        EXPECT_EQ(64u, ReadFileBytes(c.file).size()) << c.what;
+    }
+    EXPECT_EQ(4, FilesIn(dir.Path()));   // no temporary file left
+    EXPECT_EQ(0, FilesIn(elsewhere.Path()));
+
+    // A target that cannot be replaced (a folder) fails the commit and
+    // leaves no temporary file.
+    EXPECT_FALSE(CommitTo(dir / "sub", elsewhere.Path()));
+    EXPECT_EQ(4, FilesIn(dir.Path()));
+}
+
+// Runs only in xlat_tests_cp932, which exists to run it: any other code page
+// fails it.
+TEST(Cp932Pd3File, ConversionOutputNameWithTrailByteBackslash)
+{
+    ASSERT_EQ(932u, GetACP()) << "needs the ANSI code page 932 (xlat_tests_cp932)";
+    // "\x95\x5C" is one character whose trail byte is the folder separator's code.
+    TempFolder dir, elsewhere;
+    const std::string target = dir / "\x95\x5C" "a.pd3";
+    ASSERT_TRUE(CommitTo(target, elsewhere.Path()));
+    EXPECT_EQ(64u, ReadFileBytes(target).size());
+    EXPECT_EQ(1, FilesIn(dir.Path()));
+    EXPECT_EQ(0, FilesIn(elsewhere.Path()));
+}
+
+// Runs in both runs: the rule does not depend on the process code page.
 TEST(Pd3FileCp932, TitleKeepsDoubleByteCharactersWhole)
 {
     // The Japanese mode cuts code page 932 names by their own rule, under

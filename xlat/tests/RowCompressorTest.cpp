@@ -31,6 +31,35 @@ Bytes Distinct(size_t n, BYTE start = 1)
     return b;
 }
 
+// The items of a row by the format's rule, taken one byte at a time.
+Bytes CompressByteByByte(const Bytes& row)
+{
+    Bytes out;
+    const size_t end = row.size();
+    for (size_t p = 0; p < end;) {
+        size_t n = 1;
+        while (n < 129 && p + n < end && row[p + n] == row[p])
+            ++n;
+        if (n >= 2) {
+            out.push_back((BYTE)(257 - n));
+            out.push_back(row[p]);
+            p += n;
+            continue;
+        }
+        size_t m = 0;
+        for (size_t i = 0; !m; ++i) {
+            if (p + i + 1 >= end || row[p + i] == row[p + i + 1])
+                m = i + 1;
+            else if (i + 1 >= 127)
+                m = 128;
+        }
+        out.push_back((BYTE)(m - 1));
+        out.insert(out.end(), row.begin() + p, row.begin() + p + m);
+        p += m;
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(RowCompressor, HandMadeRows)
@@ -89,5 +118,42 @@ TEST(RowCompressor, RandomRowsDecodeBackAndStayWithinTwiceTheirSize)
         ASSERT_TRUE(DecodeRows(packed.data(), packed.size(), (UINT)row.size(), 1, back, &used));
         EXPECT_EQ(packed.size(), used);
         ASSERT_EQ(row, back) << "case " << t;
+    }
+}
+
+TEST(RowCompressor, SameItemsAsTheByteByByteRule)
+{
+    // Rows made of stretches of every length up to beyond the item limits:
+    // runs, bytes with no two neighbours equal, and noise of few values, so
+    // that every item starts and ends at every offset.
+    unsigned seed = 777;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int t = 0; t < 3000; ++t) {
+        Bytes row;
+        const size_t length = 1 + next() % 700;
+        while (row.size() < length) {
+            const size_t n = 1 + next() % (next() % 2 ? 12 : 300);
+            switch (next() % 3) {
+            case 0:
+                row.insert(row.end(), n, (BYTE)(next() % 3 ? 0 : next()));
+                break;
+            case 1:
+                for (size_t i = 0; i < n; ++i) {
+                    BYTE b = (BYTE)next();
+                    if (!row.empty() && b == row.back())
+                        ++b;
+                    row.push_back(b);
+                }
+                break;
+            default: {
+                const unsigned alphabet = 2 + next() % 3;
+                for (size_t i = 0; i < n; ++i)
+                    row.push_back((BYTE)(next() % alphabet));
+                break;
+            }
+            }
+        }
+        row.resize(length);
+        ASSERT_EQ(CompressByteByByte(row), Compress(row)) << "case " << t << ", " << row.size() << " bytes";
     }
 }

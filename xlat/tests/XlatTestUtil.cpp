@@ -1,5 +1,7 @@
 #include "xlat/tests/XlatTestUtil.h"
 
+#include "platform/common/ProcAddress.h"
+
 Bytes ReadFileBytes(const std::string& path)
 {
     Bytes data;
@@ -252,7 +254,7 @@ namespace {
 template <typename Fn>
 void Bind(HMODULE dll, const char* name, Fn& fn)
 {
-    fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+    fn = GetProcAs<Fn>(dll, name);
 }
 } // namespace
 

@@ -51,7 +51,7 @@ Bytes MakeBmp(const BmpSpec& spec, const std::function<DWORD(LONG, LONG)>& pixel
 
 // Offsets in a BMP written by MakeBmp.
 enum { BMP_OFFBITS = 10, BMP_INFOSIZE = 14, BMP_WIDTH = 18, BMP_HEIGHT = 22, BMP_PLANES = 26,
-       BMP_BPP = 28, BMP_COMPRESSION = 30, BMP_CLRUSED = 46, BMP_TABLE = 54 };
+       BMP_BPP = 28, BMP_COMPRESSION = 30, BMP_SIZEIMAGE = 34, BMP_CLRUSED = 46, BMP_TABLE = 54 };
 
 // Decodes rowCount compressed rows of rowBytes bytes. Fails when an item
 // crosses a row end or the data ends early; *used is the bytes consumed.

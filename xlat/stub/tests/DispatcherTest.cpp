@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/ProcAddress.h"
 #include "xlat/Xlat.h"
 
 namespace {
@@ -42,15 +43,20 @@ struct XlatApi
         for (int i = 0; i < 5; ++i)
             Cnv[i] = Get<PFN_XLAT_CONVERT>(names[i]);
     }
+    // An Initialize that loads no model lets go of the model (and of the
+    // dispatcher's hold on itself), so the next test starts from nothing loaded.
     ~XlatApi()
     {
-        if (dll)
-            FreeLibrary(dll);
+        if (!dll)
+            return;
+        if (Initialize)
+            Initialize(nullptr);
+        FreeLibrary(dll);
     }
     template <typename Fn>
     Fn Get(const char* name)
     {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+        return GetProcAs<Fn>(dll, name);
     }
     bool Complete() const
     {
@@ -62,14 +68,23 @@ struct XlatApi
 };
 
 typedef const char*(WINAPI* PFN_FAKE_LAST_CALL)(void);
+typedef int(WINAPI* PFN_FAKE_INITIALIZE_COUNT)(void);
 
 std::string FakeLastCall(const char* modulePath)
 {
     HMODULE m = GetModuleHandleA(modulePath);
     if (!m)
         return "(module not loaded)";
-    auto fn = reinterpret_cast<PFN_FAKE_LAST_CALL>(reinterpret_cast<void*>(GetProcAddress(m, "FakeLastCall")));
+    auto fn = GetProcAs<PFN_FAKE_LAST_CALL>(m, "FakeLastCall");
     return fn ? fn() : "(no FakeLastCall)";
+}
+
+// Initialize calls the loaded instance of a stand-in has seen; -1 when it is not loaded.
+int FakeInitializeCount(const std::string& modulePath)
+{
+    HMODULE m = GetModuleHandleA(modulePath.c_str());
+    auto fn = m ? GetProcAs<PFN_FAKE_INITIALIZE_COUNT>(m, "FakeInitializeCount") : nullptr;
+    return fn ? fn() : -1;
 }
 
 // A folder of its own under the temporary folder, removed with its files.
@@ -193,15 +208,48 @@ TEST(Dispatcher, RefusesAnyCodeThatIsNotFourHexDigits)
     EXPECT_EQ(7, api.Initialize("BeEf"));
 }
 
-TEST(Dispatcher, UnloadingTheDispatcherUnloadsTheModel)
+TEST(Dispatcher, FreesTheModelAtTheNextInitializeOnly)
 {
-    const std::string fake = ExeFolder() + "XlatBEEF.dll";
-    {
-        XlatApi api(ExeFolder() + "Xlat.dll");
-        ASSERT_EQ(7, api.Initialize("beef"));
-        EXPECT_NE(nullptr, GetModuleHandleA(fake.c_str()));
-    }
-    EXPECT_EQ(nullptr, GetModuleHandleA(fake.c_str()));
+    const std::string bin = ExeFolder();
+    const std::string xlat = bin + "Xlat.dll", beef = bin + "XlatBEEF.dll", dead = bin + "XlatDEAD.dll";
+    ASSERT_EQ(nullptr, GetModuleHandleA(xlat.c_str()));   // nothing left over from other tests
+    HMODULE dispatcher = LoadLibraryA(xlat.c_str());
+    ASSERT_NE(nullptr, dispatcher);
+    auto initialize = GetProcAs<PFN_XLAT_INITIALIZE>(dispatcher, "Initialize");
+    ASSERT_NE(nullptr, initialize);
+    ASSERT_EQ(7, initialize("beef"));
+    EXPECT_EQ(1, FakeInitializeCount(beef));
+
+    // Unloading the dispatcher frees nothing: it keeps itself loaded while it
+    // holds a model, and loaded again it is the same instance with that model.
+    FreeLibrary(dispatcher);
+    EXPECT_NE(nullptr, GetModuleHandleA(xlat.c_str()));
+    EXPECT_EQ(1, FakeInitializeCount(beef));
+    dispatcher = LoadLibraryA(xlat.c_str());
+    ASSERT_NE(nullptr, dispatcher);
+    initialize = GetProcAs<PFN_XLAT_INITIALIZE>(dispatcher, "Initialize");
+    auto lastError = GetProcAs<PFN_XLAT_GETLASTERROR>(dispatcher, "TcGetLastError");
+    EXPECT_EQ(1234, lastError());
+
+    // The same code again: the old instance is freed first, so the model
+    // starts from freshly loaded state.
+    ASSERT_EQ(7, initialize("beef"));
+    EXPECT_EQ(1, FakeInitializeCount(beef));
+
+    // Another model: the one before is released at once.
+    EXPECT_EQ(0, initialize("dead"));
+    EXPECT_EQ(nullptr, GetModuleHandleA(beef.c_str()));
+    EXPECT_NE(nullptr, GetModuleHandleA(dead.c_str()));
+    EXPECT_EQ(77, lastError());
+
+    // A code that loads nothing releases the model and the dispatcher's hold
+    // on itself; the caller's FreeLibrary then unloads the dispatcher.
+    EXPECT_EQ(0, initialize(""));
+    EXPECT_EQ(nullptr, GetModuleHandleA(dead.c_str()));
+    EXPECT_EQ(-1, lastError());
+    EXPECT_NE(nullptr, GetModuleHandleA(xlat.c_str()));
+    FreeLibrary(dispatcher);
+    EXPECT_EQ(nullptr, GetModuleHandleA(xlat.c_str()));
 }
 
 TEST(Dispatcher, LoadsTheModelOnlyFromItsOwnFolder)

@@ -1,11 +1,14 @@
 // Stand-in model module for the dispatcher tests: every export answers with a
-// value made from its arguments and records the call for FakeLastCall.
+// value made from its arguments and records the call for FakeLastCall;
+// FakeInitializeCount tells how often this instance was initialised since it
+// was loaded.
 #include <windows.h>
 
 #include <cstdio>
 
 namespace {
 char g_lastCall[1024];
+int g_initializeCount;
 
 int Record(const char* fn, LPCSTR a, LPCSTR b, int result)
 {
@@ -17,8 +20,13 @@ int Record(const char* fn, LPCSTR a, LPCSTR b, int result)
 extern "C" {
 
 const char* WINAPI FakeLastCall(void) { return g_lastCall; }
+int WINAPI FakeInitializeCount(void) { return g_initializeCount; }
 
-int WINAPI Initialize(LPCSTR code) { return Record("Initialize", code, nullptr, 7); }
+int WINAPI Initialize(LPCSTR code)
+{
+    ++g_initializeCount;
+    return Record("Initialize", code, nullptr, 7);
+}
 int WINAPI TcGetLastError(void) { return 1234; }
 
 int WINAPI GetKeyInfo(UINT index, UINT kind, LPSTR name, UINT* count)
