@@ -232,3 +232,134 @@ function(wx_use_test_pch target)
   _wx_pch_host(${_host})
   target_precompile_headers(${target} REUSE_FROM ${_host})
 endfunction()
+
+# wx_add_layers(<prefix> NAME <target prefix>)
+# Builds a module as layers that depend only downward. The caller sets
+# <prefix>_LAYERS (lowest first), <prefix>_LAYER_<layer> (the layer's folders
+# below the module's folder), optionally <prefix>_LAYER_LIBS_<layer> (outside
+# libraries it links), <prefix>_SYSTEM_LIBS and <prefix>_PROGRAM_SOURCES
+# (files of the program itself, left out of the layers). Each layer becomes
+# the static library <name>_<layer> linking the one below, with the test
+# executable <name>_<layer>_tests made of the layer's tests/ folders; test
+# helpers named *Support.cpp, *Fixture.cpp or *Environment.cpp form an object
+# library that higher layers' tests link too. A layer whose sources include a
+# header of a higher layer's folder fails to build (cmake/WxLayerCheck.cmake);
+# one that calls a higher layer fails to link in its test executable.
+function(wx_add_layers prefix)
+  cmake_parse_arguments(A "" "NAME" "" ${ARGN})
+  set(_name ${A_NAME})
+  file(RELATIVE_PATH _mod ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # Every folder of the module belongs to one layer.
+  file(GLOB _dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_d IN LISTS _dirs)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_d})
+      set(_found FALSE)
+      foreach(_l IN LISTS ${prefix}_LAYERS)
+        if(_d IN_LIST ${prefix}_LAYER_${_l})
+          set(_found TRUE)
+        endif()
+      endforeach()
+      if(NOT _found)
+        message(FATAL_ERROR "${_mod}/${_d}/ belongs to no layer: add it to a layer in ${_mod}/CMakeLists.txt")
+      endif()
+    endif()
+  endforeach()
+
+  set(_below "")            # layers already made, lowest first
+  set(_below_support "")    # their test-support object libraries
+  set(_prev_lib "")
+  foreach(_l IN LISTS ${prefix}_LAYERS)
+    set(_srcs "")
+    set(_tests "")
+    set(_support "")
+    foreach(_d IN LISTS ${prefix}_LAYER_${_l})
+      set(_root ${CMAKE_CURRENT_SOURCE_DIR}/${_d})
+      file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${_root}/*.cpp ${_root}/*.h)
+      list(FILTER _s EXCLUDE REGEX "/tests/")
+      foreach(_x IN LISTS ${prefix}_PROGRAM_SOURCES)
+        list(FILTER _s EXCLUDE REGEX "/${_x}$")
+      endforeach()
+      list(APPEND _srcs ${_s})
+      file(GLOB_RECURSE _t CONFIGURE_DEPENDS ${_root}/*.cpp ${_root}/*.rc)
+      list(FILTER _t INCLUDE REGEX "/tests/[^/]*\\.(cpp|rc)$")
+      # Test helpers that higher layers' tests use as well: fixtures, support
+      # code and the test environment.
+      set(_sup ${_t})
+      list(FILTER _sup INCLUDE REGEX "/tests/[^/]*(Support|Fixture|Environment)\\.cpp$")
+      list(FILTER _t EXCLUDE REGEX "/tests/[^/]*(Support|Fixture|Environment)\\.cpp$")
+      list(APPEND _tests ${_t})
+      list(APPEND _support ${_sup})
+    endforeach()
+
+    set(_cpp ${_srcs})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT _cpp)
+      continue()
+    endif()
+
+    # The folders of the layers above this one: none of their headers may be
+    # included here.
+    set(_above "")
+    set(_seen FALSE)
+    foreach(_o IN LISTS ${prefix}_LAYERS)
+      if(_seen)
+        foreach(_d IN LISTS ${prefix}_LAYER_${_o})
+          list(APPEND _above ${_mod}/${_d})
+        endforeach()
+      endif()
+      if(_o STREQUAL _l)
+        set(_seen TRUE)
+      endif()
+    endforeach()
+
+    set(_lib ${_name}_${_l})
+    add_library(${_lib} STATIC ${_srcs})
+    target_link_libraries(${_lib} PUBLIC framework ${${prefix}_SYSTEM_LIBS} ${_prev_lib})
+    foreach(_x IN LISTS ${prefix}_LAYER_LIBS_${_l})
+      if(TARGET ${_x})
+        target_link_libraries(${_lib} PUBLIC ${_x})
+      endif()
+    endforeach()
+    wx_use_framework_pch(${_lib})
+    set_target_properties(${_lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    wx_layer_check(${_lib} FORBIDDEN ${_above} SOURCES ${_srcs} ${_tests} ${_support})
+    set(_prev_lib ${_lib})
+
+    if(_support AND WX_BUILD_TESTS)
+      add_library(${_lib}_testsupport OBJECT ${_support})
+      target_link_libraries(${_lib}_testsupport PUBLIC ${_lib} GTest::gtest ${_below_support})
+      wx_use_test_pch(${_lib}_testsupport)
+      list(APPEND _below_support ${_lib}_testsupport)
+    endif()
+
+    if(_tests)
+      set(_exe ${_lib}_tests)
+      wx_add_gtest(${_exe} SOURCES ${_tests} LIBS ${_lib} ${_below_support}
+                   ENV WX_MSGBOX_AUTO=1 ARGS --gtest_filter=-Cp932*)
+      if(TARGET ${_exe})
+        if(TARGET wxres42)
+          add_dependencies(${_exe} wxres42)
+        endif()
+        # Tests named Cp932* run once more, under code page 932. Both runs use
+        # the program's own test profile keys, which every profile test clears:
+        # they must not overlap.
+        set(_cp932 FALSE)
+        foreach(_f IN LISTS _tests)
+          if(_f MATCHES "\\.cpp$")
+            file(STRINGS ${_f} _hits REGEX "TEST(_F)?\\(Cp932")
+            if(_hits)
+              set(_cp932 TRUE)
+            endif()
+          endif()
+        endforeach()
+        if(_cp932)
+          wx_add_test_run(${_exe}_cp932 ${_exe} ENV WX_MSGBOX_AUTO=1 WX_LANG=ja_JP.UTF-8
+                          ARGS --gtest_filter=Cp932*)
+          set_tests_properties(${_exe} ${_exe}_cp932 PROPERTIES RESOURCE_LOCK ${_exe}_profile)
+        endif()
+      endif()
+    endif()
+    list(APPEND _below ${_l})
+  endforeach()
+endfunction()

@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include "editor/printing/PrinterInfo.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
@@ -29,17 +30,34 @@ class CPrinterListModelSource : public CModelSource {
   BOOL GetCurrentModel(CURRENT_MODEL& model) override {
     CPrinterList* pList = GetPrinterList();
     model.dwModelCode = pList->GetCurrentCode();
-    CPrinterInfo* pPrinter = pList->GetCurrentPrinter();
-    const PRINTER_MODEL* pModel = pPrinter != NULL ? pPrinter->GetDriverExtra() : NULL;
-    model.bHasModelBlock = pModel != NULL;
-    model.dwBlockCode = pModel ? pModel->dwModelCode : 0;
-    model.wMediaKind = pModel ? pModel->wSeriesKind : 0;
+    FillModelBlock(pList->GetCurrentPrinter(), model);
     return TRUE;
   }
 };
 CPrinterListModelSource g_printerListModelSource;
 
+// New labels take their size from the printer unless "NewSize" is 0, and
+// exactly then the list keeps each printer's option word and length
+// adjustment in the profile. The list follows the setting when the settings
+// are loaded at start-up, before the first printer is built.
+class CPrinterListSettingsStep : public CAppSettingsStep {
+ public:
+  CPrinterListSettingsStep() { AddAppSettingsStep(this); }
+  ~CPrinterListSettingsStep() override { RemoveAppSettingsStep(this); }
+  void SettingsLoaded(const CAppSettings& settings) override {
+    GetPrinterList()->m_bKeepSettings = settings.NewSize != 0 ? 1 : 0;
+  }
+};
+CPrinterListSettingsStep g_printerListSettingsStep;
+
 }  // namespace
+
+void FillModelBlock(const CPrinterInfo* pPrinter, CURRENT_MODEL& model) {
+  const PRINTER_MODEL* pModel = pPrinter != NULL ? pPrinter->GetDriverExtra() : NULL;
+  model.bHasModelBlock = pModel != NULL;
+  model.dwBlockCode = pModel != NULL ? pModel->dwModelCode : 0;
+  model.wMediaKind = pModel != NULL ? pModel->wSeriesKind : 0;
+}
 
 CPrinterList* GetPrinterList() {
   static CPrinterList s_list;

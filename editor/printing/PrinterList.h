@@ -8,6 +8,12 @@
 #include "platform/framework/include/framework.h"
 
 class CPrinterInfo;
+struct CURRENT_MODEL;
+
+// Fills the model-block part of the path helpers' model (editor/ui/PathUtil.h)
+// from a printer's driver data: present or not, its model code and its kind
+// of medium. A NULL printer has no block.
+void FillModelBlock(const CPrinterInfo* pPrinter, CURRENT_MODEL& model);
 
 class CPrinterList {
  public:

@@ -202,6 +202,8 @@ void CAppSettings::LoadAppSettings() {
     CustomColors[i] = GetProfileColor(kColor, strName, RGB(255, 255, 255));
   }
   g_bShowDetailedToolTip = Int(kLayout, "ShowDetailedToolTipText", g_bShowDetailedToolTip);
+
+  for (CAppSettingsStep* pStep : Steps()) pStep->SettingsLoaded(*this);
 }
 
 void CAppSettings::SaveAppSettings() {

@@ -55,13 +55,18 @@ class CAppSettings {
 
 // Settings kept elsewhere in the editor that are loaded and saved together
 // with this record, at the point where the profile has always held them (the
-// sheet and print defaults after the print settings). The record itself knows
-// nothing of them: the layer that owns them registers its step.
+// sheet and print defaults after the print settings), and parts of the
+// editor that follow a value of the record once it is loaded (the printer
+// list keeps per-printer options only while "NewSize" is non-zero). The
+// record itself knows nothing of them: the layer that owns them registers
+// its step.
 class CAppSettingsStep {
  public:
   virtual ~CAppSettingsStep() {}
-  virtual void LoadStep() = 0;
-  virtual void SaveStep() = 0;
+  virtual void LoadStep() {}
+  virtual void SaveStep() {}
+  // Called at the end of LoadAppSettings with the record just loaded.
+  virtual void SettingsLoaded(const CAppSettings& settings) { (void)settings; }
 };
 void AddAppSettingsStep(CAppSettingsStep* pStep);
 void RemoveAppSettingsStep(CAppSettingsStep* pStep);

@@ -9,6 +9,7 @@
 
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
+#include "platform/common/ProcAddress.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ void CAutoFontEdit::ApplyCodePageFont() {
 void CAutoFontEdit::InsertCompositionResult() {
   HMODULE hImm = ::LoadLibraryA("IMM32.DLL");
   if (!hImm) return;
-  PFN_IMMGETCONTEXT pGet = (PFN_IMMGETCONTEXT)(void*)::GetProcAddress(hImm, "ImmGetContext");
-  PFN_IMMGETCOMPSTRW pStr = (PFN_IMMGETCOMPSTRW)(void*)::GetProcAddress(hImm, "ImmGetCompositionStringW");
-  PFN_IMMRELEASECONTEXT pRel = (PFN_IMMRELEASECONTEXT)(void*)::GetProcAddress(hImm, "ImmReleaseContext");
+  PFN_IMMGETCONTEXT pGet = GetProcAs<PFN_IMMGETCONTEXT>(hImm, "ImmGetContext");
+  PFN_IMMGETCOMPSTRW pStr = GetProcAs<PFN_IMMGETCOMPSTRW>(hImm, "ImmGetCompositionStringW");
+  PFN_IMMRELEASECONTEXT pRel = GetProcAs<PFN_IMMRELEASECONTEXT>(hImm, "ImmReleaseContext");
   if (pGet && pStr && pRel) {
     HANDLE hImc = pGet(m_hWnd);
     if (hImc) {

@@ -363,6 +363,14 @@ void SetModelSource(int nSource, CModelSource* pSource) {
   if (nSource >= 0 && nSource < MODEL_SOURCE_COUNT) g_pModelSources[nSource] = pSource;
 }
 
+BOOL GetModelFromSource(int nSource, CURRENT_MODEL& model) {
+  model = CURRENT_MODEL();
+  CModelSource* pSource = nSource >= 0 && nSource < MODEL_SOURCE_COUNT ? g_pModelSources[nSource] : NULL;
+  if (pSource != NULL && pSource->GetCurrentModel(model)) return TRUE;
+  model = CURRENT_MODEL();
+  return FALSE;
+}
+
 CURRENT_MODEL GetCurrentModel() {
   CURRENT_MODEL model = {};
   for (CModelSource* pSource : g_pModelSources) {
@@ -612,7 +620,13 @@ CString BuildSupportLink(WORD wModelCode, BOOL bFlag) {
 }
 
 CString ExpandSupportUrl(LPCSTR pszText, BOOL bFlag) {
-  if (pszText && strstr(pszText, kSupportMarker)) return BuildSupportLink(0, bFlag);
+  // The link names the model of the current document's printer; without a
+  // current document it names model 0.
+  if (pszText && strstr(pszText, kSupportMarker)) {
+    CURRENT_MODEL model;
+    GetModelFromSource(MODEL_SOURCE_DOCUMENT, model);
+    return BuildSupportLink((WORD)model.dwModelCode, bFlag);
+  }
   return CString(pszText ? pszText : "");
 }
 

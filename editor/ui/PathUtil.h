@@ -80,6 +80,8 @@ enum { MODEL_SOURCE_DOCUMENT = 0, MODEL_SOURCE_PRINTERS = 1, MODEL_SOURCE_COUNT 
 void SetModelSource(int nSource, CModelSource* pSource);
 // The answer of the first source that has one; all zero without one.
 CURRENT_MODEL GetCurrentModel();
+// The answer of one source; FALSE (and all zero) when it has none.
+BOOL GetModelFromSource(int nSource, CURRENT_MODEL& model);
 
 CString GetMediaFolderName();
 CString GetCurrentModelKey();

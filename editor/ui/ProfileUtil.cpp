@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/ui/AppSettings.h"
+#include "platform/common/ProcAddress.h"
 #include "platform/wxres42/resource.h"
 
 // ---------------------------------------------------------------------------
@@ -370,7 +371,7 @@ DWORD GetDllVersion(LPCSTR pszLibrary) {
   HMODULE h = ::LoadLibraryA(pszLibrary);
   if (!h) return 0;
   DWORD dw = 0;
-  PFN_GETVERSION pfn = (PFN_GETVERSION)(void*)::GetProcAddress(h, "DllGetVersion");
+  PFN_GETVERSION pfn = GetProcAs<PFN_GETVERSION>(h, "DllGetVersion");
   if (pfn) {
     VERSION_BLOCK vb = {sizeof(vb)};
     if (SUCCEEDED(pfn(&vb))) dw = (vb.dwMajor << 16) | (vb.dwMinor & 0xFFFF);

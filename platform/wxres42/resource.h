@@ -76,6 +76,9 @@
 #define IDS_DBFILTER_EXCEL 17814
 #define IDS_DBFILTER_TEXT 17815
 #define IDS_DBFILTER_OLDER 17816
+#define IDS_DBFILTER_LABELDB 17812
+#define IDS_DBFILTER_ALL 17817
+#define IDS_DBFILE_TITLE 17504
 
 // Barcode objects: files of the postal address search.
 #define IDS_ADDRESS_SEARCH_LIBRARY 9518
@@ -182,3 +185,75 @@
 #define IDC_CUT_ADD 3470
 #define IDC_CUT_DELETE 3472
 #define IDC_CUT_CLEAR 3473
+
+// The object property sheet's common pages: colours, line and fill,
+// position and data link.
+#define IDD_WX_COLORPAGE 340
+#define IDD_WX_DRAWPAGE 341
+#define IDD_WX_POSPAGE 342
+#define IDD_WX_OBJEXPAGE 343
+// Colour page: each colour button (a placeholder in the template) follows
+// its label, which the page may replace or disable with it.
+#define IDC_WX_BACK_COLOR 2040
+#define IDC_WX_BACK_LABEL 2041
+#define IDC_WX_BRUSH_COLOR 2042
+#define IDC_WX_BRUSH_LABEL 2043
+#define IDC_WX_PEN_COLOR 2044
+#define IDC_WX_PEN_LABEL 2045
+#define IDC_WX_OTHER_COLORS 2046
+// Line and fill page: four groups enabled by id range (fill 2060-2064, raster
+// options 2065-2067, line 2070-2074, line ends 2080-2084); the six lists are
+// owner-drawn combo boxes without strings.
+#define IDC_DRAW_FILL_GROUP 2060
+#define IDC_DRAW_FILL 2061
+#define IDC_DRAW_FILL_LABEL 2062
+#define IDC_DRAW_TEXTURE 2063
+#define IDC_DRAW_TEXTURE_LABEL 2064
+#define IDC_DRAW_ROP_GROUP 2065
+#define IDC_DRAW_TRANSPARENT 2066
+#define IDC_DRAW_INVERTED 2067
+#define IDC_DRAW_PEN_GROUP 2070
+#define IDC_DRAW_PEN_STYLE 2071
+#define IDC_DRAW_PEN_STYLE_LABEL 2072
+#define IDC_DRAW_PEN_WIDTH 2073
+#define IDC_DRAW_PEN_WIDTH_LABEL 2074
+#define IDC_DRAW_ARROW_GROUP 2080
+#define IDC_DRAW_ARROW_BEGIN 2081
+#define IDC_DRAW_ARROW_BEGIN_LABEL 2082
+#define IDC_DRAW_ARROW_END 2083
+#define IDC_DRAW_ARROW_END_LABEL 2084
+// Position page. The page enables its groups by window order: the size group
+// runs from its box 2181 up to the rotation box 2175, the anchor group from
+// its box 2186 to the end of the template. The rotation radio buttons are
+// one group in the order 0, 90, 180, 270 degrees.
+#define IDC_POS_KEEP_ASPECT 2170
+#define IDC_POS_ROTATE_0 2171
+#define IDC_POS_ROTATE_180 2172
+#define IDC_POS_ROTATE_270 2173
+#define IDC_POS_ROTATE_90 2174
+#define IDC_POS_ROTATE_GROUP 2175
+#define IDC_POS_HEIGHT 2176
+#define IDC_POS_HEIGHT_SPIN 2177
+#define IDC_POS_LEFT 2178
+#define IDC_POS_LEFT_SPIN 2179
+#define IDC_POS_SIZE_GROUP 2181
+#define IDC_POS_TOP 2182
+#define IDC_POS_TOP_SPIN 2183
+#define IDC_POS_WIDTH 2184
+#define IDC_POS_WIDTH_SPIN 2185
+#define IDC_POS_ANCHOR_GROUP 2186
+#define IDC_POS_ANCHOR_HORZ 2187  // filled from string 2187
+#define IDC_POS_ANCHOR_VERT 2188  // filled from string 2188
+// Data-link page.
+#define IDC_OBJEX_NAME 2220
+#define IDC_OBJEX_KIND 2222
+#define IDC_OBJEX_KIND_LABEL 2223
+#define IDC_OBJEX_LOCK 2224
+#define IDC_OBJEX_LINK_ON 2225
+#define IDC_OBJEX_POSLOCK 2226
+#define IDC_OBJEX_GROUP_LABEL 2228
+#define IDC_OBJEX_ENTRY_LABEL 2229
+#define IDC_OBJEX_GROUP 2230
+#define IDC_OBJEX_ENTRY 2231
+#define IDC_OBJEX_COMPOSE 2232
+#define IDC_OBJEX_DELETE 2233

@@ -168,6 +168,20 @@ protected:
     std::string out = dir / "Picture.pd3";
 };
 
+// The converted dots equal the reference dots, picture size and all; names
+// the first few that differ.
+void ExpectDots(const Raster& r, const BmpSpec& spec, const std::vector<std::vector<bool>>& dark)
+{
+    ASSERT_EQ((UINT)spec.width, r.dots);
+    ASSERT_EQ((UINT)spec.height, r.rows);
+    int wrong = 0;
+    for (UINT y = 0; y < r.rows; ++y)
+        for (UINT x = 0; x < r.dots; ++x)
+            if (r.dot[y][x] != dark[y][x] && ++wrong <= 5)
+                ADD_FAILURE() << "dot " << x << "," << y << " is " << r.dot[y][x];
+    EXPECT_EQ(0, wrong);
+}
+
 } // namespace
 
 TEST_F(BitmapConvert, DotsMatchThePlatformsBlackAndWhiteReduction)
@@ -222,14 +236,7 @@ TEST_F(BitmapConvert, DotsMatchThePlatformsBlackAndWhiteReduction)
         bottomUp.topDown = false;
         ASSERT_TRUE(WriteFileBytes(dir / "reference.bmp", MakeBmp(bottomUp, c.pixel)));
         ASSERT_TRUE(GdiDarkPixels(dir / "reference.bmp", dark));
-        ASSERT_EQ((UINT)c.spec.width, r.dots);
-        ASSERT_EQ((UINT)c.spec.height, r.rows);
-        int wrong = 0;
-        for (UINT y = 0; y < r.rows; ++y)
-            for (UINT xx = 0; xx < r.dots; ++xx)
-                if (r.dot[y][xx] != dark[y][xx] && ++wrong <= 5)
-                    ADD_FAILURE() << "dot " << xx << "," << y << " is " << r.dot[y][xx];
-        EXPECT_EQ(0, wrong);
+        ExpectDots(r, c.spec, dark);
     }
 }
 
@@ -279,14 +286,7 @@ TEST_F(BitmapConvert, RunLengthPicturesConvertLikeTheSamePictureUncompressed)
         // The platform's own image loader reads the run-length file to the same dots.
         std::vector<std::vector<bool>> dark;
         ASSERT_TRUE(GdiDarkPixels(src, dark));
-        ASSERT_EQ((UINT)c.spec.width, r.dots);
-        ASSERT_EQ((UINT)c.spec.height, r.rows);
-        int wrong = 0;
-        for (UINT y = 0; y < r.rows; ++y)
-            for (UINT xx = 0; xx < r.dots; ++xx)
-                if (r.dot[y][xx] != dark[y][xx] && ++wrong <= 5)
-                    ADD_FAILURE() << "dot " << xx << "," << y << " is " << r.dot[y][xx];
-        EXPECT_EQ(0, wrong);
+        ExpectDots(r, c.spec, dark);
 
         // The same from a file image in memory.
         CDibBitmap fromPlain, fromRle;

@@ -7,12 +7,9 @@
 
 #include "editor/ui/DialogHelp.h"
 #include "editor/objects/shapes/DrawDlg.h"
+#include "platform/wxres42/resource.h"  // the pages' templates 340-343
 
 class CWxObj;
-
-#define IDD_WX_COLORPAGE 340
-#define IDD_WX_POSPAGE 342
-#define IDD_WX_OBJEXPAGE 343
 
 // Colour page: pen, brush and background colours.
 class CColorDlg : public CPropertyPageHelp {

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "editor/ui/DialogHelp.h"
-
-#define IDD_WX_DRAWPAGE 341
+#include "platform/wxres42/resource.h"  // template IDD_WX_DRAWPAGE
 
 class CDrawDlg : public CPropertyPageHelp {
   DECLARE_DYNCREATE(CDrawDlg)

@@ -7,10 +7,7 @@
 #pragma once
 
 #include "editor/ui/DialogHelp.h"
-
-#define IDD_FIGURE_PAGE 6600
-#define IDC_FIGURE_FOLDER 6601
-#define IDC_FIGURE_LIST 6602
+#include "platform/wxres42/resource.h"  // template IDD_FIGURE_PAGE
 
 class CFigureDlg : public CPropertyPageHelp {
   DECLARE_DYNCREATE(CFigureDlg)

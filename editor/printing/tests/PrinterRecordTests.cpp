@@ -6,6 +6,7 @@
 
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
@@ -217,6 +218,28 @@ TEST_F(PrinterListProfile, SavedOptionWordAndAdjustmentRoundTrip) {
     list.AddPrinter(p);
     EXPECT_EQ(0x8u, p->m_dwOptions);
   }
+}
+
+// Loading the settings tells the printer list whether new labels take their
+// size from the printer ("NewSize" non-zero); only then does it keep each
+// printer's options in the profile.
+TEST_F(PrinterListProfile, LoadedNewSizeDecidesWhetherTheListKeepsOptions) {
+  CPrinterList* pList = GetPrinterList();
+  DWORD dwOld = pList->m_bKeepSettings;
+  struct Case {
+    int nStored;  // -1: no value (the default 2)
+    DWORD dwKeep;
+  } cases[] = {{-1, 1}, {0, 0}, {1, 1}, {2, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    if (c.nStored >= 0) {
+      ASSERT_TRUE(AfxGetApp()->WriteProfileInt("Layout Settings", "NewSize", c.nStored));
+    }
+    pList->m_bKeepSettings = !c.dwKeep;
+    CAppSettings settings;
+    settings.LoadAppSettings();
+    EXPECT_EQ(c.dwKeep, pList->m_bKeepSettings) << "NewSize " << c.nStored;
+  }
+  pList->m_bKeepSettings = dwOld;
 }
 
 // The path helpers' media folder and model key follow the printer list's

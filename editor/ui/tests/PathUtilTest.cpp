@@ -384,7 +384,16 @@ TEST_F(PathUtilFolders, SupportLink) {
   EXPECT_GE(link.Find("&os=W"), 0);
   EXPECT_EQ(CString("&c=1&m=0&y=0&k=0"), link.Right(16));
   EXPECT_EQ(CString("http://other/"), ExpandSupportUrl("http://other/", TRUE));
-  EXPECT_EQ(0, ExpandSupportUrl("see support.wexly.example", FALSE).Find("https://support.wexly.example/x?model=0&"));
+  // The expanded link names the current document's printer, model 0 without
+  // a current document (the printer list's current printer does not count).
+  const char* pszText = "see support.wexly.example";
+  EXPECT_EQ(0, ExpandSupportUrl(pszText, FALSE).Find("https://support.wexly.example/x?model=0&"));
+  ScopedModelSource printers(MODEL_SOURCE_PRINTERS, TRUE, 0x4130, TRUE, 2);
+  EXPECT_EQ(0, ExpandSupportUrl(pszText, FALSE).Find("https://support.wexly.example/x?model=0&"));
+  ScopedModelSource document(MODEL_SOURCE_DOCUMENT, TRUE, 0x5030, TRUE, 10);
+  link = ExpandSupportUrl(pszText, TRUE);
+  EXPECT_EQ(0, link.Find("https://support.wexly.example/x?model=5030&")) << (LPCSTR)link;
+  EXPECT_EQ(CString("&c=1&m=0&y=0&k=0"), link.Right(16));
 }
 
 // Under code page 932 a kanji whose trail byte is '\' is not a separator.

@@ -188,10 +188,6 @@ TEST_F(GrpObjDocTest, PropertiesWithAnotherFigureTakeItsChildren) {
   ASSERT_NE(nullptr, hRes);
   HINSTANCE hOld = AfxGetResourceHandle();
   AfxSetResourceHandle(hRes);
-  if (::FindResourceA(hRes, MAKEINTRESOURCEA(342), (LPCSTR)RT_DIALOG) == NULL) {
-    AfxSetResourceHandle(hOld);
-    GTEST_SKIP() << "the position page's template is not in the resource library yet";
-  }
 
   std::string first = WriteFigure("first.lbp", {Rc(0, 0, 10, 10)});
   std::string second = WriteFigure("second.lbp", {Rc(0, 0, 40, 20), Rc(50, 0, 60, 20)});

@@ -318,9 +318,6 @@ void AnswerSheet(CWnd* pWnd, void* pContext) {
 }
 
 TEST_F(BkgrObjTest, PropertiesOpenLineAndColourPagesUnderItsTypeName) {
-  HINSTANCE hRes = AfxGetResourceHandle();
-  if (::FindResourceA(hRes, MAKEINTRESOURCEA(341), (LPCSTR)RT_DIALOG) == NULL)
-    GTEST_SKIP() << "the line and fill page is not in the resource library yet";
   for (bool bCancel : {false, true}) {
     CBkgrObj o;
     SheetScript script;
