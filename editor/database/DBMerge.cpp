@@ -1,66 +1,30 @@
 #include "editor/database/DBMerge.h"
 
+#include "editor/database/DBMergeHelpers.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 
 IMPLEMENT_SERIAL(CDBMerge, CObject, 1)
 
 namespace {
-const WCHAR kLinkStream[] = L"Wexly4 Database";
-}
 
-CDBMerge::CDBMerge() : m_pLabelDoc(NULL) {}
+// Capabilities an object is bound with when the link has no item for it.
+const int kUnboundCaps = 0x402FF;
 
-CDBMerge::~CDBMerge() {
-  Clear();
-  while (!m_fieldItems.IsEmpty()) delete m_fieldItems.RemoveHead();
-}
+}  // namespace
 
-void CDBMerge::Serialize(CArchive& ar) {
-  // The link's body is written by the database subsystem; until it is there
-  // a label never holds field sets, so storing writes nothing, and a stored
-  // body cannot be read (it would be mistaken for the data after it).
-  if (ar.IsLoading()) AfxThrowArchiveException(CArchiveException::badSchema);
-}
+CDBMerge::CDBMerge()
+    : m_nCurrentRecord(1),
+      m_nStreamVersion(3),
+      m_dwFirstRowNames(1),
+      m_nOpenMode(0),
+      m_dwViewFlags(0),
+      m_bHasFieldSet(FALSE),
+      m_fieldItems(m_fieldSet.m_items),
+      m_pLabelDoc(NULL),
+      m_bHaveStoredStream(FALSE) {}
 
-// Runs the link's Serialize over an open stream; on failure the archive
-// and the stream are abandoned and the exception passes on.
-static void SerializeStream(CDBMerge* pMerge, COleStreamFile& file, UINT nMode) {
-  CArchive ar(&file, nMode, 4096);
-  try {
-    pMerge->Serialize(ar);
-    ar.Close();
-  } catch (CException*) {
-    ar.Abort();
-    file.Abort();
-    throw;
-  }
-  file.Close();
-}
-
-BOOL CDBMerge::SaveToStorage(LPSTORAGE lpStorage) {
-  if (lpStorage == NULL) return FALSE;
-  LPSTREAM lpStream = NULL;
-  if (FAILED(lpStorage->CreateStream(kLinkStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
-                                     &lpStream)))
-    return FALSE;
-  COleStreamFile file(lpStream);  // takes the reference
-  SerializeStream(this, file, CArchive::store);
-  return TRUE;
-}
-
-BOOL CDBMerge::LoadFromStorage(LPSTORAGE lpStorage) {
-  if (lpStorage == NULL) return FALSE;
-  LPSTREAM lpStream = NULL;
-  if (FAILED(lpStorage->OpenStream(kLinkStream, NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &lpStream))) return FALSE;
-  COleStreamFile file(lpStream);
-  if (file.GetLength() == 0) {
-    file.Close();
-    return TRUE;
-  }
-  SerializeStream(this, file, CArchive::load);
-  return TRUE;
-}
+CDBMerge::~CDBMerge() { Clear(); }
 
 BOOL CDBMerge::ImportOlderData(CFile* /*pFile*/, DWORD /*dwPosition*/) {
   // Converting an older label's database block belongs to the database
@@ -68,45 +32,177 @@ BOOL CDBMerge::ImportOlderData(CFile* /*pFile*/, DWORD /*dwPosition*/) {
   return FALSE;
 }
 
+// ---------------------------------------------------------------------------
+// Field set
+
+CDBFieldSet* CDBMerge::GetCurrentFieldSet() {
+  if (!m_bHasFieldSet || m_strTable.IsEmpty() || m_fieldSet.m_strTable != m_strTable) return NULL;
+  return &m_fieldSet;
+}
+
+CDBFieldSet* CDBMerge::ReplaceFieldSets(const CDBFieldSet& set) {
+  if (&set != &m_fieldSet) {
+    m_fieldSet.RemoveAllItems();
+    m_fieldSet.DeepCopyFrom(set);
+  }
+  m_bHasFieldSet = TRUE;
+  return &m_fieldSet;
+}
+
+BOOL CDBMerge::BindFieldSet(const CDBFieldSet& set) {
+  if (m_bHasFieldSet && (set.m_strDatabasePath != m_strDatabasePath || set.m_strTable != m_strTable)) Clear();
+  if (!m_bHasFieldSet) {
+    ReplaceFieldSets(set);
+    m_strDatabasePath = set.m_strDatabasePath;
+    m_strTable = set.m_strTable;
+  }
+  return TRUE;
+}
+
 void CDBMerge::Clear() {
-  while (!m_fieldSets.IsEmpty()) delete m_fieldSets.RemoveHead();
+  m_fieldSet.RemoveAllItems();
+  m_bHasFieldSet = FALSE;
+  m_userFields.RemoveAll();
+  m_nCurrentRecord = 1;
+  m_strDatabasePath.Empty();
+  m_strShownTable.Empty();
+  m_strTable.Empty();
+  m_widths.Reset();
+  m_dwViewFlags = 0;
+  m_dwFirstRowNames = 1;
+  // A cleared link is no longer the one read from the label file.
+  m_storedStream.RemoveAll();
+  m_loadedImage.RemoveAll();
+  m_bHaveStoredStream = FALSE;
 }
 
-BOOL CDBMerge::OpenSource(LPCTSTR /*lpszPath*/) { return FALSE; }
-
-CDBFieldItem* CDBMerge::GetFieldItem(int n) const {
-  if (n < 0 || n >= (int)m_fieldItems.GetCount()) return NULL;
-  POSITION pos = m_fieldItems.FindIndex(n);
-  return pos != NULL ? (CDBFieldItem*)m_fieldItems.GetAt(pos) : NULL;
+void CDBMerge::SetDataSource(LPCTSTR lpszPath, LPCTSTR lpszTable) {
+  m_strDatabasePath = lpszPath;
+  m_strTable = lpszTable;
+  if (m_bHasFieldSet) {
+    m_fieldSet.m_strDatabasePath = lpszPath;
+    m_fieldSet.m_strTable = lpszTable;
+  }
+  m_joint.SetAllJointPaths(lpszPath);
 }
+
+BOOL CDBMerge::OpenSource(LPCTSTR lpszPath) {
+  if (lpszPath != NULL) {
+    m_strDatabasePath = lpszPath;
+    m_joint.SetAllJointPaths(lpszPath);
+  } else if (!m_bHasFieldSet) {
+    return FALSE;
+  }
+  // Opening the file needs a database document, which the database
+  // subsystem makes.
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Field items
+
+CDBFieldItem* CDBMerge::GetFieldItem(int n) const { return m_fieldSet.GetItem(n); }
 
 int CDBMerge::FindFieldIndex(const CDBFieldItem* pItem) const {
   if (pItem == NULL) return -1;
+  CString strName = pItem->GetDisplayName();
   int i = 0;
   for (POSITION pos = m_fieldItems.GetHeadPosition(); pos != NULL; ++i) {
-    CDBFieldItem* p = (CDBFieldItem*)m_fieldItems.GetNext(pos);
-    if (p->m_strName == pItem->m_strName) return i;
+    const CDBFieldItem* p = (const CDBFieldItem*)m_fieldItems.GetNext(pos);
+    if (p->GetDisplayName() == strName) return i;
   }
   return -1;
 }
 
-void CDBMerge::BindObject(CWxObj* pObj, CDBFieldItem* pItem) {
-  if (pObj == NULL) return;
+CDBFieldItem* CDBMerge::FindOrAddFieldItem(const CDBFieldItem* pItem) {
+  CDBFieldSet* pSet = GetCurrentFieldSet();
+  return pItem != NULL && pSet != NULL ? pSet->AddOrFind(pItem, FALSE) : NULL;
+}
+
+BOOL CDBMerge::BindObject(CWxObj* pObj, CDBFieldItem* pItem) {
+  if (pObj == NULL) return FALSE;
+  CDBFieldItem* pOld = pObj->m_pField;
   if (pItem == NULL) {
-    pObj->SetField(NULL, 0);
-    return;
+    pObj->SetField(NULL, kUnboundCaps);
+  } else {
+    DWORD dwCaps = (DWORD)pObj->QueryInfo(14, 0, NULL);
+    if (!IsColumnTypeAllowed(dwCaps, pItem->m_nType)) return FALSE;
+    CDBFieldItem* pOwn = FindOrAddFieldItem(pItem);
+    pObj->SetField(pOwn, pOwn != NULL ? (int)dwCaps : kUnboundCaps);
   }
-  // The link keeps its own copy of the item.
-  int n = FindFieldIndex(pItem);
-  CDBFieldItem* pOwn = GetFieldItem(n);
-  if (pOwn == NULL) {
-    pOwn = new CDBFieldItem;
-    pOwn->m_strName = pItem->m_strName;
-    pOwn->m_bExpression = pItem->m_bExpression;
-    pOwn->m_nType = pItem->m_nType;
-    m_fieldItems.AddTail(pOwn);
-  }
-  pObj->SetField(pOwn, 0);
+  // Only the link's own items count their uses.
+  if (pOld != NULL && pOld != pObj->m_pField && m_fieldItems.Find(pOld) != NULL) pOld->DropUse();
+  return TRUE;
 }
 
 BOOL CDBMerge::ApplyRecordChange(long /*nRecord*/, BOOL /*bKeepValues*/) { return FALSE; }
+
+// ---------------------------------------------------------------------------
+// Combined fields
+
+void CDBMerge::ResolveJoinFields() {
+  if (!m_bHasFieldSet) return;
+  for (POSITION pos = m_joint.m_items.GetHeadPosition(); pos != NULL;) {
+    CDBJointItem* pJoin = (CDBJointItem*)m_joint.m_items.GetNext(pos);
+    if (pJoin->m_strDatabasePath != m_strDatabasePath || pJoin->m_strTable != m_fieldSet.m_strTable) continue;
+    for (POSITION posCol = pJoin->m_columns.GetHeadPosition(); posCol != NULL;) {
+      CDBJointColumn* pColumn = (CDBJointColumn*)pJoin->m_columns.GetNext(posCol);
+      for (POSITION posItem = m_fieldItems.GetHeadPosition(); posItem != NULL;) {
+        CDBFieldItem* pItem = (CDBFieldItem*)m_fieldItems.GetNext(posItem);
+        if (pItem->m_nKind == DBFIELD_COMBINED && pItem->m_strName == pColumn->m_strName) pItem->m_pLink = pColumn;
+      }
+    }
+  }
+}
+
+BOOL CDBMerge::IsCombinedExpression(LPCTSTR lpszText) {
+  CString strText = lpszText != NULL ? lpszText : "";
+  strText.TrimLeft();
+  strText.TrimRight();
+  int nColumns = GetColumnCount();
+  BOOL bCounts = FALSE;
+  int i = 0;
+  while (!bCounts) {
+    int nOpen = strText.Find('[', i);
+    if (nOpen < 0) break;
+    int nClose = strText.Find(']', nOpen + 1);
+    if (nClose < 0) break;  // an unmatched "[" ends the scan
+    CString strName = strText.Mid(nOpen + 1, nClose - nOpen - 1);
+    for (int c = 0; c < nColumns; ++c) {
+      if (GetColumnName(c) == strName) {
+        bCounts = TRUE;
+        break;
+      }
+    }
+    i = nClose + 1;
+  }
+  if (bCounts) AddCombinedField(strText);
+  return bCounts;
+}
+
+BOOL CDBMerge::AddCombinedField(LPCTSTR lpszExpression) {
+  CString strExpr = lpszExpression != NULL ? lpszExpression : "";
+  strExpr.TrimLeft();
+  strExpr.TrimRight();
+  CDBJointItem* pJoin = m_joint.FindJointItem(m_strDatabasePath, m_strTable);
+  if (pJoin == NULL) {
+    pJoin = new CDBJointItem;
+    pJoin->m_strDatabasePath = m_strDatabasePath;
+    pJoin->m_strTable = m_strTable;
+    int nColumns = GetColumnCount();
+    for (int c = 0; c < nColumns; ++c) {
+      CDBJointColumn* pColumn = new CDBJointColumn;
+      pColumn->m_strName = GetColumnName(c);
+      pColumn->m_nIndex = c;
+      pJoin->m_columns.AddTail(pColumn);
+    }
+    m_joint.AddItem(pJoin);
+  }
+  if (pJoin->FindColumn(strExpr) != NULL) return TRUE;
+  CDBJointColumn* pColumn = new CDBJointColumn;
+  pColumn->m_strName = strExpr;
+  pColumn->m_wKind = DBJOINT_COMBINED;
+  pColumn->m_nIndex = (INT32)pJoin->m_columns.GetCount();
+  pJoin->m_columns.AddTail(pColumn);
+  return TRUE;
+}

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "editor/ui/PathUtil.h"
+#include "editor/ui/WxFileDialog.h"
 #include "platform/framework/include/framework.h"
 #include "platform/wxres42/resource.h"
 
@@ -106,4 +108,51 @@ int GetDatabaseFileType(LPCSTR lpszPath) {
     if (FilterHasExtension(CString(szFilter), strExt)) return i + 1;
   }
   return -1;
+}
+
+CString LoadStringsJoined(const UINT* pIds, int nCount) {
+  CString strJoined;
+  for (int i = 0; i < nCount; ++i) {
+    CString s;
+    if (s.LoadString(pIds[i])) strJoined += s;
+  }
+  return strJoined;
+}
+
+int FindFilterIndex(LPCSTR lpszFilter, LPCSTR lpszExtension) {
+  if (lpszFilter == NULL || lpszExtension == NULL || *lpszExtension == 0) return 1;
+  CString strFilter = lpszFilter;
+  int nIndex = 1;
+  int nPos = 0;
+  for (;;) {
+    int nBar = strFilter.Find('|', nPos);
+    if (nBar < 0) break;
+    int nEnd = strFilter.Find('|', nBar + 1);
+    CString strPair = nEnd < 0 ? strFilter.Mid(nPos) : strFilter.Mid(nPos, nEnd + 1 - nPos);
+    if (FilterHasExtension(strPair, lpszExtension)) return nIndex;
+    if (nEnd < 0 || nEnd + 1 >= strFilter.GetLength() || strFilter[nEnd + 1] == '|') break;
+    nPos = nEnd + 1;
+    ++nIndex;
+  }
+  return 1;
+}
+
+int PromptDatabaseFile(CString& strPath, int* /*pnCallerValue*/) {
+  static const UINT kTypeIds[] = {IDS_DBFILTER_LABELDB, IDS_DBFILTER_ACCESS, IDS_DBFILTER_EXCEL,
+                                  IDS_DBFILTER_TEXT,    IDS_DBFILTER_OLDER,  IDS_DBFILTER_ALL};
+  CString strFilter = LoadStringsJoined(kTypeIds, (int)(sizeof(kTypeIds) / sizeof(kTypeIds[0])));
+  strFilter += "|";
+  CString strTitle;
+  strTitle.LoadString(IDS_DBFILE_TITLE);
+  CString strName = GetFileNamePart(strPath);
+  CWxFileDialog dlg(TRUE, NULL, strName,
+                    OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+  dlg.m_ofn.nFilterIndex = FindFilterIndex(strFilter, GetFileExtension(strPath));
+  if (!strTitle.IsEmpty()) dlg.m_ofn.lpstrTitle = strTitle;
+  CString strFolder = strPath;
+  SetInitialFolder(1, strFolder, &dlg.m_ofn);
+  if (dlg.DoModal() != IDOK) return 0;
+  strPath = dlg.GetPathName();
+  RememberLastFolder(1, strPath);
+  return (int)dlg.m_ofn.nFilterIndex;
 }

@@ -2,7 +2,7 @@
 // command routing and the field dialogs use.
 #pragma once
 
-#include <windows.h>
+#include "platform/framework/include/framework.h"
 
 // TRUE for the commands the child frame routes to the database pane.
 BOOL IsDatabaseCommand(UINT nID);
@@ -18,3 +18,19 @@ BOOL IsColumnTypeAllowed(DWORD dwCapabilities, int nType);
 // label databases) whose pattern list holds the path's extension, compared
 // without case; -1 when none does or the path has no extension.
 int GetDatabaseFileType(LPCSTR lpszPath);
+
+// The string resources of the ids joined in order (filter lists are made
+// this way from one string per file type).
+CString LoadStringsJoined(const UINT* pIds, int nCount);
+
+// 1-based position of the first filter ("text|patterns|" pairs) whose
+// patterns carry the extension (compared without case); 1 when none does.
+int FindFilterIndex(LPCSTR lpszFilter, LPCSTR lpszExtension);
+
+// The database file dialog: an open dialog over the data-source file types
+// (strings 17812-17817) that starts with the type of the path's extension,
+// the path's file name and its folder (else the remembered folder of file
+// group 1). OK replaces the path, remembers its folder and answers the
+// chosen type's 1-based index; cancel answers 0 and leaves the path alone.
+// The caller value passes through the dialog unchanged.
+int PromptDatabaseFile(CString& strPath, int* pnCallerValue);

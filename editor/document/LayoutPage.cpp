@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "editor/document/DocServices.h"
 #include "editor/document/WxDoc.h"
 
 IMPLEMENT_SERIAL(CLayoutPage, CObject, 0)
@@ -14,16 +15,8 @@ namespace {
 const WORD kPageMagic = 0x5857;
 const WORD kPageHeaderVersion = 1;
 
-// Control bars of the main window that hear about page changes.
-const UINT kPropertyDockId = 59503;
+// The palette bar hears about page changes too.
 const UINT kPaletteBarId = 59505;
-
-void PostToBar(UINT nBarId, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  CWnd* pMain = AfxGetMainWnd();
-  if (pMain == NULL || pMain->m_hWnd == NULL) return;
-  HWND hBar = ::GetDlgItem(pMain->m_hWnd, (int)nBarId);
-  if (hBar != NULL) ::PostMessageA(hBar, nMsg, wParam, lParam);
-}
 
 // Any of . \ / : ! outside double-byte characters.
 BOOL HasInvalidNameChar(LPCSTR psz) {
@@ -292,15 +285,18 @@ void CLayoutPageList::UpdatePageMenu(CCmdUI* pCmdUI) {
 
 void CLayoutPageList::NotifyPageChanged(CLayoutPage* pPage) {
   if (pPage == NULL) return;
-  PostToBar(kPropertyDockId, 1145, (WPARAM)-1, (LPARAM)&pPage->m_sheet);
-  PostToBar(kPropertyDockId, 1151, 0x8000, 0);
-  PostToBar(kPropertyDockId, 1148, (WPARAM)-1, 0);
-  PostToBar(kPropertyDockId, 1146, (WPARAM)-1, 0);
-  PostToBar(kPaletteBarId, 1148, (WPARAM)-1, 0);
+  PostToDock(ID_PROPERTY_DOCK, WM_WX_SHEETCHANGED, SHEETCHANGED_CURRENT, (LPARAM)&pPage->m_sheet);
+  PostToDock(ID_PROPERTY_DOCK, WM_WX_DOCK_REFRESH, 0x8000, 0);
+  PostToDock(ID_PROPERTY_DOCK, 1148, (WPARAM)-1, 0);
+  PostToDock(ID_PROPERTY_DOCK, 1146, (WPARAM)-1, 0);
+  PostToDock(kPaletteBarId, 1148, (WPARAM)-1, 0);
 }
 
 void CLayoutPageList::SerializePages(CArchive& ar, CLayoutPage* pOnly) {
   DWORD dwCount = pOnly ? 1 : (DWORD)GetCount();
+  // A label always has a page; a list without one would be read back as a
+  // label that cannot be shown.
+  if (dwCount == 0) AfxThrowArchiveException(CArchiveException::genericException);
   ar << dwCount;
   for (int i = 0; i < 4; i++) ar << (DWORD)0;
   for (POSITION pos = m_pages.GetHeadPosition(); pos != NULL;) {
@@ -320,8 +316,9 @@ void CLayoutPageList::Serialize(CArchive& ar) {
   DWORD dwCount = 0, dwReserved = 0;
   ar >> dwCount;
   for (int i = 0; i < 4; i++) ar >> dwReserved;
-  // A document never holds more pages than the page commands allow.
-  if (dwCount > (DWORD)MAX_LAYOUT_PAGES) AfxThrowArchiveException(5);
+  // A document holds at least one page and never more than the page
+  // commands allow.
+  if (dwCount == 0 || dwCount > (DWORD)MAX_LAYOUT_PAGES) AfxThrowArchiveException(5);
   for (DWORD i = 0; i < dwCount; i++) {
     CLayoutPage* pPage = new CLayoutPage(1);
     try {
@@ -342,7 +339,11 @@ void CLayoutPageList::Serialize(CArchive& ar) {
 }
 
 void CLayoutPageList::SerializeCurrentPage(CArchive& ar) {
-  if (ar.IsStoring() && m_pCurrent != NULL) SerializePages(ar, m_pCurrent);
+  if (!ar.IsStoring()) return;
+  // Without a current page of this list there is nothing to store: the
+  // save fails instead of writing a page list without its page.
+  if (m_pCurrent == NULL || IndexOf(m_pCurrent) < 0) AfxThrowArchiveException(CArchiveException::genericException);
+  SerializePages(ar, m_pCurrent);
 }
 
 // ---------------------------------------------------------------------------

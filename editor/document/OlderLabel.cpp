@@ -115,8 +115,13 @@ int CWxDoc::ImportOlderLabel(CFile* pFile) {
   int nPageCount = GetW(hdr, 0x3A);
   WORD wSelectedId = GetW(hdr, 0x3C);
   BOOL bSelection = GetW(hdr, 0x3E) != 0;
-  int nResolution = (int)GetD(hdr, 0x42);
-  if (nResolution <= 0) return -1;  // lengths cannot be converted
+  // Resolution 0 means lengths stored as they are, in 1/720 inch: the
+  // object importers read it so too. Values beyond a signed 32-bit number
+  // cannot be converted.
+  DWORD dwResolution = GetD(hdr, 0x42);
+  if (dwResolution == 0) dwResolution = 720;
+  if (dwResolution > 0x7FFFFFFF) return -1;
+  int nResolution = (int)dwResolution;
   ULONGLONG ullLength = FileLength(pFile);
   if (ullLength > 0xFFFFFFFFull) return -1;
   DWORD dwFileLength = (DWORD)ullLength;

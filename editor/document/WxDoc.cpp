@@ -4,12 +4,14 @@
 
 #include "editor/ui/AppSettings.h"
 #include "editor/database/DBMerge.h"
+#include "editor/document/DocServices.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/UndoList.h"
 #include "editor/printing/PrintSettings.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/objects/image/BkgrObj.h"
 #include "editor/ui/NoticeDlg.h"
 #include "editor/ui/PathUtil.h"
 #include "platform/wxres42/resource.h"
@@ -27,6 +29,14 @@ BEGIN_MESSAGE_MAP(CWxDoc, COleDocument)
   ON_UPDATE_COMMAND_UI(33014, OnUpdateToggleInkPaper)
   ON_COMMAND(32914, OnToggleGrid)
   ON_UPDATE_COMMAND_UI(32914, OnUpdateToggleGrid)
+  ON_COMMAND(33205, OnEditBackground)
+  // Page set-up and themes reach their virtual operations, which the
+  // automation document replaces.
+  ON_COMMAND_RANGE(57605, 57606, OnPageSetupCommand)
+  ON_COMMAND_RANGE(34100, 34199, OnThemeCommandRange)
+  ON_COMMAND_RANGE(34300, 34399, OnThemeCommandExRange)
+  ON_UPDATE_COMMAND_UI_RANGE(34100, 34199, OnUpdateThemeMenuRange)
+  ON_UPDATE_COMMAND_UI_RANGE(34300, 34399, OnUpdateThemeMenuExRange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -81,6 +91,45 @@ BOOL AllObjectsEmpty(CWxObjList* pList) {
     if (pObj->QueryInfo(16, 0, NULL) == 0) return FALSE;
   }
   return TRUE;
+}
+
+// One walk of FindObjectInList: a table is met before its cells going
+// forward and after them going backward; *pbFound carries across levels.
+static CWxObj* FindInList(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL bReverse,
+                          BOOL* pbFound, int nDepth) {
+  // Cells hold ordinary objects; nesting deeper than this is no table.
+  const int kMaxDepth = 16;
+  if (pList == NULL || nDepth > kMaxDepth) return NULL;
+  for (POSITION pos = bReverse ? pList->GetTailPosition() : pList->GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = bReverse ? pList->GetPrevObj(pos) : pList->GetNextObj(pos);
+    CWxObjList cells;
+    BOOL bTable = bDescend && GetTableCellObjects(pObj, cells);
+    if (bTable && bReverse) {
+      CWxObj* pHit = FindInList(&cells, nQuery, pStart, bDescend, bReverse, pbFound, nDepth + 1);
+      if (pHit != NULL) return pHit;
+    }
+    if (*pbFound && pObj->QueryInfo(nQuery, 0, NULL) != 0) return pObj;
+    if (pObj == pStart) *pbFound = TRUE;
+    if (bTable && !bReverse) {
+      CWxObj* pHit = FindInList(&cells, nQuery, pStart, bDescend, bReverse, pbFound, nDepth + 1);
+      if (pHit != NULL) return pHit;
+    }
+  }
+  return NULL;
+}
+
+CWxObj* FindObjectInList(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL* pbFound) {
+  BOOL bFound = pStart == NULL;
+  CWxObj* pHit = FindInList(pList, nQuery, pStart, bDescend, FALSE, &bFound, 0);
+  if (pbFound != NULL) *pbFound = bFound;
+  return pHit;
+}
+
+CWxObj* FindObjectInListReverse(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL* pbFound) {
+  BOOL bFound = pStart == NULL;
+  CWxObj* pHit = FindInList(pList, nQuery, pStart, bDescend, TRUE, &bFound, 0);
+  if (pbFound != NULL) *pbFound = bFound;
+  return pHit;
 }
 
 // ---------------------------------------------------------------------------
@@ -384,21 +433,6 @@ BOOL CWxDoc::SaveToTempFile(LPCTSTR lpszTemplateName) {
   return bOk;
 }
 
-BOOL CWxDoc::GetDatabaseFileNameBeside(CString& strPath) {
-  if (!LinkHasFieldSets()) return FALSE;
-  CString strDb = m_pDBMerge->GetDatabasePath();
-  int nSlash = strDb.ReverseFind('\\');
-  CString strName = nSlash >= 0 ? strDb.Mid(nSlash + 1) : strDb;
-  int nOwn = strPath.ReverseFind('\\');
-  strPath = (nOwn >= 0 ? strPath.Left(nOwn + 1) : CString()) + strName;
-  return TRUE;
-}
-
-void CWxDoc::OfferDropDatabase() {
-  // Closing a database window is the database subsystem's; a link without
-  // a database document has nothing to offer.
-}
-
 int GetLastUsedFilePath(CString& strPath) {
   strPath = JoinPath(GetTempFolder(), "~LastUsed.mbl");
   if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES) return -1;
@@ -458,12 +492,41 @@ void CWxDoc::OnUpdateToggleGrid(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(pSettings != NULL && pSettings->Grid);
 }
 
+void CWxDoc::OnEditBackground() {
+  CLayoutPage* pPage = GetCurrentPage();
+  if (pPage == NULL || !pPage->m_background.EditProperties()) return;
+  // New pages start with the background chosen last.
+  CDocTemplate* pTemplate = GetDocTemplate();
+  if (pTemplate != NULL && pTemplate->IsKindOf(RUNTIME_CLASS(CWxDocTemplate))) {
+    CBkgrObj* pDefault = ((CWxDocTemplate*)pTemplate)->GetDefaultBackground();
+    pDefault->m_logbrush = pPage->m_background.m_logbrush;
+    pDefault->m_crBack = pPage->m_background.m_crBack;
+  }
+  SetModifiedFlag(TRUE);
+  UpdateAllViews(NULL, 0);
+}
+
+void CWxDoc::OnPageSetupCommand(UINT nID) { OnPageSetup(nID); }
+void CWxDoc::OnThemeCommandRange(UINT nID) { OnThemeCommand(nID); }
+void CWxDoc::OnThemeCommandExRange(UINT nID) { OnThemeCommandEx(nID); }
+void CWxDoc::OnUpdateThemeMenuRange(CCmdUI* pCmdUI) { OnUpdateThemeMenu(pCmdUI); }
+void CWxDoc::OnUpdateThemeMenuExRange(CCmdUI* pCmdUI) { OnUpdateThemeMenuEx(pCmdUI); }
+
 // ---------------------------------------------------------------------------
 // Document template
 
+IMPLEMENT_DYNAMIC(CWxDocTemplate, CMultiDocTemplate)
+
 CWxDocTemplate::CWxDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                                CRuntimeClass* pViewClass)
-    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
+    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_pDefaultBackground(new CBkgrObj) {
+  m_pDefaultBackground->LoadSettings();
+}
+
+CWxDocTemplate::~CWxDocTemplate() {
+  m_pDefaultBackground->SaveSettings();
+  delete m_pDefaultBackground;
+}
 
 void CWxDocTemplate::SetMergeDisplay(BOOL bShow) {
   CAppSettings* pSettings = GetAppSettings();
@@ -704,6 +767,9 @@ void CWxDoc::RecordUndoGrouped(CWxObj* pObj, int nAction, int nStepId) {
 void CWxDoc::OnEditUndo() {
   CLayoutPage* pPage = GetCurrentPage();
   if (pPage == NULL) return;
+  // The views hold no object that the step may take away.
+  SelectInAllViews(NULL, FALSE);
+  EndTextEditInViews(NULL);
   pPage->m_undo.Undo(1);
   RefreshViews();
   SetModifiedFlag(TRUE);
@@ -712,6 +778,8 @@ void CWxDoc::OnEditUndo() {
 void CWxDoc::OnEditRedo() {
   CLayoutPage* pPage = GetCurrentPage();
   if (pPage == NULL) return;
+  SelectInAllViews(NULL, FALSE);
+  EndTextEditInViews(NULL);
   pPage->m_undo.Redo(1);
   RefreshViews();
   SetModifiedFlag(TRUE);
@@ -759,219 +827,11 @@ BOOL CWxDoc::ApplySheetChange(int nHint) {
   return nResult;
 }
 
-// ---------------------------------------------------------------------------
-// Database hooks
-
-void CWxDoc::ApplyMergeDisplay(BOOL bShow, BOOL bKeepValues) {
-  CWxObjList* pList = GetObjectList();
-  if (pList == NULL) return;
-  BOOL bModified = IsModified();
-  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
-    CWxObj* pObj = pList->GetNextObj(pos);
-    if (pObj->QueryInfo(15, 0, NULL) == 0) continue;
-    if (!bKeepValues) pObj->ClearMergeValue();
-    pObj->MergeField(m_pDBMerge, bShow);
-  }
-  SetModifiedFlag(bModified);
-}
-
-BOOL CWxDoc::LocateDatabaseFile(LPCTSTR lpszPath, LPCTSTR /*lpszLabelPath*/) {
-  if (GetDocTemplate() == NULL || !LinkHasFieldSets()) return FALSE;
-  CString strPath = lpszPath != NULL ? CString(lpszPath) : m_pDBMerge->GetDatabasePath();
-  if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES) {
-    DetachDatabase(FALSE);
-    return FALSE;
-  }
-  if (m_pDBMerge->OpenSource(strPath)) {
-    RebindFields();
-    return TRUE;
-  }
-  DetachDatabase(FALSE);
-  return FALSE;
-}
-
-CDBMerge* CWxDoc::CreateDatabaseLink() {
-  if (m_pDBMerge == NULL) {
-    m_pDBMerge = new CDBMerge;
-    m_pDBMerge->SetLabelDoc(this);
-  }
-  return m_pDBMerge;
-}
-
-void CWxDoc::AutoBindFields() {}
 void CWxDoc::OnPageSetup(UINT /*nID*/) {}
 void CWxDoc::OnThemeCommand(UINT /*nID*/) {}
 void CWxDoc::OnThemeCommandEx(UINT /*nID*/) {}
 void CWxDoc::OnUpdateThemeMenu(CCmdUI* /*pCmdUI*/) {}
 void CWxDoc::OnUpdateThemeMenuEx(CCmdUI* /*pCmdUI*/) {}
-
-BOOL CWxDoc::OnDatabaseRecordChanged(long nRecord, BOOL bKeepValues) {
-  BOOL bOk = m_pDBMerge != NULL && m_pDBMerge->ApplyRecordChange(nRecord, bKeepValues);
-  if (bOk) {
-    UpdateAllViews(NULL, 5);
-    ApplyMergeDisplay(IsMergeDisplayOn(), bKeepValues);
-    UpdateAllViews(NULL, 5);
-  }
-  return bOk;
-}
-
-void CWxDoc::StepNumberingAll(int nStep) {
-  CWxObjList* pList = GetObjectList();
-  if (pList == NULL) return;
-  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
-    CWxObj* pObj = pList->GetNextObj(pos);
-    if (pObj->QueryInfo(12, 0, NULL) != 0) pObj->StepNumbering(nStep);
-  }
-}
-
-void CWxDoc::UnbindObject(CWxObj* pObj) {
-  if (pObj == NULL) return;
-  if (pObj->QueryInfo(15, 0, NULL) != 0) {
-    if (m_pDBMerge != NULL)
-      m_pDBMerge->BindObject(pObj, NULL);
-    else
-      pObj->SetField(NULL, 0);
-  }
-}
-
-void CWxDoc::DetachDatabase(BOOL bDeleteFieldObjects) {
-  UpdateAllViews(NULL, 5);
-  for (int i = 0; i < m_pPageList->GetCount(); ++i) {
-    CLayoutPage* pPage = m_pPageList->GetPage(i);
-    for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;) {
-      POSITION posCur = pos;
-      CWxObj* pObj = pPage->m_objects.GetNextObj(pos);
-      if (bDeleteFieldObjects && pObj->QueryInfo(15, 0, NULL) != 0 && pObj->m_pField != NULL) {
-        pPage->m_objects.RemoveAt(posCur);
-        pObj->Delete();
-      } else {
-        UnbindObject(pObj);
-      }
-    }
-    pPage->m_undo.RemoveAll();
-  }
-  RefreshViews();
-  SetModifiedFlag(TRUE);
-}
-
-void CWxDoc::RebindFields() {
-  UpdateAllViews(NULL, 5);
-  BOOL bChanged = FALSE;
-  for (int i = 0; i < m_pPageList->GetCount(); ++i) {
-    CLayoutPage* pPage = m_pPageList->GetPage(i);
-    for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;) {
-      CWxObj* pObj = pPage->m_objects.GetNextObj(pos);
-      if (pObj->QueryInfo(15, 0, NULL) == 0) continue;
-      if (pObj->m_pField == NULL) {
-        pObj->MergeField(m_pDBMerge, IsMergeDisplayOn());
-      } else if (m_pDBMerge == NULL || m_pDBMerge->FindFieldIndex(pObj->m_pField) < 0) {
-        pObj->SetField(NULL, 0x402FF);
-        bChanged = TRUE;
-      }
-    }
-    pPage->m_undo.RemoveAll();
-  }
-  RefreshViews();
-  if (bChanged) SetModifiedFlag(TRUE);
-}
-
-void CWxDoc::RebindObjectFields(BOOL bByText, BOOL bStore) {
-  CWxObjList* pList = GetObjectList();
-  if (pList == NULL) return;
-  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
-    CWxObj* pObj = pList->GetNextObj(pos);
-    if (!pObj->HasPendingFieldRef() && pObj->m_pField == NULL) continue;
-    if (LinkHasFieldSets() && bByText) {
-      CString strText;
-      pObj->GetText(strText);
-      CDBFieldItem probe;
-      probe.m_strName = strText;
-      CDBFieldItem* pFound = m_pDBMerge->GetFieldItem(m_pDBMerge->FindFieldIndex(&probe));
-      if (bStore)
-        pObj->SetField(pFound, 0);
-      else
-        m_pDBMerge->BindObject(pObj, pFound);
-    } else if (bStore) {
-      pObj->SetField(NULL, 0);
-    } else if (m_pDBMerge != NULL) {
-      m_pDBMerge->BindObject(pObj, NULL);
-    }
-    pObj->ClearPendingFieldRef();
-  }
-}
-
-void CWxDoc::BindFieldsByMap(const CMapStringToString& map) {
-  CWxObjList* pList = GetObjectList();
-  if (pList == NULL) return;
-  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) BindObjectByMap(pList->GetNextObj(pos), map);
-}
-
-void CWxDoc::BindObjectByMap(CWxObj* pObj, const CMapStringToString& map) {
-  if (pObj == NULL || !pObj->m_bFromStyle) return;
-  if ((pObj->m_dwFlags & (WXOBJ_LOCKED | WXOBJ_FIXED)) != 0) return;
-  if ((pObj->QueryInfo(14, 0, NULL) & 0x40AFF) == 0) return;
-
-  CString strCaption = pObj->GetLinkCaption();
-  CString strText;
-  BOOL bFound = FALSE;
-  // 1. An entry named like the caption, or one the object matches.
-  for (POSITION pos = map.GetStartPosition(); pos != NULL && !bFound;) {
-    CString strKey, strValue;
-    map.GetNextAssoc(pos, strKey, strValue);
-    if ((!strCaption.IsEmpty() && strKey == strCaption) || pObj->MatchesCaption(0, strKey)) {
-      strText = strValue;
-      bFound = TRUE;
-    }
-  }
-  // 2. "[name]" placeholders of the caption (or the name) replaced by the
-  // mapped values; unknown names are dropped.
-  if (!bFound) {
-    CString strSource = strCaption.IsEmpty() ? pObj->m_strName : strCaption;
-    CString strResult;
-    int nReplaced = 0;
-    int i = 0, n = strSource.GetLength();
-    while (i < n) {
-      int nOpen = strSource.Find('[', i);
-      int nClose = nOpen >= 0 ? strSource.Find(']', nOpen + 1) : -1;
-      if (nOpen < 0 || nClose < 0) {
-        strResult += strSource.Mid(i);
-        break;
-      }
-      strResult += strSource.Mid(i, nOpen - i);
-      CString strValue;
-      if (map.Lookup(strSource.Mid(nOpen + 1, nClose - nOpen - 1), strValue)) {
-        strResult += strValue;
-        ++nReplaced;
-      }
-      i = nClose + 1;
-    }
-    if (nReplaced > 0) {
-      strText = strResult;
-      bFound = TRUE;
-    }
-  }
-  // 3. The fourth field name of the standard captions, for the insertion
-  // point.
-  if (!bFound) {
-    CString strList;
-    strList.LoadString(17819);
-    CString strField;
-    if (AfxExtractSubString(strField, strList, 3, ',') && !strField.IsEmpty()) {
-      CString strValue;
-      if (map.Lookup(strField, strValue) && pObj->MatchesCaption(10, "")) {
-        strText = strValue;
-        bFound = TRUE;
-      }
-    }
-  }
-  if (bFound) pObj->SetText(strText, 0);
-}
-
-void CWxDoc::ClearMergeValues() {
-  CWxObjList* pList = GetObjectList();
-  if (pList == NULL) return;
-  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) pList->GetNextObj(pos)->ClearMergeValue();
-}
 
 void InitPrintSettings(PRINT_SETTINGS* pSettings, CWxDoc* pDoc) {
   if (pSettings == NULL) return;

@@ -16,6 +16,7 @@ class CLayoutSheet;
 class CSummaryInfo;
 class CDBMerge;
 class CDBFieldItem;
+class CBkgrObj;
 
 // Save flags of a label document (m_dwSaveFlags).
 enum {
@@ -126,10 +127,34 @@ class CWxDoc : public COleDocument {
   // texts of a map of captions (the add-in hand-over).
   void BindFieldsByMap(const CMapStringToString& map);
   void BindObjectByMap(CWxObj* pObj, const CMapStringToString& map);
+  // Binds a fill-in object placed by a layout style to the column its
+  // caption or name names; *pbCombined is set when it was bound to a
+  // combined expression.
+  void AutoBindObject(CWxObj* pObj, BOOL* pbCombined);
 
   // --- Notifications -------------------------------------------------------------
   void OnIdleRefresh(LPARAM lArg);
   BOOL ApplySheetChange(int nHint);
+  // The current page's sheet to the property dock.
+  void NotifySheetChanged();
+  // A default sheet carrying one value (kind: 1 length, 2 width, 4 or 256
+  // the margins along the feed, 8 automatic length, 16 the printer (a
+  // CPrinterInfo*) with automatic length off, 128 the printer, 32
+  // orientation, -1 a whole sheet whose address is the value) to the
+  // property dock.
+  void SendSheetValue(int nKind, LONG_PTR nValue);
+  // The object dock reloads for the current command and learns whether the
+  // label has records, else the sheet's orientation.
+  void NotifyObjectDock();
+  // The printer's copy count for a print of that many copies: 1 while the
+  // label is cut into parts.
+  void SetPrinterCopies(int nCopies);
+  // After the system's font table changed: the font objects of the current
+  // page revalidate their fonts.
+  void OnFontChange();
+  // The font objects of the current page (table cells included) re-select
+  // their faces.
+  void ReselectFonts();
 
   // --- Saving ------------------------------------------------------------------------
   BOOL OpenFile(LPCTSTR lpszPathName, DWORD dwFlags);
@@ -190,6 +215,12 @@ class CWxDoc : public COleDocument {
   CLayoutPageList* m_pPageList;
 
  protected:
+  afx_msg void OnPageSetupCommand(UINT nID);
+  afx_msg void OnThemeCommandRange(UINT nID);
+  afx_msg void OnThemeCommandExRange(UINT nID);
+  afx_msg void OnUpdateThemeMenuRange(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateThemeMenuExRange(CCmdUI* pCmdUI);
+  afx_msg void OnEditBackground();
   afx_msg void OnToggleInkPaper();
   afx_msg void OnUpdateToggleInkPaper(CCmdUI* pCmdUI);
   afx_msg void OnToggleGrid();
@@ -203,12 +234,23 @@ class CWxDoc : public COleDocument {
 
 // The editor's one MDI document template: operations over all open labels.
 class CWxDocTemplate : public CMultiDocTemplate {
+  DECLARE_DYNAMIC(CWxDocTemplate)
  public:
   CWxDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                  CRuntimeClass* pViewClass);
+  virtual ~CWxDocTemplate();
   // Shows merged values (bShow) or field placeholders in every label.
   void SetMergeDisplay(BOOL bShow);
   void UpdateAllDocuments(BOOL bRedraw, BOOL bResetViews, BOOL bRefreshGrids);
+  // A printer's settings changed: the labels bound to it fit their sheets
+  // again, and the property dock shows the current label's sheet.
+  void OnDevModeChange(LPCTSTR lpszDeviceName);
+  // The background new pages start with ("Objects\BackGround" in the
+  // profile: loaded with the template, saved when it goes).
+  CBkgrObj* GetDefaultBackground() const { return m_pDefaultBackground; }
+
+ private:
+  CBkgrObj* m_pDefaultBackground;  // owned
 };
 
 // "~LastUsed.mbl" in the temporary folder: -1 missing, 1 free to open for
@@ -219,6 +261,12 @@ int GetLastUsedFilePath(CString& strPath);
 BOOL GetObjectsBoundingRect(RECT* pRect, CWxObjList* pList);
 // TRUE when every object of the list is empty (query 16); an empty list counts.
 BOOL AllObjectsEmpty(CWxObjList* pList);
+// The next object after pStart (forward from the head, or backward from the
+// tail; from the list's end when pStart is null) that answers the query
+// code, descending into the cells of table objects with bDescend. *pbFound
+// reports whether pStart was met.
+CWxObj* FindObjectInList(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL* pbFound);
+CWxObj* FindObjectInListReverse(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL* pbFound);
 // Whether the label is to be registered in the contents library after an
 // action whose bit of the "RegCntmgr" setting is given (2 save, 4 close);
 // asks message 1317 until the user answered it once.

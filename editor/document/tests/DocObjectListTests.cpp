@@ -252,12 +252,13 @@ TEST_F(DocObjects, NumberingStepsOnlyNumberedObjects) {
 }
 
 TEST_F(DocObjects, DetachingTheDatabaseUnbindsOrDeletesFieldObjects) {
-  CDBFieldItem* pItem = new CDBFieldItem;
-  pItem->m_strName = "Name";
   CDBMerge* pLink = m_pDoc->CreateDatabaseLink();
-  pLink->m_fieldItems.AddTail(pItem);
   for (BOOL bDelete : {FALSE, TRUE}) {
     SCOPED_TRACE(bDelete);
+    // Clearing the document clears the link's items too.
+    CDBFieldItem* pItem = new CDBFieldItem;
+    pItem->m_strName = "Name";
+    pLink->m_fieldItems.AddTail(pItem);
     CWxObj* bound = Add(0, 0, 10, 10, TRUE);
     CWxObj* plain = Add(0, 0, 10, 10);
     bound->m_pField = pItem;
@@ -279,7 +280,10 @@ TEST_F(DocObjects, DatabaseFileNameBesideTheLabel) {
   CDBMerge* pLink = m_pDoc->CreateDatabaseLink();
   pLink->m_strDatabasePath = "D:\\data\\customers.mdb";
   EXPECT_FALSE(m_pDoc->GetDatabaseFileNameBeside(strPath));  // no field sets
-  pLink->AddFieldSet(new CDBFieldItem);
+  CDBFieldSet set;
+  set.m_strDatabasePath = "D:\\data\\customers.mdb";
+  set.m_strTable = "Customers";
+  pLink->BindFieldSet(set);
   EXPECT_TRUE(m_pDoc->GetDatabaseFileNameBeside(strPath));
   EXPECT_STREQ("C:\\labels\\customers.mdb", strPath);
 }

@@ -56,7 +56,7 @@ class CDocTestMerge : public CDBMerge {
     pItem->m_strName = "Name";
     m_fieldItems.AddTail(pItem);
   }
-  void AddSet() { AddFieldSet(new CDBFieldItem); }
+  void AddSet() { m_bHasFieldSet = TRUE; }
   void Serialize(CArchive& ar) override {
     if (ar.IsStoring()) {
       ar << (DWORD)0xC0FFEE;

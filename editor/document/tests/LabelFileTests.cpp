@@ -168,6 +168,8 @@ TEST_F(LabelFile, BadFilesFailWithoutHalfLoadedContent) {
   captionsThenCut.W(0x5857).W(0x0420).W(2).S("Name").S("Street").W(0).S("Page X").D(1);
   std::vector<BYTE> tooManyPages = good;
   tooManyPages[4 + 2 + 7] = 200;  // page count after magic, version, link flag and name
+  std::vector<BYTE> noPages = good;
+  noPages[4 + 2 + 7] = 0;
 
   struct Case {
     const char* name;
@@ -180,6 +182,7 @@ TEST_F(LabelFile, BadFilesFailWithoutHalfLoadedContent) {
       {"truncated", truncated, true},
       {"unknown class", unknown.b, true},
       {"too many pages", tooManyPages, true},
+      {"no page", noPages, true},
       {"captions, then cut short", captionsThenCut.b, true},
   };
   for (const Case& c : cases) {
@@ -214,23 +217,31 @@ TEST_F(LabelFile, Version300IsOnePageWithTheSheetBackgroundAndObjects) {
   SetSheet(sheet);
   CWxDoc* pSource = new CWxDoc;
   CWxObj obj(Rc(10, 20, 30, 40));
-  DocBytes d;
-  d.W(0x5857).W(0x0300).Raw(SheetBytes(sheet)).W(0);
-  d.Raw(ArchiveObjectBytes(&pSource->GetCurrentPage()->m_background, NULL));
-  d.W(1).W(0xFFFF).W(0).W(6);
-  for (const char* p = "CWxObj"; *p; ++p) d.B((BYTE)*p);
-  d.Raw(ArchiveObjectBytes(&obj, NULL));
-  d.D(0);
+  // Without and with the link's body inline after the flag (a link bound
+  // to no table: version, no binding, empty join set, options).
+  DocBytes link;
+  link.W(1).W(3).D(1).D(1).D(1).D(0);
+  for (const std::vector<BYTE>& linkPart : {std::vector<BYTE>{0, 0}, link.b}) {
+    SCOPED_TRACE(linkPart.size());
+    DocBytes d;
+    d.W(0x5857).W(0x0300).Raw(SheetBytes(sheet)).Raw(linkPart);
+    d.Raw(ArchiveObjectBytes(&pSource->GetCurrentPage()->m_background, NULL));
+    d.W(1).W(0xFFFF).W(0).W(6);
+    for (const char* p = "CWxObj"; *p; ++p) d.B((BYTE)*p);
+    d.Raw(ArchiveObjectBytes(&obj, NULL));
+    d.D(0);
+    std::string path = TempPath("v300.lbl");
+    WriteCompoundFile(path, d.b);
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnOpenDocument(path.c_str()));
+    ASSERT_EQ(1, pDoc->GetPageList()->GetCount());
+    ASSERT_EQ(1, pDoc->GetObjectList()->GetCount());
+    EXPECT_EQ(30, pDoc->GetObjectList()->GetHeadObj()->m_rect.right);
+    if (pDoc->GetCurrentSheet()->GetPrinter() == NULL) EXPECT_EQ(1701, pDoc->GetCurrentSheet()->m_nWidth);
+    EXPECT_EQ(linkPart.size() > 2, pDoc->GetDatabaseLink() != NULL);
+    delete pDoc;
+  }
   delete pSource;
-  std::string path = TempPath("v300.lbl");
-  WriteCompoundFile(path, d.b);
-  CWxDoc* pDoc = new CWxDoc;
-  ASSERT_TRUE(pDoc->OnOpenDocument(path.c_str()));
-  ASSERT_EQ(1, pDoc->GetPageList()->GetCount());
-  ASSERT_EQ(1, pDoc->GetObjectList()->GetCount());
-  EXPECT_EQ(30, pDoc->GetObjectList()->GetHeadObj()->m_rect.right);
-  if (pDoc->GetCurrentSheet()->GetPrinter() == NULL) EXPECT_EQ(1701, pDoc->GetCurrentSheet()->m_nWidth);
-  delete pDoc;
 }
 
 class LabelFileLink : public LabelFile {
@@ -274,7 +285,8 @@ TEST_F(LabelFileLink, LinkIsStoredInItsStreamAndReadBack) {
   EXPECT_EQ(0xC0FFEEu, ((CDocTestMerge*)pLoaded->GetDatabaseLink())->m_dwRead);
   delete pLoaded;
 
-  // A plain document cannot read the link body and refuses the file.
+  // A plain document reads the link stream as the link's own body, which
+  // this one is not (its version word is 0xFFEE): the file is refused.
   CWxDoc* pPlain = new CWxDoc;
   EXPECT_FALSE(pPlain->OnOpenDocument(path.c_str()));
   delete pPlain;
@@ -363,6 +375,44 @@ TEST_F(LabelFile, FailedSaveLeavesTheEarlierFileIntact) {
   EXPECT_TRUE(pDoc->IsModified());
   EXPECT_EQ(before, ReadStreamlessCopy(path));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((path + ".~tmp").c_str()));
+  delete pDoc;
+}
+
+// Storing the current page alone needs a current page: without one the
+// save fails with an archive exception and the earlier file stays.
+TEST_F(LabelFile, CurrentPageOnlyWithoutCurrentPageFailsAndKeepsTheFile) {
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  pDoc->AddObject(new CWxObj(Rc(0, 0, 10, 10)), FALSE, NULL);
+  std::string path = TempPath("page.lbl");
+  ASSERT_TRUE(pDoc->SaveCopyAs(path.c_str(), WXDOC_SAVE_CURRENT_PAGE));
+  std::vector<BYTE> before = ReadFileBytes(path);
+  ASSERT_FALSE(before.empty());
+
+  CLayoutPageList* pPages = pDoc->GetPageList();
+  CLayoutPage* pCurrent = pPages->m_pCurrent;
+  CLayoutPage stray;
+  for (CLayoutPage* pOther : {(CLayoutPage*)NULL, &stray}) {
+    SCOPED_TRACE(pOther == NULL ? "no current page" : "a page of no list");
+    pPages->m_pCurrent = pOther;
+    EXPECT_FALSE(pDoc->SaveCopyAs(path.c_str(), WXDOC_SAVE_CURRENT_PAGE));
+    EXPECT_EQ(before, ReadStreamlessCopy(path));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((path + ".~tmp").c_str()));
+
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    int nCause = -1;
+    try {
+      pPages->SerializeCurrentPage(ar);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    ar.Abort();
+    EXPECT_EQ(CArchiveException::genericException, nCause);
+    EXPECT_EQ(0u, file.GetLength());
+  }
+  pPages->m_pCurrent = pCurrent;
   delete pDoc;
 }
 

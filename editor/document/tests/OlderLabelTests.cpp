@@ -176,6 +176,31 @@ TEST_F(OlderLabel, GroupRecordsCarryTheirChildren) {
   delete pDoc;
 }
 
+// A header resolution of 0 stands for lengths stored in 1/720 inch: the
+// sheet and the objects both take the stored numbers as they are.
+TEST_F(OlderLabel, ResolutionZeroTakesLengthsAsTheyAre) {
+  OlderPage page;
+  page.objects = ObjectRecord(12, 0, 100, 50, 136, 86);
+  for (DWORD resolution : {0u, 720u}) {
+    SCOPED_TRACE(resolution);
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}, resolution), &bOk);
+    ASSERT_TRUE(bOk);
+    CLayoutSheet* s = pDoc->GetCurrentSheet();
+    EXPECT_EQ(360, s->m_nWidth);
+    EXPECT_EQ(720, s->m_nLength);
+    EXPECT_EQ(18, s->m_rcMargins.left);
+    EXPECT_EQ(36, s->m_rcMargins.top);
+    ASSERT_EQ(1, pDoc->GetObjectList()->GetCount());
+    RECT rc = pDoc->GetObjectList()->GetHeadObj()->m_rect;
+    EXPECT_EQ(100, rc.left);
+    EXPECT_EQ(50, rc.top);
+    EXPECT_EQ(136, rc.right);
+    EXPECT_EQ(86, rc.bottom);
+    delete pDoc;
+  }
+}
+
 TEST_F(OlderLabel, DamagedObjectRecordsLoseThePageObjectsOnly) {
   struct Case {
     const char* name;
@@ -230,7 +255,7 @@ TEST_F(OlderLabel, UnreadableFilesAndDatabaseDataFail) {
     std::vector<BYTE> bytes;
     bool older;
   } cases[] = {
-      {"zero resolution", OlderFile(40, {page}, 0), true},
+      {"resolution past a signed 32-bit number", OlderFile(40, {page}, 0x80000000u), true},
       {"database data that cannot be taken over", OlderFile(40, {page}, 360, 1, 1, std::vector<BYTE>(40, 7)), true},
       {"version 50 is no older label", OlderFile(50, {page}), false},
       {"short file", [&] {

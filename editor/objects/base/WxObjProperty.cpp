@@ -1,6 +1,7 @@
 #include "editor/objects/base/WxObjProperty.h"
 
 #include "platform/framework/include/afxole.h"
+#include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
@@ -41,14 +42,15 @@ CWxObjProperty::~CWxObjProperty() {}
 
 BOOL CWxObjProperty::SkipsColorPage() {
   if (m_nSkipColorPage == -1) {
-    CWinApp* pApp = AfxGetApp();
-    CFrameWnd* pFrame = pApp != NULL ? (CFrameWnd*)pApp->m_pMainWnd : NULL;
-    CDocument* pDoc = NULL;
-    if (pFrame != NULL) {
-      CFrameWnd* pActive = pFrame->GetActiveFrame();
-      if (pActive != NULL) pDoc = pActive->GetActiveDocument();
+    // The current label; before the application answers that, the main
+    // frame's active document. A main window that is no frame has none.
+    CWxDoc* pWxDoc = GetCurrentDoc();
+    if (pWxDoc == NULL) {
+      CWinApp* pApp = AfxGetApp();
+      CFrameWnd* pFrame = pApp != NULL ? DYNAMIC_DOWNCAST(CFrameWnd, pApp->m_pMainWnd) : NULL;
+      CFrameWnd* pActive = pFrame != NULL ? pFrame->GetActiveFrame() : NULL;
+      pWxDoc = DYNAMIC_DOWNCAST(CWxDoc, pActive != NULL ? pActive->GetActiveDocument() : NULL);
     }
-    CWxDoc* pWxDoc = DYNAMIC_DOWNCAST(CWxDoc, pDoc);
     if (pWxDoc == NULL) return TRUE;
     CLayoutSheet* pSheet = pWxDoc->GetCurrentSheet();
     m_nSkipColorPage = pSheet != NULL ? pSheet->m_bInkPaper : 0;

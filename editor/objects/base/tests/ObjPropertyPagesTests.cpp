@@ -172,3 +172,22 @@ TEST_F(ObjPropertyPages, PositionGroupsFollowWindowOrderAndListsAreOwnerDrawn) {
 }
 
 }  // namespace
+
+// Whether the colour page is left out follows the current label's sheet;
+// without one it is left out. A main window that is no frame window (a
+// plain window, as in a program that has not made its frame yet) has no
+// active document and must not be treated as a frame.
+TEST(ObjPropertySheet, NoFrameMainWindowMeansNoCurrentLabel) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == NULL) static CWinApp s_app("ObjPropertySheetTest");
+  pApp = AfxGetApp();
+  ASSERT_NE(nullptr, pApp);
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "plain", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  CWnd* pOldMain = pApp->m_pMainWnd;
+  pApp->m_pMainWnd = &wnd;
+  CWxObjProperty sheet((UINT)0);
+  EXPECT_TRUE(sheet.SkipsColorPage());
+  pApp->m_pMainWnd = pOldMain;
+  wnd.DestroyWindow();
+}

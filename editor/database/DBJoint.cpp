@@ -1,0 +1,107 @@
+#include "editor/database/DBJoint.h"
+
+IMPLEMENT_SERIAL(CDBJoint, CObject, 1)
+
+void CDBJointColumn::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_strName << m_wKind << (DWORD)m_nIndex;
+    return;
+  }
+  DWORD dwIndex = 0;
+  ar >> m_strName >> m_wKind >> dwIndex;
+  m_nIndex = (INT32)dwIndex;
+}
+
+void CDBJointItem::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (m_columns.GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    ar << m_strDatabasePath << m_strTable << (WORD)m_columns.GetCount();
+    for (POSITION pos = m_columns.GetHeadPosition(); pos != NULL;)
+      ((CDBJointColumn*)m_columns.GetNext(pos))->Serialize(ar);
+    return;
+  }
+  ar >> m_strDatabasePath >> m_strTable;
+  WORD wCount = 0;
+  ar >> wCount;
+  for (WORD i = 0; i < wCount; ++i) {
+    CDBJointColumn* pColumn = new CDBJointColumn;
+    try {
+      pColumn->Serialize(ar);
+    } catch (CException*) {
+      delete pColumn;
+      throw;
+    }
+    m_columns.AddTail(pColumn);
+  }
+}
+
+CDBJointColumn* CDBJointItem::FindColumn(LPCTSTR lpszName) const {
+  for (POSITION pos = m_columns.GetHeadPosition(); pos != NULL;) {
+    CDBJointColumn* p = (CDBJointColumn*)m_columns.GetNext(pos);
+    if (p->m_strName == lpszName) return p;
+  }
+  return NULL;
+}
+
+CDBJoint::CDBJoint() : m_bEmpty(1), m_items(10) {}
+
+CDBJoint::~CDBJoint() { RemoveAllJoints(); }
+
+namespace {
+
+void DeleteItem(CDBJointItem* pItem) {
+  while (!pItem->m_columns.IsEmpty()) delete (CDBJointColumn*)pItem->m_columns.RemoveHead();
+  delete pItem;
+}
+
+}  // namespace
+
+void CDBJoint::RemoveAllJoints() {
+  while (!m_items.IsEmpty()) DeleteItem((CDBJointItem*)m_items.RemoveHead());
+  m_bEmpty = 1;
+}
+
+void CDBJoint::SetAllJointPaths(LPCTSTR lpszPath) {
+  for (POSITION pos = m_items.GetHeadPosition(); pos != NULL;)
+    ((CDBJointItem*)m_items.GetNext(pos))->m_strDatabasePath = lpszPath;
+}
+
+CDBJointItem* CDBJoint::FindJointItem(LPCTSTR lpszPath, LPCTSTR lpszTable) const {
+  for (POSITION pos = m_items.GetHeadPosition(); pos != NULL;) {
+    CDBJointItem* p = (CDBJointItem*)m_items.GetNext(pos);
+    if (p->m_strDatabasePath == lpszPath && p->m_strTable == lpszTable) return p;
+  }
+  return NULL;
+}
+
+void CDBJoint::AddItem(CDBJointItem* pItem) {
+  m_items.AddTail(pItem);
+  m_bEmpty = 0;
+}
+
+void CDBJoint::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (m_items.GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    DWORD dwEmpty = m_items.IsEmpty() ? 1 : 0;
+    ar << dwEmpty;
+    if (dwEmpty) return;
+    ar << (WORD)m_items.GetCount();
+    for (POSITION pos = m_items.GetHeadPosition(); pos != NULL;) ((CDBJointItem*)m_items.GetNext(pos))->Serialize(ar);
+    return;
+  }
+  RemoveAllJoints();
+  ar >> m_bEmpty;
+  if (m_bEmpty) return;
+  WORD wCount = 0;
+  ar >> wCount;
+  for (WORD i = 0; i < wCount; ++i) {
+    CDBJointItem* pItem = new CDBJointItem;
+    try {
+      pItem->Serialize(ar);
+    } catch (CException*) {
+      DeleteItem(pItem);
+      throw;
+    }
+    m_items.AddTail(pItem);
+  }
+}
