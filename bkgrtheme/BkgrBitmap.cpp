@@ -180,10 +180,8 @@ HBITMAP BuildThemeBitmap(HMODULE module, int pictureId, COLORREF colour) {
     if (!memory.get()) return nullptr;
     Selection select(memory.get(), bitmap.get());
     if (!select.ok()) return nullptr;
-    int lines = StretchDIBits(memory.get(), 0, 0, width, height, 0, 0, width, height,
-                              data + layout.tableBytes,
-                              reinterpret_cast<const BITMAPINFO*>(table.get()), DIB_RGB_COLORS,
-                              SRCCOPY);
+    int lines = StretchDIBits(memory.get(), 0, 0, width, height, 0, 0, width, height, data + layout.tableBytes,
+                              reinterpret_cast<const BITMAPINFO*>(table.get()), DIB_RGB_COLORS, SRCCOPY);
     if (lines == 0 || lines == static_cast<int>(GDI_ERROR)) return nullptr;
   }
   return bitmap.release();

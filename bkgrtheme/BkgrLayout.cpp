@@ -11,9 +11,7 @@ bool IsDoubleByte(const std::string& text, size_t i) {
   return IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size() && text[i + 1] != '\0';
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Reads one decimal value from [pos, end): leading blanks, an optional sign,
 // then digits; saturates at the limits of int instead of overflowing.
@@ -89,9 +87,12 @@ int ParseFlags(const std::string& field) {
     }
     char c = field[i++];
     int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
     if (digit >= 0) value = (value << 4) + static_cast<unsigned>(digit);
   }
   return static_cast<int>(value);
@@ -108,8 +109,10 @@ void ParseRect(const std::string& field, int rect[4]) {
     size_t comma = field.find(',', pos);
     size_t end = comma == std::string::npos ? field.size() : comma;
     rect[k] = ReadValue(field, pos, end);
-    if (comma == std::string::npos) more = false;
-    else pos = comma + 1;
+    if (comma == std::string::npos)
+      more = false;
+    else
+      pos = comma + 1;
   }
 }
 

@@ -14,21 +14,21 @@
 
 // Capability codes (only the low 16 bits of the code argument count).
 enum : UINT {
-    DVCAP_FIRST = 257,
-    DVCAP_MEDIA = 257,          // media list: count, entries as DEVCAPS_MEDIA_OUT
-    DVCAP_PARAM_PAIR1 = 268,    // value pair: first value high word, second low word
-    DVCAP_MODEL_FLAGS = 269,    // model flag word (also answered without a DEVMODE)
-    DVCAP_MARGIN_STEPS = 270,   // margin steps: count, entries as DEVCAPS_MARGIN_STEP
-    DVCAP_COLORS = 271,         // colour count (low 16 bits)
-    DVCAP_PARAM_WORDS = 272,    // count of 16-bit words, the words into the buffer
-    DVCAP_PARAM_PAIR2 = 273,    // value pair: first value high word, second low word
-    DVCAP_OFFSET = 274,         // printer offset: x low word, y high word
-    DVCAP_OFFSET2 = 275,        // second offset pair of the same form
-    DVCAP_COPIES = 276,         // copies (lane) count
-    DVCAP_MEDIA_ALT = 277,      // media list of the mobile series
-    DVCAP_MODEL_CODE = 278,     // model code (also answered without a DEVMODE)
-    DVCAP_MEDIA_EXTRAS = 279,   // media extras: count, entries as DEVCAPS_MEDIA_EXTRA
-    DVCAP_LAST = 279,
+  DVCAP_FIRST = 257,
+  DVCAP_MEDIA = 257,         // media list: count, entries as DEVCAPS_MEDIA_OUT
+  DVCAP_PARAM_PAIR1 = 268,   // value pair: first value high word, second low word
+  DVCAP_MODEL_FLAGS = 269,   // model flag word (also answered without a DEVMODE)
+  DVCAP_MARGIN_STEPS = 270,  // margin steps: count, entries as DEVCAPS_MARGIN_STEP
+  DVCAP_COLORS = 271,        // colour count (low 16 bits)
+  DVCAP_PARAM_WORDS = 272,   // count of 16-bit words, the words into the buffer
+  DVCAP_PARAM_PAIR2 = 273,   // value pair: first value high word, second low word
+  DVCAP_OFFSET = 274,        // printer offset: x low word, y high word
+  DVCAP_OFFSET2 = 275,       // second offset pair of the same form
+  DVCAP_COPIES = 276,        // copies (lane) count
+  DVCAP_MEDIA_ALT = 277,     // media list of the mobile series
+  DVCAP_MODEL_CODE = 278,    // model code (also answered without a DEVMODE)
+  DVCAP_MEDIA_EXTRAS = 279,  // media extras: count, entries as DEVCAPS_MEDIA_EXTRA
+  DVCAP_LAST = 279,
 };
 
 #define DVCAP_NOT_SUPPORTED (-1)
@@ -42,42 +42,42 @@ enum : UINT {
 // Bytes 131-137 are not written by the library: the programs keep their own
 // data there (the driver paper id at 131).
 struct DEVCAPS_MEDIA_OUT {
-    WORD  wMediaId;             // 0
-    WORD  wLengthDots;          // 2  along the feed
-    WORD  wLength01mm;          // 4  in 0.1 mm
-    WORD  wEndMargin;           // 6  dots
-    WORD  wPrintLengthDots;     // 8
-    WORD  wBandWidth;           // 10 dots, 0 for die-cut labels
-    char  szMetricName[50];     // 12
-    char  szInchName[50];       // 62
-    WORD  wWidthDots;           // 112 across the feed
-    WORD  wWidth01mm;           // 114
-    WORD  wSideMargin;          // 116 dots
-    WORD  wPrintWidthDots;      // 118
-    WORD  wPrintWidth01mm;      // 120
-    WORD  wPrintLength01mm;     // 122
-    DWORD dwMediaFlags;         // 124
-    WORD  wBaseMediaId;         // 128
-    BYTE  bCopies;              // 130 always 1 from the library
-    WORD  wDriverPaperId;       // 131 caller's; the library leaves 131-137 alone
-    BYTE  bReserved[5];         // 133
+  WORD wMediaId;          // 0
+  WORD wLengthDots;       // 2  along the feed
+  WORD wLength01mm;       // 4  in 0.1 mm
+  WORD wEndMargin;        // 6  dots
+  WORD wPrintLengthDots;  // 8
+  WORD wBandWidth;        // 10 dots, 0 for die-cut labels
+  char szMetricName[50];  // 12
+  char szInchName[50];    // 62
+  WORD wWidthDots;        // 112 across the feed
+  WORD wWidth01mm;        // 114
+  WORD wSideMargin;       // 116 dots
+  WORD wPrintWidthDots;   // 118
+  WORD wPrintWidth01mm;   // 120
+  WORD wPrintLength01mm;  // 122
+  DWORD dwMediaFlags;     // 124
+  WORD wBaseMediaId;      // 128
+  BYTE bCopies;           // 130 always 1 from the library
+  WORD wDriverPaperId;    // 131 caller's; the library leaves 131-137 alone
+  BYTE bReserved[5];      // 133
 };
 
 // Extras of one medium as code 279 returns them: flags the caller ORs into the
 // entry's media flags and the medium's shape rectangle.
 struct DEVCAPS_MEDIA_EXTRA {
-    DWORD dwFlags;
-    INT32 left;
-    INT32 top;
-    INT32 right;
-    INT32 bottom;
+  DWORD dwFlags;
+  INT32 left;
+  INT32 top;
+  INT32 right;
+  INT32 bottom;
 };
 
 // One margin step as code 270 returns it (this library has none).
 struct DEVCAPS_MARGIN_STEP {
-    char  data[100];            // byte 0 and the WORD at byte 1 are compared
-    WORD  wValue;
-    BYTE  bValue;
+  char data[100];  // byte 0 and the WORD at byte 1 are compared
+  WORD wValue;
+  BYTE bValue;
 };
 
 #pragma pack(pop)
@@ -96,8 +96,8 @@ static_assert(sizeof(DEVCAPS_MARGIN_STEP) == 103, "DEVCAPS_MARGIN_STEP is 103 by
 // The export, bound by name; stdcall with five 32-bit arguments.
 #define DVWXMIF_PROC_NAME "MyDeviceCapabilities"
 
-typedef int(WINAPI* PFN_MYDEVICECAPABILITIES)(LPCSTR pDriverName, LPCSTR pPort, UINT code,
-                                              LPVOID pOutput, const DEVMODEA* pDevMode);
+typedef int(WINAPI* PFN_MYDEVICECAPABILITIES)(LPCSTR pDriverName, LPCSTR pPort, UINT code, LPVOID pOutput,
+                                              const DEVMODEA* pDevMode);
 
-extern "C" int WINAPI MyDeviceCapabilities(LPCSTR pDriverName, LPCSTR pPort, UINT code,
-                                           LPVOID pOutput, const DEVMODEA* pDevMode);
+extern "C" int WINAPI MyDeviceCapabilities(LPCSTR pDriverName, LPCSTR pPort, UINT code, LPVOID pOutput,
+                                           const DEVMODEA* pDevMode);

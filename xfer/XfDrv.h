@@ -22,8 +22,8 @@ enum XfResult : INT32 {
   XF_ABORTED = 8,
 };
 
-const DWORD XF_HEADER_SIZE = 64;  // printer-data file header, passed through unread
-const DWORD XF_REPLY_SIZE = 32;   // XFER_REPLY and the status reply
+const DWORD XF_HEADER_SIZE = 64;            // printer-data file header, passed through unread
+const DWORD XF_REPLY_SIZE = 32;             // XFER_REPLY and the status reply
 const DWORD XF_REPLY_ACCEPTED_OFFSET = 18;  // 1 = accepted
 const DWORD XF_REPLY_BLOCK_OFFSET = 24;     // u32 little-endian: bytes of the next block
 const DWORD XF_MAX_CHUNK = 200;

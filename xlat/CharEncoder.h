@@ -11,10 +11,10 @@
 
 #include <windows.h>
 
-#define XLAT_PRINT_INVALID    0x1B7F  // print code of a character the printer cannot print
-#define XLAT_DISPLAY_INVALID  0xFE    // display code of a character the display cannot show
-#define XLAT_DISPLAY_NO_MARK  0x20    // second display code: no voice mark
-#define XLAT_DISPLAY_CODE_MAX 0x13A   // display codes run from 0x00 to here
+#define XLAT_PRINT_INVALID 0x1B7F    // print code of a character the printer cannot print
+#define XLAT_DISPLAY_INVALID 0xFE    // display code of a character the display cannot show
+#define XLAT_DISPLAY_NO_MARK 0x20    // second display code: no voice mark
+#define XLAT_DISPLAY_CODE_MAX 0x13A  // display codes run from 0x00 to here
 
 // Code page 932 byte classes: lead bytes 0x81-0x9F and 0xE0-0xFC, trail
 // bytes 0x40-0x7E and 0x80-0xFC.
@@ -28,32 +28,31 @@ bool IsCp932TrailByte(BYTE b);
 // of row 13, the NEC-selected and IBM extensions, the user-defined area).
 WORD SjisToJis(BYTE lead, BYTE trail);
 
-class CCharEncoder
-{
-public:
-    virtual ~CCharEncoder() {}
+class CCharEncoder {
+ public:
+  virtual ~CCharEncoder() {}
 
-    // Print code of the character at current; next is the byte after it, or
-    // 0 at the end of the text. Returns the bytes used: 2 for a double-byte
-    // character of the Japanese mode, else 1. A lead byte whose follower is
-    // not a trail byte (the end of the text included) uses 1 byte and gives
-    // XLAT_PRINT_INVALID, so the follower is neither read past nor swallowed.
-    int EncodePrintChar(BYTE current, BYTE next, WORD* code) const;
-    // The same for a NUL-terminated text; reads text[1] only when text[0]
-    // is a lead byte of the Japanese mode.
-    int EncodePrintChar(const char* text, WORD* code) const;
+  // Print code of the character at current; next is the byte after it, or
+  // 0 at the end of the text. Returns the bytes used: 2 for a double-byte
+  // character of the Japanese mode, else 1. A lead byte whose follower is
+  // not a trail byte (the end of the text included) uses 1 byte and gives
+  // XLAT_PRINT_INVALID, so the follower is neither read past nor swallowed.
+  int EncodePrintChar(BYTE current, BYTE next, WORD* code) const;
+  // The same for a NUL-terminated text; reads text[1] only when text[0]
+  // is a lead byte of the Japanese mode.
+  int EncodePrintChar(const char* text, WORD* code) const;
 
-    // Display code of the character and its second code (a voice mark 0xDE
-    // or 0xDF, or 0x20 for none). Returns the bytes used, as EncodePrintChar.
-    int EncodeDisplayChar(BYTE current, BYTE next, WORD* first, WORD* second) const;
-    int EncodeDisplayChar(const char* text, WORD* first, WORD* second) const;
+  // Display code of the character and its second code (a voice mark 0xDE
+  // or 0xDF, or 0x20 for none). Returns the bytes used, as EncodePrintChar.
+  int EncodeDisplayChar(BYTE current, BYTE next, WORD* first, WORD* second) const;
+  int EncodeDisplayChar(const char* text, WORD* first, WORD* second) const;
 
-    // Printer word of one data byte of a barcode or two-dimensional barcode.
-    WORD EncodeDataByte(BYTE b) const;
+  // Printer word of one data byte of a barcode or two-dimensional barcode.
+  WORD EncodeDataByte(BYTE b) const;
 
-    // Print code of a blank.
-    WORD GetSpaceCode() const;
+  // Print code of a blank.
+  WORD GetSpaceCode() const;
 
-private:
-    static bool IsJapaneseMode();
+ private:
+  static bool IsJapaneseMode();
 };

@@ -11,29 +11,28 @@
 
 #include "platform/framework/include/afxfile.h"
 
-class CCsvFieldReader : public CStdioFile
-{
-public:
-    // Constructs and loads path.
-    explicit CCsvFieldReader(LPCSTR path);
-    virtual ~CCsvFieldReader();
+class CCsvFieldReader : public CStdioFile {
+ public:
+  // Constructs and loads path.
+  explicit CCsvFieldReader(LPCSTR path);
+  virtual ~CCsvFieldReader();
 
-    // Reads the file. Returns 1, or 0 with the module's last error 1 when it
-    // cannot be opened (the file error is shown to the user first).
-    int Load(LPCSTR path);
+  // Reads the file. Returns 1, or 0 with the module's last error 1 when it
+  // cannot be opened (the file error is shown to the user first).
+  int Load(LPCSTR path);
 
-    int GetFirstRecordFieldCount() const { return m_firstRecordFields; }
-    int GetRecordCount() const { return m_records; }
-    const std::vector<std::string>& GetFields() const { return m_fields; }
+  int GetFirstRecordFieldCount() const { return m_firstRecordFields; }
+  int GetRecordCount() const { return m_records; }
+  const std::vector<std::string>& GetFields() const { return m_fields; }
 
-    // Splits one record into fields and appends them (exposed for the tests).
-    void ParseRecord(const std::string& record);
+  // Splits one record into fields and appends them (exposed for the tests).
+  void ParseRecord(const std::string& record);
 
-private:
-    bool ReadRecord(std::string& record);
+ private:
+  bool ReadRecord(std::string& record);
 
-    std::string m_path;
-    std::vector<std::string> m_fields;   // fields of every record read, in order
-    int m_firstRecordFields = 0;
-    int m_records = 0;
+  std::string m_path;
+  std::vector<std::string> m_fields;  // fields of every record read, in order
+  int m_firstRecordFields = 0;
+  int m_records = 0;
 };

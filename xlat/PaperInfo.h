@@ -9,7 +9,9 @@
 struct XLAT_MODEL;
 
 // Signature of the printer-info file: ESC 'i' 'U' 'w'.
-#define XLAT_INFO_SIGNATURE  "\x1B" "iUw"
+#define XLAT_INFO_SIGNATURE \
+  "\x1B"                    \
+  "iUw"
 
 // Writes the built-in table of the 5030 family (64 entries of 126 bytes).
 void FillPaperTable5030(BYTE* table);
@@ -30,29 +32,28 @@ BOOL ReadPrinterInfoFile(const XLAT_MODEL& model, LPCSTR path);
 void GetPrinterInfoPath(const XLAT_MODEL& model, char* path, UINT size);
 
 // One lookup of a paper id in the module's table.
-class CPaperInfo
-{
-public:
-    CPaperInfo(const XLAT_MODEL& model, UINT paperId);
-    virtual ~CPaperInfo() = default;
+class CPaperInfo {
+ public:
+  CPaperInfo(const XLAT_MODEL& model, UINT paperId);
+  virtual ~CPaperInfo() = default;
 
-    bool Found() const { return m_found; }
-    UINT GetIndex() const { return m_index; }
-    int GetPrintableWidth() const { return m_printWidth; }
-    int GetOffset() const { return m_offset; }
-    int GetEndMargin() const { return m_endMargin; }
-    int GetPrintableLength() const { return m_printLength; }
+  bool Found() const { return m_found; }
+  UINT GetIndex() const { return m_index; }
+  int GetPrintableWidth() const { return m_printWidth; }
+  int GetOffset() const { return m_offset; }
+  int GetEndMargin() const { return m_endMargin; }
+  int GetPrintableLength() const { return m_printLength; }
 
-    static UINT GetLastPaperWidth() { return XlatState().lastPaperWidthMm; }
-    static UINT GetLastPaperLength() { return XlatState().lastPaperLengthMm; }
+  static UINT GetLastPaperWidth() { return XlatState().lastPaperWidthMm; }
+  static UINT GetLastPaperLength() { return XlatState().lastPaperLengthMm; }
 
-private:
-    const BYTE* m_table;
-    UINT m_entries;
-    UINT m_index = 0;
-    int m_endMargin = 35;
-    int m_printWidth = 0;
-    int m_offset = 0;
-    int m_printLength = 0;
-    bool m_found = false;
+ private:
+  const BYTE* m_table;
+  UINT m_entries;
+  UINT m_index = 0;
+  int m_endMargin = 35;
+  int m_printWidth = 0;
+  int m_offset = 0;
+  int m_printLength = 0;
+  bool m_found = false;
 };

@@ -7,20 +7,19 @@
 
 #include <windows.h>
 
-class CRowCompressor
-{
-public:
-    virtual ~CRowCompressor() = default;
+class CRowCompressor {
+ public:
+  virtual ~CRowCompressor() = default;
 
-    // Compresses rowCount rows of rowBytes bytes each, back to back; returns
-    // the total compressed length. The destination must hold twice the source.
-    DWORD CompressRows(const BYTE* source, UINT rowBytes, UINT rowCount, BYTE* destination, int flag);
-    // Compresses one row; returns its compressed length (at most 2 * length).
-    DWORD CompressRow(const BYTE* source, UINT length, BYTE* destination);
+  // Compresses rowCount rows of rowBytes bytes each, back to back; returns
+  // the total compressed length. The destination must hold twice the source.
+  DWORD CompressRows(const BYTE* source, UINT rowBytes, UINT rowCount, BYTE* destination, int flag);
+  // Compresses one row; returns its compressed length (at most 2 * length).
+  DWORD CompressRow(const BYTE* source, UINT length, BYTE* destination);
 
-    // Bytes equal to the first one, 1 to 129.
-    static UINT CountRun(const BYTE* p, const BYTE* end);
-    // Length of a literal starting at p, 1 to 128: it ends with (and includes)
-    // the first byte of a following pair of equal bytes.
-    static UINT CountLiteral(const BYTE* p, const BYTE* end);
+  // Bytes equal to the first one, 1 to 129.
+  static UINT CountRun(const BYTE* p, const BYTE* end);
+  // Length of a literal starting at p, 1 to 128: it ends with (and includes)
+  // the first byte of a following pair of equal bytes.
+  static UINT CountLiteral(const BYTE* p, const BYTE* end);
 };

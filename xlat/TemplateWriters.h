@@ -13,42 +13,40 @@
 class CPd3File;
 class CPaperInfo;
 
-#define TEMPLATE_TABLE_MAX       50      // object-table entries with an order number / image position
-#define SECTION1_TEXT_LIMIT      21366   // a text (and its separator) starts only below this
-#define SECTION1_LIMIT           21382   // every other object, and each word of a text record
+#define TEMPLATE_TABLE_MAX 50      // object-table entries with an order number / image position
+#define SECTION1_TEXT_LIMIT 21366  // a text (and its separator) starts only below this
+#define SECTION1_LIMIT 21382       // every other object, and each word of a text record
 
 // Tags of the object stream.
-#define TAG_ATTR_BEGIN      0xF021
-#define TAG_ATTR_END        0xF022
-#define TAG_SEPARATOR       0xF00F
-#define TAG_LINE_BREAK      0xF00E
-#define TAG_BARCODE_BEGIN   0xF009
-#define TAG_BARCODE_END     0xF00A
-#define TAG_BARCODE_DATA    0xF00B
-#define TAG_IMAGE           0xF025
-#define TAG_NUM_BEGIN       0xFF11
-#define TAG_NUM_END         0xFF12
-#define TAG_CLOCK_BEGIN     0xFF08
-#define TAG_CLOCK_END       0xFF09
+#define TAG_ATTR_BEGIN 0xF021
+#define TAG_ATTR_END 0xF022
+#define TAG_SEPARATOR 0xF00F
+#define TAG_LINE_BREAK 0xF00E
+#define TAG_BARCODE_BEGIN 0xF009
+#define TAG_BARCODE_END 0xF00A
+#define TAG_BARCODE_DATA 0xF00B
+#define TAG_IMAGE 0xF025
+#define TAG_NUM_BEGIN 0xFF11
+#define TAG_NUM_END 0xFF12
+#define TAG_CLOCK_BEGIN 0xFF08
+#define TAG_CLOCK_END 0xFF09
 
 // Module-wide values of the template conversion in progress.
-struct TEMPLATE_STATE
-{
-    RECT printArea;                              // profile units
-    WORD orderNumbers[TEMPLATE_TABLE_MAX];       // by global index
-    DWORD imageEntryPos[TEMPLATE_TABLE_MAX];     // file position of an image's data-offset field
-    bool databaseRead;                           // the database's field names were read
-    std::vector<std::string> databaseFields;     // fields of its first record
+struct TEMPLATE_STATE {
+  RECT printArea;                           // profile units
+  WORD orderNumbers[TEMPLATE_TABLE_MAX];    // by global index
+  DWORD imageEntryPos[TEMPLATE_TABLE_MAX];  // file position of an image's data-offset field
+  bool databaseRead;                        // the database's field names were read
+  std::vector<std::string> databaseFields;  // fields of its first record
 };
 TEMPLATE_STATE& TemplateState();
 
 // The four object counts of the template ("TextNum" ... "ImageNum").
-struct TEMPLATE_COUNTS
-{
-    int texts = 0, barcodes = 0, barcodes2d = 0, images = 0;
-    int Total() const { return texts + barcodes + barcodes2d + images; }
-    // Kind and 1-based number of a global index.
-    void Locate(int index, int* kind, int* number) const;
+struct TEMPLATE_COUNTS {
+  int texts = 0, barcodes = 0, barcodes2d = 0, images = 0;
+  int Total() const { return texts + barcodes + barcodes2d + images; }
+  // Kind and 1-based number of a global index.
+  void Locate(int index, int* kind, int* number) const;
 };
 TEMPLATE_COUNTS ReadTemplateCounts(const CTemplateProfile& profile);
 
@@ -75,77 +73,69 @@ size_t FindFieldClose(const std::string& text, size_t start);
 // start and closes at close: [*begin, *end).
 void FindThirdArgument(const std::string& text, size_t start, size_t close, size_t* begin, size_t* end);
 
-class CTextFormatWriter
-{
-public:
-    virtual ~CTextFormatWriter() {}
-    void WriteTextFormat(const CTemplateProfile& profile, CPd3File& file, int number) const;
-    void WriteCodeFormat(const CTemplateProfile& profile, CPd3File& file, int number, int kind) const;
-    void WriteImageFormat(CPd3File& file) const;
-    static WORD TextAttributeWord(const CTemplateProfile& profile, int number);
+class CTextFormatWriter {
+ public:
+  virtual ~CTextFormatWriter() {}
+  void WriteTextFormat(const CTemplateProfile& profile, CPd3File& file, int number) const;
+  void WriteCodeFormat(const CTemplateProfile& profile, CPd3File& file, int number, int kind) const;
+  void WriteImageFormat(CPd3File& file) const;
+  static WORD TextAttributeWord(const CTemplateProfile& profile, int number);
 };
 
-class CTextRecordWriter
-{
-public:
-    virtual ~CTextRecordWriter() {}
-    void WriteTextContent(const CTemplateProfile& profile, CPd3File& file, int number, ULONGLONG start) const;
-    // One clock record of the date/time field at f; returns the position
-    // after the field.
-    size_t WriteClockField(const std::string& text, size_t f, CPd3File& file, ULONGLONG start) const;
-    void SkipText(const CTemplateProfile& profile, int number) const;
-    // Format code of a clock record from the field's format text.
-    static WORD ClockFormatCode(const std::string& format);
+class CTextRecordWriter {
+ public:
+  virtual ~CTextRecordWriter() {}
+  void WriteTextContent(const CTemplateProfile& profile, CPd3File& file, int number, ULONGLONG start) const;
+  // One clock record of the date/time field at f; returns the position
+  // after the field.
+  size_t WriteClockField(const std::string& text, size_t f, CPd3File& file, ULONGLONG start) const;
+  void SkipText(const CTemplateProfile& profile, int number) const;
+  // Format code of a clock record from the field's format text.
+  static WORD ClockFormatCode(const std::string& format);
 };
 
-class CBarcodeRecordWriter
-{
-public:
-    virtual ~CBarcodeRecordWriter() {}
-    void WriteBarcode(const CTemplateProfile& profile, CPd3File& file, int number) const;
-    void SkipBarcode(const CTemplateProfile& profile, int number) const;
-    // Numbering fields replaced by their third argument, quoted braces resolved.
-    static std::string ResolveBarcodeData(const std::string& data);
+class CBarcodeRecordWriter {
+ public:
+  virtual ~CBarcodeRecordWriter() {}
+  void WriteBarcode(const CTemplateProfile& profile, CPd3File& file, int number) const;
+  void SkipBarcode(const CTemplateProfile& profile, int number) const;
+  // Numbering fields replaced by their third argument, quoted braces resolved.
+  static std::string ResolveBarcodeData(const std::string& data);
 };
 
-class CBarcode2DRecordWriter
-{
-public:
-    virtual ~CBarcode2DRecordWriter() {}
-    void WriteBarcode2D(const CTemplateProfile& profile, CPd3File& file, int number) const;
+class CBarcode2DRecordWriter {
+ public:
+  virtual ~CBarcode2DRecordWriter() {}
+  void WriteBarcode2D(const CTemplateProfile& profile, CPd3File& file, int number) const;
 };
 
-class CObjectEntryWriter
-{
-public:
-    virtual ~CObjectEntryWriter() {}
-    void WriteObjectEntry(const CTemplateProfile& profile, CPd3File& file, int index, int margin) const;
+class CObjectEntryWriter {
+ public:
+  virtual ~CObjectEntryWriter() {}
+  void WriteObjectEntry(const CTemplateProfile& profile, CPd3File& file, int index, int margin) const;
 };
 
-class CObjectTableWriter
-{
-public:
-    virtual ~CObjectTableWriter() {}
-    void WriteObjectTable(const CTemplateProfile& profile, CPd3File& file, int margin) const;
-    // Order key of an object name: its trailing number (up to four digits),
-    // 0xFFFF when it does not end in a digit.
-    static WORD OrderKey(const std::string& name);
+class CObjectTableWriter {
+ public:
+  virtual ~CObjectTableWriter() {}
+  void WriteObjectTable(const CTemplateProfile& profile, CPd3File& file, int margin) const;
+  // Order key of an object name: its trailing number (up to four digits),
+  // 0xFFFF when it does not end in a digit.
+  static WORD OrderKey(const std::string& name);
 };
 // File position of the m-th image's data-offset field, 0 when none.
 DWORD GetImageEntryPosition(int m);
 
-class CTitleWriter
-{
-public:
-    virtual ~CTitleWriter() {}
-    void WriteTitle(const CTemplateProfile& profile, CPd3File& file) const;
+class CTitleWriter {
+ public:
+  virtual ~CTitleWriter() {}
+  void WriteTitle(const CTemplateProfile& profile, CPd3File& file) const;
 };
 
-class CImageDataWriter
-{
-public:
-    virtual ~CImageDataWriter() {}
-    void WriteImageData(const CTemplateProfile& profile, CPd3File& file) const;
+class CImageDataWriter {
+ public:
+  virtual ~CImageDataWriter() {}
+  void WriteImageData(const CTemplateProfile& profile, CPd3File& file) const;
 };
 
 // The conversion of a template profile into the payload of a printer-data file.

@@ -17,75 +17,70 @@ namespace {
 // The counts must name exactly the object sections the profile holds: a
 // count that is not a number, or a section missing or left over, means the
 // profile was not written whole.
-bool CountsMatchSections(const CTemplateProfile& profile, const TEMPLATE_COUNTS& counts)
-{
-    const int values[4] = { counts.texts, counts.barcodes, counts.barcodes2d, counts.images };
-    for (int kind = OBJ_TEXT; kind <= OBJ_IMAGE; ++kind) {
-        const int count = values[kind];
-        if (count < 0 || count > 0xFFFF)
-            return false;
-        for (int n = 1; n <= count; ++n)
-            if (!CProfileReader::HasSection(CTemplateProfile::SectionName(kind, n).c_str()))
-                return false;
-        if (CProfileReader::HasSection(CTemplateProfile::SectionName(kind, count + 1).c_str()))
-            return false;
-    }
-    return true;
+bool CountsMatchSections(const CTemplateProfile& profile, const TEMPLATE_COUNTS& counts) {
+  const int values[4] = {counts.texts, counts.barcodes, counts.barcodes2d, counts.images};
+  for (int kind = OBJ_TEXT; kind <= OBJ_IMAGE; ++kind) {
+    const int count = values[kind];
+    if (count < 0 || count > 0xFFFF) return false;
+    for (int n = 1; n <= count; ++n)
+      if (!CProfileReader::HasSection(CTemplateProfile::SectionName(kind, n).c_str())) return false;
+    if (CProfileReader::HasSection(CTemplateProfile::SectionName(kind, count + 1).c_str())) return false;
+  }
+  return true;
 }
 
-} // namespace
+}  // namespace
 
-int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output)
-{
-    XLAT_STATE& st = XlatState();
-    st.unsupportedObject = FALSE;
-    XlatSetLastError(XLAT_ERR_NONE);
-    try {
-        if (!XlatSourceFileExists(source)) {
-            XlatSetLastError(XLAT_ERR_SOURCE);
-            return 0;
-        }
-        CTemplateProfile profile(source);
-
-        // Something to convert? The first count that is not 0 decides.
-        static const char* const countKeys[] = { "BarcodeNum", "ImageNum", "2DBarcodeNum", "TextNum" };
-        bool any = false;
-        for (const char* key : countKeys)
-            if (profile.GetTemplateInt(key) != 0) {
-                any = true;
-                break;
-            }
-        if (!any) {
-            XlatSetLastError(XLAT_ERR_CONVERT);
-            return 0;
-        }
-
-        const XLAT_MODEL& model = XlatBuildModel();
-        std::string printer;
-        profile.GetTemplateString("PrinterID", printer);
-        if (_stricmp(printer.c_str(), model.codeText) != 0) {
-            XlatSetLastError(XLAT_ERR_PRINTER_ID);
-            return 0;
-        }
-
-        // Refused before any output exists: counts that do not match the
-        // sections, no usable unit, a paper this printer does not know.
-        const TEMPLATE_COUNTS counts = ReadTemplateCounts(profile);
-        const int paperId = profile.GetTemplateInt("PaperID");
-        CPaperInfo paper(model, (UINT)paperId);
-        if (!CountsMatchSections(profile, counts) || profile.GetUnit() <= 0 || paperId <= 0 || !paper.Found()) {
-            XlatSetLastError(XLAT_ERR_CONVERT);
-            return 0;
-        }
-
-        CPd3File file;
-        file.CreateForConversion(output);
-        WriteTemplatePayload(profile, file, paper);
-        return CommitConversion(file, XLAT_KIND_TEMPLATE, source);
-    } catch (const std::bad_alloc&) {
-        XlatSetLastError(XLAT_ERR_MEMORY);
-    } catch (...) {
-        XlatSetLastError(XLAT_ERR_CONVERT);
+int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output) {
+  XLAT_STATE& st = XlatState();
+  st.unsupportedObject = FALSE;
+  XlatSetLastError(XLAT_ERR_NONE);
+  try {
+    if (!XlatSourceFileExists(source)) {
+      XlatSetLastError(XLAT_ERR_SOURCE);
+      return 0;
     }
-    return 0;
+    CTemplateProfile profile(source);
+
+    // Something to convert? The first count that is not 0 decides.
+    static const char* const countKeys[] = {"BarcodeNum", "ImageNum", "2DBarcodeNum", "TextNum"};
+    bool any = false;
+    for (const char* key : countKeys)
+      if (profile.GetTemplateInt(key) != 0) {
+        any = true;
+        break;
+      }
+    if (!any) {
+      XlatSetLastError(XLAT_ERR_CONVERT);
+      return 0;
+    }
+
+    const XLAT_MODEL& model = XlatBuildModel();
+    std::string printer;
+    profile.GetTemplateString("PrinterID", printer);
+    if (_stricmp(printer.c_str(), model.codeText) != 0) {
+      XlatSetLastError(XLAT_ERR_PRINTER_ID);
+      return 0;
+    }
+
+    // Refused before any output exists: counts that do not match the
+    // sections, no usable unit, a paper this printer does not know.
+    const TEMPLATE_COUNTS counts = ReadTemplateCounts(profile);
+    const int paperId = profile.GetTemplateInt("PaperID");
+    CPaperInfo paper(model, (UINT)paperId);
+    if (!CountsMatchSections(profile, counts) || profile.GetUnit() <= 0 || paperId <= 0 || !paper.Found()) {
+      XlatSetLastError(XLAT_ERR_CONVERT);
+      return 0;
+    }
+
+    CPd3File file;
+    file.CreateForConversion(output);
+    WriteTemplatePayload(profile, file, paper);
+    return CommitConversion(file, XLAT_KIND_TEMPLATE, source);
+  } catch (const std::bad_alloc&) {
+    XlatSetLastError(XLAT_ERR_MEMORY);
+  } catch (...) {
+    XlatSetLastError(XLAT_ERR_CONVERT);
+  }
+  return 0;
 }

@@ -114,19 +114,18 @@ bool WriteBmp24(const std::string& path, const Pixels& p) {
 TEST(BkgrExports, ElevenPlainNamesBound) {
   HMODULE dll = GetModuleHandleW(L"WxBkgr2.dll");
   ASSERT_NE(dll, nullptr);
-  const char* names[] = {"BkgrTheme_GetCount", "BkgrTheme_GetThemeID", "BkgrTheme_GetThemeIndex",
-                         "BkgrTheme_GetSheetThemeID", "BkgrTheme_GetThemeSheetID",
-                         "BkgrTheme_GetText", "BkgrTheme_GetThemeFlag", "BkgrTheme_GetDrawRect",
-                         "BkgrTheme_GetInsideRect", "BkgrTheme_GetBitmap",
-                         "BkgrTheme_DeleteBitmap"};
+  const char* names[] = {"BkgrTheme_GetCount",        "BkgrTheme_GetThemeID",      "BkgrTheme_GetThemeIndex",
+                         "BkgrTheme_GetSheetThemeID", "BkgrTheme_GetThemeSheetID", "BkgrTheme_GetText",
+                         "BkgrTheme_GetThemeFlag",    "BkgrTheme_GetDrawRect",     "BkgrTheme_GetInsideRect",
+                         "BkgrTheme_GetBitmap",       "BkgrTheme_DeleteBitmap"};
   for (const char* n : names) EXPECT_NE(GetProcAddress(dll, n), nullptr) << n;
 }
 
 TEST(BkgrTables, CountsRowsAndBounds) {
   struct {
     int table, count;
-  } counts[] = {{0, GetACP() == 932 ? 42 : 29}, {1, 22}, {2, 42}, {3, 14}, {4, 6},
-                {5, 0}, {-1, 0}, {INT_MIN, 0}, {INT_MAX, 0}};
+  } counts[] = {
+      {0, GetACP() == 932 ? 42 : 29}, {1, 22}, {2, 42}, {3, 14}, {4, 6}, {5, 0}, {-1, 0}, {INT_MIN, 0}, {INT_MAX, 0}};
   for (const auto& c : counts) {
     SCOPED_TRACE(c.table);
     EXPECT_EQ(BkgrTheme_GetCount(c.table), c.count);
@@ -170,16 +169,13 @@ TEST(BkgrTables, SheetLookupsTakeTheFirstRow) {
                  {1, 257, 631}, {1, 370, 646}, {3, 258, 651}, {4, 262, 625}, {1, 999, 0},
                  {1, 0, 0},     {5, 0, 0},     {-1, 258, 0}};
   for (const auto& c : bySheet) {
-    EXPECT_EQ(BkgrTheme_GetSheetThemeID(c.table, c.sheet), c.theme)
-        << c.table << "/" << c.sheet;
+    EXPECT_EQ(BkgrTheme_GetSheetThemeID(c.table, c.sheet), c.theme) << c.table << "/" << c.sheet;
   }
   struct {
     int table, theme, sheet;
-  } byTheme[] = {{1, 642, 258}, {3, 641, 269}, {4, 620, 257}, {0, 540, 0},
-                 {1, 540, 0},   {1, 999, 0},   {-1, 620, 0}};
+  } byTheme[] = {{1, 642, 258}, {3, 641, 269}, {4, 620, 257}, {0, 540, 0}, {1, 540, 0}, {1, 999, 0}, {-1, 620, 0}};
   for (const auto& c : byTheme) {
-    EXPECT_EQ(BkgrTheme_GetThemeSheetID(c.table, c.theme), c.sheet)
-        << c.table << "/" << c.theme;
+    EXPECT_EQ(BkgrTheme_GetThemeSheetID(c.table, c.theme), c.sheet) << c.table << "/" << c.theme;
   }
 }
 
@@ -226,8 +222,7 @@ TEST(BkgrNames, BufferSizes) {
 
 // Reads string `id` in one language straight from this module's string table.
 bool ReadString(HMODULE module, int id, WORD lang, std::wstring& out) {
-  HRSRC r = FindResourceExW(module, MAKEINTRESOURCEW(2 + 4) /* RT_STRING */,
-                            MAKEINTRESOURCEW(id / 16 + 1), lang);
+  HRSRC r = FindResourceExW(module, MAKEINTRESOURCEW(2 + 4) /* RT_STRING */, MAKEINTRESOURCEW(id / 16 + 1), lang);
   if (!r) return false;
   const WCHAR* p = static_cast<const WCHAR*>(LockResource(LoadResource(module, r)));
   const WCHAR* end = p + SizeofResource(module, r) / sizeof(WCHAR);
@@ -244,14 +239,13 @@ BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD lang, LONG_PTR param) 
 
 TEST(BkgrNames, EveryNameInEveryLanguage) {
   HMODULE dll = GetModuleHandleW(L"WxBkgr2.dll");
-  const std::set<WORD> langs = {1030, 1031, 1033, 1036, 1040, 1041,
-                                1043, 1044, 1053, 2052, 2070, 3082};
+  const std::set<WORD> langs = {1030, 1031, 1033, 1036, 1040, 1041, 1043, 1044, 1053, 2052, 2070, 3082};
   // The names 540 to 653 fill string blocks 34 to 41; each block exists in exactly
   // the twelve languages.
   for (int block = 540 / 16 + 1; block <= 653 / 16 + 1; ++block) {
     std::set<WORD> found;
-    EnumResourceLanguagesW(dll, MAKEINTRESOURCEW(6) /* RT_STRING */, MAKEINTRESOURCEW(block),
-                           AddLanguage, reinterpret_cast<LONG_PTR>(&found));
+    EnumResourceLanguagesW(dll, MAKEINTRESOURCEW(6) /* RT_STRING */, MAKEINTRESOURCEW(block), AddLanguage,
+                           reinterpret_cast<LONG_PTR>(&found));
     EXPECT_EQ(found, langs) << "block " << block;
   }
   int names = 0;
@@ -278,7 +272,7 @@ TEST(BkgrLayout, FlagsAndRectangles) {
       {622, 0x2001, {-2098, -998, 3895, 2001}, {0, 0, 1757, 822}},
       {630, 0x0011, {-278, -60, 2273, 2602}, {0, 0, 1993, 1417}},  // own layout, not 540's
       {642, 0x0011, {-462, -1454, 1315, 7254}, {0, 0, 845, 5924}},
-      {646, 0x2110, {-981, -981, 4765, 1644}, {0, 0, 655, 655}},   // not 645's
+      {646, 0x2110, {-981, -981, 4765, 1644}, {0, 0, 655, 655}},  // not 645's
       {650, 0x1002, {0, 0, 340, 340}, {0, 0, 340, 340}},
       {653, 0x1002, {0, 0, 2891, 2891}, {0, 0, 2891, 2891}},
   };
@@ -316,8 +310,8 @@ TEST(BkgrLayout, ParserCases) {
   struct {
     const char* field;
     int flags;
-  } flags[] = {{"", 0},          {"0000", 0},       {"1002", 0x1002}, {"2110", 0x2110},
-               {"aBc", 0xABC},   {"x1-2 g3", 0x123}, {"FFFFFFFF", -1}, {"0x10", 0x10}};
+  } flags[] = {{"", 0},        {"0000", 0},        {"1002", 0x1002}, {"2110", 0x2110},
+               {"aBc", 0xABC}, {"x1-2 g3", 0x123}, {"FFFFFFFF", -1}, {"0x10", 0x10}};
   for (const auto& c : flags) EXPECT_EQ(bkgr::ParseFlags(c.field), c.flags) << c.field;
 
   struct {
@@ -331,8 +325,7 @@ TEST(BkgrLayout, ParserCases) {
       {"1,,3", {1, 0, 3, 0}},
       {"7x,8,", {7, 8, 0, 0}},
       {"1,2,3,4,5", {1, 2, 3, 4}},
-      {"99999999999,-99999999999,2147483647,-2147483648",
-       {INT_MAX, INT_MIN, INT_MAX, INT_MIN}},
+      {"99999999999,-99999999999,2147483647,-2147483648", {INT_MAX, INT_MIN, INT_MAX, INT_MIN}},
   };
   for (const auto& c : rects) {
     int r[4] = {7, 7, 7, 7};
@@ -344,9 +337,12 @@ TEST(BkgrLayout, ParserCases) {
     const char* text;
     int field;
     const char* out;  // nullptr: no such field
-  } fields[] = {{"1002|0,0,1,1|0,0,2,2", 0, "1002"}, {"1002|0,0,1,1|0,0,2,2", 2, "0,0,2,2"},
-                {"1002|0,0,1,1", 2, nullptr},       {"a||c", 1, ""},
-                {"", 0, ""},                         {"", 1, nullptr},
+  } fields[] = {{"1002|0,0,1,1|0,0,2,2", 0, "1002"},
+                {"1002|0,0,1,1|0,0,2,2", 2, "0,0,2,2"},
+                {"1002|0,0,1,1", 2, nullptr},
+                {"a||c", 1, ""},
+                {"", 0, ""},
+                {"", 1, nullptr},
                 {"a|b", -1, nullptr}};
   for (const auto& c : fields) {
     std::string out = "?";
@@ -373,7 +369,9 @@ TEST(Cp932Tables, GeneralTableIsTheJapaneseOne) {
 TEST(Cp932Layout, DoubleByteCharactersStepAsOne) {
   ASSERT_EQ(GetACP(), 932u) << "needs ANSI code page 932 (run bkgrtheme_tests_cp932)";
   // 0x83 0x41 is one character whose trail byte looks like the hex digit "A".
-  EXPECT_EQ(bkgr::ParseFlags("\x83\x41" "1"), 0x1);
+  EXPECT_EQ(bkgr::ParseFlags("\x83\x41"
+                             "1"),
+            0x1);
   // 0x83 0x7C is one character whose trail byte looks like "|".
   std::string out;
   ASSERT_TRUE(bkgr::GetField("\x83\x7C|12", 1, out));
@@ -389,9 +387,8 @@ TEST(Cp932Layout, DoubleByteCharactersStepAsOne) {
 TEST(BkgrBitmap, PicturesHaveTheirSizes) {
   struct {
     int theme, width, height;
-  } sizes[] = {{540, 340, 355}, {630, 340, 355}, {620, 799, 400}, {601, 799, 400},
-               {640, 756, 639}, {646, 766, 350}, {624, 545, 426}, {544, 37, 471},
-               {594, 65, 1163}, {641, 649, 505}, {644, 61, 411},  {617, 96, 288}};
+  } sizes[] = {{540, 340, 355}, {630, 340, 355}, {620, 799, 400}, {601, 799, 400}, {640, 756, 639}, {646, 766, 350},
+               {624, 545, 426}, {544, 37, 471},  {594, 65, 1163}, {641, 649, 505}, {644, 61, 411},  {617, 96, 288}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(s.theme);
     HBITMAP b = BkgrTheme_GetBitmap(s.theme, kTint);

@@ -107,8 +107,8 @@ class CDBMerge : public CObject {
   INT32 m_nCurrentRecord;  // 1-based
   INT32 m_nStreamVersion;  // version word of the last body read
   DWORD m_dwFirstRowNames;
-  BYTE m_nOpenMode;      // 0 ask, 1 read-only, 2 writing
-  DWORD m_dwViewFlags;   // as last read: the grid's state when it was saved
+  BYTE m_nOpenMode;     // 0 ask, 1 read-only, 2 writing
+  DWORD m_dwViewFlags;  // as last read: the grid's state when it was saved
   CStringArray m_userFields;
   CDBJoint m_joint;
   CDBColumnWidths m_widths;

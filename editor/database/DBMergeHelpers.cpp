@@ -41,17 +41,36 @@ bool HasAll(DWORD dwCapabilities, DWORD dwBits) { return (dwCapabilities & dwBit
 
 BOOL IsColumnTypeAllowed(DWORD dwCapabilities, int nType) {
   switch (nType) {
-    case 2: case 3: case 4: case 5: case 14:
-    case 17: case 18: case 19: case 20: case 21:
-    case 131: case 139:  // numbers
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 14:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 131:
+    case 139:  // numbers
       return HasAll(dwCapabilities, 0x4006E);
-    case 6: case 7: case 8: case 129: case 130:
-    case 133: case 134: case 135: case 202:  // currency, dates, strings
-    case 11: case 200:                       // boolean, variable text
+    case 6:
+    case 7:
+    case 8:
+    case 129:
+    case 130:
+    case 133:
+    case 134:
+    case 135:
+    case 202:  // currency, dates, strings
+    case 11:
+    case 200:  // boolean, variable text
       return HasAll(dwCapabilities, 0x402FF);
-    case 128: case 205:  // binary
+    case 128:
+    case 205:  // binary
       return (dwCapabilities & 0x400) != 0;
-    case 201: case 203:  // long texts
+    case 201:
+    case 203:  // long texts
       return HasAll(dwCapabilities, 0x40AFF);
     default:  // 9, 10, 12, 13, 136-138, 140-199 and all others
       return TRUE;
@@ -100,8 +119,7 @@ int GetDatabaseFileType(LPCSTR lpszPath) {
   if (lpszPath == NULL) return -1;
   CString strExt = ExtensionOf(lpszPath);
   if (strExt.IsEmpty()) return -1;
-  static const UINT kFilterIds[] = {IDS_DBFILTER_ACCESS, IDS_DBFILTER_EXCEL, IDS_DBFILTER_TEXT,
-                                    IDS_DBFILTER_OLDER};
+  static const UINT kFilterIds[] = {IDS_DBFILTER_ACCESS, IDS_DBFILTER_EXCEL, IDS_DBFILTER_TEXT, IDS_DBFILTER_OLDER};
   for (int i = 0; i < 4; ++i) {
     char szFilter[512];
     if (LoadStringA(AfxGetResourceHandle(), kFilterIds[i], szFilter, sizeof(szFilter)) <= 0) continue;
@@ -145,8 +163,8 @@ int PromptDatabaseFile(CString& strPath, int* /*pnCallerValue*/) {
   CString strTitle;
   strTitle.LoadString(IDS_DBFILE_TITLE);
   CString strName = GetFileNamePart(strPath);
-  CWxFileDialog dlg(TRUE, NULL, strName,
-                    OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+  CWxFileDialog dlg(TRUE, NULL, strName, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    strFilter);
   dlg.m_ofn.nFilterIndex = FindFilterIndex(strFilter, GetFileExtension(strPath));
   if (!strTitle.IsEmpty()) dlg.m_ofn.lpstrTitle = strTitle;
   CString strFolder = strPath;

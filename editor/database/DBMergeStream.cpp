@@ -89,8 +89,8 @@ BOOL CDBMerge::SaveToStorage(LPSTORAGE lpStorage) {
   StoreBody(image);
   const CByteArray& out = (m_bHaveStoredStream && SameBytes(image, m_loadedImage)) ? m_storedStream : image;
   LPSTREAM lpStream = NULL;
-  if (FAILED(lpStorage->CreateStream(kLinkStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
-                                     &lpStream)))
+  if (FAILED(
+          lpStorage->CreateStream(kLinkStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &lpStream)))
     return FALSE;
   COleStreamFile file(lpStream);  // takes the reference
   try {

@@ -132,8 +132,7 @@ BYTE* LoadBitmapFromOleFieldArray(SAFEARRAY* pArray) {
   IStorage* pStorage = StorageFromOleFieldArray(pArray);
   if (pStorage == NULL) return NULL;
   IStream* pStream = NULL;
-  if (FAILED(pStorage->OpenStream(L"\001Ole10Native", NULL, kNativeStreamMode, 0, &pStream)) ||
-      pStream == NULL) {
+  if (FAILED(pStorage->OpenStream(L"\001Ole10Native", NULL, kNativeStreamMode, 0, &pStream)) || pStream == NULL) {
     pStorage->Release();
     return NULL;
   }

@@ -12,10 +12,10 @@ class CWxObjList;
 
 // Messages the document sends to the docks.
 enum {
-  WM_WX_OBJDOCK_RELOAD = 0x470,   // object dock: (command id, reload parts)
-  WM_WX_OBJDOCK_STATE = 0x472,    // object dock: (1 records, else orientation, 0)
-  WM_WX_SHEETCHANGED = 0x479,     // property dock: (-1 or -2, CLayoutSheet*)
-  WM_WX_DOCK_REFRESH = 0x47F,     // property dock: (1, 0) refresh after a change
+  WM_WX_OBJDOCK_RELOAD = 0x470,  // object dock: (command id, reload parts)
+  WM_WX_OBJDOCK_STATE = 0x472,   // object dock: (1 records, else orientation, 0)
+  WM_WX_SHEETCHANGED = 0x479,    // property dock: (-1 or -2, CLayoutSheet*)
+  WM_WX_DOCK_REFRESH = 0x47F,    // property dock: (1, 0) refresh after a change
 };
 // wParam of WM_WX_SHEETCHANGED.
 const WPARAM SHEETCHANGED_CURRENT = (WPARAM)-1;  // the current page's sheet

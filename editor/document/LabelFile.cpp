@@ -20,9 +20,8 @@ void CWxDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << (WORD)WXDOC_MAGIC << (WORD)WXDOC_VERSION_420;
     m_linkCaptions.Serialize(ar);
-    WORD wLink = (LinkHasFieldSets() && (m_dwSaveFlags & (WXDOC_SAVE_CURRENT_PAGE | WXDOC_SAVE_NO_DATABASE)) == 0)
-                     ? 1
-                     : 0;
+    WORD wLink =
+        (LinkHasFieldSets() && (m_dwSaveFlags & (WXDOC_SAVE_CURRENT_PAGE | WXDOC_SAVE_NO_DATABASE)) == 0) ? 1 : 0;
     ar << wLink;
     if (wLink) {
       if (!m_pDBMerge->SaveToStorage(m_lpRootStg)) AfxThrowArchiveException(CArchiveException::genericException);

@@ -119,9 +119,7 @@ void CLayoutPage::Serialize(CArchive& ar) {
 // ---------------------------------------------------------------------------
 // CLayoutPageList
 
-CLayoutPageList::CLayoutPageList(CWxDoc* pDoc) : m_pages(10), m_pCurrent(NULL), m_nHighest(1), m_pDoc(pDoc) {
-  Reset();
-}
+CLayoutPageList::CLayoutPageList(CWxDoc* pDoc) : m_pages(10), m_pCurrent(NULL), m_nHighest(1), m_pDoc(pDoc) { Reset(); }
 
 CLayoutPageList::~CLayoutPageList() { RemoveAll(); }
 
@@ -350,9 +348,9 @@ void CLayoutPageList::SerializeCurrentPage(CArchive& ar) {
 // CPageOrderDlg
 
 BEGIN_MESSAGE_MAP(CPageOrderDlg, CDialogHelp)
-  ON_LBN_SELCHANGE(IDC_PAGE_ORDER_LIST, OnSelChange)
-  ON_BN_CLICKED(IDC_PAGE_ORDER_UP, OnMoveUp)
-  ON_BN_CLICKED(IDC_PAGE_ORDER_DOWN, OnMoveDown)
+ON_LBN_SELCHANGE(IDC_PAGE_ORDER_LIST, OnSelChange)
+ON_BN_CLICKED(IDC_PAGE_ORDER_UP, OnMoveUp)
+ON_BN_CLICKED(IDC_PAGE_ORDER_DOWN, OnMoveDown)
 END_MESSAGE_MAP()
 
 CPageOrderDlg::CPageOrderDlg(CWnd* pParent)
@@ -393,8 +391,8 @@ BOOL CPageOrderDlg::OnInitDialog() {
     int nCurrent = m_pPageList->IndexOf(m_pPageList->GetCurrentPage());
     ::SendMessageA(hList, LB_SETCURSEL, (WPARAM)(nCurrent >= 0 ? nCurrent : 0), 0);
   }
-  HBITMAP hAll = (HBITMAP)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_PAGE_ORDER), IMAGE_BITMAP, 0,
-                                       0, LR_DEFAULTCOLOR);
+  HBITMAP hAll = (HBITMAP)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_PAGE_ORDER), IMAGE_BITMAP, 0, 0,
+                                       LR_DEFAULTCOLOR);
   if (hAll != NULL) {
     m_hUp = CopyHalf(hAll, 0);
     m_hDown = CopyHalf(hAll, 1);

@@ -22,19 +22,31 @@ const DWORD kDirectPrintSet = 0x10000000;
 
 int RectSide(const RECT& rc, int nSide) {
   switch (nSide & 3) {
-    case 0: return rc.left;
-    case 1: return rc.top;
-    case 2: return rc.right;
-    default: return rc.bottom;
+    case 0:
+      return rc.left;
+    case 1:
+      return rc.top;
+    case 2:
+      return rc.right;
+    default:
+      return rc.bottom;
   }
 }
 
 void SetRectSide(RECT& rc, int nSide, int nValue) {
   switch (nSide & 3) {
-    case 0: rc.left = nValue; break;
-    case 1: rc.top = nValue; break;
-    case 2: rc.right = nValue; break;
-    default: rc.bottom = nValue; break;
+    case 0:
+      rc.left = nValue;
+      break;
+    case 1:
+      rc.top = nValue;
+      break;
+    case 2:
+      rc.right = nValue;
+      break;
+    default:
+      rc.bottom = nValue;
+      break;
   }
 }
 
@@ -144,18 +156,18 @@ void CLayoutSheet::MapToPage(const RECT* pSheet, RECT* pPage) const {
 
 // The rectangle deflated by sheet-side insets mapped to the page; unchanged
 // (answer FALSE) when the insets are all 0.
-#define WX_DEFLATE_BY(name, member)                                 \
-  BOOL CLayoutSheet::name(RECT* pOut, const RECT* pRect) const {    \
-    if (pOut == NULL || pRect == NULL) return FALSE;                \
-    *pOut = *pRect;                                                 \
-    if (IsRectZero(member)) return FALSE;                           \
-    RECT rc;                                                        \
-    MapToPage(&member, &rc);                                        \
-    pOut->left += rc.left;                                          \
-    pOut->top += rc.top;                                            \
-    pOut->right -= rc.right;                                        \
-    pOut->bottom -= rc.bottom;                                      \
-    return TRUE;                                                    \
+#define WX_DEFLATE_BY(name, member)                              \
+  BOOL CLayoutSheet::name(RECT* pOut, const RECT* pRect) const { \
+    if (pOut == NULL || pRect == NULL) return FALSE;             \
+    *pOut = *pRect;                                              \
+    if (IsRectZero(member)) return FALSE;                        \
+    RECT rc;                                                     \
+    MapToPage(&member, &rc);                                     \
+    pOut->left += rc.left;                                       \
+    pOut->top += rc.top;                                         \
+    pOut->right -= rc.right;                                     \
+    pOut->bottom -= rc.bottom;                                   \
+    return TRUE;                                                 \
   }
 
 WX_DEFLATE_BY(DeflateByMargins, m_rcMargins)
@@ -299,8 +311,8 @@ void CLayoutSheet::GetMediaExtents(int* e) const {
   GetDeviceResolution(&res);
   int nPrintWidth = page.nWidth - page.rcPrintable.left - page.rcPrintable.right;
   // A medium of variable length prints along its whole current length.
-  int nPrintLength = (GetMediaFlags() & 0x04) ? page.nLength
-                                               : page.nLength - page.rcPrintable.top - page.rcPrintable.bottom;
+  int nPrintLength =
+      (GetMediaFlags() & 0x04) ? page.nLength : page.nLength - page.rcPrintable.top - page.rcPrintable.bottom;
   e[0] = ::MulDiv(page.nWidth, 720, res.x);
   e[1] = ::MulDiv(page.nLength, 720, res.y);
   e[2] = ::MulDiv(nPrintWidth, 720, res.x);
@@ -633,8 +645,7 @@ void CLayoutSheet::Serialize(CArchive& ar) {
     ar << (DWORD)720;
     ar << (WORD)m_wKind;
     ar << (DWORD)m_nWidth << (DWORD)m_nLength;
-    ar << (DWORD)m_rcMargins.left << (DWORD)m_rcMargins.top << (DWORD)m_rcMargins.right
-       << (DWORD)m_rcMargins.bottom;
+    ar << (DWORD)m_rcMargins.left << (DWORD)m_rcMargins.top << (DWORD)m_rcMargins.right << (DWORD)m_rcMargins.bottom;
     WORD wFlags = (WORD)((m_bPortrait ? 1 : 0) | (m_bAutoLength ? 2 : 0) | (m_bInkPaper ? 4 : 0));
     ar << wFlags;
     ar << (DWORD)m_crPaper << (DWORD)m_crInk;
@@ -758,8 +769,8 @@ BOOL CLayoutSheet::LoadSheetSize() {
   CString s = pApp->GetProfileString(kLayout, "SheetSize", "");
   if (s.IsEmpty()) return FALSE;
   int v[9] = {0};
-  if (sscanf((LPCSTR)s, "%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-             &v[8]) != 9)
+  if (sscanf((LPCSTR)s, "%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]) !=
+      9)
     return FALSE;
   m_nWidth = v[0];
   m_nLength = v[1];

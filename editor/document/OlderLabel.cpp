@@ -39,9 +39,9 @@ UINT PageHeaderSize(int nVersion) {
 // Class made for an object record kind; null for kinds the document does not
 // create itself (8 and 10 have their own importers, above 12 are skipped).
 LPCSTR ClassForKind(int nKind) {
-  static const LPCSTR kClasses[] = {"CTextObj",  "CBitmapObj",   "CBcdObj", "CRectObj", "CPolyObj",
-                                    "CDateTimeObj", "CFrameObj", "CMontageObj", NULL,   "CFrameObj",
-                                    NULL,        "CPictObj",     "CGrpObj"};
+  static const LPCSTR kClasses[] = {"CTextObj",     "CBitmapObj", "CBcdObj",     "CRectObj", "CPolyObj",
+                                    "CDateTimeObj", "CFrameObj",  "CMontageObj", NULL,       "CFrameObj",
+                                    NULL,           "CPictObj",   "CGrpObj"};
   if (nKind < 0 || nKind > 12) return NULL;
   return kClasses[nKind];
 }
@@ -187,7 +187,8 @@ int CWxDoc::ImportOlderLabel(CFile* pFile) {
     if (sheet.IsStamp()) {
       int dx = sheet.GetMarginAt(1) - m2;
       int dy = sheet.GetMarginAt(0) - m1;
-      for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;) pPage->m_objects.GetNextObj(pos)->Offset(dx, dy);
+      for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;)
+        pPage->m_objects.GetNextObj(pos)->Offset(dx, dy);
     } else {
       sheet.m_rcMargins.left = m1;
       sheet.m_rcMargins.top = m2;

@@ -51,9 +51,18 @@ ULONGLONG Remaining(IStream* pStream) {
 // Types whose stored element is a 32-bit byte count followed by the bytes.
 BOOL IsCountedType(DWORD vt) {
   switch (vt) {
-    case VT_BSTR: case VT_LPSTR: case 65: case VT_STREAM: case VT_STORAGE:
-    case VT_STREAMED_OBJECT: case VT_STORED_OBJECT: case 70: case VT_CF:
-    case 73: case 74: case 75:
+    case VT_BSTR:
+    case VT_LPSTR:
+    case 65:
+    case VT_STREAM:
+    case VT_STORAGE:
+    case VT_STREAMED_OBJECT:
+    case VT_STORED_OBJECT:
+    case 70:
+    case VT_CF:
+    case 73:
+    case 74:
+    case 75:
       return TRUE;
   }
   return FALSE;
@@ -63,18 +72,27 @@ BOOL IsCountedType(DWORD vt) {
 // fixed one.
 DWORD FixedSize(DWORD vt) {
   switch (vt) {
-    case VT_EMPTY: return 0;
-    case VT_I2: case VT_BOOL: return 2;
-    case VT_I4: case VT_R4: return 4;
-    case VT_R8: case VT_CY: case VT_DATE: case VT_I8: case VT_FILETIME: return 8;
-    case VT_CLSID: return 16;
+    case VT_EMPTY:
+      return 0;
+    case VT_I2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_R4:
+      return 4;
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_I8:
+    case VT_FILETIME:
+      return 8;
+    case VT_CLSID:
+      return 16;
   }
   return kBad;
 }
 
-BOOL IsTextType(DWORD vt) {
-  return vt == VT_BSTR || vt == VT_LPSTR || (vt >= VT_STREAM && vt <= VT_STORED_OBJECT);
-}
+BOOL IsTextType(DWORD vt) { return vt == VT_BSTR || vt == VT_LPSTR || (vt >= VT_STREAM && vt <= VT_STORED_OBJECT); }
 
 // Measures one element of type vt at the clone's position and steps the
 // clone past it; kBad when the element cannot be read or runs past nLimit.
@@ -262,15 +280,19 @@ BOOL CProperty::ReadFromStream(IStream* pStream) {
       } else {
         for (DWORD i = 0; i < nCount && bOK; ++i) {
           DWORD cb = MeasureElement(pClone, vt, nLimit - cbAll);
-          if (cb == kBad) bOK = FALSE;
-          else cbAll += cb;
+          if (cb == kBad)
+            bOK = FALSE;
+          else
+            cbAll += cb;
         }
       }
     }
   } else {
     DWORD cb = MeasureElement(pClone, vt, nLimit);
-    if (cb == kBad) bOK = FALSE;
-    else cbAll = cb;
+    if (cb == kBad)
+      bOK = FALSE;
+    else
+      cbAll = cb;
   }
   pClone->Release();
   if (!bOK || cbAll > nLimit || cbAll > 0x7FFFFFFF) return FALSE;

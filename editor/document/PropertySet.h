@@ -83,7 +83,7 @@ class CPropertySection {
   BOOL WriteNameDictToStream(IStream* pStream);
   BOOL ReadNameDictFromStream(IStream* pStream);
 
-  DWORD m_cbSection;   // header: size in bytes
+  DWORD m_cbSection;    // header: size in bytes
   DWORD m_cProperties;  // header: property count
 
  protected:

@@ -6,16 +6,13 @@
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
 
-const CLSID FMTID_WxSummaryInformation = {
-    0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
+const CLSID FMTID_WxSummaryInformation = {0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
 
 const WCHAR CSummaryInfo::kStreamName[] = L"\005SummaryInformation";
 
 namespace {
 
-ULONGLONG FileTimeToU64(const FILETIME& ft) {
-  return ((ULONGLONG)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
-}
+ULONGLONG FileTimeToU64(const FILETIME& ft) { return ((ULONGLONG)ft.dwHighDateTime << 32) | ft.dwLowDateTime; }
 
 FILETIME U64ToFileTime(ULONGLONG n) {
   FILETIME ft;
@@ -220,8 +217,8 @@ CString CSummaryInfo::GetExtraCount() { return GetCount(PID_SUMM_EXTRACOUNT); }
 BOOL CSummaryInfo::WriteToStorage(LPSTORAGE pStorage) {
   if (pStorage == NULL) return FALSE;
   IStream* pStream = NULL;
-  if (FAILED(pStorage->CreateStream(kStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                    &pStream)) ||
+  if (FAILED(
+          pStorage->CreateStream(kStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream)) ||
       pStream == NULL)
     return FALSE;
   BOOL bOK = m_propSet.WriteToStream(pStream);
@@ -233,8 +230,7 @@ BOOL CSummaryInfo::WriteToStorage(LPSTORAGE pStorage) {
 BOOL CSummaryInfo::ReadFromStorage(LPSTORAGE pStorage) {
   if (pStorage == NULL) return FALSE;
   IStream* pStream = NULL;
-  if (FAILED(pStorage->OpenStream(kStreamName, NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream)) ||
-      pStream == NULL)
+  if (FAILED(pStorage->OpenStream(kStreamName, NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream)) || pStream == NULL)
     return FALSE;
   BOOL bOK = m_propSet.ReadFromStream(pStream);
   pStream->Release();

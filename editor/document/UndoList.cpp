@@ -13,9 +13,7 @@ IMPLEMENT_DYNAMIC(CUndoStep, CObject)
 // ---------------------------------------------------------------------------
 // CUndoAction
 
-CUndoAction::CUndoAction() : m_nCode(0), m_pList(NULL), m_nIndex(0), m_pHeld(NULL) {
-  ::SetRectEmpty(&m_rect);
-}
+CUndoAction::CUndoAction() : m_nCode(0), m_pList(NULL), m_nIndex(0), m_pHeld(NULL) { ::SetRectEmpty(&m_rect); }
 
 CUndoAction::~CUndoAction() {
   if (m_pHeld != NULL && OwnsHeldObject()) m_pHeld->Delete();

@@ -13,13 +13,13 @@ class CUndoList;
 // Action codes. Codes come in pairs: toggling an action performs it and turns
 // it into its partner (1 <-> 2, 4 <-> 5; 3, 6 and 7 stay).
 enum {
-  UNDO_INSERTED = 1,        // object at index was inserted; held is null
-  UNDO_REMOVED = 2,         // object was removed; the action owns it
-  UNDO_CHANGED = 3,         // held is an owned copy of the earlier state
-  UNDO_INSERTED_SHARED = 4, // as 1, for an object another list also holds
-  UNDO_REMOVED_SHARED = 5,  // as 2, without ownership
-  UNDO_RECT = 6,            // the action keeps the earlier rectangle
-  UNDO_CHANGED_STYLE = 7    // as 3; the object no longer counts as placed by a style
+  UNDO_INSERTED = 1,         // object at index was inserted; held is null
+  UNDO_REMOVED = 2,          // object was removed; the action owns it
+  UNDO_CHANGED = 3,          // held is an owned copy of the earlier state
+  UNDO_INSERTED_SHARED = 4,  // as 1, for an object another list also holds
+  UNDO_REMOVED_SHARED = 5,   // as 2, without ownership
+  UNDO_RECT = 6,             // the action keeps the earlier rectangle
+  UNDO_CHANGED_STYLE = 7     // as 3; the object no longer counts as placed by a style
 };
 
 // A page keeps at most this many steps; no setting changes it.

@@ -19,24 +19,24 @@
 IMPLEMENT_DYNCREATE(CWxDoc, COleDocument)
 
 BEGIN_MESSAGE_MAP(CWxDoc, COleDocument)
-  ON_COMMAND(57643, OnEditUndo)
-  ON_COMMAND(57644, OnEditRedo)
-  ON_UPDATE_COMMAND_UI(57643, OnUpdateEditUndo)
-  ON_UPDATE_COMMAND_UI(57644, OnUpdateEditRedo)
-  ON_COMMAND(33017, OnRefreshViews)
-  ON_COMMAND(32805, OnReopenLastUsed)
-  ON_COMMAND(33014, OnToggleInkPaper)
-  ON_UPDATE_COMMAND_UI(33014, OnUpdateToggleInkPaper)
-  ON_COMMAND(32914, OnToggleGrid)
-  ON_UPDATE_COMMAND_UI(32914, OnUpdateToggleGrid)
-  ON_COMMAND(33205, OnEditBackground)
-  // Page set-up and themes reach their virtual operations, which the
-  // automation document replaces.
-  ON_COMMAND_RANGE(57605, 57606, OnPageSetupCommand)
-  ON_COMMAND_RANGE(34100, 34199, OnThemeCommandRange)
-  ON_COMMAND_RANGE(34300, 34399, OnThemeCommandExRange)
-  ON_UPDATE_COMMAND_UI_RANGE(34100, 34199, OnUpdateThemeMenuRange)
-  ON_UPDATE_COMMAND_UI_RANGE(34300, 34399, OnUpdateThemeMenuExRange)
+ON_COMMAND(57643, OnEditUndo)
+ON_COMMAND(57644, OnEditRedo)
+ON_UPDATE_COMMAND_UI(57643, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(57644, OnUpdateEditRedo)
+ON_COMMAND(33017, OnRefreshViews)
+ON_COMMAND(32805, OnReopenLastUsed)
+ON_COMMAND(33014, OnToggleInkPaper)
+ON_UPDATE_COMMAND_UI(33014, OnUpdateToggleInkPaper)
+ON_COMMAND(32914, OnToggleGrid)
+ON_UPDATE_COMMAND_UI(32914, OnUpdateToggleGrid)
+ON_COMMAND(33205, OnEditBackground)
+// Page set-up and themes reach their virtual operations, which the
+// automation document replaces.
+ON_COMMAND_RANGE(57605, 57606, OnPageSetupCommand)
+ON_COMMAND_RANGE(34100, 34199, OnThemeCommandRange)
+ON_COMMAND_RANGE(34300, 34399, OnThemeCommandExRange)
+ON_UPDATE_COMMAND_UI_RANGE(34100, 34199, OnUpdateThemeMenuRange)
+ON_UPDATE_COMMAND_UI_RANGE(34300, 34399, OnUpdateThemeMenuExRange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -60,9 +60,7 @@ BOOL ObjectMeetsPoint(CWxObj* pObj, POINT pt) {
   return pObj->Intersects(rc);
 }
 
-BOOL ListContains(CWxObjList* pList, CWxObj* pObj) {
-  return pList != NULL && pList->Find(pObj) != NULL;
-}
+BOOL ListContains(CWxObjList* pList, CWxObj* pObj) { return pList != NULL && pList->Find(pObj) != NULL; }
 
 }  // namespace
 
@@ -95,8 +93,8 @@ BOOL AllObjectsEmpty(CWxObjList* pList) {
 
 // One walk of FindObjectInList: a table is met before its cells going
 // forward and after them going backward; *pbFound carries across levels.
-static CWxObj* FindInList(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL bReverse,
-                          BOOL* pbFound, int nDepth) {
+static CWxObj* FindInList(CWxObjList* pList, int nQuery, CWxObj* pStart, BOOL bDescend, BOOL bReverse, BOOL* pbFound,
+                          int nDepth) {
   // Cells hold ordinary objects; nesting deeper than this is no table.
   const int kMaxDepth = 16;
   if (pList == NULL || nDepth > kMaxDepth) return NULL;
@@ -180,9 +178,7 @@ void CWxDoc::OnFinalRelease() { COleDocument::OnFinalRelease(); }
 // ---------------------------------------------------------------------------
 // Pages
 
-CLayoutPage* CWxDoc::GetCurrentPage() const {
-  return m_pPageList != NULL ? m_pPageList->GetCurrentPage() : NULL;
-}
+CLayoutPage* CWxDoc::GetCurrentPage() const { return m_pPageList != NULL ? m_pPageList->GetCurrentPage() : NULL; }
 
 CWxObjList* CWxDoc::GetObjectList() const {
   CLayoutPage* pPage = GetCurrentPage();
@@ -794,7 +790,6 @@ void CWxDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) {
   CLayoutPage* pPage = GetCurrentPage();
   pCmdUI->Enable(pPage != NULL && pPage->m_undo.GetRedoCount() > 0);
 }
-
 
 // ---------------------------------------------------------------------------
 // Views and notifications

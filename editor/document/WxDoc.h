@@ -236,8 +236,7 @@ class CWxDoc : public COleDocument {
 class CWxDocTemplate : public CMultiDocTemplate {
   DECLARE_DYNAMIC(CWxDocTemplate)
  public:
-  CWxDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                 CRuntimeClass* pViewClass);
+  CWxDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);
   virtual ~CWxDocTemplate();
   // Shows merged values (bShow) or field placeholders in every label.
   void SetMergeDisplay(BOOL bShow);

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-
 void ClearPrintSettings(PRINT_SETTINGS* pSettings) {
   if (pSettings == NULL) return;
   memset(pSettings, 0, sizeof(*pSettings));

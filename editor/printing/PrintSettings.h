@@ -9,11 +9,11 @@ class CDBMerge;
 
 #pragma pack(push, 4)
 struct PRINT_SETTINGS {
-  DWORD bMerge;            // 1 when the merge engine has records
-  DWORD nRecordCount;      // all records
-  DWORD nRangeChoice;      // 0 all, 1 current, 2 selected rows, 3 from..to
-  DWORD nRecordFrom;       // 1-based, range choice 3
-  DWORD nRecordTo;         // 1-based, range choice 3
+  DWORD bMerge;        // 1 when the merge engine has records
+  DWORD nRecordCount;  // all records
+  DWORD nRangeChoice;  // 0 all, 1 current, 2 selected rows, 3 from..to
+  DWORD nRecordFrom;   // 1-based, range choice 3
+  DWORD nRecordTo;     // 1-based, range choice 3
   DWORD nSelectedCount;
   DWORD nCopies;           // copies of each label
   INT32 nRepeats;          // -1 no numbered objects, 0 unused, n repeats

@@ -235,7 +235,7 @@ BOOL CPrinterInfo::ReadSpooler() {
       }
       for (size_t i = 1; i < m_resolutions.size(); i++)
         for (size_t j = i; j > 0 && (INT64)m_resolutions[j].x * m_resolutions[j].y <
-                                       (INT64)m_resolutions[j - 1].x * m_resolutions[j - 1].y;
+                                        (INT64)m_resolutions[j - 1].x * m_resolutions[j - 1].y;
              j--)
           std::swap(m_resolutions[j], m_resolutions[j - 1]);
     }

@@ -25,7 +25,7 @@ struct PRINTER_PAGE {
   INT32 nLaneFilter;  // labels side by side across the medium
   RECT rcShiftedPrintable;
   RECT rcPrintable;
-  RECT rcOrigin;      // (x, y, x, y)
+  RECT rcOrigin;  // (x, y, x, y)
   DWORD dwReserved;
   DWORD dwMediaFlags;
   WORD wExtra;
@@ -43,44 +43,39 @@ enum {
 };
 
 // Media flags of a medium.
-enum {
-  MEDIA_FIXED_LENGTH = 0x8,
-  MEDIA_DIE_CUT = 0x10,
-  MEDIA_UNKNOWN = 0x100,
-  MEDIA_ROUND = 0x200
-};
+enum { MEDIA_FIXED_LENGTH = 0x8, MEDIA_DIE_CUT = 0x10, MEDIA_UNKNOWN = 0x100, MEDIA_ROUND = 0x200 };
 
 // One medium the printer takes.
 struct PRINTER_MEDIA {
   WORD wId;
-  INT32 nLength;           // dots
+  INT32 nLength;  // dots
   INT32 nLengthTenthMm;
   INT32 nEndMargin;        // dots, top and bottom
   INT32 nPrintableLength;  // dots
   char szMetricName[50];
   char szInchName[50];
-  INT32 nWidth;            // dots
+  INT32 nWidth;  // dots
   INT32 nWidthTenthMm;
-  INT32 nSideMargin;       // dots, left and right
-  INT32 nPrintableWidth;   // dots
+  INT32 nSideMargin;      // dots, left and right
+  INT32 nPrintableWidth;  // dots
   DWORD dwFlags;
   WORD wBaseId;
   BYTE nLanes;
-  WORD wDriverPaper;       // DC_PAPERS value
-  RECT rcShape;            // hole or shape insets in dots, empty when none
+  WORD wDriverPaper;  // DC_PAPERS value
+  RECT rcShape;       // hole or shape insets in dots, empty when none
 };
 
 // The model block: what the printer's model says about it. Reached through
 // CPrinterInfo::GetDriverExtra while the record is set up.
 struct PRINTER_MODEL {
-  DWORD dwModelCode;      // two ASCII characters, e.g. 0x5030; 0 without
-  WORD wSheetFeatures;    // change-mask bits the user may change
+  DWORD dwModelCode;    // two ASCII characters, e.g. 0x5030; 0 without
+  WORD wSheetFeatures;  // change-mask bits the user may change
   WORD wCopiesLimit;
   DWORD dwColorCount;
-  DWORD dwFeatures;       // 0x04 variable length, 0x20 copies, 0x1000, 0x10000 resolution option
-  WORD wSeriesKind;       // kind of the current medium: 0/4 tape, 2 default, 10 stamp
-  BYTE bMinLength;        // a minimum length applies
-  INT32 nMinLength;       // dots
+  DWORD dwFeatures;  // 0x04 variable length, 0x20 copies, 0x1000, 0x10000 resolution option
+  WORD wSeriesKind;  // kind of the current medium: 0/4 tape, 2 default, 10 stamp
+  BYTE bMinLength;   // a minimum length applies
+  INT32 nMinLength;  // dots
 };
 
 class CPrinterInfo {

@@ -194,7 +194,8 @@ void CPrinterList::SavePrinterSettings() const {
   if (pApp == NULL) return;
   for (size_t i = 0; i < m_records.size(); i++) {
     CString s;
-    s.Format("%lx,%lu", (unsigned long)m_records[i]->GetOptionFlags(), (unsigned long)(DWORD)m_records[i]->m_nLengthAdjust);
+    s.Format("%lx,%lu", (unsigned long)m_records[i]->GetOptionFlags(),
+             (unsigned long)(DWORD)m_records[i]->m_nLengthAdjust);
     pApp->WriteProfileString(kPrint, m_records[i]->m_szDisplayName, s);
   }
 }

@@ -7,14 +7,14 @@
 #include <windows.h>
 
 struct FONT_FORMAT {
-  LOGFONTA lf;           // lfHeight is always -nPointSize
-  char szFullName[64];   // full face name
-  char szStyle[32];      // style name
-  INT32 nEffect;         // effect id 14610..14617
-  INT32 nUnderline;      // 0 none, 1 single, 2 double
-  INT32 nStrikeOut;      // 0 none, 1 single, 2 double
-  INT32 nPointSize;      // tenths of a point, 10..9999
-  DWORD nStyleFlags;     // 0x01 italic, 0x02 bold, 0x80 glyphs beyond the code page
+  LOGFONTA lf;          // lfHeight is always -nPointSize
+  char szFullName[64];  // full face name
+  char szStyle[32];     // style name
+  INT32 nEffect;        // effect id 14610..14617
+  INT32 nUnderline;     // 0 none, 1 single, 2 double
+  INT32 nStrikeOut;     // 0 none, 1 single, 2 double
+  INT32 nPointSize;     // tenths of a point, 10..9999
+  DWORD nStyleFlags;    // 0x01 italic, 0x02 bold, 0x80 glyphs beyond the code page
   INT32 bSynthItalic;
   INT32 bSynthBold;
   COLORREF crColor;

@@ -80,5 +80,5 @@ void SetAppSettings(CAppSettings* pSettings);
 
 // Values kept outside the record that the same load and save routines read
 // and write.
-extern int g_nLengthUnit;           // "Unit": 0 mm, 1 inches, 2 locale
+extern int g_nLengthUnit;            // "Unit": 0 mm, 1 inches, 2 locale
 extern BOOL g_bShowDetailedToolTip;  // "ShowDetailedToolTipText"

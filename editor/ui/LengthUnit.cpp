@@ -87,8 +87,7 @@ int GetLocaleInt(LCTYPE nItem, int nMaxLength) {
 
 CString GetLocaleString(LCTYPE nItem, LPCSTR pszDefault) {
   char sz[16] = "";
-  if (::GetLocaleInfoA(g_lcid, LocaleQuery(nItem), sz, sizeof(sz)) <= 0 || sz[0] == '\0')
-    return CString(pszDefault);
+  if (::GetLocaleInfoA(g_lcid, LocaleQuery(nItem), sz, sizeof(sz)) <= 0 || sz[0] == '\0') return CString(pszDefault);
   return CString(sz);
 }
 
@@ -116,9 +115,12 @@ UINT CLengthUnit::GetUnitStringId() const { return kUnitStrings[UnitIndex(m_nUni
 
 double CLengthUnit::ToDisplay(int nLength) const {
   switch (UnitIndex(m_nUnit)) {
-    case 0: return nLength * 25.4 / m_nResolution;
-    case 1: return nLength / (double)m_nResolution;
-    default: return nLength * 72.0 / m_nResolution;
+    case 0:
+      return nLength * 25.4 / m_nResolution;
+    case 1:
+      return nLength / (double)m_nResolution;
+    default:
+      return nLength * 72.0 / m_nResolution;
   }
 }
 
@@ -128,9 +130,12 @@ int CLengthUnit::FromDisplay(double dValue) const {
   if (d > 2147483647.0) d = 2147483647.0;
   INT64 n = (INT64)d;
   switch (UnitIndex(m_nUnit)) {
-    case 0: return MulDivRound(n, 10, 254);
-    case 1: return (int)n;
-    default: return MulDivRound(n, 1, 72);
+    case 0:
+      return MulDivRound(n, 10, 254);
+    case 1:
+      return (int)n;
+    default:
+      return MulDivRound(n, 1, 72);
   }
 }
 

@@ -13,9 +13,9 @@ class CNoticeDlg : public CDialog {
  public:
   explicit CNoticeDlg(CWnd* pParentWnd = NULL, UINT nIDTemplate = 371);
 
-  int m_bNoMsg;     // check box 3480
-  HICON m_hIcon;    // shown in static 3482
-  UINT m_nMsgID;    // string shown in static 3481 (0 = none)
+  int m_bNoMsg;   // check box 3480
+  HICON m_hIcon;  // shown in static 3482
+  UINT m_nMsgID;  // string shown in static 3481 (0 = none)
 
   // -1 without showing anything when there is no message or its flag is
   // set; else the dialog's result, with the flag set when the user ticked

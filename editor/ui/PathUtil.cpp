@@ -28,8 +28,8 @@ LPCSTR FindLastOf(LPCSTR s, LPCSTR pszSet) {
   return NULL;
 }
 
-const char* const kFolderNames[] = {"Layout",      "Database",  "Image",      "LayoutParts",
-                                    "LayoutStyle", "AutoFormat", "Templates",  "History",
+const char* const kFolderNames[] = {"Layout",         "Database",    "Image",          "LayoutParts",
+                                    "LayoutStyle",    "AutoFormat",  "Templates",      "History",
                                     "LayoutStyleSrc", "AddressBook", "TransferFolder", "ContentsFolder"};
 
 CString LoadResString(UINT nID) {
@@ -415,8 +415,7 @@ CString GetLinkedProgramFolder(int n) {
     case NF_CONTENTSFOLDER: {
       strKey = GetAppRegistryPath("Wexly Library\\2.0", "Folder");
       if (strKey.IsEmpty()) return CString();
-      return RegReadString(HKEY_CURRENT_USER, strKey, n == NF_CONTENTSFOLDER ? "ContentsFolder" : "TransferFolder",
-                           "");
+      return RegReadString(HKEY_CURRENT_USER, strKey, n == NF_CONTENTSFOLDER ? "ContentsFolder" : "TransferFolder", "");
     }
     case NF_ADDRESSBOOK: {
       strKey = GetAppRegistryPath("Wexly Address Book\\1.0", "Path\\LayoutStyle");
@@ -461,9 +460,14 @@ CString BuildDefaultFolder(int n) {
   CString strSub;
   CString strAppSub = GetCompanyName() + "\\" + ProfileNameOrEmpty() + "\\" + GetNamedFolderName(n);
   switch (n) {
-    case NF_LAYOUT: strSub = GetMyLabelsName(); break;
-    case NF_DATABASE: break;
-    case NF_IMAGE: nCsidl = CSIDL_MYPICTURES; break;
+    case NF_LAYOUT:
+      strSub = GetMyLabelsName();
+      break;
+    case NF_DATABASE:
+      break;
+    case NF_IMAGE:
+      nCsidl = CSIDL_MYPICTURES;
+      break;
     case NF_LAYOUTPARTS:
     case NF_AUTOFORMAT:
     case NF_HISTORY:
@@ -480,7 +484,8 @@ CString BuildDefaultFolder(int n) {
       strSub = GetMyLabelsName() + "\\" + strTemplates;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   CString strPath = GetSpecialFolder(nCsidl);
   if (!strSub.IsEmpty()) {
@@ -539,9 +544,22 @@ int SetInitialFolder(int nGroup, CString& strPath, OPENFILENAMEA* pOfn) {
 CString GetSpecialFolder(int nCsidl) {
   DWORD dwNeed = 0x40000;  // 4.0
   switch (nCsidl) {
-    case 26: dwNeed = 0x40047; break;  // 4.71
-    case 32: dwNeed = 0x40048; break;  // 4.72
-    case 28: case 35: case 36: case 37: case 38: case 39: case 40: case 43: case 47: case 48:
+    case 26:
+      dwNeed = 0x40047;
+      break;  // 4.71
+    case 32:
+      dwNeed = 0x40048;
+      break;  // 4.72
+    case 28:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 43:
+    case 47:
+    case 48:
       dwNeed = 0x50000;
       break;
   }
@@ -599,8 +617,7 @@ CString GetSupportUrl() {
 CString BuildSupportLink(WORD wModelCode, BOOL bFlag) {
   char szCountry[16] = "", szLanguage[16] = "";
   if (!::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVCTRYNAME, szCountry, sizeof(szCountry))) szCountry[0] = 0;
-  if (!::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, szLanguage, sizeof(szLanguage)))
-    szLanguage[0] = 0;
+  if (!::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, szLanguage, sizeof(szLanguage))) szLanguage[0] = 0;
   CString strOs;
   OSVERSIONINFOEXA osv = {};
   osv.dwOSVersionInfoSize = sizeof(osv);

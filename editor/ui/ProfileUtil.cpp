@@ -316,15 +316,30 @@ int HandleScrollBar(HWND hWnd, int nBar, int nCode, int nThumb, HWND hText, int 
   if (!::GetScrollInfo(hWnd, nBar, &si)) return -1;
   int nPos = si.nPos;
   switch (nCode) {
-    case 0: nPos -= nLine; break;
-    case 1: nPos += nLine; break;
-    case 2: nPos -= nPage; break;
-    case 3: nPos += nPage; break;
+    case 0:
+      nPos -= nLine;
+      break;
+    case 1:
+      nPos += nLine;
+      break;
+    case 2:
+      nPos -= nPage;
+      break;
+    case 3:
+      nPos += nPage;
+      break;
     case 4:
-    case 5: nPos = nThumb; break;
-    case 6: nPos = si.nMin; break;
-    case 7: nPos = si.nMax; break;
-    default: return -1;
+    case 5:
+      nPos = nThumb;
+      break;
+    case 6:
+      nPos = si.nMin;
+      break;
+    case 7:
+      nPos = si.nMax;
+      break;
+    default:
+      return -1;
   }
   if (nPos < si.nMin) nPos = si.nMin;
   if (nPos > si.nMax) nPos = si.nMax;

@@ -41,7 +41,9 @@ bool AllDigits(const std::string& s) {
 std::string ExpandUpcE(char system, const std::string& d) {
   std::string a(1, system);
   switch (d[5]) {
-    case '0': case '1': case '2':
+    case '0':
+    case '1':
+    case '2':
       a += d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3);
       break;
     case '3':
@@ -61,8 +63,7 @@ std::string ExpandUpcE(char system, const std::string& d) {
 void MainEan13(const std::string& d13, int m, bool upcA, BcdSymbol& out) {
   out.Modules("101", m, true);
   const char* parity = kEan13Parity[d13[0] - '0'];
-  for (int i = 1; i <= 6; ++i)
-    out.Modules(DigitModules(d13[i], parity[i - 1]).c_str(), m, upcA && i == 1);
+  for (int i = 1; i <= 6; ++i) out.Modules(DigitModules(d13[i], parity[i - 1]).c_str(), m, upcA && i == 1);
   out.Modules("01010", m, true);
   for (int i = 7; i <= 12; ++i) out.Modules(DigitModules(d13[i], 'R').c_str(), m, upcA && i == 12);
   out.Modules("101", m, true);

@@ -39,8 +39,7 @@ char Mod10CheckDigit(const std::string& digits);
 bool EncodeCode39(const std::string& data, bool checkDigit, BcdWidths w, BcdSymbol& out);
 bool EncodeCodabar(const std::string& data, bool checkDigit, BcdWidths w, BcdSymbol& out);
 // Interleaved 2 of 5; `itfForm`: odd data length 3..15 and a check digit always (odd data, check digit always).
-bool EncodeInterleaved(const std::string& data, bool checkDigit, bool itfForm, BcdWidths w,
-                       BcdSymbol& out);
+bool EncodeInterleaved(const std::string& data, bool checkDigit, bool itfForm, BcdWidths w, BcdSymbol& out);
 // Protocols 2, 3, 4, 5, 11, 12.
 bool EncodeEanUpc(int protocol, const std::string& data, int module, BcdSymbol& out);
 // Code 128 (gs1 = false) and GS1-128 (gs1 = true) from the engine's data bytes.

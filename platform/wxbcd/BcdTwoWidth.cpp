@@ -24,21 +24,20 @@ void Elements(BcdSymbol& out, const char* wide, BcdWidths w) {
 // Code 39: the characters in the order of their check values 0..42, then the
 // start/stop character.
 const char kCode39Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-const char* const kCode39Wide[44] = {
-    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000",
-    "000100101", "100100100", "001100100", "100001001", "001001001", "101001000", "000011001",
-    "100011000", "001011000", "000001101", "100001100", "001001100", "000011100", "100000011",
-    "001000011", "101000010", "000010011", "100010010", "001010010", "000000111", "100000110",
-    "001000110", "000010110", "110000001", "011000001", "111000000", "010010001", "110010000",
-    "011010000", "010000101", "110000100", "011000100", "010101000", "010100010", "010001010",
-    "000101010", "010010100" /* start/stop '*' */};
+const char* const kCode39Wide[44] = {"000110100", "100100001", "001100001", "101100000", "000110001", "100110000",
+                                     "001110000", "000100101", "100100100", "001100100", "100001001", "001001001",
+                                     "101001000", "000011001", "100011000", "001011000", "000001101", "100001100",
+                                     "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
+                                     "100010010", "001010010", "000000111", "100000110", "001000110", "000010110",
+                                     "110000001", "011000001", "111000000", "010010001", "110010000", "011010000",
+                                     "010000101", "110000100", "011000100", "010101000", "010100010", "010001010",
+                                     "000101010", "010010100" /* start/stop '*' */};
 
 // Codabar: digits and symbols (check values 0..15), then the letters A-D (16..19).
 const char kCodabarChars[] = "0123456789-$:/.+ABCD";
-const char* const kCodabarWide[20] = {
-    "0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001",
-    "0100100", "0110000", "1001000", "0001100", "0011000", "1000101", "1010001",
-    "1010100", "0010101", "0011010", "0101001", "0001011", "0001110"};
+const char* const kCodabarWide[20] = {"0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001",
+                                      "0100100", "0110000", "1001000", "0001100", "0011000", "1000101", "1010001",
+                                      "1010100", "0010101", "0011010", "0101001", "0001011", "0001110"};
 
 // Interleaved 2 of 5: the five elements of each digit; a digit pair puts the
 // first digit in the bars and the second in the spaces.
@@ -93,8 +92,7 @@ bool EncodeCodabar(const std::string& data, bool checkDigit, BcdWidths w, BcdSym
   return true;
 }
 
-bool EncodeInterleaved(const std::string& data, bool checkDigit, bool itfForm, BcdWidths w,
-                       BcdSymbol& out) {
+bool EncodeInterleaved(const std::string& data, bool checkDigit, bool itfForm, BcdWidths w, BcdSymbol& out) {
   if (data.empty()) return false;
   for (char c : data)
     if (!IsDigit(c)) return false;

@@ -21,19 +21,19 @@ struct ProtocolRule {
 // Items: length auto, check digit, ratio, text, alignment, width, keypad,
 // start/stop, parentheses. Settings that a symbology fixes are hidden.
 const ProtocolRule kRules[BCD_PROTOCOL_COUNT] = {
-    {1, 255, {5, 5, 5, 5, 5, 5, 0, 0, 0}},   // 0 Code 39
-    {1, 255, {5, 5, 5, 5, 5, 5, 0, 0, 0}},   // 1 Interleaved 2 of 5
-    {11, 11, {0, 0, 0, 5, 0, 5, 0, 0, 0}},   // 2 UPC-A
-    {6, 7, {5, 0, 0, 5, 0, 5, 0, 0, 0}},     // 3 UPC-E
-    {12, 12, {0, 0, 0, 5, 0, 5, 0, 0, 0}},   // 4 EAN-13
-    {7, 7, {0, 0, 0, 5, 0, 5, 0, 0, 0}},     // 5 EAN-8
-    {3, 255, {5, 5, 5, 5, 5, 5, 0, 5, 0}},   // 6 Codabar
-    {1, 255, {5, 0, 0, 5, 5, 5, 5, 0, 0}},   // 7 Code 128
-    {1, 255, {5, 0, 0, 5, 5, 5, 5, 0, 5}},   // 8 GS1-128
-    {5, 11, {5, 0, 0, 0, 0, 0, 0, 0, 0}},    // 9 POSTNET
-    {3, 15, {5, 0, 5, 5, 5, 5, 0, 0, 0}},    // 10 ITF
-    {14, 14, {0, 0, 0, 5, 0, 5, 0, 0, 0}},   // 11 EAN-13 + 2
-    {17, 17, {0, 0, 0, 5, 0, 5, 0, 0, 0}},   // 12 EAN-13 + 5
+    {1, 255, {5, 5, 5, 5, 5, 5, 0, 0, 0}},  // 0 Code 39
+    {1, 255, {5, 5, 5, 5, 5, 5, 0, 0, 0}},  // 1 Interleaved 2 of 5
+    {11, 11, {0, 0, 0, 5, 0, 5, 0, 0, 0}},  // 2 UPC-A
+    {6, 7, {5, 0, 0, 5, 0, 5, 0, 0, 0}},    // 3 UPC-E
+    {12, 12, {0, 0, 0, 5, 0, 5, 0, 0, 0}},  // 4 EAN-13
+    {7, 7, {0, 0, 0, 5, 0, 5, 0, 0, 0}},    // 5 EAN-8
+    {3, 255, {5, 5, 5, 5, 5, 5, 0, 5, 0}},  // 6 Codabar
+    {1, 255, {5, 0, 0, 5, 5, 5, 5, 0, 0}},  // 7 Code 128
+    {1, 255, {5, 0, 0, 5, 5, 5, 5, 0, 5}},  // 8 GS1-128
+    {5, 11, {5, 0, 0, 0, 0, 0, 0, 0, 0}},   // 9 POSTNET
+    {3, 15, {5, 0, 5, 5, 5, 5, 0, 0, 0}},   // 10 ITF
+    {14, 14, {0, 0, 0, 5, 0, 5, 0, 0, 0}},  // 11 EAN-13 + 2
+    {17, 17, {0, 0, 0, 5, 0, 5, 0, 0, 0}},  // 12 EAN-13 + 5
 };
 
 bool Known(int protocol) { return protocol >= 0 && protocol < BCD_PROTOCOL_COUNT; }
@@ -97,18 +97,25 @@ BcdWidths WidthsFor(int narrowCode, int ratio) {
   return {n, wide};
 }
 
-bool Encode(int protocol, const std::string& data, int narrowCode, int ratio, bool checkDigit,
-            BcdSymbol& out) {
+bool Encode(int protocol, const std::string& data, int narrowCode, int ratio, bool checkDigit, BcdSymbol& out) {
   BcdWidths w = WidthsFor(narrowCode, ratio);
   switch (protocol) {
-    case BCD_CODE39: return EncodeCode39(data, checkDigit, w, out);
-    case BCD_INTERLEAVED: return EncodeInterleaved(data, checkDigit, false, w, out);
-    case BCD_ITF: return EncodeInterleaved(data, true, true, w, out);
-    case BCD_CODABAR: return EncodeCodabar(data, checkDigit, w, out);
-    case BCD_CODE128: return EncodeCode128(data, false, w.narrow, out);
-    case BCD_GS1_128: return EncodeCode128(data, true, w.narrow, out);
-    case BCD_POSTNET: return EncodePostnet(data, out);
-    default: return EncodeEanUpc(protocol, data, w.narrow, out);
+    case BCD_CODE39:
+      return EncodeCode39(data, checkDigit, w, out);
+    case BCD_INTERLEAVED:
+      return EncodeInterleaved(data, checkDigit, false, w, out);
+    case BCD_ITF:
+      return EncodeInterleaved(data, true, true, w, out);
+    case BCD_CODABAR:
+      return EncodeCodabar(data, checkDigit, w, out);
+    case BCD_CODE128:
+      return EncodeCode128(data, false, w.narrow, out);
+    case BCD_GS1_128:
+      return EncodeCode128(data, true, w.narrow, out);
+    case BCD_POSTNET:
+      return EncodePostnet(data, out);
+    default:
+      return EncodeEanUpc(protocol, data, w.narrow, out);
   }
 }
 
@@ -132,12 +139,9 @@ WXBCD_API int WINAPI Bcd_GetProtocolLimit(int protocol, int* minLength, int* max
   return 1;
 }
 
-WXBCD_API int WINAPI Bcd_CheckDataLength(int protocol, int length) {
-  return LengthAllowed(protocol, length) ? 1 : 0;
-}
+WXBCD_API int WINAPI Bcd_CheckDataLength(int protocol, int length) { return LengthAllowed(protocol, length) ? 1 : 0; }
 
-WXBCD_API int WINAPI Bcd_CheckData(int protocol, const char* data, char* output, int checkLength,
-                                   int dbcsFlag) {
+WXBCD_API int WINAPI Bcd_CheckData(int protocol, const char* data, char* output, int checkLength, int dbcsFlag) {
   if (!data || !output) return 0;
   size_t length = std::strlen(data);
   if (!Known(protocol)) {
@@ -146,8 +150,8 @@ WXBCD_API int WINAPI Bcd_CheckData(int protocol, const char* data, char* output,
   }
   const unsigned char open = dbcsFlag ? '>' : BCD_MARK_OPEN;
   const unsigned char close = dbcsFlag ? '<' : BCD_MARK_CLOSE;
-  std::string out;     // what is written back: data and markers
-  std::string plain;   // the data alone
+  std::string out;    // what is written back: data and markers
+  std::string plain;  // the data alone
   bool refused = false;
   for (size_t i = 0; i < length; ++i) {
     unsigned char b = static_cast<unsigned char>(data[i]);
@@ -199,11 +203,9 @@ WXBCD_API int WINAPI Bcd_GetBarcode(BcdRequest* request) {
     data += static_cast<char>(mapped);
   }
   BcdSymbol symbol;
-  if (!Encode(protocol, data, narrowCode, request->ratio, request->checkDigit != 0, symbol))
-    return 0;
+  if (!Encode(protocol, data, narrowCode, request->ratio, request->checkDigit != 0, symbol)) return 0;
   int width = symbol.Width();
-  if (width <= 0 || width > BCD_PATTERN_SIZE * 8 || symbol.text.size() >= sizeof(request->text))
-    return 0;
+  if (width <= 0 || width > BCD_PATTERN_SIZE * 8 || symbol.text.size() >= sizeof(request->text)) return 0;
   const std::vector<unsigned char>& layer = second ? symbol.layer2 : symbol.layer1;
   for (int i = 0; i < width; ++i)
     if (layer[i]) request->pattern[i / 8] |= static_cast<BYTE>(1u << (i % 8));

@@ -102,13 +102,13 @@ enum BcdProtocol {
 #define BCD_SECOND_LAYER 0x80
 
 // Keypad codes of the data text (protocols 7 and 8).
-#define BCD_KEY_CONTROL_FIRST 176   // 176 + n stands for control character n (0..31)
+#define BCD_KEY_CONTROL_FIRST 176  // 176 + n stands for control character n (0..31)
 #define BCD_KEY_CONTROL_LAST 207
 #define BCD_KEY_DEL 127
 #define BCD_KEY_DEL_ALT 208
-#define BCD_KEY_FNC1 209            // 209..212: FNC1..FNC4
+#define BCD_KEY_FNC1 209  // 209..212: FNC1..FNC4
 #define BCD_KEY_FNC4 212
-#define BCD_MARK_OPEN 213           // numbering markers of the editor
+#define BCD_MARK_OPEN 213  // numbering markers of the editor
 #define BCD_MARK_CLOSE 214
 
 #define BCD_DATA_SIZE 512
@@ -120,16 +120,16 @@ enum BcdProtocol {
 // code, check digit flag, ratio, data and data length; Bcd_GetBarcode fills
 // the pattern, the width and the human-readable text.
 struct BcdRequest {
-  WORD protocol;                      // 0: protocol; bit 0x80 of the low byte: second layer
-  WORD narrowBar;                     // 2: narrow-bar code 0, 1 or 2
-  WORD checkDigit;                    // 4: nonzero: add the optional check digit
-  WORD ratio;                         // 6: ratio code 0, 1 or 2
-  char data[BCD_DATA_SIZE];           // 8: zero-terminated
-  WORD dataLength;                    // 520: 0 = up to the terminator
-  BYTE pattern[BCD_PATTERN_SIZE];     // 522: bit per engine unit, LSB first, 1 = bar
-  WORD width;                         // 4618: symbol width in engine units
-  char text[BCD_TEXT_SIZE];           // 4620: human-readable text, zero-terminated
-  WORD textLength;                    // 5132
+  WORD protocol;                   // 0: protocol; bit 0x80 of the low byte: second layer
+  WORD narrowBar;                  // 2: narrow-bar code 0, 1 or 2
+  WORD checkDigit;                 // 4: nonzero: add the optional check digit
+  WORD ratio;                      // 6: ratio code 0, 1 or 2
+  char data[BCD_DATA_SIZE];        // 8: zero-terminated
+  WORD dataLength;                 // 520: 0 = up to the terminator
+  BYTE pattern[BCD_PATTERN_SIZE];  // 522: bit per engine unit, LSB first, 1 = bar
+  WORD width;                      // 4618: symbol width in engine units
+  char text[BCD_TEXT_SIZE];        // 4620: human-readable text, zero-terminated
+  WORD textLength;                 // 5132
 };
 #pragma pack(pop)
 static_assert(sizeof(BcdRequest) == 5134, "BcdRequest is a fixed 5,134-byte record");
@@ -142,10 +142,10 @@ static_assert(offsetof(BcdRequest, data) == 8 && offsetof(BcdRequest, dataLength
 #define BCD_SHOW 5
 #define BCD_HIDE 0
 enum BcdControlItem {
-  BCD_CTL_LENGTH_AUTO = 0,   // length-automatic check and length spin
+  BCD_CTL_LENGTH_AUTO = 0,  // length-automatic check and length spin
   BCD_CTL_CHECK_DIGIT = 1,
   BCD_CTL_RATIO = 2,
-  BCD_CTL_CHAR = 3,          // human-readable text
+  BCD_CTL_CHAR = 3,  // human-readable text
   BCD_CTL_ALIGN = 4,
   BCD_CTL_WIDTH = 5,
   BCD_CTL_KEYPAD = 6,        // data page: keypad of special characters
@@ -172,8 +172,7 @@ typedef int(WINAPI* PFN_Bcd_CheckDataLength)(int protocol, int length);
 // well formed (and, with checkLength, its length is allowed); markers are not
 // counted. dbcsFlag: the markers are ">" and "<" (system code page is a
 // double-byte one other than 932).
-typedef int(WINAPI* PFN_Bcd_CheckData)(int protocol, const char* data, char* output, int checkLength,
-                                       int dbcsFlag);
+typedef int(WINAPI* PFN_Bcd_CheckData)(int protocol, const char* data, char* output, int checkLength, int dbcsFlag);
 // Fills `record` (BCD_CTL_COUNT ints, pre-filled by the caller) with the show
 // states of the protocol's settings; items 9 and 10 stay as they are. Nonzero
 // for a known protocol; an unknown one leaves the record untouched.
@@ -186,7 +185,6 @@ WXBCD_API int WINAPI Bcd_GetVersion(void);
 WXBCD_API int WINAPI Bcd_CheckProtocol(int protocol);
 WXBCD_API int WINAPI Bcd_GetProtocolLimit(int protocol, int* minLength, int* maxLength);
 WXBCD_API int WINAPI Bcd_CheckDataLength(int protocol, int length);
-WXBCD_API int WINAPI Bcd_CheckData(int protocol, const char* data, char* output, int checkLength,
-                                   int dbcsFlag);
+WXBCD_API int WINAPI Bcd_CheckData(int protocol, const char* data, char* output, int checkLength, int dbcsFlag);
 WXBCD_API int WINAPI Bcd_GetControlParam(int protocol, int* record);
 WXBCD_API int WINAPI Bcd_GetBarcode(BcdRequest* request);

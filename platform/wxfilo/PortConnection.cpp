@@ -54,8 +54,7 @@ class TcpConnection : public PortConnection {
       if (select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(s, &writable)) {
         int error = 0;
         int size = sizeof(error);
-        connected = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 &&
-                    error == 0;
+        connected = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 && error == 0;
       }
     }
     if (!connected) {
@@ -195,8 +194,7 @@ class PipeConnection : public PortConnection {
       }
       if (available == 0) break;
       DWORD n = 0;
-      if (!Transfer(true, scratch, available < sizeof(scratch) ? available : sizeof(scratch), 0, &n) || n == 0)
-        break;
+      if (!Transfer(true, scratch, available < sizeof(scratch) ? available : sizeof(scratch), 0, &n) || n == 0) break;
       thrown += n;
     }
     return !closed_;
@@ -209,13 +207,12 @@ class PipeConnection : public PortConnection {
     OVERLAPPED ov = {};
     ResetEvent(event_);
     ov.hEvent = event_;
-    const BOOL done = read ? ReadFile(pipe_, buffer, length, nullptr, &ov)
-                           : WriteFile(pipe_, buffer, length, nullptr, &ov);
+    const BOOL done =
+        read ? ReadFile(pipe_, buffer, length, nullptr, &ov) : WriteFile(pipe_, buffer, length, nullptr, &ov);
     if (!done) {
       const DWORD error = GetLastError();
       if (error != ERROR_IO_PENDING) {
-        if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
-          closed_ = true;
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED) closed_ = true;
         return false;
       }
       if (WaitForSingleObject(event_, ms) != WAIT_OBJECT_0) CancelIo(pipe_);

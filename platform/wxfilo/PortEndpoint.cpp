@@ -18,9 +18,7 @@ bool ParseTcpPort(const std::string& digits, WORD* port) {
   return true;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, strlen(prefix), prefix) == 0;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, strlen(prefix), prefix) == 0; }
 
 std::string ReadRegistryString(HKEY root, const std::string& valueName) {
   HKEY key = nullptr;
@@ -28,11 +26,12 @@ std::string ReadRegistryString(HKEY root, const std::string& valueName) {
   std::string result;
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-      type == REG_SZ && size > 0 && size <= 1024) {
+  if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+      size > 0 && size <= 1024) {
     std::vector<char> buffer(size + 1, '\0');
-    if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size) == ERROR_SUCCESS && type == REG_SZ) {
+    if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ) {
       // A stored string need not carry its terminator: the extra zero byte ends it.
       result.assign(buffer.data());
     }

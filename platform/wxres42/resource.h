@@ -58,7 +58,7 @@
 
 // About box, splash window and notice dialog.
 #define IDD_ABOUTBOX 100
-#define IDC_LINK_HAND 255          // cursor over the about box's link
+#define IDC_LINK_HAND 255           // cursor over the about box's link
 #define IDS_ABOUT_LINK_TARGET 1258  // address the about box's link opens
 #define IDC_ABOUT_COMPANY 2000
 #define IDC_ABOUT_USER 2001
@@ -107,7 +107,7 @@
 #define IDC_SUMM_TITLE 2206
 
 // Pages, sheet geometry, length units and printers.
-#define IDS_UNIT_INCH 1250   // one number argument
+#define IDS_UNIT_INCH 1250  // one number argument
 #define IDS_UNIT_MM 1251
 #define IDS_UNIT_POINT 1252
 #define IDS_DEFAULT_PRINTER 1309
@@ -115,7 +115,7 @@
 #define IDP_PAGE_NAME_INVALID 1327
 #define IDP_PAGE_NAME_IN_USE 1328
 #define IDP_PAGE_DELETE 1329
-#define IDS_PAGE_NAME 1330   // one number argument
+#define IDS_PAGE_NAME 1330  // one number argument
 #define IDD_PAGE_ORDER 367
 #define IDC_PAGE_ORDER_LIST 3504
 #define IDC_PAGE_ORDER_UP 3505

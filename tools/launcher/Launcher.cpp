@@ -3,6 +3,5 @@
 #include "tools/launcher/LauncherCore.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return launcher::LauncherMain(launcher::ProgramFolder(),
-                                launcher::ArgsFromCommandLine(GetCommandLineA()));
+  return launcher::LauncherMain(launcher::ProgramFolder(), launcher::ArgsFromCommandLine(GetCommandLineA()));
 }

@@ -15,9 +15,7 @@ std::string ReadIni(const std::string& file, const char* section, const std::str
   return buf;
 }
 
-bool EqualNoCase(const std::string& a, const char* b) {
-  return lstrcmpiA(a.c_str(), b) == 0;
-}
+bool EqualNoCase(const std::string& a, const char* b) { return lstrcmpiA(a.c_str(), b) == 0; }
 
 // Reads a string value of at most 260 characters; false when absent, too long or
 // of another type. A REG_EXPAND_SZ value holds environment references such as
@@ -25,8 +23,7 @@ bool EqualNoCase(const std::string& a, const char* b) {
 bool ReadRegString(HKEY key, const char* name, std::string* out) {
   char buf[kIniValueLen + 1] = "";
   DWORD type = 0, size = sizeof buf;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
-    return false;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS) return false;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
   // The stored bytes need not end with a terminator.
   buf[size < sizeof buf ? size : sizeof buf - 1] = '\0';
@@ -127,16 +124,13 @@ std::string ProgramFolder() {
   return folder;
 }
 
-void ReportInternalError(const std::string& text) {
-  LauncherMessageBox(text, "Internal Error", MB_OK);
-}
+void ReportInternalError(const std::string& text) { LauncherMessageBox(text, "Internal Error", MB_OK); }
 
 void ShowLastError() {
   DWORD err = GetLastError();
   char* msg = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, err, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&msg), 0,
-                 nullptr);
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 err, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&msg), 0, nullptr);
   std::string text = msg ? msg : ("Error " + std::to_string(err));
   if (msg) LocalFree(msg);
   LauncherMessageBox(text, "Error", MB_OK | MB_ICONINFORMATION);
@@ -183,8 +177,7 @@ bool ConfirmUninstall(const std::string& product, const std::string& folder) {
 bool RunUninstall(const std::string& command, const std::string& folder) {
   std::string cmd = MakeUninstallCommand(command);
   if (!RunProcessAndWait(cmd, folder)) {
-    LauncherMessageBox("Internal Error:(" + cmd + ") not found!", "Small Launcher Error",
-                       MB_OK | MB_ICONINFORMATION);
+    LauncherMessageBox("Internal Error:(" + cmd + ") not found!", "Small Launcher Error", MB_OK | MB_ICONINFORMATION);
     return false;
   }
   return true;
@@ -212,8 +205,7 @@ int LauncherMain(const std::string& folder, const std::string& args) {
     RunSetup(args, folder);
     return 0;
   }
-  if (ReadIni(setupIni, "Startup", "ProductCode").empty() ||
-      ReadIni(setupIni, "Startup", "ProductVersion").empty()) {
+  if (ReadIni(setupIni, "Startup", "ProductCode").empty() || ReadIni(setupIni, "Startup", "ProductVersion").empty()) {
     ReportInternalError("setup.ini not found!");
     return 0;
   }

@@ -78,6 +78,7 @@ std::string PeerControl::Hex(const BYTE* data, size_t size) {
 
 std::vector<BYTE> PeerControl::FromHex(const std::string& hex) {
   std::vector<BYTE> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }

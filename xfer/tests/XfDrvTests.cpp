@@ -109,7 +109,9 @@ std::vector<BYTE> Bytes(std::initializer_list<int> list) {
   return v;
 }
 
-void Append(std::vector<BYTE>* out, const std::vector<BYTE>& more) { out->insert(out->end(), more.begin(), more.end()); }
+void Append(std::vector<BYTE>* out, const std::vector<BYTE>& more) {
+  out->insert(out->end(), more.begin(), more.end());
+}
 
 std::vector<BYTE> Le32(UINT32 n) {
   return Bytes({static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF),
@@ -256,7 +258,9 @@ TEST_F(XfDrvTest, InitialiseAndStatusSendTheirCommandsAndReturnTheReply) {
   EXPECT_EQ(Api().status(status, 2000), XF_OK);
   EXPECT_EQ(PeerControl::Hex(status, 6), "812042304145");
   EXPECT_EQ(PeerControl::Hex(status + 24, 4), "78563412");
-  EXPECT_EQ(PeerControl::Hex(Peer().Log()), "1b694649" "1b694653");
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()),
+            "1b694649"
+            "1b694653");
 
   // A reply that stops after 10 bytes, and one that never comes: 4 within the time-out.
   Peer().Must("fault S reply 0 short 10");
@@ -296,7 +300,10 @@ TEST_F(XfDrvTest, ListCountsThenReadsTheHeaders) {
   Append(&expected, MakeHeader(7, MakePayload(30, 7)));
   Append(&expected, MakeHeader(300, MakePayload(40, 3)));
   EXPECT_EQ(headers, expected);
-  EXPECT_EQ(PeerControl::Hex(Peer().Log()), "1b69464c00" "1b69464c00" "1b69464c00");
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()),
+            "1b69464c00"
+            "1b69464c00"
+            "1b69464c00");
 
   // A count cut to one byte, and headers cut short.
   Peer().Must("fault L reply 0 short 1");
@@ -510,7 +517,9 @@ TEST_F(XfDrvTest, ProgressCallbackAbortsWithAZeroLength) {
   // Stop on the first call: the store command, then a zero length, no header.
   g_stopAtCall = 0;
   EXPECT_EQ(Send(header, data, reply, 5000), XF_ABORTED);
-  EXPECT_EQ(PeerControl::Hex(Peer().Log()), "1b694644" "00000000");
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()),
+            "1b694644"
+            "00000000");
   EXPECT_EQ(Peer().Events(), "D:aborted");
   EXPECT_TRUE(PortLockIsFree());
 
@@ -537,7 +546,9 @@ TEST_F(XfDrvTest, ProgressCallbackAbortsWithAZeroLength) {
   g_percentages.clear();
   g_stopAtCall = 0;
   EXPECT_EQ(Receive(header, &in, reply, 5000), XF_ABORTED);
-  EXPECT_EQ(PeerControl::Hex(Peer().Log()), "1b694655" "00000000");
+  EXPECT_EQ(PeerControl::Hex(Peer().Log()),
+            "1b694655"
+            "00000000");
   Peer().Must("reset");
   Put(6, data);
   g_percentages.clear();
@@ -588,8 +599,7 @@ bool InstallSupportPrinter() {
   driver.pConfigFile = const_cast<char*>("wineps.drv");
   driver.pDataFile = const_cast<char*>(ppdPath);
   driver.pDefaultDataType = const_cast<char*>("RAW");
-  if (!AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
-                           APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
+  if (!AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
     return false;
   PRINTER_INFO_2A printer = {};
   printer.pPrinterName = const_cast<char*>(kSupportPrinter);

@@ -159,16 +159,20 @@ TEST_F(DBMergeStream, VersionsAndDamagedBodies) {
       {"version 0", v0, CArchiveException::badIndex},
       {"cut inside the items", std::vector<BYTE>(full.begin(), full.begin() + 90), CArchiveException::endOfFile},
       {"cut inside the widths", std::vector<BYTE>(full.begin(), full.end() - 3), CArchiveException::endOfFile},
-      {"item count past the end", [] {
+      {"item count past the end",
+       [] {
          DocBytes d;
          d.W(3).D(0).S("a").S("T").S("T").D(1).W(1).S("a").S("T").W(0xFFFF);
          return d.b;
-       }(), CArchiveException::endOfFile},
-      {"width count past the end", [] {
+       }(),
+       CArchiveException::endOfFile},
+      {"width count past the end",
+       [] {
          DocBytes d;
          d.W(3).D(1).D(1).D(1).D(1).S("a").S("T").D(0xFFFFFFFF).D(7);
          return d.b;
-       }(), CArchiveException::endOfFile},
+       }(),
+       CArchiveException::endOfFile},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -336,14 +336,14 @@ class DocAutoBind : public DocTestBase {
 };
 
 TEST_F(DocAutoBind, StepsInOrder) {
-  CStyleObj* byCaption = Add(kTextCaps, 0);                 // caption "City"
-  CStyleObj* combined = Add(kTextCaps, 1);                  // "[Name] [City]"
-  CStyleObj* byName = Add(kTextCaps, 2, "Zip");             // caption unknown, name a column
+  CStyleObj* byCaption = Add(kTextCaps, 0);      // caption "City"
+  CStyleObj* combined = Add(kTextCaps, 1);       // "[Name] [City]"
+  CStyleObj* byName = Add(kTextCaps, 2, "Zip");  // caption unknown, name a column
   byName->m_dwCaps = 0x4006E | 0x40AFF;
   CStyleObj* byBracketName = Add(kTextCaps, -1, "[Title]");
   CStyleObj* byNameExpr = Add(kTextCaps, -1, "[Zip]-[City] ");
   byNameExpr->m_dwCaps = kTextCaps;
-  CStyleObj* wrongType = Add(kPictureCaps, 0);              // a picture cannot show "City"
+  CStyleObj* wrongType = Add(kPictureCaps, 0);  // a picture cannot show "City"
   CStyleObj* locked = Add(kTextCaps, 0);
   locked->m_dwFlags = WXOBJ_LOCKED;
   CStyleObj* notStyled = Add(kTextCaps, 0);

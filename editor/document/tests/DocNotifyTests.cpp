@@ -147,14 +147,10 @@ TEST_F(DocNotify, SheetChangesGoToThePropertyDock) {
     int DockMsg::*pField;
     int nExpected;
   } cases[] = {
-      {1, 5000, 0x04, &DockMsg::nLength, 5000},
-      {2, 1200, 0, &DockMsg::nWidth, 1200},
-      {256, 300, 0, &DockMsg::nTop, 300},
-      {4, 300, 0, &DockMsg::nBottom, 300},
-      {8, 1, 0x04, &DockMsg::bAutoLength, 1},
-      {16, (LONG_PTR)pOther, 0x04, &DockMsg::bAutoLength, 0},
-      {32, 1, 0, &DockMsg::bPortrait, 1},
-      {-1, (LONG_PTR)&whole, 0, &DockMsg::nWidth, 4321},
+      {1, 5000, 0x04, &DockMsg::nLength, 5000}, {2, 1200, 0, &DockMsg::nWidth, 1200},
+      {256, 300, 0, &DockMsg::nTop, 300},       {4, 300, 0, &DockMsg::nBottom, 300},
+      {8, 1, 0x04, &DockMsg::bAutoLength, 1},   {16, (LONG_PTR)pOther, 0x04, &DockMsg::bAutoLength, 0},
+      {32, 1, 0, &DockMsg::bPortrait, 1},       {-1, (LONG_PTR)&whole, 0, &DockMsg::nWidth, 4321},
   };
   // New sheets start with a length of their own, not the medium's.
   BOOL bOldAuto = CLayoutSheet::s_bAutoLength;
@@ -373,14 +369,10 @@ TEST_F(DocNotify, FindObjectInListDescendsIntoTables) {
     CWxObj* pExpected;
     BOOL bFound;
   } cases[] = {
-      {"from the head", false, NULL, TRUE, &a, TRUE},
-      {"into the table", false, &a, TRUE, &c1, TRUE},
-      {"past the table", false, &a, FALSE, &b, TRUE},
-      {"out of the table", false, &c1, TRUE, &b, TRUE},
-      {"after the last", false, &b, TRUE, NULL, TRUE},
-      {"from the tail", true, NULL, TRUE, &b, TRUE},
-      {"back into the table", true, &b, TRUE, &c1, TRUE},
-      {"back past the table", true, &b, FALSE, &a, TRUE},
+      {"from the head", false, NULL, TRUE, &a, TRUE},           {"into the table", false, &a, TRUE, &c1, TRUE},
+      {"past the table", false, &a, FALSE, &b, TRUE},           {"out of the table", false, &c1, TRUE, &b, TRUE},
+      {"after the last", false, &b, TRUE, NULL, TRUE},          {"from the tail", true, NULL, TRUE, &b, TRUE},
+      {"back into the table", true, &b, TRUE, &c1, TRUE},       {"back past the table", true, &b, FALSE, &a, TRUE},
       {"not in the list", false, &stranger, TRUE, NULL, FALSE},
   };
   for (auto& t : cases) {

@@ -320,13 +320,13 @@ TEST_F(DocObjects, HandedOverTextsFillStylePlacedFields) {
     DWORD flags;
     const char* expected;
   } cases[] = {
-      {"x", 0x00010000, 1, 0, "Alice"},                    // link caption 0 of the label
-      {"Customer", 0, 1, 0, "Alice"},                      // the object's own name
-      {"[First] [Last]!", 0, 1, 0, "Ann Lee!"},            // placeholders of the name
-      {"[First] [Zip]", 0, 1, 0, "Ann "},                  // unknown placeholders drop out
-      {"[Zip]", 0, 1, 0, "(untouched)"},                   // nothing replaced
-      {"Customer", 0, 0, 0, "(untouched)"},                // not placed by a style
-      {"Customer", 0, 1, WXOBJ_FIXED, "(untouched)"},      // not a fill-in field
+      {"x", 0x00010000, 1, 0, "Alice"},                // link caption 0 of the label
+      {"Customer", 0, 1, 0, "Alice"},                  // the object's own name
+      {"[First] [Last]!", 0, 1, 0, "Ann Lee!"},        // placeholders of the name
+      {"[First] [Zip]", 0, 1, 0, "Ann "},              // unknown placeholders drop out
+      {"[Zip]", 0, 1, 0, "(untouched)"},               // nothing replaced
+      {"Customer", 0, 0, 0, "(untouched)"},            // not placed by a style
+      {"Customer", 0, 1, WXOBJ_FIXED, "(untouched)"},  // not a fill-in field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -77,8 +77,7 @@ void DocTestBase::WriteCompoundFile(const std::string& path, const std::vector<B
   wchar_t wPath[MAX_PATH];
   ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wPath, MAX_PATH);
   IStorage* pStg = NULL;
-  ASSERT_TRUE(SUCCEEDED(
-      ::StgCreateDocfile(wPath, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStg)));
+  ASSERT_TRUE(SUCCEEDED(::StgCreateDocfile(wPath, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStg)));
   auto put = [&](const wchar_t* name, const std::vector<BYTE>& bytes) {
     IStream* pStm = NULL;
     ASSERT_TRUE(SUCCEEDED(pStg->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStm)));

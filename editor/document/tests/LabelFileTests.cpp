@@ -76,11 +76,11 @@ TEST_F(LabelFile, MainStreamOfOnePageLabelMatchesHandBuiltBytes) {
   d.W(0x5857).W(1).S("").S(strName);
   d.Raw(SheetBytes(*pDoc->GetCurrentSheet()));
   d.Raw(PagePartBytes(pDoc->GetCurrentPage()));
-  d.W(1);                                     // one object
-  d.W(0xFFFF).W(0).W(6);                      // new class tag, schema 0
+  d.W(1);                 // one object
+  d.W(0xFFFF).W(0).W(6);  // new class tag, schema 0
   for (const char* p = "CWxObj"; *p; ++p) d.B((BYTE)*p);
-  d.Raw(ArchiveObjectBytes(pObj, pDoc));      // the object's common record
-  d.D(0);                                     // no OLE items
+  d.Raw(ArchiveObjectBytes(pObj, pDoc));  // the object's common record
+  d.D(0);                                 // no OLE items
   BOOL bFound = FALSE;
   EXPECT_EQ(d.b, ReadStream(path, kContents, &bFound));
   EXPECT_TRUE(bFound);
@@ -301,7 +301,7 @@ TEST_F(LabelFileLink, SaveFlagFourStoresNoLink) {
   ReadStream(path, kLink, &bFound);
   EXPECT_FALSE(bFound);
   EXPECT_EQ(0u, m_pDoc->GetSaveFlags());
-  EXPECT_TRUE(m_pDoc->IsModified());   // a copy leaves the label's state alone
+  EXPECT_TRUE(m_pDoc->IsModified());  // a copy leaves the label's state alone
   EXPECT_TRUE(m_pDoc->GetPathName().IsEmpty());
   EXPECT_FALSE(m_pLink->HasNoFieldSets());
 }
@@ -352,7 +352,8 @@ class CFailingObj : public CWxObj {
 // The bytes of a file another handle may hold open for writing.
 std::vector<BYTE> ReadStreamlessCopy(const std::string& path) {
   std::vector<BYTE> v;
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE h =
+      ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) return v;
   BYTE buf[4096];
   DWORD n = 0;

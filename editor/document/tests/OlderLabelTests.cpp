@@ -105,14 +105,14 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
     CWxDoc* pDoc = Open(OlderFile(c.version, {page}), &bOk);
     ASSERT_TRUE(bOk);
     CLayoutSheet* s = pDoc->GetCurrentSheet();
-    EXPECT_EQ(720, s->m_nWidth);                  // 360 dots at 360 dpi
+    EXPECT_EQ(720, s->m_nWidth);  // 360 dots at 360 dpi
     EXPECT_EQ(c.length == 0, s->m_bAutoLength != 0);
     if (c.length != 0) {
       EXPECT_EQ(1440, s->m_nLength);
     }
     if (!s->IsStamp()) {
-      EXPECT_EQ(36, s->m_rcMargins.left);          // first margin 18 dots
-      EXPECT_EQ(72, s->m_rcMargins.top);           // second margin 36 dots
+      EXPECT_EQ(36, s->m_rcMargins.left);  // first margin 18 dots
+      EXPECT_EQ(72, s->m_rcMargins.top);   // second margin 36 dots
       EXPECT_EQ(36, s->m_rcMargins.right);
       EXPECT_EQ(72, s->m_rcMargins.bottom);
     }
@@ -207,12 +207,14 @@ TEST_F(OlderLabel, DamagedObjectRecordsLoseThePageObjectsOnly) {
     std::vector<BYTE> objects;
   } cases[] = {
       {"record shorter than its header", {5, 0, 0, 0, 12, 0, 0, 0, 0, 0}},
-      {"record past the page", [] {
+      {"record past the page",
+       [] {
          std::vector<BYTE> v = ObjectRecord(12, 0, 0, 0, 1, 1);
          PutD(v, 0, 5000);
          return v;
        }()},
-      {"child length past the page", [] {
+      {"child length past the page",
+       [] {
          std::vector<BYTE> v = ObjectRecord(12, 0x04, 0, 0, 1, 1);
          v.resize(v.size() + 4);
          PutD(v, 34, 0x7FFFFFFF);
@@ -258,11 +260,13 @@ TEST_F(OlderLabel, UnreadableFilesAndDatabaseDataFail) {
       {"resolution past a signed 32-bit number", OlderFile(40, {page}, 0x80000000u), true},
       {"database data that cannot be taken over", OlderFile(40, {page}, 360, 1, 1, std::vector<BYTE>(40, 7)), true},
       {"version 50 is no older label", OlderFile(50, {page}), false},
-      {"short file", [&] {
+      {"short file",
+       [&] {
          std::vector<BYTE> v = OlderFile(40, {page});
          v.resize(60);
          return v;
-       }(), false},
+       }(),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,10 +141,14 @@ TEST_F(PageTest, RenameAnswersMessageIds) {
     UINT nExpected;
     const char* after;
   } cases[] = {
-      {"Front.", IDP_PAGE_NAME_INVALID, "Page 2"}, {"a\\b", IDP_PAGE_NAME_INVALID, "Page 2"},
-      {"a/b", IDP_PAGE_NAME_INVALID, "Page 2"},    {"a:b", IDP_PAGE_NAME_INVALID, "Page 2"},
-      {"Hi!", IDP_PAGE_NAME_INVALID, "Page 2"},    {"Page 1", IDP_PAGE_NAME_IN_USE, "Page 2"},
-      {"Page 2", 0, "Page 2"},                     {"Back", 0, "Back"},
+      {"Front.", IDP_PAGE_NAME_INVALID, "Page 2"},
+      {"a\\b", IDP_PAGE_NAME_INVALID, "Page 2"},
+      {"a/b", IDP_PAGE_NAME_INVALID, "Page 2"},
+      {"a:b", IDP_PAGE_NAME_INVALID, "Page 2"},
+      {"Hi!", IDP_PAGE_NAME_INVALID, "Page 2"},
+      {"Page 1", IDP_PAGE_NAME_IN_USE, "Page 2"},
+      {"Page 2", 0, "Page 2"},
+      {"Back", 0, "Back"},
       {"page 1", 0, "page 1"},  // names compare case-sensitively
   };
   for (const auto& c : cases) {

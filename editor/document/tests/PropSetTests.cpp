@@ -54,25 +54,19 @@ TEST(PropValue, StoredFormsAndGetPointersPerType) {
   SHORT i2 = -2;
   LONG i4 = 0x01020304;
   CLSID clsid = kFmt;
-  BYTE blob[] = {3, 0, 0, 0, 'a', 'b', 'c'};        // type 65: count then bytes
+  BYTE blob[] = {3, 0, 0, 0, 'a', 'b', 'c'};            // type 65: count then bytes
   BYTE cf[] = {5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 8};  // VT_CF
-  BYTE vec[] = {2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};   // two VT_I4
+  BYTE vec[] = {2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};    // two VT_I4
   struct {
     DWORD vt;
     const void* pValue;
-    DWORD cbStored;   // stored value bytes
-    DWORD cbGet;      // size Get reports
-    int nGetOffset;   // Get's pointer from the stored start
+    DWORD cbStored;  // stored value bytes
+    DWORD cbGet;     // size Get reports
+    int nGetOffset;  // Get's pointer from the stored start
   } cases[] = {
-      {VT_I2, &i2, 2, 2, 0},
-      {VT_I4, &i4, 4, 4, 0},
-      {VT_CLSID, &clsid, 16, 16, 0},
-      {VT_LPSTR, "abcd", 9, 5, 4},
-      {VT_BSTR, "", 5, 1, 4},
-      {VT_LPWSTR, L"ab", 10, 6, 4},
-      {65, blob, 7, 3, 0},
-      {VT_CF, cf, 9, 5, 4},
-      {VT_VECTOR | VT_I4, vec, 12, 12, 0},
+      {VT_I2, &i2, 2, 2, 0},       {VT_I4, &i4, 4, 4, 0},  {VT_CLSID, &clsid, 16, 16, 0},
+      {VT_LPSTR, "abcd", 9, 5, 4}, {VT_BSTR, "", 5, 1, 4}, {VT_LPWSTR, L"ab", 10, 6, 4},
+      {65, blob, 7, 3, 0},         {VT_CF, cf, 9, 5, 4},   {VT_VECTOR | VT_I4, vec, 12, 12, 0},
   };
   for (const auto& c : cases) {
     CProperty prop;

@@ -228,7 +228,7 @@ TEST_F(SheetTest, SetValueAnswers) {
     int nCopies;
     int nExpected;
   } cases[] = {
-      {1, 2000, 1, 542}, {2, 700, 1, 542}, {8, 1, 1, 542},  {16, 3, 1, 284}, {32, 1, 1, 542},
+      {1, 2000, 1, 542}, {2, 700, 1, 542},  {8, 1, 1, 542},   {16, 3, 1, 284}, {32, 1, 1, 542},
       {128, 3, 1, 29},   {1024, 0, 1, 542}, {1024, 0, 2, 30}, {99, 0, 1, 0},
   };
   for (const auto& c : cases) {
@@ -270,8 +270,7 @@ TEST_F(SheetTest, ThemeLayoutChoosesOrientationByProportion) {
     int w, h, nChoice, nPortraitBefore, nPortraitAfter;
   } cases[] = {
       {100, 70, 3, 0, 0}, {100, 70, 3, 1, 1},  // ratio below 1.5: unchanged
-      {100, 60, 3, 1, 0}, {60, 100, 3, 0, 1},  {100, 100, 1, 0, 1},
-      {60, 100, 0, 1, 0}, {60, 100, 2, 0, 0},
+      {100, 60, 3, 1, 0}, {60, 100, 3, 0, 1}, {100, 100, 1, 0, 1}, {60, 100, 0, 1, 0}, {60, 100, 2, 0, 0},
   };
   for (const auto& c : cases) {
     CLayoutSheet sheet;
@@ -301,7 +300,7 @@ TEST_F(SheetTest, MediaBySizeAndAttributes) {
   AddTestMedia(p, 1, 340, 500, MEDIA_FIXED_LENGTH);
   AddTestMedia(p, 2, 360, 520, MEDIA_DIE_CUT | 0x400);
   AddTestMedia(p, 3, 350, 500, MEDIA_DIE_CUT | MEDIA_UNKNOWN);  // skipped
-  AddTestMedia(p, 5, 350, 500, 0);                               // no fixed size: skipped
+  AddTestMedia(p, 5, 350, 500, 0);                              // no fixed size: skipped
   ScopedTestPrinter printer(p);
   CLayoutSheet sheet;
   sheet.m_bPortrait = 1;
@@ -519,7 +518,7 @@ TEST_F(SheetTest, ModelPredicates) {
     WORD wKind;
     BOOL bRoll, bNotAG, bStamp5;
   } cases[] = {
-      {0x5030, 0, TRUE, TRUE, FALSE},  {0x5330, 4, TRUE, TRUE, FALSE}, {0x5430, 0, FALSE, TRUE, FALSE},
+      {0x5030, 0, TRUE, TRUE, FALSE},   {0x5330, 4, TRUE, TRUE, FALSE},  {0x5430, 0, FALSE, TRUE, FALSE},
       {0x4130, 0, FALSE, FALSE, FALSE}, {0x4734, 0, TRUE, FALSE, FALSE}, {0x3530, 10, FALSE, FALSE, TRUE},
   };
   for (const auto& c : cases) {

@@ -15,9 +15,8 @@ struct StoredClass {
 // The document core's stored classes. Object kinds of the text, barcode,
 // table, picture and database code join this table with their classes.
 const StoredClass kStoredClasses[] = {
-    {"CWxObj", 0},     {"CWxPanel", 0}, {"CGrpObj", 0},   {"CLayoutPage", 0},
-    {"CLayoutSheet", 0}, {"CWxOleObj", 0}, {"CWxItem", 0}, {"CBkgrObj", 0},
-    {"CCutline", 0},   {"CDBMerge", 1},
+    {"CWxObj", 0},    {"CWxPanel", 0}, {"CGrpObj", 0},  {"CLayoutPage", 0}, {"CLayoutSheet", 0},
+    {"CWxOleObj", 0}, {"CWxItem", 0},  {"CBkgrObj", 0}, {"CCutline", 0},    {"CDBMerge", 1},
 };
 
 }  // namespace

@@ -34,8 +34,7 @@ TEST(DibUtilTest, ColourBitmapAs24Bits) {
   EXPECT_EQ(16u, dib.bi->biSizeImage);  // rows of 6 bytes padded to 8
   ASSERT_GE(GlobalSize(h), 40u + 16u);
   // Bottom-up rows, BGR triples, padding after each row.
-  const BYTE expected[16] = {0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0,
-                             0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0};
+  const BYTE expected[16] = {0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0};
   const BYTE* bits = reinterpret_cast<const BYTE*>(dib.bi) + 40;
   EXPECT_EQ(0, memcmp(expected, bits, 6));
   EXPECT_EQ(0, memcmp(expected + 8, bits + 8, 6));

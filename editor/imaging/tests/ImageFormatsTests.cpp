@@ -9,10 +9,9 @@ TEST(ImageFormatsTest, KindFromExtension) {
     const char* path;
     int kind;
   } cases[] = {
-      {"a.bmp", 0},           {"C:\\pics\\b.TIF", 1}, {"x.ico", 2},  {"x.gif", 3},        {"photo.JPG", 4},
-      {"x.dib", 5},           {"x.wmf", 6},           {"x.emf", 7},  {"x.jpeg", 8},       {"x.png", 9},
-      {"archive.tar.png", 9}, {"x.tiff", -1},         {"png", -1},   {"dir.bmp\\x", -1},  {"x.", -1},
-      {"", -1},
+      {"a.bmp", 0}, {"C:\\pics\\b.TIF", 1}, {"x.ico", 2},  {"x.gif", 3}, {"photo.JPG", 4},       {"x.dib", 5},
+      {"x.wmf", 6}, {"x.emf", 7},           {"x.jpeg", 8}, {"x.png", 9}, {"archive.tar.png", 9}, {"x.tiff", -1},
+      {"png", -1},  {"dir.bmp\\x", -1},     {"x.", -1},    {"", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.kind, GetImageKindFromExtension(c.path)) << c.path;
   EXPECT_EQ(-1, GetImageKindFromExtension(NULL));

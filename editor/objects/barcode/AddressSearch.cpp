@@ -17,6 +17,7 @@ bool ProgramFileNamedBy(UINT nStringId) {
 BOOL IsAddressSearchAvailable() {
   static int s_nState = 0;  // 0 not yet tested, 1 present, 2 missing
   if (s_nState == 0)
-    s_nState = ProgramFileNamedBy(IDS_ADDRESS_SEARCH_LIBRARY) && ProgramFileNamedBy(IDS_ADDRESS_SEARCH_DATABASE) ? 1 : 2;
+    s_nState =
+        ProgramFileNamedBy(IDS_ADDRESS_SEARCH_LIBRARY) && ProgramFileNamedBy(IDS_ADDRESS_SEARCH_DATABASE) ? 1 : 2;
   return s_nState == 1;
 }

@@ -147,8 +147,8 @@ void CObjDrawContext::MaskBlt(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrcD
   pDC->SetBkColor(crBk);
 }
 
-void CObjDrawContext::MaskBltTiled(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc,
-                                   int cxTile, int cyTile) {
+void CObjDrawContext::MaskBltTiled(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc, int cxTile,
+                                   int cyTile) {
   if (pDC == NULL || pSrcDC == NULL || cxTile <= 0 || cyTile <= 0) return;
   RECT rcClip;
   pDC->GetClipBox(&rcClip);

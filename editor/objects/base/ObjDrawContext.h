@@ -23,8 +23,7 @@ class CObjDrawContext {
   void MaskBlt(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc);
   // The same, repeating the source in tiles of cxTile x cyTile over the
   // target rectangle, limited to the clip box.
-  void MaskBltTiled(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc,
-                    int cxTile, int cyTile);
+  void MaskBltTiled(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrcDC, int xSrc, int ySrc, int cxTile, int cyTile);
 
   CBitmap m_bmPattern;
   CBrush m_brush;

@@ -21,7 +21,7 @@ BEGIN_DISPATCH_MAP(CWxObj, CCmdTarget)
 END_DISPATCH_MAP()
 
 BEGIN_INTERFACE_MAP(CWxObj, CCmdTarget)
-  INTERFACE_PART(CWxObj, IID_IWxObj, Dispatch)
+INTERFACE_PART(CWxObj, IID_IWxObj, Dispatch)
 END_INTERFACE_MAP()
 
 namespace {
@@ -41,10 +41,9 @@ struct KindCaption {
   UINT nString;
 };
 const KindCaption kKindCaptions[] = {
-    {0, 1307},  {1, 1010},  {10, 1011}, {11, 1012}, {12, 1013}, {13, 1014}, {14, 1015},
-    {37, 1016}, {2, 1017},  {3, 1018},  {4, 1019},  {30, 1025}, {41, 1026}, {42, 1027},
-    {43, 1028}, {40, 1029}, {44, 1030}, {45, 1031}, {46, 1032}, {36, 1035}, {35, 1036},
-    {38, 1042}, {34, 1037}, {31, 1038}, {32, 1039}, {33, 1040}, {32767, 1041},
+    {0, 1307},  {1, 1010},  {10, 1011}, {11, 1012}, {12, 1013}, {13, 1014}, {14, 1015}, {37, 1016}, {2, 1017},
+    {3, 1018},  {4, 1019},  {30, 1025}, {41, 1026}, {42, 1027}, {43, 1028}, {40, 1029}, {44, 1030}, {45, 1031},
+    {46, 1032}, {36, 1035}, {35, 1036}, {38, 1042}, {34, 1037}, {31, 1038}, {32, 1039}, {33, 1040}, {32767, 1041},
 };
 const int kKindCaptionCount = (int)(sizeof(kKindCaptions) / sizeof(kKindCaptions[0]));
 static_assert(sizeof(kKindCaptions) / sizeof(kKindCaptions[0]) == 27, "27 kind captions");
@@ -79,19 +78,39 @@ inline int RoundDiv(int nNum, int nDen) {
 
 int AnchorColumn(int nAnchor) {
   switch (nAnchor) {
-    case 1: case 4: case 6: return 0;
-    case 2: case 7: case 9: return 1;
-    case 3: case 5: case 8: return 2;
-    default: return -1;
+    case 1:
+    case 4:
+    case 6:
+      return 0;
+    case 2:
+    case 7:
+    case 9:
+      return 1;
+    case 3:
+    case 5:
+    case 8:
+      return 2;
+    default:
+      return -1;
   }
 }
 
 int AnchorRow(int nAnchor) {
   switch (nAnchor) {
-    case 1: case 2: case 3: return 0;
-    case 4: case 5: case 9: return 1;
-    case 6: case 7: case 8: return 2;
-    default: return -1;
+    case 1:
+    case 2:
+    case 3:
+      return 0;
+    case 4:
+    case 5:
+    case 9:
+      return 1;
+    case 6:
+    case 7:
+    case 8:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -105,9 +124,21 @@ int AnchorFromCell(int nColumn, int nRow) {
 // Construction and copying
 
 CWxObj::CWxObj()
-    : m_nKind(0), m_pField(NULL), m_pDocument(NULL), m_pOwner(NULL), m_nAngle(0), m_bFromStyle(0),
-      m_dwFlags(WXOBJ_FIXED), m_nAnchor(1), m_dwLink(0), m_crBack(kDefaultBack), m_nRop(WXROP_COPY),
-      m_nArrowBegin(0), m_nArrowEnd(0), m_bMerged(0), m_bPendingFieldRef(FALSE) {
+    : m_nKind(0),
+      m_pField(NULL),
+      m_pDocument(NULL),
+      m_pOwner(NULL),
+      m_nAngle(0),
+      m_bFromStyle(0),
+      m_dwFlags(WXOBJ_FIXED),
+      m_nAnchor(1),
+      m_dwLink(0),
+      m_crBack(kDefaultBack),
+      m_nRop(WXROP_COPY),
+      m_nArrowBegin(0),
+      m_nArrowEnd(0),
+      m_bMerged(0),
+      m_bPendingFieldRef(FALSE) {
   ::SetRectEmpty(&m_rect);
   m_logpen = kDefaultPen;
   m_logbrush.lbStyle = BS_HOLLOW;
@@ -298,8 +329,8 @@ CWxPanel* CWxObj::GetPanel() { return GetBasePanel(); }
 
 DWORD CWxObj::GetAttributeCaps(DWORD dwMask) { return dwMask & 0x7F; }
 
-void CWxObj::ApplyAttributeGroups(DWORD dwMask, const LOGPEN& pen, const LOGBRUSH& brush, COLORREF crBack,
-                                  int nRop, BYTE nArrowBegin, BYTE nArrowEnd, BOOL /*bFromSource*/) {
+void CWxObj::ApplyAttributeGroups(DWORD dwMask, const LOGPEN& pen, const LOGBRUSH& brush, COLORREF crBack, int nRop,
+                                  BYTE nArrowBegin, BYTE nArrowEnd, BOOL /*bFromSource*/) {
   if (dwMask & WXATTR_BRUSH) {
     if (GetAttributeCaps(WXATTR_BRUSH)) {
       m_logbrush.lbStyle = brush.lbStyle;
@@ -478,8 +509,7 @@ BOOL CWxObj::SetField(CDBFieldItem* pItem, int /*nMode*/) {
 void CWxObj::MergeField(CDBMerge* pMerge, BOOL bPlaceholder) {
   if (m_pField == NULL) return;
   CString strText;
-  if (bPlaceholder || pMerge == NULL)
-    strText = m_pField->GetName();
+  if (bPlaceholder || pMerge == NULL) strText = m_pField->GetName();
   SetText(strText, 0);
 }
 

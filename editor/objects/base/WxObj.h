@@ -26,20 +26,20 @@ class COleDataSource;
 enum {
   WXATTR_BRUSH = 0x01,
   WXATTR_PEN = 0x02,
-  WXATTR_BKCOLOR = 0x04,   // reported only
+  WXATTR_BKCOLOR = 0x04,  // reported only
   WXATTR_COLORS = 0x08,
   WXATTR_ROP = 0x10,
-  WXATTR_ROTATE = 0x20,    // reported only
+  WXATTR_ROTATE = 0x20,  // reported only
   WXATTR_ARROWS = 0x40,
-  WXATTR_FONTS = 0x100,    // reported only
-  WXATTR_ALL = 0x5B        // what -1 and 0x80000000 stand for
+  WXATTR_FONTS = 0x100,  // reported only
+  WXATTR_ALL = 0x5B      // what -1 and 0x80000000 stand for
 };
 
 // Object flags (m_dwFlags).
 enum {
-  WXOBJ_LOCKED = 0x01,      // content locked
-  WXOBJ_FIXED = 0x02,       // fixed object; clear: a fill-in field
-  WXOBJ_POSLOCKED = 0x04    // position and size locked
+  WXOBJ_LOCKED = 0x01,    // content locked
+  WXOBJ_FIXED = 0x02,     // fixed object; clear: a fill-in field
+  WXOBJ_POSLOCKED = 0x04  // position and size locked
 };
 
 // Draw flags passed to CWxObj::Draw and on to CObjDrawContext.
@@ -56,13 +56,7 @@ enum {
 };
 
 // Raster operations of layout objects.
-enum {
-  WXROP_COPY = 13,
-  WXROP_INVERT = 4,
-  WXROP_TRANSPARENT = 9,
-  WXROP_INVERT_TRANSPARENT = 8
-};
-
+enum { WXROP_COPY = 13, WXROP_INVERT = 4, WXROP_TRANSPARENT = 9, WXROP_INVERT_TRANSPARENT = 8 };
 
 // Counters that the template-profile writer hands every object: the numbers
 // of "Text", "Image", "Barcode" and "2DBarcode" sections written so far, the
@@ -120,8 +114,7 @@ class CWxObj : public CCmdTarget {
   virtual int HitTest(POINT pt, CView* pView, int nMode);
   virtual BOOL Intersects(const RECT& rect);
   virtual BOOL MoveHandleTo(int nHandle, int x, int y, int nMode);
-  virtual void CalcHandleDrag(POINT& ptOut, int nHandle, POINT pt, int nHandleMode,
-                              const RECT& rcStart);
+  virtual void CalcHandleDrag(POINT& ptOut, int nHandle, POINT pt, int nHandleMode, const RECT& rcStart);
   virtual void SetLayoutStyleFlag(BOOL bFromStyle);
   virtual void GetTypeName(CString& strName);
   virtual CWxPanel* GetPanel();
@@ -157,8 +150,7 @@ class CWxObj : public CCmdTarget {
   // header); answers the bytes read. pPageRecord is the import's page record
   // (at least WXLEGACY_PAGE_RECORD_SIZE bytes).
   virtual UINT ImportLegacyRecord(CFile* pFile, int nVersion, const BYTE* pPageRecord);
-  virtual BOOL WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection,
-                            PROFILE_WRITE_CONTEXT* pContext);
+  virtual BOOL WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection, PROFILE_WRITE_CONTEXT* pContext);
   virtual void ClearMergeValue();
   // bToObject FALSE fills the page, TRUE takes its values back.
   virtual BOOL ExchangeDrawPage(CDrawDlg* pPage, BOOL bToObject);
@@ -240,8 +232,8 @@ class CWxObj : public CCmdTarget {
   // Older-format field reference not resolved yet.
   BOOL m_bPendingFieldRef;
   // Shared attribute copy: group by group from the given values.
-  void ApplyAttributeGroups(DWORD dwMask, const LOGPEN& pen, const LOGBRUSH& brush, COLORREF crBack,
-                            int nRop, BYTE nArrowBegin, BYTE nArrowEnd, BOOL bFromSource);
+  void ApplyAttributeGroups(DWORD dwMask, const LOGPEN& pen, const LOGBRUSH& brush, COLORREF crBack, int nRop,
+                            BYTE nArrowBegin, BYTE nArrowEnd, BOOL bFromSource);
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DISPATCH_MAP()

@@ -77,16 +77,46 @@ HBITMAP LoadResBitmap(UINT nID) {
 void CWxObj::GetHandlePoint(POINT& pt, int nHandle, int /*nMode*/) {
   int cx = (m_rect.left + m_rect.right) / 2, cy = (m_rect.top + m_rect.bottom) / 2;
   switch (nHandle) {
-    case 1: pt.x = m_rect.left; pt.y = m_rect.top; break;
-    case 2: pt.x = cx; pt.y = m_rect.top; break;
-    case 3: pt.x = m_rect.right; pt.y = m_rect.top; break;
-    case 4: pt.x = m_rect.left; pt.y = cy; break;
-    case 5: pt.x = m_rect.right; pt.y = cy; break;
-    case 6: pt.x = m_rect.left; pt.y = m_rect.bottom; break;
-    case 7: pt.x = cx; pt.y = m_rect.bottom; break;
-    case 8: pt.x = m_rect.right; pt.y = m_rect.bottom; break;
-    case 9: pt.x = cx; pt.y = cy; break;
-    default: pt.x = m_rect.left; pt.y = m_rect.top; break;
+    case 1:
+      pt.x = m_rect.left;
+      pt.y = m_rect.top;
+      break;
+    case 2:
+      pt.x = cx;
+      pt.y = m_rect.top;
+      break;
+    case 3:
+      pt.x = m_rect.right;
+      pt.y = m_rect.top;
+      break;
+    case 4:
+      pt.x = m_rect.left;
+      pt.y = cy;
+      break;
+    case 5:
+      pt.x = m_rect.right;
+      pt.y = cy;
+      break;
+    case 6:
+      pt.x = m_rect.left;
+      pt.y = m_rect.bottom;
+      break;
+    case 7:
+      pt.x = cx;
+      pt.y = m_rect.bottom;
+      break;
+    case 8:
+      pt.x = m_rect.right;
+      pt.y = m_rect.bottom;
+      break;
+    case 9:
+      pt.x = cx;
+      pt.y = cy;
+      break;
+    default:
+      pt.x = m_rect.left;
+      pt.y = m_rect.top;
+      break;
   }
 }
 
@@ -103,11 +133,24 @@ void CWxObj::GetHandleRect(RECT& rc, int nHandle, CView* pView, int nMode) {
 HCURSOR CWxObj::GetHandleCursor(int nHandle) {
   LPCTSTR id = NULL;
   switch (nHandle) {
-    case 1: case 8: id = IDC_SIZENWSE; break;
-    case 2: case 7: id = IDC_SIZENS; break;
-    case 3: case 6: id = IDC_SIZENESW; break;
-    case 4: case 5: id = IDC_SIZEWE; break;
-    default: break;
+    case 1:
+    case 8:
+      id = IDC_SIZENWSE;
+      break;
+    case 2:
+    case 7:
+      id = IDC_SIZENS;
+      break;
+    case 3:
+    case 6:
+      id = IDC_SIZENESW;
+      break;
+    case 4:
+    case 5:
+      id = IDC_SIZEWE;
+      break;
+    default:
+      break;
   }
   if (id != NULL) return ::LoadCursor(NULL, id);
   HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(IDC_WX_MOVEOBJ), RT_GROUP_CURSOR);
@@ -129,15 +172,38 @@ int CWxObj::HitTest(POINT pt, CView* pView, int nMode) {
 
 void CWxObj::MoveRectHandle(int nHandle, int x, int y, RECT& rc) {
   switch (nHandle) {
-    case 1: rc.left = x; rc.top = y; break;
-    case 2: rc.top = y; break;
-    case 3: rc.right = x; rc.top = y; break;
-    case 4: rc.left = x; break;
-    case 5: rc.right = x; break;
-    case 6: rc.left = x; rc.bottom = y; break;
-    case 7: rc.bottom = y; break;
-    case 8: rc.right = x; rc.bottom = y; break;
-    default: rc.left = x; rc.top = y; break;
+    case 1:
+      rc.left = x;
+      rc.top = y;
+      break;
+    case 2:
+      rc.top = y;
+      break;
+    case 3:
+      rc.right = x;
+      rc.top = y;
+      break;
+    case 4:
+      rc.left = x;
+      break;
+    case 5:
+      rc.right = x;
+      break;
+    case 6:
+      rc.left = x;
+      rc.bottom = y;
+      break;
+    case 7:
+      rc.bottom = y;
+      break;
+    case 8:
+      rc.right = x;
+      rc.bottom = y;
+      break;
+    default:
+      rc.left = x;
+      rc.top = y;
+      break;
   }
 }
 
@@ -217,14 +283,26 @@ void CWxObj::AlignRectByAnchor(RECT& rcOut, const RECT& rcRef, const RECT& rcSiz
   int nCol = AnchorColumn(nAnchor), nRow = AnchorRow(nAnchor);
   if (nCol < 0 || nRow < 0) nCol = nRow = 0;
   switch (nCol) {
-    case 0: rcOut.left = ref.left; break;
-    case 1: rcOut.left = (ref.left + ref.right) / 2 - w / 2; break;
-    default: rcOut.left = ref.right - w; break;
+    case 0:
+      rcOut.left = ref.left;
+      break;
+    case 1:
+      rcOut.left = (ref.left + ref.right) / 2 - w / 2;
+      break;
+    default:
+      rcOut.left = ref.right - w;
+      break;
   }
   switch (nRow) {
-    case 0: rcOut.top = ref.top; break;
-    case 1: rcOut.top = (ref.top + ref.bottom) / 2 - h / 2; break;
-    default: rcOut.top = ref.bottom - h; break;
+    case 0:
+      rcOut.top = ref.top;
+      break;
+    case 1:
+      rcOut.top = (ref.top + ref.bottom) / 2 - h / 2;
+      break;
+    default:
+      rcOut.top = ref.bottom - h;
+      break;
   }
   rcOut.right = rcOut.left + w;
   rcOut.bottom = rcOut.top + h;
@@ -450,8 +528,7 @@ BOOL CopyBitmapCell(CBitmap& target, HBITMAP hSource, const RECT& rcSource, cons
 BOOL CreatePatternBitmap(CBitmap& bitmap, int nPattern, CDC* pDC) {
   if (nPattern < 0) return FALSE;
   BOOL bLarge = FALSE;
-  if (pDC != NULL && pDC->IsPrinting() && pDC->GetMapMode() == MM_ANISOTROPIC)
-    bLarge = pDC->GetViewportExt().cx > 180;
+  if (pDC != NULL && pDC->IsPrinting() && pDC->GetMapMode() == MM_ANISOTROPIC) bLarge = pDC->GetViewportExt().cx > 180;
   int nCell = bLarge ? 16 : 8;
   HBITMAP hStrip = LoadResBitmap(bLarge ? IDB_WX_PATTERN16 : IDB_WX_PATTERN8);
   if (hStrip == NULL) return FALSE;

@@ -21,21 +21,30 @@ CColorDlg::CColorDlg()
       m_bChanged(0) {}
 
 CPosDlg::CPosDlg()
-    : CPropertyPageHelp(IDD_WX_POSPAGE), m_nRotation(-1), m_bCanRotate(1), m_bCanSize(1), m_nAnchor(1),
-      m_dwChanged(0) {
+    : CPropertyPageHelp(IDD_WX_POSPAGE), m_nRotation(-1), m_bCanRotate(1), m_bCanSize(1), m_nAnchor(1), m_dwChanged(0) {
   ::SetRectEmpty(&m_rect);
 }
 
 CWxObjExDlg::CWxObjExDlg()
-    : CPropertyPageHelp(IDD_WX_OBJEXPAGE), m_bLock(0), m_bPosLock(0), m_bLinkOn(0), m_pObject(NULL), m_nKind(0),
-      m_dwLink(0), m_bChanged(0) {}
+    : CPropertyPageHelp(IDD_WX_OBJEXPAGE),
+      m_bLock(0),
+      m_bPosLock(0),
+      m_bLinkOn(0),
+      m_pObject(NULL),
+      m_nKind(0),
+      m_dwLink(0),
+      m_bChanged(0) {}
 
 CWxObjProperty::CWxObjProperty(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CWxPropertySheet(nIDCaption, pParentWnd, iSelectPage), m_bRememberPage(1), m_dwChangedGroups(0),
+    : CWxPropertySheet(nIDCaption, pParentWnd, iSelectPage),
+      m_bRememberPage(1),
+      m_dwChangedGroups(0),
       m_nSkipColorPage(-1) {}
 
 CWxObjProperty::CWxObjProperty(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CWxPropertySheet(pszCaption, pParentWnd, iSelectPage), m_bRememberPage(1), m_dwChangedGroups(0),
+    : CWxPropertySheet(pszCaption, pParentWnd, iSelectPage),
+      m_bRememberPage(1),
+      m_dwChangedGroups(0),
       m_nSkipColorPage(-1) {}
 
 CWxObjProperty::~CWxObjProperty() {}

@@ -32,12 +32,12 @@ class CPosDlg : public CPropertyPageHelp {
   DECLARE_DYNCREATE(CPosDlg)
  public:
   CPosDlg();
-  int m_nRotation;   // 0-3 for 0, 90, 180, 270 degrees; -1 at construction
+  int m_nRotation;  // 0-3 for 0, 90, 180, 270 degrees; -1 at construction
   int m_bCanRotate;
   int m_bCanSize;
   RECT m_rect;
-  BYTE m_nAnchor;    // 0-9
-  DWORD m_dwChanged; // bit 0 rectangle, bit 1 rotation, bit 2 anchor
+  BYTE m_nAnchor;     // 0-9
+  DWORD m_dwChanged;  // bit 0 rectangle, bit 1 rotation, bit 2 anchor
 };
 
 // Data-link page: lock, position lock, fill-in field, name, link word.
@@ -47,10 +47,10 @@ class CWxObjExDlg : public CPropertyPageHelp {
   CWxObjExDlg();
   int m_bLock;
   int m_bPosLock;
-  int m_bLinkOn;     // the object is a fill-in field (flag bit 1 clear)
+  int m_bLinkOn;  // the object is a fill-in field (flag bit 1 clear)
   CString m_strName;
   CWxObj* m_pObject;
-  int m_nKind;       // auto-format id (the object's kind word)
+  int m_nKind;  // auto-format id (the object's kind word)
   DWORD m_dwLink;
   int m_bChanged;
 };

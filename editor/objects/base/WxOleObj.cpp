@@ -95,8 +95,7 @@ void CWxOleObj::Serialize(CArchive& ar) {
     if (pItem != NULL && pItem->m_pOwner != NULL && pItem->m_pOwner != this)
       AfxThrowArchiveException(CArchiveException::badIndex);
     AttachItem(pItem);
-    if (pItem != NULL && pItem->GetOleObject() != NULL && pItem->GetType() == OT_LINK &&
-        !pItem->IsLinkUpToDate())
+    if (pItem != NULL && pItem->GetOleObject() != NULL && pItem->GetType() == OT_LINK && !pItem->IsLinkUpToDate())
       pItem->UpdateLink();
   }
 }
@@ -299,7 +298,6 @@ void CWxItem::OnDeactivateUI(BOOL bUndoable) {
   if (GetMiscStatus(m_nDrawAspect) & OLEMISC_INSIDEOUT) DoVerb(OLEIVERB_HIDE, m_pView);
 }
 
-BOOL CWxItem::OnGetWindowContext(CFrameWnd** ppMainFrame, CFrameWnd** ppDocFrame,
-                                 LPOLEINPLACEFRAMEINFO lpFrameInfo) {
+BOOL CWxItem::OnGetWindowContext(CFrameWnd** ppMainFrame, CFrameWnd** ppDocFrame, LPOLEINPLACEFRAMEINFO lpFrameInfo) {
   return COleClientItem::OnGetWindowContext(ppMainFrame, ppDocFrame, lpFrameInfo);
 }

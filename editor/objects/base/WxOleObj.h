@@ -73,8 +73,7 @@ class CWxItem : public COleClientItem {
   virtual void OnGetItemPosition(CRect& rPosition);
   virtual void OnDeactivateUI(BOOL bUndoable);
   virtual void OnActivate();
-  virtual BOOL OnGetWindowContext(CFrameWnd** ppMainFrame, CFrameWnd** ppDocFrame,
-                                  LPOLEINPLACEFRAMEINFO lpFrameInfo);
+  virtual BOOL OnGetWindowContext(CFrameWnd** ppMainFrame, CFrameWnd** ppDocFrame, LPOLEINPLACEFRAMEINFO lpFrameInfo);
   virtual BOOL OnChangeItemPosition(const CRect& rectPos);
 
   CWxOleObj* m_pOwner;  // the layout object that shows this item; not owned

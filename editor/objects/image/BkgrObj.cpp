@@ -74,9 +74,7 @@ void CBkgrObj::Serialize(CArchive& ar) {
 
 void CBkgrObj::GetTypeName(CString& strName) { strName.LoadString(IDS_BKGR_TYPENAME); }
 
-DWORD CBkgrObj::GetAttributeCaps(DWORD dwMask) {
-  return dwMask & (WXATTR_BRUSH | WXATTR_BKCOLOR | WXATTR_COLORS);
-}
+DWORD CBkgrObj::GetAttributeCaps(DWORD dwMask) { return dwMask & (WXATTR_BRUSH | WXATTR_BKCOLOR | WXATTR_COLORS); }
 
 void CBkgrObj::Draw(CDC* pDC, UINT nFlags) {
   if (pDC == NULL || m_logbrush.lbHatch == 0) return;

@@ -7,10 +7,10 @@
 
 // A theme's layout as the sheet takes it over.
 struct BKGR_THEME_LAYOUT {
-  RECT rcInside;      // the theme's inside rectangle
-  int nOrientation;   // flags & 0xF
-  int nContinuous;    // flags & 0x1000
-  int nSheetBound;    // flags & 0x2000
+  RECT rcInside;     // the theme's inside rectangle
+  int nOrientation;  // flags & 0xF
+  int nContinuous;   // flags & 0x1000
+  int nSheetBound;   // flags & 0x2000
 };
 
 // The theme's display name (at most 259 characters), empty for a theme the

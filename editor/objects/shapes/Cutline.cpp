@@ -240,8 +240,8 @@ int CCutline::Draw(CDC* pDC) {
     GetPrintablePartRect(i, &rc, bPrintable);
     if (rc.right <= rc.left || rc.bottom <= rc.top) continue;
     pDC->LPtoDP(&rc);
-    HRGN hPart = ::CreateRectRgn(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom),
-                                 std::max(rc.left, rc.right), std::max(rc.top, rc.bottom));
+    HRGN hPart = ::CreateRectRgn(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
+                                 std::max(rc.top, rc.bottom));
     if (hPart == NULL) continue;
     ::CombineRgn(hUnion, hUnion, hPart, RGN_OR);
     ::DeleteObject(hPart);

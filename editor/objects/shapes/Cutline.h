@@ -72,10 +72,10 @@ class CCutline : public CObject {
   int GetUserPosition(int i) const { return (int)(INT32)m_user[i]; }
 
   // Fields, in order.
-  INT32 m_nInterval;     // 0: no repeated cuts
-  CDWordArray m_user;    // user positions, ascending (INT32 values)
-  CDWordArray m_cuts;    // effective positions, derived, never stored
-  CWxDoc* m_pDocument;   // not owned
+  INT32 m_nInterval;    // 0: no repeated cuts
+  CDWordArray m_user;   // user positions, ascending (INT32 values)
+  CDWordArray m_cuts;   // effective positions, derived, never stored
+  CWxDoc* m_pDocument;  // not owned
 
  private:
   int AlongOf(int x, int y) const { return IsLandscape() ? y : x; }

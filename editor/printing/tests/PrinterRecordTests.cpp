@@ -40,12 +40,9 @@ TEST(PrinterRecord, SetCopiesFollowsLimitAndFeature) {
     int n;
     int nExpected;
   } cases[] = {
-      {5, 0x00, 2, 0},  // no copies feature: only 1
-      {5, 0x00, 1, 1},
-      {0, 0x20, 1, 0},  // a driver without copies refuses even 1
-      {5, 0x20, 5, 1},
-      {5, 0x20, 6, 0},
-      {5, 0x20, 0, 0},
+      {5, 0x00, 2, 0},                   // no copies feature: only 1
+      {5, 0x00, 1, 1}, {0, 0x20, 1, 0},  // a driver without copies refuses even 1
+      {5, 0x20, 5, 1}, {5, 0x20, 6, 0}, {5, 0x20, 0, 0},
   };
   for (const auto& c : cases) {
     p->m_model.wCopiesLimit = c.wLimit;

@@ -50,9 +50,9 @@ struct Script {
 void SwitchTypes(CWnd* pWnd, void* pCtx) {
   Script* s = (Script*)pCtx;
   s->folders.push_back(Folder(pWnd));
-  ::SetWindowTextA(::GetDlgItem(pWnd->m_hWnd, edt1) ? ::GetDlgItem(pWnd->m_hWnd, edt1)
-                                                    : ::GetDlgItem(pWnd->m_hWnd, cmb13),
-                   "typed.lbl");
+  ::SetWindowTextA(
+      ::GetDlgItem(pWnd->m_hWnd, edt1) ? ::GetDlgItem(pWnd->m_hWnd, edt1) : ::GetDlgItem(pWnd->m_hWnd, cmb13),
+      "typed.lbl");
   for (int nPos : {2, 0, 3}) {
     ChooseType(pWnd, nPos);
     s->folders.push_back(Folder(pWnd));
@@ -110,7 +110,7 @@ TEST(DialogFile, TypeMappingAndFolderKeeping) {
     const char* filter;
     DWORD nIndex;
     BOOL bKeeps;
-  } keep[] = {{TRUE, four, 2, TRUE}, {FALSE, four, 1, TRUE}, {FALSE, four, 2, FALSE}, {FALSE, four, 3, FALSE},
+  } keep[] = {{TRUE, four, 2, TRUE},  {FALSE, four, 1, TRUE},  {FALSE, four, 2, FALSE}, {FALSE, four, 3, FALSE},
               {FALSE, four, 4, TRUE}, {FALSE, five, 4, FALSE}, {FALSE, five, 5, TRUE}};
   for (auto& k : keep) {
     CWxFileDialog dlg(k.bOpen, NULL, NULL, OFN_HIDEREADONLY, k.filter);

@@ -13,7 +13,6 @@ class EditorTestEnvironment : public ::testing::Environment {
   void SetUp() override { AfxOleSetUserCtrl(TRUE); }
 };
 
-const ::testing::Environment* const g_pEnvironment =
-    ::testing::AddGlobalTestEnvironment(new EditorTestEnvironment);
+const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new EditorTestEnvironment);
 
 }  // namespace

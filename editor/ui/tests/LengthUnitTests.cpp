@@ -36,16 +36,15 @@ TEST_F(LengthTest, FormatsInEachUnit) {
     BOOL bWithUnit, bFine;
     const char* pszExpected;
   } cases[] = {
-      {0, 720, FALSE, FALSE, "25"},     {1, 720, FALSE, FALSE, "1"},    {2, 720, FALSE, FALSE, "72"},
-      {0, 720, TRUE, FALSE, "25 mm"},   {1, 720, TRUE, FALSE, "1 in"},  {2, 720, TRUE, FALSE, "72 pt"},
-      {0, 720, FALSE, TRUE, "25.4"},    {1, 765, FALSE, FALSE, "1.06"}, {1, 756, FALSE, FALSE, "1.05"},
-      {1, 792, FALSE, FALSE, "1.1"},    {2, 725, FALSE, FALSE, "72.5"}, {2, 720000, FALSE, FALSE, "72,000"},
-      {0, -720, FALSE, FALSE, "-25"},   {0, 0, FALSE, FALSE, "0"},
+      {0, 720, FALSE, FALSE, "25"},   {1, 720, FALSE, FALSE, "1"},    {2, 720, FALSE, FALSE, "72"},
+      {0, 720, TRUE, FALSE, "25 mm"}, {1, 720, TRUE, FALSE, "1 in"},  {2, 720, TRUE, FALSE, "72 pt"},
+      {0, 720, FALSE, TRUE, "25.4"},  {1, 765, FALSE, FALSE, "1.06"}, {1, 756, FALSE, FALSE, "1.05"},
+      {1, 792, FALSE, FALSE, "1.1"},  {2, 725, FALSE, FALSE, "72.5"}, {2, 720000, FALSE, FALSE, "72,000"},
+      {0, -720, FALSE, FALSE, "-25"}, {0, 0, FALSE, FALSE, "0"},
   };
   for (const auto& c : cases) {
     CLengthUnit unit(c.nUnit, 720);
-    EXPECT_STREQ(c.pszExpected, unit.FormatLengthText(c.nLength, c.bWithUnit, c.bFine))
-        << c.nUnit << " " << c.nLength;
+    EXPECT_STREQ(c.pszExpected, unit.FormatLengthText(c.nLength, c.bWithUnit, c.bFine)) << c.nUnit << " " << c.nLength;
   }
 }
 
@@ -56,16 +55,15 @@ TEST_F(LengthTest, ParsesAgainstTheDefault) {
     int nDefault;
     int nExpected;
   } cases[] = {
-      {0, "25", 0, 709},         // 25 x 720 / 25.4 rounded
-      {0, "25 mm", 0, 709},      // the unit text is left out
-      {1, "1", 720, 720},        // equal to the default's display value
-      {1, "0.98", 709, 705},     // 0.98 x 720 truncated, not the default
-      {0, "", 123, 123},         // empty: the default
-      {0, "abc", 123, 123},      // nothing numeric left
-      {0, "   10", 0, 283},      // leading blanks
-      {2, "1,234.5", 0, 12345},  // thousands separator dropped
-      {1, "-0.5", 0, -360},
-      {0, "1e999", 0, 84546600},  // the value is cut to the 32-bit range first
+      {0, "25", 0, 709},                                    // 25 x 720 / 25.4 rounded
+      {0, "25 mm", 0, 709},                                 // the unit text is left out
+      {1, "1", 720, 720},                                   // equal to the default's display value
+      {1, "0.98", 709, 705},                                // 0.98 x 720 truncated, not the default
+      {0, "", 123, 123},                                    // empty: the default
+      {0, "abc", 123, 123},                                 // nothing numeric left
+      {0, "   10", 0, 283},                                 // leading blanks
+      {2, "1,234.5", 0, 12345},                             // thousands separator dropped
+      {1, "-0.5", 0, -360},     {0, "1e999", 0, 84546600},  // the value is cut to the 32-bit range first
   };
   for (const auto& c : cases) {
     CLengthUnit unit(c.nUnit, 720);
@@ -89,14 +87,10 @@ TEST_F(LengthTest, SpinStepsLandOnTheDisplayGrid) {
   struct {
     int nUnit, nPos, nDelta, nLower, nUpper, nExpected;
   } cases[] = {
-      {0, 700, 1, 0, 100000, 709},  // one millimetre up
-      {0, 709, -1, 0, 100000, 680},
-      {0, 709, 1, 0, 100000, 737},
-      {0, 700, 1, 0, 705, 705},     // the range limits it
-      {0, 10, -5, 0, 100000, 0},
-      {1, 720, 1, 0, 100000, 792},  // a tenth of an inch
-      {1, 700, -1, 0, 100000, 648},
-      {2, 100, 1, 0, 100000, 110},  // one point
+      {0, 700, 1, 0, 100000, 709},                                                          // one millimetre up
+      {0, 709, -1, 0, 100000, 680}, {0, 709, 1, 0, 100000, 737}, {0, 700, 1, 0, 705, 705},  // the range limits it
+      {0, 10, -5, 0, 100000, 0},    {1, 720, 1, 0, 100000, 792},                            // a tenth of an inch
+      {1, 700, -1, 0, 100000, 648}, {2, 100, 1, 0, 100000, 110},                            // one point
   };
   for (const auto& c : cases) {
     CLengthUnit unit(c.nUnit, 720);

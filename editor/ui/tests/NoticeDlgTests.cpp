@@ -30,8 +30,8 @@ DWORD RawNoMsg(UINT nID, bool* pFound) {
   char name[32];
   wsprintfA(name, "NoMsg%u", nID);
   DWORD dw = 0, cb = sizeof(dw);
-  *pFound = ::RegGetValueA(HKEY_CURRENT_USER, CDialogTestProfile::UserSettingsKey(), name, RRF_RT_REG_DWORD, NULL,
-                           &dw, &cb) == ERROR_SUCCESS;
+  *pFound = ::RegGetValueA(HKEY_CURRENT_USER, CDialogTestProfile::UserSettingsKey(), name, RRF_RT_REG_DWORD, NULL, &dw,
+                           &cb) == ERROR_SUCCESS;
   return dw;
 }
 

@@ -102,8 +102,12 @@ TEST(PathUtilPaths, ReplaceExtensionTable) {
   struct Case {
     const char *in, *expect;
   } cases[] = {
-      {"C:\\a\\b.txt", "C:\\a\\b.lbl"}, {"C:\\a.d\\b", "C:\\a.d\\b.lbl"}, {"b", "b.lbl"},
-      {"b.", "b.lbl"},                  {"C:", "C:.lbl"},                  {"", ".lbl"},
+      {"C:\\a\\b.txt", "C:\\a\\b.lbl"},
+      {"C:\\a.d\\b", "C:\\a.d\\b.lbl"},
+      {"b", "b.lbl"},
+      {"b.", "b.lbl"},
+      {"C:", "C:.lbl"},
+      {"", ".lbl"},
   };
   for (const Case& c : cases) {
     char buf[MAX_PATH];
@@ -202,7 +206,8 @@ TEST(PathUtilFiles, MakeFolderPathCreatesEveryLevel) {
 // the two places while alive.
 class ScopedModelSource : public CModelSource {
  public:
-  ScopedModelSource(int nSource, BOOL bAnswer, DWORD dwCode, BOOL bBlock, WORD wKind) : m_nSource(nSource), m_bAnswer(bAnswer) {
+  ScopedModelSource(int nSource, BOOL bAnswer, DWORD dwCode, BOOL bBlock, WORD wKind)
+      : m_nSource(nSource), m_bAnswer(bAnswer) {
     m_model.dwModelCode = dwCode;
     m_model.bHasModelBlock = bBlock;
     m_model.dwBlockCode = dwCode;
@@ -243,7 +248,7 @@ TEST(PathUtilMedia, MediaNameFromModelAndKind) {
     char b0, b1;
     WORD kind;
     const char* expect;
-  } cases[] = {{'0', 'A', 0, "Paper"}, {'0', 'G', 4, "Paper"}, {'0', 'P', 0, "Roll"}, {'4', 'x', 4, "Roll"},
+  } cases[] = {{'0', 'A', 0, "Paper"}, {'0', 'G', 4, "Paper"}, {'0', 'P', 0, "Roll"},   {'4', 'x', 4, "Roll"},
                {'5', '0', 0, "Label"}, {'0', 'A', 2, "Paper"}, {'P', '0', 10, "Stamp"}, {'0', 'A', 3, "Label"}};
   for (const Case& c : cases) {
     DWORD dwModel = (BYTE)c.b0 | ((DWORD)(BYTE)c.b1 << 8);

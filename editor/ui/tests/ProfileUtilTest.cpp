@@ -20,11 +20,8 @@ TEST(ProfileUtilGeometry, ParseIntListSkipsFieldsAndZeroFillsTheRest) {
     int skip;
     int expect[4];
   } cases[] = {
-      {"10,20", 0, {10, 20, 0, 0}},
-      {"10,20", 1, {20, 0, 0, 0}},
-      {" 7x,-3,5,9,11", 0, {7, -3, 5, 9}},
-      {"", 0, {0, 0, 0, 0}},
-      {"1,2", 5, {0, 0, 0, 0}},
+      {"10,20", 0, {10, 20, 0, 0}}, {"10,20", 1, {20, 0, 0, 0}}, {" 7x,-3,5,9,11", 0, {7, -3, 5, 9}},
+      {"", 0, {0, 0, 0, 0}},        {"1,2", 5, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     int out[4] = {99, 99, 99, 99};
@@ -165,7 +162,11 @@ TEST(ProfileUtilConversion, UsesTheConfiguredCodePage) {
   const wchar_t wsz[] = {0x3042, L'A', 0x8868, 0};  // hiragana a, 'A', a kanji with trail byte '\'
   LPSTR p = WideToAnsi(wsz, -1);
   ASSERT_NE(nullptr, p);
-  EXPECT_STREQ("\x82\xa0" "A" "\x95\x5c", p);
+  EXPECT_STREQ(
+      "\x82\xa0"
+      "A"
+      "\x95\x5c",
+      p);
   BSTR b = AnsiToWide(p);
   ASSERT_NE(nullptr, b);
   EXPECT_STREQ(wsz, b);

@@ -82,7 +82,9 @@ TEST(UiHelpersEdit, PasteAndInsertUseTheConfiguredCodePage) {
   // The clipboard's Unicode text arrives converted to code page 932.
   ASSERT_TRUE(::OpenClipboard(hEdit));
   ::EmptyClipboard();
-  const wchar_t text[] = L"\x8868" L"Z";
+  const wchar_t text[] =
+      L"\x8868"
+      L"Z";
   HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
   memcpy(::GlobalLock(hMem), text, sizeof(text));
   ::GlobalUnlock(hMem);

@@ -19,17 +19,7 @@ struct CArchiveMaps;
 class FW_API CArchiveException : public CException {
   DECLARE_DYNAMIC(CArchiveException)
  public:
-  enum {
-    none,
-    genericException,
-    readOnly,
-    endOfFile,
-    writeOnly,
-    badIndex,
-    badClass,
-    badSchema,
-    bufferFull
-  };
+  enum { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema, bufferFull };
   explicit CArchiveException(int cause = CArchiveException::none, LPCTSTR lpszArchiveName = NULL);
   virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const;
 
@@ -77,8 +67,7 @@ class FW_API CArchive {
   void WriteObject(const CObject* pOb);
   void MapObject(const CObject* pOb);
   void WriteClass(const CRuntimeClass* pClassRef);
-  CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL, UINT* pSchema = NULL,
-                           DWORD* pObTag = NULL);
+  CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL, UINT* pSchema = NULL, DWORD* pObTag = NULL);
   void SerializeClass(const CRuntimeClass* pClassRef);
   // Size hints for the object maps; take effect before the first object.
   void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128);
@@ -144,7 +133,7 @@ class FW_API CArchive {
 
   CDocument* m_pDocument;  // document being loaded or stored, for the objects
   BOOL m_bForceFlat;
-  CString m_strFileName;   // file name for error messages
+  CString m_strFileName;  // file name for error messages
 
  private:
   CArchive(const CArchive&) = delete;

@@ -35,11 +35,15 @@ class FW_API CImageList : public CObject {
   BOOL SetImageCount(UINT uNewCount) { return ImageList_SetImageCount(m_hImageList, uNewCount); }
   COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
   COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
-  BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const { return ImageList_GetImageInfo(m_hImageList, nImage, pImageInfo); }
+  BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const {
+    return ImageList_GetImageInfo(m_hImageList, nImage, pImageInfo);
+  }
   int Add(CBitmap* pbmImage, CBitmap* pbmMask) {
     return ImageList_Add(m_hImageList, (HBITMAP)AfxHandleOf(pbmImage), (HBITMAP)AfxHandleOf(pbmMask));
   }
-  int Add(CBitmap* pbmImage, COLORREF crMask) { return ImageList_AddMasked(m_hImageList, (HBITMAP)AfxHandleOf(pbmImage), crMask); }
+  int Add(CBitmap* pbmImage, COLORREF crMask) {
+    return ImageList_AddMasked(m_hImageList, (HBITMAP)AfxHandleOf(pbmImage), crMask);
+  }
   int Add(HICON hIcon) { return ImageList_AddIcon(m_hImageList, hIcon); }
   BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
   BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask) {
@@ -52,10 +56,14 @@ class FW_API CImageList : public CObject {
   }
   BOOL DrawIndirect(IMAGELISTDRAWPARAMS* pimldp) { return ImageList_DrawIndirect(pimldp); }
   BOOL SetOverlayImage(int nImage, int nOverlay) { return ImageList_SetOverlayImage(m_hImageList, nImage, nOverlay); }
-  BOOL Copy(int iDst, int iSrc, UINT uFlags = ILCF_MOVE) { return ImageList_Copy(m_hImageList, iDst, m_hImageList, iSrc, uFlags); }
+  BOOL Copy(int iDst, int iSrc, UINT uFlags = ILCF_MOVE) {
+    return ImageList_Copy(m_hImageList, iDst, m_hImageList, iSrc, uFlags);
+  }
 
   // Drag images
-  BOOL BeginDrag(int nImage, CPoint ptHotSpot) { return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y); }
+  BOOL BeginDrag(int nImage, CPoint ptHotSpot) {
+    return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);
+  }
   static void PASCAL EndDrag() { ImageList_EndDrag(); }
   static BOOL PASCAL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
   BOOL SetDragCursorImage(int nDrag, CPoint ptHotSpot) {
@@ -65,7 +73,9 @@ class FW_API CImageList : public CObject {
   static CImageList* PASCAL GetDragImage(LPPOINT lpPoint, LPPOINT lpPointHotSpot) {
     return FromHandle(ImageList_GetDragImage(lpPoint, lpPointHotSpot));
   }
-  static BOOL PASCAL DragEnter(CWnd* pWndLock, CPoint point) { return ImageList_DragEnter(AfxHwndOf(pWndLock), point.x, point.y); }
+  static BOOL PASCAL DragEnter(CWnd* pWndLock, CPoint point) {
+    return ImageList_DragEnter(AfxHwndOf(pWndLock), point.x, point.y);
+  }
   static BOOL PASCAL DragLeave(CWnd* pWndLock) { return ImageList_DragLeave(AfxHwndOf(pWndLock)); }
 
   // Stream read/write through an archive (the image list's stream format
@@ -115,7 +125,9 @@ class FW_API CListCtrl : public CWnd {
   BOOL SetItem(const LVITEM* pItem) { return (BOOL)SendMessage(LVM_SETITEM, 0, (LPARAM)pItem); }
   BOOL SetItemState(int nItem, UINT nState, UINT nMask);
   UINT GetItemState(int nItem, UINT nMask) const { return (UINT)::SendMessage(m_hWnd, LVM_GETITEMSTATE, nItem, nMask); }
-  int GetNextItem(int nItem, int nFlags) const { return (int)::SendMessage(m_hWnd, LVM_GETNEXTITEM, nItem, MAKELPARAM(nFlags, 0)); }
+  int GetNextItem(int nItem, int nFlags) const {
+    return (int)::SendMessage(m_hWnd, LVM_GETNEXTITEM, nItem, MAKELPARAM(nFlags, 0));
+  }
   POSITION GetFirstSelectedItemPosition() const { return (POSITION)(INT_PTR)(1 + GetNextItem(-1, LVIS_SELECTED)); }
   int GetNextSelectedItem(POSITION& pos) const {
     int nOldPos = (int)(INT_PTR)pos - 1;
@@ -131,13 +143,17 @@ class FW_API CListCtrl : public CWnd {
   CImageList* GetImageList(int nImageList) const;
   BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
   int HitTest(CPoint pt, UINT* pFlags = NULL) const;
-  BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) { return (BOOL)SendMessage(LVM_SORTITEMS, dwData, (LPARAM)pfnCompare); }
+  BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
+    return (BOOL)SendMessage(LVM_SORTITEMS, dwData, (LPARAM)pfnCompare);
+  }
   BOOL RedrawItems(int nFirst, int nLast) { return (BOOL)SendMessage(LVM_REDRAWITEMS, nFirst, nLast); }
   CEdit* EditLabel(int nItem) { return (CEdit*)CWnd::FromHandle((HWND)SendMessage(LVM_EDITLABEL, nItem, 0)); }
   CWnd* GetHeaderCtrl() const { return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, LVM_GETHEADER, 0, 0)); }
   int GetTopIndex() const { return (int)::SendMessage(m_hWnd, LVM_GETTOPINDEX, 0, 0); }
   int GetCountPerPage() const { return (int)::SendMessage(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0); }
-  BOOL SetCheck(int nItem, BOOL fCheck = TRUE) { return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK); }
+  BOOL SetCheck(int nItem, BOOL fCheck = TRUE) {
+    return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
+  }
   BOOL GetCheck(int nItem) const { return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) - 1) != 0; }
 };
 
@@ -149,11 +165,15 @@ class FW_API CTreeCtrl : public CWnd {
   HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
   HTREEITEM InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
                        HTREEITEM hInsertAfter = TVI_LAST);
-  HTREEITEM InsertItem(LPTVINSERTSTRUCT lpInsertStruct) { return (HTREEITEM)SendMessage(TVM_INSERTITEM, 0, (LPARAM)lpInsertStruct); }
+  HTREEITEM InsertItem(LPTVINSERTSTRUCT lpInsertStruct) {
+    return (HTREEITEM)SendMessage(TVM_INSERTITEM, 0, (LPARAM)lpInsertStruct);
+  }
   BOOL DeleteItem(HTREEITEM hItem) { return (BOOL)SendMessage(TVM_DELETEITEM, 0, (LPARAM)hItem); }
   BOOL DeleteAllItems() { return (BOOL)SendMessage(TVM_DELETEITEM, 0, (LPARAM)TVI_ROOT); }
   UINT GetCount() const { return (UINT)::SendMessage(m_hWnd, TVM_GETCOUNT, 0, 0); }
-  HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const { return (HTREEITEM)::SendMessage(m_hWnd, TVM_GETNEXTITEM, nCode, (LPARAM)hItem); }
+  HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const {
+    return (HTREEITEM)::SendMessage(m_hWnd, TVM_GETNEXTITEM, nCode, (LPARAM)hItem);
+  }
   HTREEITEM GetChildItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_CHILD); }
   HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_NEXT); }
   HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PREVIOUS); }
@@ -183,12 +203,16 @@ class FW_API CTreeCtrl : public CWnd {
   CImageList* GetImageList(UINT nImageList) const;
   HTREEITEM HitTest(CPoint pt, UINT* pFlags = NULL) const;
   BOOL SortChildren(HTREEITEM hItem) { return (BOOL)SendMessage(TVM_SORTCHILDREN, 0, (LPARAM)hItem); }
-  CEdit* EditLabel(HTREEITEM hItem) { return (CEdit*)CWnd::FromHandle((HWND)SendMessage(TVM_EDITLABEL, 0, (LPARAM)hItem)); }
+  CEdit* EditLabel(HTREEITEM hItem) {
+    return (CEdit*)CWnd::FromHandle((HWND)SendMessage(TVM_EDITLABEL, 0, (LPARAM)hItem));
+  }
   CImageList* CreateDragImage(HTREEITEM hItem);
   UINT GetIndent() const { return (UINT)::SendMessage(m_hWnd, TVM_GETINDENT, 0, 0); }
   void SetIndent(UINT nIndent) { SendMessage(TVM_SETINDENT, nIndent, 0); }
   BOOL GetCheck(HTREEITEM hItem) const { return ((GetItemState(hItem, TVIS_STATEIMAGEMASK) >> 12) - 1) != 0; }
-  BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE) { return SetItemState(hItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), TVIS_STATEIMAGEMASK); }
+  BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE) {
+    return SetItemState(hItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), TVIS_STATEIMAGEMASK);
+  }
 };
 
 class FW_API CSpinButtonCtrl : public CWnd {
@@ -196,11 +220,15 @@ class FW_API CSpinButtonCtrl : public CWnd {
  public:
   CSpinButtonCtrl() {}
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  CWnd* SetBuddy(CWnd* pWndBuddy) { return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)AfxHwndOf(pWndBuddy), 0)); }
+  CWnd* SetBuddy(CWnd* pWndBuddy) {
+    return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)AfxHwndOf(pWndBuddy), 0));
+  }
   CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, UDM_GETBUDDY, 0, 0)); }
   void SetRange(short nLower, short nUpper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(nUpper, nLower)); }
   void SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, nLower, nUpper); }
-  void GetRange32(int& lower, int& upper) const { ::SendMessage(m_hWnd, UDM_GETRANGE32, (WPARAM)&lower, (LPARAM)&upper); }
+  void GetRange32(int& lower, int& upper) const {
+    ::SendMessage(m_hWnd, UDM_GETRANGE32, (WPARAM)&lower, (LPARAM)&upper);
+  }
   int SetPos(int nPos) { return (int)SendMessage(UDM_SETPOS32, 0, nPos); }
   int GetPos() const { return (int)::SendMessage(m_hWnd, UDM_GETPOS32, 0, 0); }
   int SetBase(int nBase) { return (int)SendMessage(UDM_SETBASE, nBase, 0); }
@@ -239,16 +267,22 @@ class FW_API CTabCtrl : public CWnd {
   LONG InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
   BOOL DeleteItem(int nItem) { return (BOOL)SendMessage(TCM_DELETEITEM, nItem, 0); }
   BOOL DeleteAllItems() { return (BOOL)SendMessage(TCM_DELETEALLITEMS, 0, 0); }
-  BOOL GetItem(int nItem, TCITEM* pTabCtrlItem) const { return (BOOL)::SendMessage(m_hWnd, TCM_GETITEM, nItem, (LPARAM)pTabCtrlItem); }
+  BOOL GetItem(int nItem, TCITEM* pTabCtrlItem) const {
+    return (BOOL)::SendMessage(m_hWnd, TCM_GETITEM, nItem, (LPARAM)pTabCtrlItem);
+  }
   BOOL SetItem(int nItem, TCITEM* pTabCtrlItem) { return (BOOL)SendMessage(TCM_SETITEM, nItem, (LPARAM)pTabCtrlItem); }
   int GetCurSel() const { return (int)::SendMessage(m_hWnd, TCM_GETCURSEL, 0, 0); }
   int SetCurSel(int nItem) { return (int)SendMessage(TCM_SETCURSEL, nItem, 0); }
   int GetCurFocus() const { return (int)::SendMessage(m_hWnd, TCM_GETCURFOCUS, 0, 0); }
   void SetCurFocus(int nItem) { SendMessage(TCM_SETCURFOCUS, nItem, 0); }
-  BOOL GetItemRect(int nItem, LPRECT lpRect) const { return (BOOL)::SendMessage(m_hWnd, TCM_GETITEMRECT, nItem, (LPARAM)lpRect); }
+  BOOL GetItemRect(int nItem, LPRECT lpRect) const {
+    return (BOOL)::SendMessage(m_hWnd, TCM_GETITEMRECT, nItem, (LPARAM)lpRect);
+  }
   void AdjustRect(BOOL bLarger, LPRECT lpRect) { SendMessage(TCM_ADJUSTRECT, bLarger, (LPARAM)lpRect); }
   CImageList* SetImageList(CImageList* pImageList);
-  int HitTest(TCHITTESTINFO* pHitTestInfo) const { return (int)::SendMessage(m_hWnd, TCM_HITTEST, 0, (LPARAM)pHitTestInfo); }
+  int HitTest(TCHITTESTINFO* pHitTestInfo) const {
+    return (int)::SendMessage(m_hWnd, TCM_HITTEST, 0, (LPARAM)pHitTestInfo);
+  }
   int GetRowCount() const { return (int)::SendMessage(m_hWnd, TCM_GETROWCOUNT, 0, 0); }
 };
 
@@ -271,7 +305,9 @@ class FW_API CDateTimeCtrl : public CWnd {
  public:
   CDateTimeCtrl() {}
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  DWORD GetTime(LPSYSTEMTIME pTimeDest) const { return (DWORD)::SendMessage(m_hWnd, DTM_GETSYSTEMTIME, 0, (LPARAM)pTimeDest); }
+  DWORD GetTime(LPSYSTEMTIME pTimeDest) const {
+    return (DWORD)::SendMessage(m_hWnd, DTM_GETSYSTEMTIME, 0, (LPARAM)pTimeDest);
+  }
   BOOL SetTime(LPSYSTEMTIME pTimeNew = NULL) {
     return (BOOL)SendMessage(DTM_SETSYSTEMTIME, pTimeNew == NULL ? GDT_NONE : GDT_VALID, (LPARAM)pTimeNew);
   }
@@ -323,9 +359,15 @@ class FW_API CToolBarCtrl : public CWnd {
  public:
   CToolBarCtrl() {}
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  BOOL EnableButton(int nID, BOOL bEnable = TRUE) { return (BOOL)SendMessage(TB_ENABLEBUTTON, nID, MAKELPARAM(bEnable, 0)); }
-  BOOL CheckButton(int nID, BOOL bCheck = TRUE) { return (BOOL)SendMessage(TB_CHECKBUTTON, nID, MAKELPARAM(bCheck, 0)); }
-  BOOL PressButton(int nID, BOOL bPress = TRUE) { return (BOOL)SendMessage(TB_PRESSBUTTON, nID, MAKELPARAM(bPress, 0)); }
+  BOOL EnableButton(int nID, BOOL bEnable = TRUE) {
+    return (BOOL)SendMessage(TB_ENABLEBUTTON, nID, MAKELPARAM(bEnable, 0));
+  }
+  BOOL CheckButton(int nID, BOOL bCheck = TRUE) {
+    return (BOOL)SendMessage(TB_CHECKBUTTON, nID, MAKELPARAM(bCheck, 0));
+  }
+  BOOL PressButton(int nID, BOOL bPress = TRUE) {
+    return (BOOL)SendMessage(TB_PRESSBUTTON, nID, MAKELPARAM(bPress, 0));
+  }
   BOOL HideButton(int nID, BOOL bHide = TRUE) { return (BOOL)SendMessage(TB_HIDEBUTTON, nID, MAKELPARAM(bHide, 0)); }
   BOOL IsButtonEnabled(int nID) const { return (BOOL)::SendMessage(m_hWnd, TB_ISBUTTONENABLED, nID, 0); }
   BOOL IsButtonChecked(int nID) const { return (BOOL)::SendMessage(m_hWnd, TB_ISBUTTONCHECKED, nID, 0); }
@@ -334,12 +376,20 @@ class FW_API CToolBarCtrl : public CWnd {
   int GetState(int nID) const { return (int)::SendMessage(m_hWnd, TB_GETSTATE, nID, 0); }
   BOOL SetState(int nID, UINT nState) { return (BOOL)SendMessage(TB_SETSTATE, nID, MAKELPARAM(nState, 0)); }
   int GetButtonCount() const { return (int)::SendMessage(m_hWnd, TB_BUTTONCOUNT, 0, 0); }
-  BOOL GetButton(int nIndex, LPTBBUTTON lpButton) const { return (BOOL)::SendMessage(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)lpButton); }
-  BOOL AddButtons(int nNumButtons, LPTBBUTTON lpButtons) { return (BOOL)SendMessage(TB_ADDBUTTONS, nNumButtons, (LPARAM)lpButtons); }
-  BOOL InsertButton(int nIndex, LPTBBUTTON lpButton) { return (BOOL)SendMessage(TB_INSERTBUTTON, nIndex, (LPARAM)lpButton); }
+  BOOL GetButton(int nIndex, LPTBBUTTON lpButton) const {
+    return (BOOL)::SendMessage(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)lpButton);
+  }
+  BOOL AddButtons(int nNumButtons, LPTBBUTTON lpButtons) {
+    return (BOOL)SendMessage(TB_ADDBUTTONS, nNumButtons, (LPARAM)lpButtons);
+  }
+  BOOL InsertButton(int nIndex, LPTBBUTTON lpButton) {
+    return (BOOL)SendMessage(TB_INSERTBUTTON, nIndex, (LPARAM)lpButton);
+  }
   BOOL DeleteButton(int nIndex) { return (BOOL)SendMessage(TB_DELETEBUTTON, nIndex, 0); }
   int CommandToIndex(UINT nID) const { return (int)::SendMessage(m_hWnd, TB_COMMANDTOINDEX, nID, 0); }
-  BOOL GetItemRect(int nIndex, LPRECT lpRect) const { return (BOOL)::SendMessage(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect); }
+  BOOL GetItemRect(int nIndex, LPRECT lpRect) const {
+    return (BOOL)::SendMessage(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect);
+  }
   void SetButtonStructSize(int nSize) { SendMessage(TB_BUTTONSTRUCTSIZE, nSize, 0); }
   BOOL SetButtonSize(CSize size) { return (BOOL)SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(size.cx, size.cy)); }
   BOOL SetBitmapSize(CSize size) { return (BOOL)SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(size.cx, size.cy)); }
@@ -347,7 +397,9 @@ class FW_API CToolBarCtrl : public CWnd {
   DWORD SetExtendedStyle(DWORD dwExStyle) { return (DWORD)SendMessage(TB_SETEXTENDEDSTYLE, 0, dwExStyle); }
   DWORD GetExtendedStyle() const { return (DWORD)::SendMessage(m_hWnd, TB_GETEXTENDEDSTYLE, 0, 0); }
   BOOL SetButtonInfo(int nID, TBBUTTONINFO* ptbbi) { return (BOOL)SendMessage(TB_SETBUTTONINFO, nID, (LPARAM)ptbbi); }
-  BOOL GetButtonInfo(int nID, TBBUTTONINFO* ptbbi) const { return (BOOL)::SendMessage(m_hWnd, TB_GETBUTTONINFO, nID, (LPARAM)ptbbi); }
+  BOOL GetButtonInfo(int nID, TBBUTTONINFO* ptbbi) const {
+    return (BOOL)::SendMessage(m_hWnd, TB_GETBUTTONINFO, nID, (LPARAM)ptbbi);
+  }
   void AutoSize() { SendMessage(TB_AUTOSIZE, 0, 0); }
   CSize GetMaxSize() const;
 };
@@ -357,12 +409,18 @@ class FW_API CStatusBarCtrl : public CWnd {
  public:
   CStatusBarCtrl() {}
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  BOOL SetText(LPCTSTR lpszText, int nPane, int nType) { return (BOOL)SendMessage(SB_SETTEXT, (nPane | nType), (LPARAM)lpszText); }
+  BOOL SetText(LPCTSTR lpszText, int nPane, int nType) {
+    return (BOOL)SendMessage(SB_SETTEXT, (nPane | nType), (LPARAM)lpszText);
+  }
   CString GetText(int nPane, int* pType = NULL) const;
   BOOL SetParts(int nParts, int* pWidths) { return (BOOL)SendMessage(SB_SETPARTS, nParts, (LPARAM)pWidths); }
-  int GetParts(int nParts, int* pParts) const { return (int)::SendMessage(m_hWnd, SB_GETPARTS, nParts, (LPARAM)pParts); }
+  int GetParts(int nParts, int* pParts) const {
+    return (int)::SendMessage(m_hWnd, SB_GETPARTS, nParts, (LPARAM)pParts);
+  }
   void SetSimple(BOOL bSimple = TRUE) { SendMessage(SB_SIMPLE, bSimple, 0); }
-  BOOL GetRect(int nPane, LPRECT lpRect) const { return (BOOL)::SendMessage(m_hWnd, SB_GETRECT, nPane, (LPARAM)lpRect); }
+  BOOL GetRect(int nPane, LPRECT lpRect) const {
+    return (BOOL)::SendMessage(m_hWnd, SB_GETRECT, nPane, (LPARAM)lpRect);
+  }
 };
 
 FW_API void AFXAPI DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value);

@@ -72,27 +72,27 @@ typedef void (*AFX_DISPTHUNK)(CCmdTarget* pTarget, AFX_PMSG pfn, AFX_DISPARG* pA
                               VARIANT* pResult);
 
 enum AFX_DISPMAP_FLAGS {
-  afxDispFunction = 0,   // method (pfn, lpszParams, vt = result type)
-  afxDispProperty = 1,   // member variable at nPropOffset (vt = its type), pfnSet notified after a set
-  afxDispPropertyEx = 2, // get function pfn, set function pfnSet
-  afxDispDefValue = 3,   // DISPID_VALUE alias of the entry named lpszName
+  afxDispFunction = 0,    // method (pfn, lpszParams, vt = result type)
+  afxDispProperty = 1,    // member variable at nPropOffset (vt = its type), pfnSet notified after a set
+  afxDispPropertyEx = 2,  // get function pfn, set function pfnSet
+  afxDispDefValue = 3,    // DISPID_VALUE alias of the entry named lpszName
 };
 
 struct AFX_DISPMAP_ENTRY {
-  LPCTSTR lpszName;      // external name
-  long lDispID;          // DISPID_UNKNOWN: numbered by position
-  LPCSTR lpszParams;     // VTS_ string of a method
-  WORD vt;               // result type of a method, type of a property
-  WORD flags;            // AFX_DISPMAP_FLAGS
-  AFX_PMSG pfn;          // method, or property get function
-  AFX_PMSG pfnSet;       // property set function or notification
+  LPCTSTR lpszName;           // external name
+  long lDispID;               // DISPID_UNKNOWN: numbered by position
+  LPCSTR lpszParams;          // VTS_ string of a method
+  WORD vt;                    // result type of a method, type of a property
+  WORD flags;                 // AFX_DISPMAP_FLAGS
+  AFX_PMSG pfn;               // method, or property get function
+  AFX_PMSG pfnSet;            // property set function or notification
   AFX_DISPTHUNK pfnThunk;     // caller of pfn
   AFX_DISPTHUNK pfnSetThunk;  // caller of pfnSet
-  size_t nPropOffset;    // member variable of a plain property
+  size_t nPropOffset;         // member variable of a plain property
 };
 
 struct AFX_DISPMAP {
-  const AFX_DISPMAP* (PASCAL* pfnGetBaseMap)();
+  const AFX_DISPMAP*(PASCAL* pfnGetBaseMap)();
   const AFX_DISPMAP_ENTRY* lpEntries;
 };
 
@@ -103,13 +103,17 @@ template <>
 struct AfxDispArg<short> {
   static short Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.iVal; }
+    (void)v;
+    return v.iVal;
+  }
 };
 template <>
 struct AfxDispArg<unsigned char> {
   static unsigned char Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.bVal; }
+    (void)v;
+    return v.bVal;
+  }
 };
 template <>
 struct AfxDispArg<int> {  // BOOL, or a long held in an int
@@ -135,25 +139,33 @@ template <>
 struct AfxDispArg<unsigned long> {
   static unsigned long Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return (unsigned long)v.lVal; }
+    (void)v;
+    return (unsigned long)v.lVal;
+  }
 };
 template <>
 struct AfxDispArg<float> {
   static float Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.fltVal; }
+    (void)v;
+    return v.fltVal;
+  }
 };
 template <>
 struct AfxDispArg<double> {  // also DATE
   static double Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.vt == VT_DATE ? v.date : v.dblVal; }
+    (void)v;
+    return v.vt == VT_DATE ? v.date : v.dblVal;
+  }
 };
 template <>
 struct AfxDispArg<CY> {
   static CY Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.cyVal; }
+    (void)v;
+    return v.cyVal;
+  }
 };
 template <>
 struct AfxDispArg<LPCSTR> {
@@ -163,46 +175,61 @@ template <>
 struct AfxDispArg<BSTR> {
   static BSTR Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.bstrVal; }
+    (void)v;
+    return v.bstrVal;
+  }
 };
 template <>
 struct AfxDispArg<const VARIANT*> {
   static const VARIANT* Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return (const VARIANT*)a.p; }
+    (void)v;
+    return (const VARIANT*)a.p;
+  }
 };
 template <>
 struct AfxDispArg<VARIANT*> {
   static VARIANT* Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return (VARIANT*)a.p; }
+    (void)v;
+    return (VARIANT*)a.p;
+  }
 };
 template <>
 struct AfxDispArg<const VARIANT&> {
   static const VARIANT& Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return *(const VARIANT*)a.p; }
+    (void)v;
+    return *(const VARIANT*)a.p;
+  }
 };
 template <>
 struct AfxDispArg<IUnknown*> {
   static IUnknown* Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.punkVal; }
+    (void)v;
+    return v.punkVal;
+  }
 };
 template <>
 struct AfxDispArg<IDispatch*> {
   static IDispatch* Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return v.pdispVal; }
+    (void)v;
+    return v.pdispVal;
+  }
 };
 // By-reference parameters: the pointer into the caller's storage.
 template <class T>
-struct AfxDispArg<T*, typename std::enable_if<!std::is_same<T, VARIANT>::value && !std::is_same<T, const VARIANT>::value &&
-                                               !std::is_same<T, const char>::value && !std::is_same<T, OLECHAR>::value &&
-                                               !std::is_same<T, IUnknown>::value && !std::is_same<T, IDispatch>::value>::type> {
+struct AfxDispArg<
+    T*, typename std::enable_if<!std::is_same<T, VARIANT>::value && !std::is_same<T, const VARIANT>::value &&
+                                !std::is_same<T, const char>::value && !std::is_same<T, OLECHAR>::value &&
+                                !std::is_same<T, IUnknown>::value && !std::is_same<T, IDispatch>::value>::type> {
   static T* Get(AFX_DISPARG& a) {
     VARIANT& v = a.var;
-    (void)v; return (T*)a.p; }
+    (void)v;
+    return (T*)a.p;
+  }
 };
 
 // Stores a C++ result in a VARIANT of the entry's result type.
@@ -258,7 +285,8 @@ struct AfxDispThunk<R (C::*)(A...)> {
   static void CallAndStore(CCmdTarget* p, PFN fn, AFX_DISPARG* pArgs, VARTYPE, VARIANT*, std::true_type) {
     CallWith(p, fn, pArgs, std::index_sequence_for<A...>());
   }
-  static void CallAndStore(CCmdTarget* p, PFN fn, AFX_DISPARG* pArgs, VARTYPE vtResult, VARIANT* pResult, std::false_type) {
+  static void CallAndStore(CCmdTarget* p, PFN fn, AFX_DISPARG* pArgs, VARTYPE vtResult, VARIANT* pResult,
+                           std::false_type) {
     AfxDispStoreResult<typename std::remove_cv<R>::type>(pResult, vtResult,
                                                          CallWith(p, fn, pArgs, std::index_sequence_for<A...>()));
   }
@@ -266,7 +294,8 @@ struct AfxDispThunk<R (C::*)(A...)> {
 
 // Member pointer converted to the stored type (checked against ThisClass).
 #define AFX_DISP_PMSG(memberFxn) \
-  reinterpret_cast<AFX_PMSG>(static_cast<typename AfxDispBasePmf<decltype(&ThisClass::memberFxn)>::type>(&ThisClass::memberFxn))
+  reinterpret_cast<AFX_PMSG>(    \
+      static_cast<typename AfxDispBasePmf<decltype(&ThisClass::memberFxn)>::type>(&ThisClass::memberFxn))
 #define AFX_DISP_THUNK(memberFxn) (&AfxDispThunk<decltype(&ThisClass::memberFxn)>::Call)
 
 template <class F>
@@ -281,53 +310,85 @@ struct AfxDispBasePmf<R (C::*)(A...)> {
 #define AFX_MEMBER_OFFSET(theClass, member) \
   ((size_t)(reinterpret_cast<const volatile char*>(&reinterpret_cast<theClass*>(0x1000)->member)) - 0x1000)
 
-#define DECLARE_DISPATCH_MAP()                             \
- protected:                                                \
-  static const AFX_DISPMAP* PASCAL GetThisDispatchMap();   \
+#define DECLARE_DISPATCH_MAP()                           \
+ protected:                                              \
+  static const AFX_DISPMAP* PASCAL GetThisDispatchMap(); \
   virtual const AFX_DISPMAP* GetDispatchMap() const;
 
-#define BEGIN_DISPATCH_MAP(theClass, baseClass)                                       \
+#define BEGIN_DISPATCH_MAP(theClass, baseClass)                                        \
   const AFX_DISPMAP* theClass::GetDispatchMap() const { return GetThisDispatchMap(); } \
-  const AFX_DISPMAP* PASCAL theClass::GetThisDispatchMap() {                          \
-    typedef theClass ThisClass;                                                       \
-    typedef baseClass TheDispBaseClass;                                               \
+  const AFX_DISPMAP* PASCAL theClass::GetThisDispatchMap() {                           \
+    typedef theClass ThisClass;                                                        \
+    typedef baseClass TheDispBaseClass;                                                \
     static const AFX_DISPMAP_ENTRY _dispatchEntries[] = {
-
-#define END_DISPATCH_MAP()                                                               \
-  {NULL, DISPID_UNKNOWN, NULL, VT_EMPTY, 0, (AFX_PMSG)0, (AFX_PMSG)0, NULL, NULL, (size_t)-1}}; \
-  static const AFX_DISPMAP dispatchMap = {&TheDispBaseClass::GetThisDispatchMap,         \
-                                          &_dispatchEntries[0]};                         \
-  return &dispatchMap;                                                                   \
+#define END_DISPATCH_MAP()                                                                              \
+  { NULL, DISPID_UNKNOWN, NULL, VT_EMPTY, 0, (AFX_PMSG)0, (AFX_PMSG)0, NULL, NULL, (size_t)-1 }         \
+  }                                                                                                     \
+  ;                                                                                                     \
+  static const AFX_DISPMAP dispatchMap = {&TheDispBaseClass::GetThisDispatchMap, &_dispatchEntries[0]}; \
+  return &dispatchMap;                                                                                  \
   }
 
-#define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams)           \
-  {_T(szExternalName), (long)(dispid), vtsParams, (WORD)(vtRetVal), afxDispFunction,                 \
-   AFX_DISP_PMSG(pfnMember), (AFX_PMSG)0, AFX_DISP_THUNK(pfnMember), NULL, (size_t)-1},
+#define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams) \
+  {_T(szExternalName),                                                                     \
+   (long)(dispid),                                                                         \
+   vtsParams,                                                                              \
+   (WORD)(vtRetVal),                                                                       \
+   afxDispFunction,                                                                        \
+   AFX_DISP_PMSG(pfnMember),                                                               \
+   (AFX_PMSG)0,                                                                            \
+   AFX_DISP_THUNK(pfnMember),                                                              \
+   NULL,                                                                                   \
+   (size_t)-1},
 #define DISP_FUNCTION(theClass, szExternalName, pfnMember, vtRetVal, vtsParams) \
   DISP_FUNCTION_ID(theClass, szExternalName, DISPID_UNKNOWN, pfnMember, vtRetVal, vtsParams)
 
-#define DISP_PROPERTY_ID(theClass, szExternalName, dispid, memberName, vtPropType)          \
-  {_T(szExternalName), (long)(dispid), NULL, (WORD)(vtPropType), afxDispProperty, (AFX_PMSG)0, \
-   (AFX_PMSG)0, NULL, NULL, AFX_MEMBER_OFFSET(ThisClass, memberName)},
+#define DISP_PROPERTY_ID(theClass, szExternalName, dispid, memberName, vtPropType) \
+  {_T(szExternalName),                                                             \
+   (long)(dispid),                                                                 \
+   NULL,                                                                           \
+   (WORD)(vtPropType),                                                             \
+   afxDispProperty,                                                                \
+   (AFX_PMSG)0,                                                                    \
+   (AFX_PMSG)0,                                                                    \
+   NULL,                                                                           \
+   NULL,                                                                           \
+   AFX_MEMBER_OFFSET(ThisClass, memberName)},
 #define DISP_PROPERTY(theClass, szExternalName, memberName, vtPropType) \
   DISP_PROPERTY_ID(theClass, szExternalName, DISPID_UNKNOWN, memberName, vtPropType)
 
 #define DISP_PROPERTY_NOTIFY_ID(theClass, szExternalName, dispid, memberName, pfnAfterSet, vtPropType) \
-  {_T(szExternalName), (long)(dispid), NULL, (WORD)(vtPropType), afxDispProperty, (AFX_PMSG)0,        \
-   AFX_DISP_PMSG(pfnAfterSet), NULL, AFX_DISP_THUNK(pfnAfterSet), AFX_MEMBER_OFFSET(ThisClass, memberName)},
+  {_T(szExternalName),                                                                                 \
+   (long)(dispid),                                                                                     \
+   NULL,                                                                                               \
+   (WORD)(vtPropType),                                                                                 \
+   afxDispProperty,                                                                                    \
+   (AFX_PMSG)0,                                                                                        \
+   AFX_DISP_PMSG(pfnAfterSet),                                                                         \
+   NULL,                                                                                               \
+   AFX_DISP_THUNK(pfnAfterSet),                                                                        \
+   AFX_MEMBER_OFFSET(ThisClass, memberName)},
 #define DISP_PROPERTY_NOTIFY(theClass, szExternalName, memberName, pfnAfterSet, vtPropType) \
   DISP_PROPERTY_NOTIFY_ID(theClass, szExternalName, DISPID_UNKNOWN, memberName, pfnAfterSet, vtPropType)
 
-#define DISP_PROPERTY_EX_ID(theClass, szExternalName, dispid, pfnGet, pfnSet, vtPropType)              \
-  {_T(szExternalName), (long)(dispid), NULL, (WORD)(vtPropType), afxDispPropertyEx, AFX_DISP_PMSG(pfnGet), \
-   AFX_DISP_PMSG(pfnSet), AFX_DISP_THUNK(pfnGet), AFX_DISP_THUNK(pfnSet), (size_t)-1},
+#define DISP_PROPERTY_EX_ID(theClass, szExternalName, dispid, pfnGet, pfnSet, vtPropType) \
+  {_T(szExternalName),                                                                    \
+   (long)(dispid),                                                                        \
+   NULL,                                                                                  \
+   (WORD)(vtPropType),                                                                    \
+   afxDispPropertyEx,                                                                     \
+   AFX_DISP_PMSG(pfnGet),                                                                 \
+   AFX_DISP_PMSG(pfnSet),                                                                 \
+   AFX_DISP_THUNK(pfnGet),                                                                \
+   AFX_DISP_THUNK(pfnSet),                                                                \
+   (size_t)-1},
 #define DISP_PROPERTY_EX(theClass, szExternalName, pfnGet, pfnSet, vtPropType) \
   DISP_PROPERTY_EX_ID(theClass, szExternalName, DISPID_UNKNOWN, pfnGet, pfnSet, vtPropType)
 
 // Makes the named entry the object's value (DISPID_VALUE).
-#define DISP_DEFVALUE(theClass, szExternalName)                                                   \
-  {_T(szExternalName), DISPID_UNKNOWN, NULL, VT_EMPTY, afxDispDefValue, (AFX_PMSG)0, (AFX_PMSG)0, \
-   NULL, NULL, (size_t)-1},
+#define DISP_DEFVALUE(theClass, szExternalName)                         \
+  {_T(szExternalName), DISPID_UNKNOWN, NULL, VT_EMPTY, afxDispDefValue, \
+   (AFX_PMSG)0,        (AFX_PMSG)0,    NULL, NULL,     (size_t)-1},
 #define DISP_DEFVALUE_ID(theClass, dispid) \
   {NULL, (long)(dispid), NULL, VT_EMPTY, afxDispDefValue, (AFX_PMSG)0, (AFX_PMSG)0, NULL, NULL, (size_t)-1},
 
@@ -340,66 +401,67 @@ struct AFX_INTERFACEMAP_ENTRY {
 };
 
 struct AFX_INTERFACEMAP {
-  const AFX_INTERFACEMAP* (PASCAL* pfnGetBaseMap)();
+  const AFX_INTERFACEMAP*(PASCAL* pfnGetBaseMap)();
   const AFX_INTERFACEMAP_ENTRY* pEntry;
 };
 
-#define DECLARE_INTERFACE_MAP()                              \
- public:                                                     \
+#define DECLARE_INTERFACE_MAP()                                \
+ public:                                                       \
   static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap(); \
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
 
-#define BEGIN_INTERFACE_MAP(theClass, theBase)                                           \
+#define BEGIN_INTERFACE_MAP(theClass, theBase)                                                \
   const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return GetThisInterfaceMap(); } \
-  const AFX_INTERFACEMAP* PASCAL theClass::GetThisInterfaceMap() {                      \
-    typedef theClass ThisClass;                                                         \
-    typedef theBase TheIfaceBaseClass;                                                  \
+  const AFX_INTERFACEMAP* PASCAL theClass::GetThisInterfaceMap() {                            \
+    typedef theClass ThisClass;                                                               \
+    typedef theBase TheIfaceBaseClass;                                                        \
     static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[] = {
-
 // iid names an IID object; the interface is implemented by the member
 // m_x<localClass> (Dispatch: the object's own IDispatch).
 #define INTERFACE_PART(theClass, iid, localClass) {&iid, AFX_MEMBER_OFFSET(ThisClass, m_x##localClass)},
 
-#define END_INTERFACE_MAP()                                                                    \
-  {NULL, (size_t)-1}};                                                                         \
-  static const AFX_INTERFACEMAP interfaceMap = {&TheIfaceBaseClass::GetThisInterfaceMap,       \
-                                                &_interfaceEntries[0]};                        \
-  return &interfaceMap;                                                                        \
+#define END_INTERFACE_MAP()                                                                                      \
+  { NULL, (size_t)-1 }                                                                                           \
+  }                                                                                                              \
+  ;                                                                                                              \
+  static const AFX_INTERFACEMAP interfaceMap = {&TheIfaceBaseClass::GetThisInterfaceMap, &_interfaceEntries[0]}; \
+  return &interfaceMap;                                                                                          \
   }
 
 // Nested implementation class of one interface. IUnknown's three methods
 // are declared; the class's methods forward them to the outer object:
 //   STDMETHODIMP_(ULONG) CMy::XFoo::AddRef() { METHOD_PROLOGUE(CMy, Foo) return pThis->ExternalAddRef(); }
-#define BEGIN_INTERFACE_PART(localClass, baseClass)                     \
-  class X##localClass : public baseClass {                              \
-   public:                                                              \
-    STDMETHOD_(ULONG, AddRef)();                                        \
-    STDMETHOD_(ULONG, Release)();                                       \
-    STDMETHOD(QueryInterface)(REFIID iid, LPVOID * ppvObj);
+#define BEGIN_INTERFACE_PART(localClass, baseClass) \
+  class X##localClass : public baseClass {          \
+   public:                                          \
+    STDMETHOD_(ULONG, AddRef)();                    \
+    STDMETHOD_(ULONG, Release)();                   \
+    STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj);
 
 #define INIT_INTERFACE_PART(theClass, localClass)
 
 #define END_INTERFACE_PART(localClass) \
-  } m_x##localClass;                   \
+  }                                    \
+  m_x##localClass;                     \
   friend class X##localClass;
 
-#define METHOD_PROLOGUE(theClass, localClass)                                                   \
-  theClass* pThis = reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) -                 \
-                                                AFX_MEMBER_OFFSET(theClass, m_x##localClass));  \
+#define METHOD_PROLOGUE(theClass, localClass)                                                                    \
+  theClass* pThis =                                                                                              \
+      reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) - AFX_MEMBER_OFFSET(theClass, m_x##localClass)); \
   (void)pThis;
 #define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 #define METHOD_PROLOGUE_EX_(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
 // The standard IUnknown bodies of a nested class (all forward to the outer
 // object's reference count and interface map).
-#define IMPLEMENT_INTERFACE_UNKNOWN(theClass, localClass)                                         \
-  STDMETHODIMP_(ULONG) theClass::X##localClass::AddRef() {                                       \
-    METHOD_PROLOGUE(theClass, localClass) return pThis->ExternalAddRef();                        \
-  }                                                                                              \
-  STDMETHODIMP_(ULONG) theClass::X##localClass::Release() {                                      \
-    METHOD_PROLOGUE(theClass, localClass) return pThis->ExternalRelease();                       \
-  }                                                                                              \
-  STDMETHODIMP theClass::X##localClass::QueryInterface(REFIID iid, LPVOID* ppvObj) {             \
+#define IMPLEMENT_INTERFACE_UNKNOWN(theClass, localClass)                                              \
+  STDMETHODIMP_(ULONG) theClass::X##localClass::AddRef() {                                             \
+    METHOD_PROLOGUE(theClass, localClass) return pThis->ExternalAddRef();                              \
+  }                                                                                                    \
+  STDMETHODIMP_(ULONG) theClass::X##localClass::Release() {                                            \
+    METHOD_PROLOGUE(theClass, localClass) return pThis->ExternalRelease();                             \
+  }                                                                                                    \
+  STDMETHODIMP theClass::X##localClass::QueryInterface(REFIID iid, LPVOID* ppvObj) {                   \
     METHOD_PROLOGUE(theClass, localClass) return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj); \
   }
 
@@ -498,22 +560,28 @@ class FW_API COleObjectFactory : public CCmdTarget {
 
   DECLARE_INTERFACE_MAP()
   BEGIN_INTERFACE_PART(ClassFactory, IClassFactory)
-    STDMETHOD(CreateInstance)(LPUNKNOWN pUnkOuter, REFIID riid, LPVOID* ppvObject);
-    STDMETHOD(LockServer)(BOOL fLock);
+  STDMETHOD(CreateInstance)(LPUNKNOWN pUnkOuter, REFIID riid, LPVOID* ppvObject);
+  STDMETHOD(LockServer)(BOOL fLock);
   END_INTERFACE_PART(ClassFactory)
 };
 
-#define DECLARE_OLECREATE(class_name)   \
- public:                                \
-  static COleObjectFactory factory;     \
+#define DECLARE_OLECREATE(class_name) \
+ public:                              \
+  static COleObjectFactory factory;   \
   static const GUID guid;
 
 #define IMPLEMENT_OLECREATE(class_name, external_name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
   const GUID class_name::guid = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}};                    \
   COleObjectFactory class_name::factory(class_name::guid, RUNTIME_CLASS(class_name), FALSE, _T(external_name));
 
-enum OLE_APPTYPE { OAT_INPLACE_SERVER = 0, OAT_SERVER = 1, OAT_CONTAINER = 2, OAT_DISPATCH_OBJECT = 3,
-                   OAT_DOC_OBJECT_SERVER = 4, OAT_DOC_OBJECT_CONTAINER = 5 };
+enum OLE_APPTYPE {
+  OAT_INPLACE_SERVER = 0,
+  OAT_SERVER = 1,
+  OAT_CONTAINER = 2,
+  OAT_DISPATCH_OBJECT = 3,
+  OAT_DOC_OBJECT_SERVER = 4,
+  OAT_DOC_OBJECT_CONTAINER = 5
+};
 
 // Factory of a document template: a client's new object is a new document.
 class FW_API COleTemplateServer : public COleObjectFactory {
@@ -556,7 +624,6 @@ FW_API HRESULT AFXAPI AfxOleRegisterActiveObject(LPUNKNOWN lpUnknown, REFCLSID c
 FW_API void AFXAPI AfxOleRevokeActiveObject(DWORD* pdwRegister);
 FW_API LPDISPATCH AFXAPI AfxOleGetActiveObject(REFCLSID clsid);
 
-
 // ---------------------------------------------------------------------------
 // ActiveX control hosting
 
@@ -591,41 +658,41 @@ class FW_API COleControlSite : public CCmdTarget {
   DECLARE_INTERFACE_MAP()
 
   BEGIN_INTERFACE_PART(OleClientSite, IOleClientSite)
-    STDMETHOD(SaveObject)();
-    STDMETHOD(GetMoniker)(DWORD, DWORD, LPMONIKER*);
-    STDMETHOD(GetContainer)(LPOLECONTAINER*);
-    STDMETHOD(ShowObject)();
-    STDMETHOD(OnShowWindow)(BOOL);
-    STDMETHOD(RequestNewObjectLayout)();
+  STDMETHOD(SaveObject)();
+  STDMETHOD(GetMoniker)(DWORD, DWORD, LPMONIKER*);
+  STDMETHOD(GetContainer)(LPOLECONTAINER*);
+  STDMETHOD(ShowObject)();
+  STDMETHOD(OnShowWindow)(BOOL);
+  STDMETHOD(RequestNewObjectLayout)();
   END_INTERFACE_PART(OleClientSite)
 
   BEGIN_INTERFACE_PART(OleInPlaceSite, IOleInPlaceSite)
-    STDMETHOD(GetWindow)(HWND*);
-    STDMETHOD(ContextSensitiveHelp)(BOOL);
-    STDMETHOD(CanInPlaceActivate)();
-    STDMETHOD(OnInPlaceActivate)();
-    STDMETHOD(OnUIActivate)();
-    STDMETHOD(GetWindowContext)(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*, LPRECT, LPRECT, LPOLEINPLACEFRAMEINFO);
-    STDMETHOD(Scroll)(SIZE);
-    STDMETHOD(OnUIDeactivate)(BOOL);
-    STDMETHOD(OnInPlaceDeactivate)();
-    STDMETHOD(DiscardUndoState)();
-    STDMETHOD(DeactivateAndUndo)();
-    STDMETHOD(OnPosRectChange)(LPCRECT);
+  STDMETHOD(GetWindow)(HWND*);
+  STDMETHOD(ContextSensitiveHelp)(BOOL);
+  STDMETHOD(CanInPlaceActivate)();
+  STDMETHOD(OnInPlaceActivate)();
+  STDMETHOD(OnUIActivate)();
+  STDMETHOD(GetWindowContext)(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*, LPRECT, LPRECT, LPOLEINPLACEFRAMEINFO);
+  STDMETHOD(Scroll)(SIZE);
+  STDMETHOD(OnUIDeactivate)(BOOL);
+  STDMETHOD(OnInPlaceDeactivate)();
+  STDMETHOD(DiscardUndoState)();
+  STDMETHOD(DeactivateAndUndo)();
+  STDMETHOD(OnPosRectChange)(LPCRECT);
   END_INTERFACE_PART(OleInPlaceSite)
 
   BEGIN_INTERFACE_PART(OleInPlaceFrame, IOleInPlaceFrame)
-    STDMETHOD(GetWindow)(HWND*);
-    STDMETHOD(ContextSensitiveHelp)(BOOL);
-    STDMETHOD(GetBorder)(LPRECT);
-    STDMETHOD(RequestBorderSpace)(LPCBORDERWIDTHS);
-    STDMETHOD(SetBorderSpace)(LPCBORDERWIDTHS);
-    STDMETHOD(SetActiveObject)(LPOLEINPLACEACTIVEOBJECT, LPCOLESTR);
-    STDMETHOD(InsertMenus)(HMENU, LPOLEMENUGROUPWIDTHS);
-    STDMETHOD(SetMenu)(HMENU, HOLEMENU, HWND);
-    STDMETHOD(RemoveMenus)(HMENU);
-    STDMETHOD(SetStatusText)(LPCOLESTR);
-    STDMETHOD(EnableModeless)(BOOL);
-    STDMETHOD(TranslateAccelerator)(LPMSG, WORD);
+  STDMETHOD(GetWindow)(HWND*);
+  STDMETHOD(ContextSensitiveHelp)(BOOL);
+  STDMETHOD(GetBorder)(LPRECT);
+  STDMETHOD(RequestBorderSpace)(LPCBORDERWIDTHS);
+  STDMETHOD(SetBorderSpace)(LPCBORDERWIDTHS);
+  STDMETHOD(SetActiveObject)(LPOLEINPLACEACTIVEOBJECT, LPCOLESTR);
+  STDMETHOD(InsertMenus)(HMENU, LPOLEMENUGROUPWIDTHS);
+  STDMETHOD(SetMenu)(HMENU, HOLEMENU, HWND);
+  STDMETHOD(RemoveMenus)(HMENU);
+  STDMETHOD(SetStatusText)(LPCOLESTR);
+  STDMETHOD(EnableModeless)(BOOL);
+  STDMETHOD(TranslateAccelerator)(LPMSG, WORD);
   END_INTERFACE_PART(OleInPlaceFrame)
 };

@@ -166,8 +166,8 @@ class FW_API CColorDialog : public CDialog {
 class FW_API CFontDialog : public CDialog {
   DECLARE_DYNAMIC(CFontDialog)
  public:
-  explicit CFontDialog(LPLOGFONT lplfInitial = NULL, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS, CDC* pdcPrinter = NULL,
-                       CWnd* pParentWnd = NULL);
+  explicit CFontDialog(LPLOGFONT lplfInitial = NULL, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
+                       CDC* pdcPrinter = NULL, CWnd* pParentWnd = NULL);
   virtual INT_PTR DoModal();
   void GetCurrentFont(LPLOGFONT lplf);
   CString GetFaceName() const { return m_lf.lfFaceName; }
@@ -183,8 +183,9 @@ class FW_API CFontDialog : public CDialog {
 class FW_API CPrintDialog : public CDialog {
   DECLARE_DYNAMIC(CPrintDialog)
  public:
-  explicit CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
-                                                               PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+  explicit CPrintDialog(BOOL bPrintSetupOnly,
+                        DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                        PD_NOSELECTION,
                         CWnd* pParentWnd = NULL);
   virtual ~CPrintDialog();
   virtual INT_PTR DoModal();

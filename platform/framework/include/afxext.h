@@ -16,7 +16,8 @@ class FW_API CScrollView : public CView {
   static const SIZE sizeDefault;
 
   // nMapMode MM_TEXT..MM_ANISOTROPIC except MM_ISOTROPIC; sizes in logical units.
-  void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault, const SIZE& sizeLine = sizeDefault);
+  void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
+                      const SIZE& sizeLine = sizeDefault);
   void SetScaleToFitSize(SIZE sizeTotal);
   CPoint GetScrollPosition() const;        // logical units
   CPoint GetDeviceScrollPosition() const;  // pixels
@@ -197,7 +198,8 @@ class FW_API CStatusBar : public CControlBar {
  public:
   CStatusBar();
   virtual ~CStatusBar();
-  virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+  virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                      UINT nID = AFX_IDW_STATUS_BAR);
   virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                         UINT nID = AFX_IDW_STATUS_BAR);
   // One pane per id; ID_SEPARATOR makes a stretchy pane (the first

@@ -30,8 +30,7 @@ class FW_API CFileException : public CException {
     diskFull,
     endOfFile
   };
-  explicit CFileException(int cause = CFileException::none, LONG lOsError = -1,
-                          LPCTSTR lpszArchiveName = NULL);
+  explicit CFileException(int cause = CFileException::none, LONG lOsError = -1, LPCTSTR lpszArchiveName = NULL);
 
   // Cause for a Win32 error code / a C runtime errno value.
   static int PASCAL OsErrorToException(LONG lOsError);
@@ -77,8 +76,15 @@ class FW_API CFile : public CObject {
     osRandomAccess = 0x40000,
     osSequentialScan = 0x80000
   };
-  enum Attribute { normal = 0x00, readOnly = 0x01, hidden = 0x02, system = 0x04, volume = 0x08,
-                   directory = 0x10, archive = 0x20 };
+  enum Attribute {
+    normal = 0x00,
+    readOnly = 0x01,
+    hidden = 0x02,
+    system = 0x04,
+    volume = 0x08,
+    directory = 0x10,
+    archive = 0x20
+  };
   enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
 
   static const HANDLE hFileNull;
@@ -271,9 +277,9 @@ class FW_API CFileFind : public CObject {
 
  protected:
   HANDLE m_hContext;
-  WIN32_FIND_DATAA m_found;   // file the caller looks at
-  WIN32_FIND_DATAA m_next;    // file found ahead of it
+  WIN32_FIND_DATAA m_found;  // file the caller looks at
+  WIN32_FIND_DATAA m_next;   // file found ahead of it
   BOOL m_bHaveFound;
   BOOL m_bHaveNext;
-  CString m_strRoot;          // folder of the search, with a trailing '\'
+  CString m_strRoot;  // folder of the search, with a trailing '\'
 };

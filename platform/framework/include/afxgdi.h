@@ -12,9 +12,13 @@ class CDC;
 // Handles of possibly-NULL wrapper objects, for the inline wrappers (a NULL
 // object stands for a NULL handle, as in CreateCompatibleDC(NULL)).
 template <class T>
-inline HDC AfxHdcOf(const T* p) { return p != NULL ? p->m_hDC : NULL; }
+inline HDC AfxHdcOf(const T* p) {
+  return p != NULL ? p->m_hDC : NULL;
+}
 template <class T>
-inline HGDIOBJ AfxHandleOf(const T* p) { return p != NULL ? p->m_hObject : NULL; }
+inline HGDIOBJ AfxHandleOf(const T* p) {
+  return p != NULL ? p->m_hObject : NULL;
+}
 
 // Base of the GDI objects. Owns its handle (deleted by the destructor or
 // DeleteObject) unless it came from FromHandle, which makes a temporary
@@ -55,8 +59,11 @@ class FW_API CPen : public CGdiObject {
   }
   static CPen* PASCAL FromHandle(HPEN hPen) { return (CPen*)CGdiObject::FromHandle(hPen); }
   operator HPEN() const { return (HPEN)(GetSafeHandle()); }
-  BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return Attach(::CreatePen(nPenStyle, nWidth, crColor)); }
-  BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = NULL) {
+  BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+    return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+  }
+  BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0,
+                 const DWORD* lpStyle = NULL) {
     return Attach(::ExtCreatePen(nPenStyle, nWidth, pLogBrush, nStyleCount, lpStyle));
   }
   BOOL CreatePenIndirect(LPLOGPEN lpLogPen) { return Attach(::CreatePenIndirect(lpLogPen)); }
@@ -89,9 +96,8 @@ class FW_API CFont : public CGdiObject {
   BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                   BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                   BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename) {
-    return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                               cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality,
-                               nPitchAndFamily, lpszFacename));
+    return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
+                               nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
   }
   // Point size in tenths of a point, converted for pDC (the screen when NULL).
   BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = NULL);
@@ -114,10 +120,16 @@ class FW_API CBitmap : public CGdiObject {
   }
   BOOL CreateBitmapIndirect(LPBITMAP lpBitmap) { return Attach(::CreateBitmapIndirect(lpBitmap)); }
   BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-  BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight) { return CreateCompatibleBitmap(pDC, nWidth, nHeight); }
+  BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight) {
+    return CreateCompatibleBitmap(pDC, nWidth, nHeight);
+  }
   int GetBitmap(BITMAP* pBitMap) { return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap); }
-  DWORD SetBitmapBits(DWORD dwCount, const void* lpBits) { return ::SetBitmapBits((HBITMAP)m_hObject, dwCount, lpBits); }
-  DWORD GetBitmapBits(DWORD dwCount, LPVOID lpBits) const { return ::GetBitmapBits((HBITMAP)m_hObject, dwCount, lpBits); }
+  DWORD SetBitmapBits(DWORD dwCount, const void* lpBits) {
+    return ::SetBitmapBits((HBITMAP)m_hObject, dwCount, lpBits);
+  }
+  DWORD GetBitmapBits(DWORD dwCount, LPVOID lpBits) const {
+    return ::GetBitmapBits((HBITMAP)m_hObject, dwCount, lpBits);
+  }
   CSize SetBitmapDimension(int nWidth, int nHeight) {
     SIZE s = {0, 0};
     ::SetBitmapDimensionEx((HBITMAP)m_hObject, nWidth, nHeight, &s);
@@ -177,7 +189,9 @@ class FW_API CRgn : public CGdiObject {
     return Attach(::ExtCreateRegion(lpXForm, nCount, pRgnData));
   }
   void SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn((HRGN)m_hObject, x1, y1, x2, y2); }
-  void SetRectRgn(LPCRECT lpRect) { ::SetRectRgn((HRGN)m_hObject, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+  void SetRectRgn(LPCRECT lpRect) {
+    ::SetRectRgn((HRGN)m_hObject, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+  }
   int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
     return ::CombineRgn((HRGN)m_hObject, (HRGN)AfxHandleOf(pRgn1), (HRGN)AfxHandleOf(pRgn2), nCombineMode);
   }
@@ -309,7 +323,9 @@ class FW_API CDC : public CObject {
   void HIMETRICtoLP(LPSIZE lpSize) const;
 
   // Regions and clipping
-  BOOL FillRgn(CRgn* pRgn, CBrush* pBrush) { return ::FillRgn(m_hDC, (HRGN)AfxHandleOf(pRgn), (HBRUSH)AfxHandleOf(pBrush)); }
+  BOOL FillRgn(CRgn* pRgn, CBrush* pBrush) {
+    return ::FillRgn(m_hDC, (HRGN)AfxHandleOf(pRgn), (HBRUSH)AfxHandleOf(pBrush));
+  }
   BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight) {
     return ::FrameRgn(m_hDC, (HRGN)AfxHandleOf(pRgn), (HBRUSH)AfxHandleOf(pBrush), nWidth, nHeight);
   }
@@ -322,9 +338,13 @@ class FW_API CDC : public CObject {
   int SelectClipRgn(CRgn* pRgn);
   int SelectClipRgn(CRgn* pRgn, int nMode);
   int ExcludeClipRect(int x1, int y1, int x2, int y2);
-  int ExcludeClipRect(LPCRECT lpRect) { return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+  int ExcludeClipRect(LPCRECT lpRect) {
+    return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+  }
   int IntersectClipRect(int x1, int y1, int x2, int y2);
-  int IntersectClipRect(LPCRECT lpRect) { return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+  int IntersectClipRect(LPCRECT lpRect) {
+    return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+  }
   int OffsetClipRgn(int x, int y);
 
   // Lines and shapes
@@ -333,16 +353,28 @@ class FW_API CDC : public CObject {
   CPoint MoveTo(POINT point) { return MoveTo(point.x, point.y); }
   BOOL LineTo(int x, int y);
   BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
-  BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
-  BOOL Arc(LPCRECT r, POINT s, POINT e) { return ::Arc(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y); }
-  BOOL ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::ArcTo(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
-  BOOL AngleArc(int x, int y, int nRadius, float fStartAngle, float fSweepAngle) { return ::AngleArc(m_hDC, x, y, nRadius, fStartAngle, fSweepAngle); }
+  BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  BOOL Arc(LPCRECT r, POINT s, POINT e) {
+    return ::Arc(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y);
+  }
+  BOOL ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::ArcTo(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  BOOL AngleArc(int x, int y, int nRadius, float fStartAngle, float fSweepAngle) {
+    return ::AngleArc(m_hDC, x, y, nRadius, fStartAngle, fSweepAngle);
+  }
   BOOL Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }
   BOOL PolylineTo(const POINT* lpPoints, int nCount) { return ::PolylineTo(m_hDC, lpPoints, nCount); }
-  BOOL PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount) { return ::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, nCount); }
+  BOOL PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount) {
+    return ::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, nCount);
+  }
   BOOL PolyBezier(const POINT* lpPoints, int nCount) { return ::PolyBezier(m_hDC, lpPoints, nCount); }
   BOOL PolyBezierTo(const POINT* lpPoints, int nCount) { return ::PolyBezierTo(m_hDC, lpPoints, nCount); }
-  BOOL PolyDraw(const POINT* lpPoints, const BYTE* lpTypes, int nCount) { return ::PolyDraw(m_hDC, lpPoints, lpTypes, nCount); }
+  BOOL PolyDraw(const POINT* lpPoints, const BYTE* lpTypes, int nCount) {
+    return ::PolyDraw(m_hDC, lpPoints, lpTypes, nCount);
+  }
   void FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, (HBRUSH)AfxHandleOf(pBrush)); }
   void FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, (HBRUSH)AfxHandleOf(pBrush)); }
   void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
@@ -354,31 +386,41 @@ class FW_API CDC : public CObject {
   BOOL DrawIcon(POINT point, HICON hIcon) { return ::DrawIcon(m_hDC, point.x, point.y, hIcon); }
   void DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
   BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
-  BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState) { return ::DrawFrameControl(m_hDC, lpRect, nType, nState); }
-  BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Chord(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
+  BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState) {
+    return ::DrawFrameControl(m_hDC, lpRect, nType, nState);
+  }
+  BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::Chord(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+  }
   BOOL Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
   BOOL Ellipse(LPCRECT r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
-  BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
+  BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+  }
   BOOL Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
-  BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount) { return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount); }
+  BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount) {
+    return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount);
+  }
   BOOL Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
   BOOL Rectangle(LPCRECT r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
   BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) { return ::RoundRect(m_hDC, x1, y1, x2, y2, x3, y3); }
   BOOL RoundRect(LPCRECT r, POINT p) { return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, p.x, p.y); }
 
   // Bitmaps and pixels
-  BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) { return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop); }
+  BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
+    return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
+  }
   BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
     return ::BitBlt(m_hDC, x, y, nWidth, nHeight, AfxHdcOf(pSrcDC), xSrc, ySrc, dwRop);
   }
-  BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
-                  int nSrcHeight, DWORD dwRop) {
+  BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+                  DWORD dwRop) {
     return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, AfxHdcOf(pSrcDC), xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
   }
-  BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
-               int xMask, int yMask, DWORD dwRop) {
-    return ::MaskBlt(m_hDC, x, y, nWidth, nHeight, AfxHdcOf(pSrcDC), xSrc, ySrc, (HBITMAP)maskBitmap.m_hObject,
-                     xMask, yMask, dwRop);
+  BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap, int xMask,
+               int yMask, DWORD dwRop) {
+    return ::MaskBlt(m_hDC, x, y, nWidth, nHeight, AfxHdcOf(pSrcDC), xSrc, ySrc, (HBITMAP)maskBitmap.m_hObject, xMask,
+                     yMask, dwRop);
   }
   BOOL TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                       int nSrcWidth, int nSrcHeight, UINT clrTransparent);
@@ -388,26 +430,31 @@ class FW_API CDC : public CObject {
   COLORREF SetPixel(POINT point, COLORREF crColor) { return ::SetPixel(m_hDC, point.x, point.y, crColor); }
   BOOL SetPixelV(int x, int y, COLORREF crColor) { return ::SetPixelV(m_hDC, x, y, crColor); }
   BOOL FloodFill(int x, int y, COLORREF crColor) { return ::FloodFill(m_hDC, x, y, crColor); }
-  BOOL ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType) { return ::ExtFloodFill(m_hDC, x, y, crColor, nFillType); }
+  BOOL ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType) {
+    return ::ExtFloodFill(m_hDC, x, y, crColor, nFillType);
+  }
 
   // Text
   virtual BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
   BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, (LPCTSTR)str, str.GetLength()); }
-  virtual BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount, LPINT lpDxWidths);
+  virtual BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
+                          LPINT lpDxWidths);
   BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, LPINT lpDxWidths) {
     return ExtTextOut(x, y, nOptions, lpRect, (LPCTSTR)str, str.GetLength(), lpDxWidths);
   }
   virtual CSize TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabPositions,
                               LPINT lpnTabStopPositions, int nTabOrigin);
   virtual int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
-  int DrawText(const CString& str, LPRECT lpRect, UINT nFormat) { return DrawText((LPCTSTR)str, str.GetLength(), lpRect, nFormat); }
+  int DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
+    return DrawText((LPCTSTR)str, str.GetLength(), lpRect, nFormat);
+  }
   CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
   CSize GetTextExtent(const CString& str) const { return GetTextExtent((LPCTSTR)str, str.GetLength()); }
   CSize GetOutputTextExtent(LPCTSTR lpszString, int nCount) const;
   CSize GetOutputTextExtent(const CString& str) const { return GetOutputTextExtent((LPCTSTR)str, str.GetLength()); }
   CSize GetTabbedTextExtent(LPCTSTR lpszString, int nCount, int nTabPositions, LPINT lpnTabStopPositions) const;
-  BOOL GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount,
-                  int x, int y, int nWidth, int nHeight) {
+  BOOL GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount, int x, int y,
+                  int nWidth, int nHeight) {
     return ::GrayString(m_hDC, (HBRUSH)AfxHandleOf(pBrush), lpfnOutput, lpData, nCount, x, y, nWidth, nHeight);
   }
   UINT GetTextAlign() const { return ::GetTextAlign(m_hAttribDC); }
@@ -419,12 +466,23 @@ class FW_API CDC : public CObject {
   int SetTextJustification(int nBreakExtra, int nBreakCount);
   int GetTextCharacterExtra() const { return ::GetTextCharacterExtra(m_hAttribDC); }
   int SetTextCharacterExtra(int nCharExtra);
-  BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const { return ::GetCharWidth(m_hAttribDC, nFirstChar, nLastChar, lpBuffer); }
-  BOOL GetCharABCWidths(UINT nFirstChar, UINT nLastChar, LPABC lpabc) const { return ::GetCharABCWidths(m_hAttribDC, nFirstChar, nLastChar, lpabc); }
-  DWORD GetFontData(DWORD dwTable, DWORD dwOffset, LPVOID lpData, DWORD cbData) const { return ::GetFontData(m_hDC, dwTable, dwOffset, lpData, cbData); }
-  int GetKerningPairs(int nPairs, LPKERNINGPAIR lpkrnpair) const { return ::GetKerningPairs(m_hAttribDC, nPairs, lpkrnpair); }
-  UINT GetOutlineTextMetrics(UINT cbData, LPOUTLINETEXTMETRIC lpotm) const { return ::GetOutlineTextMetrics(m_hAttribDC, cbData, lpotm); }
-  DWORD GetGlyphOutline(UINT nChar, UINT nFormat, LPGLYPHMETRICS lpgm, DWORD cbBuffer, LPVOID lpBuffer, const MAT2* lpmat2) const {
+  BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const {
+    return ::GetCharWidth(m_hAttribDC, nFirstChar, nLastChar, lpBuffer);
+  }
+  BOOL GetCharABCWidths(UINT nFirstChar, UINT nLastChar, LPABC lpabc) const {
+    return ::GetCharABCWidths(m_hAttribDC, nFirstChar, nLastChar, lpabc);
+  }
+  DWORD GetFontData(DWORD dwTable, DWORD dwOffset, LPVOID lpData, DWORD cbData) const {
+    return ::GetFontData(m_hDC, dwTable, dwOffset, lpData, cbData);
+  }
+  int GetKerningPairs(int nPairs, LPKERNINGPAIR lpkrnpair) const {
+    return ::GetKerningPairs(m_hAttribDC, nPairs, lpkrnpair);
+  }
+  UINT GetOutlineTextMetrics(UINT cbData, LPOUTLINETEXTMETRIC lpotm) const {
+    return ::GetOutlineTextMetrics(m_hAttribDC, cbData, lpotm);
+  }
+  DWORD GetGlyphOutline(UINT nChar, UINT nFormat, LPGLYPHMETRICS lpgm, DWORD cbBuffer, LPVOID lpBuffer,
+                        const MAT2* lpmat2) const {
     return ::GetGlyphOutline(m_hAttribDC, nChar, nFormat, lpgm, cbBuffer, lpBuffer, lpmat2);
   }
   DWORD SetMapperFlags(DWORD dwFlag);
@@ -445,11 +503,15 @@ class FW_API CDC : public CObject {
     return f;
   }
   BOOL SetMiterLimit(float fMiterLimit);
-  int GetPath(LPPOINT lpPoints, LPBYTE lpTypes, int nCount) const { return ::GetPath(m_hDC, lpPoints, lpTypes, nCount); }
+  int GetPath(LPPOINT lpPoints, LPBYTE lpTypes, int nCount) const {
+    return ::GetPath(m_hDC, lpPoints, lpTypes, nCount);
+  }
   BOOL SelectClipPath(int nMode);
 
   // Printing and metafiles
-  int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) { return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData); }
+  int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) {
+    return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData);
+  }
   int ExtEscape(int nEscape, int nInputSize, LPCSTR lpszInputData, int nOutputSize, LPSTR lpszOutputData) {
     return ::ExtEscape(m_hDC, nEscape, nInputSize, lpszInputData, nOutputSize, lpszOutputData);
   }
@@ -461,7 +523,9 @@ class FW_API CDC : public CObject {
   int AbortDoc() { return ::AbortDoc(m_hDC); }
   int EndDoc() { return ::EndDoc(m_hDC); }
   BOOL PlayMetaFile(HMETAFILE hMF) { return ::PlayMetaFile(m_hDC, hMF); }
-  BOOL PlayMetaFile(HENHMETAFILE hEnhMetaFile, LPCRECT lpBounds) { return ::PlayEnhMetaFile(m_hDC, hEnhMetaFile, lpBounds); }
+  BOOL PlayMetaFile(HENHMETAFILE hEnhMetaFile, LPCRECT lpBounds) {
+    return ::PlayEnhMetaFile(m_hDC, hEnhMetaFile, lpBounds);
+  }
 };
 
 // BeginPaint/EndPaint pair for a window's WM_PAINT.

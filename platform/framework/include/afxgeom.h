@@ -130,9 +130,7 @@ class CRect : public tagRECT {
 
   BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
   BOOL IsRectNull() const { return left == 0 && right == 0 && top == 0 && bottom == 0; }
-  BOOL PtInRect(POINT point) const {
-    return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
-  }
+  BOOL PtInRect(POINT point) const { return point.x >= left && point.x < right && point.y >= top && point.y < bottom; }
 
   void SetRect(int x1, int y1, int x2, int y2) {
     left = x1;

@@ -59,9 +59,8 @@ class FW_API CInternetSession : public CObject {
  public:
   // Opens the session at once (throws CInternetException when it cannot).
   // INTERNET_FLAG_OFFLINE in dwFlags answers only from the local cache.
-  CInternetSession(LPCTSTR pstrAgent = NULL, DWORD_PTR dwContext = 1,
-                   DWORD dwAccessType = PRE_CONFIG_INTERNET_ACCESS, LPCTSTR pstrProxyName = NULL,
-                   LPCTSTR pstrProxyBypass = NULL, DWORD dwFlags = 0);
+  CInternetSession(LPCTSTR pstrAgent = NULL, DWORD_PTR dwContext = 1, DWORD dwAccessType = PRE_CONFIG_INTERNET_ACCESS,
+                   LPCTSTR pstrProxyName = NULL, LPCTSTR pstrProxyBypass = NULL, DWORD dwFlags = 0);
   virtual ~CInternetSession();
 
   virtual void Close();
@@ -112,8 +111,17 @@ class FW_API CInternetConnection : public CObject {
 class FW_API CHttpConnection : public CInternetConnection {
   DECLARE_DYNAMIC(CHttpConnection)
  public:
-  enum { HTTP_VERB_MIN = 0, HTTP_VERB_POST = 0, HTTP_VERB_GET = 1, HTTP_VERB_HEAD = 2, HTTP_VERB_PUT = 3,
-         HTTP_VERB_LINK = 4, HTTP_VERB_DELETE = 5, HTTP_VERB_UNLINK = 6, HTTP_VERB_MAX = 6 };
+  enum {
+    HTTP_VERB_MIN = 0,
+    HTTP_VERB_POST = 0,
+    HTTP_VERB_GET = 1,
+    HTTP_VERB_HEAD = 2,
+    HTTP_VERB_PUT = 3,
+    HTTP_VERB_LINK = 4,
+    HTTP_VERB_DELETE = 5,
+    HTTP_VERB_UNLINK = 6,
+    HTTP_VERB_MAX = 6
+  };
 
   // Throws CInternetException when the connection cannot be made.
   CHttpConnection(CInternetSession* pSession, HINTERNET hConnected, LPCTSTR pstrServer, DWORD_PTR dwContext);
@@ -123,8 +131,8 @@ class FW_API CHttpConnection : public CInternetConnection {
 
   // The request belongs to the caller. NULL pstrVersion: the default HTTP
   // version. Throws CInternetException when the request cannot be opened.
-  CHttpFile* OpenRequest(LPCTSTR pstrVerb, LPCTSTR pstrObjectName, LPCTSTR pstrReferer = NULL,
-                         DWORD_PTR dwContext = 1, LPCTSTR* ppstrAcceptTypes = NULL, LPCTSTR pstrVersion = NULL,
+  CHttpFile* OpenRequest(LPCTSTR pstrVerb, LPCTSTR pstrObjectName, LPCTSTR pstrReferer = NULL, DWORD_PTR dwContext = 1,
+                         LPCTSTR* ppstrAcceptTypes = NULL, LPCTSTR pstrVersion = NULL,
                          DWORD dwFlags = INTERNET_FLAG_EXISTING_CONNECT);
   CHttpFile* OpenRequest(int nVerb, LPCTSTR pstrObjectName, LPCTSTR pstrReferer = NULL, DWORD_PTR dwContext = 1,
                          LPCTSTR* ppstrAcceptTypes = NULL, LPCTSTR pstrVersion = NULL,

@@ -33,70 +33,70 @@ enum AfxSig : UINT_PTR {
   AfxSigCmdUI,        // void (CCmdUI*)
   AfxSigCmdUI_RANGE,  // void (CCmdUI*, UINT id)
   // notifications (WM_NOTIFY)
-  AfxSigNotify_v,     // void (NMHDR*, LRESULT*)
-  AfxSigNotify_b,     // BOOL (NMHDR*, LRESULT*)
-  AfxSigNotify_RANGE, // void (UINT id, NMHDR*, LRESULT*)
-  AfxSigNotify_EX,    // BOOL (UINT id, NMHDR*, LRESULT*)
+  AfxSigNotify_v,      // void (NMHDR*, LRESULT*)
+  AfxSigNotify_b,      // BOOL (NMHDR*, LRESULT*)
+  AfxSigNotify_RANGE,  // void (UINT id, NMHDR*, LRESULT*)
+  AfxSigNotify_EX,     // BOOL (UINT id, NMHDR*, LRESULT*)
   // window and thread messages
-  AfxSig_lwl,         // LRESULT (WPARAM, LPARAM)
-  AfxSig_vwl,         // void (WPARAM, LPARAM)  (thread messages)
-  AfxSig_v_v,         // void ()
-  AfxSig_b_v,         // BOOL ()
-  AfxSig_i_v,         // int ()
-  AfxSig_u_v,         // UINT ()
-  AfxSig_i_CREATE,    // int (LPCREATESTRUCT)
-  AfxSig_v_u_i_i,     // void (UINT, int, int)  OnSize
-  AfxSig_v_i_i,       // void (int, int)  OnMove
-  AfxSig_v_u_pt,      // void (UINT, CPoint)  mouse buttons and moves
-  AfxSig_b_u_s_pt,    // BOOL (UINT, short, CPoint)  OnMouseWheel
-  AfxSig_v_u_u_u,     // void (UINT, UINT, UINT)  keys and characters
-  AfxSig_v_W,         // void (CWnd*)  focus, capture
-  AfxSig_v_W_pt,      // void (CWnd*, CPoint)  OnContextMenu
-  AfxSig_b_D,         // BOOL (CDC*)  OnEraseBkgnd
-  AfxSig_v_up,        // void (UINT_PTR)  OnTimer
-  AfxSig_v_u_u_Scroll,// void (UINT, UINT, CScrollBar*)  scrolling
-  AfxSig_b_W_u_u,     // BOOL (CWnd*, UINT, UINT)  OnSetCursor
-  AfxSig_i_W_u_u,     // int (CWnd*, UINT, UINT)  OnMouseActivate
-  AfxSig_b_HELPINFO,  // BOOL (HELPINFO*)
-  AfxSig_v_b_W_W,     // void (BOOL, CWnd*, CWnd*)  OnMDIActivate
-  AfxSig_v_u_W_b,     // void (UINT, CWnd*, BOOL)  OnActivate
-  AfxSig_v_b_u,       // void (BOOL, UINT)  OnShowWindow
-  AfxSig_v_b,         // void (BOOL)  OnEnable, OnEndSession
-  AfxSig_v_b_dw,      // void (BOOL, DWORD)  OnActivateApp
-  AfxSig_b_b,         // BOOL (BOOL)  OnNcActivate
-  AfxSig_v_MINMAX,    // void (MINMAXINFO*)
-  AfxSig_v_POS,       // void (WINDOWPOS*)  OnWindowPosChanged/-ing
-  AfxSig_h_D_W_u,     // HBRUSH (CDC*, CWnd*, UINT)  OnCtlColor
-  AfxSig_v_i_DRAW,    // void (int, LPDRAWITEMSTRUCT)
-  AfxSig_v_i_MEASURE, // void (int, LPMEASUREITEMSTRUCT)
-  AfxSig_i_i_COMPARE, // int (int, LPCOMPAREITEMSTRUCT)
-  AfxSig_v_DROP,      // void (HDROP)
-  AfxSig_v_M_u_b,     // void (CMenu*, UINT, BOOL)  OnInitMenuPopup
-  AfxSig_v_M,         // void (CMenu*)  OnInitMenu
-  AfxSig_v_u_u_M,     // void (UINT, UINT, HMENU)  OnMenuSelect
-  AfxSig_v_u_l,       // void (UINT, LPARAM)  OnSysCommand
-  AfxSig_l_pt,        // LRESULT (CPoint)  OnNcHitTest
-  AfxSig_v_u_W,       // void (UINT, CWnd*)  OnEnterIdle
-  AfxSig_b_W_COPY,    // BOOL (CWnd*, COPYDATASTRUCT*)
-  AfxSig_v_u_s,       // void (UINT, LPCTSTR)  OnSettingChange
-  AfxSig_v_u_RECT,    // void (UINT, LPRECT)  OnSizing
-  AfxSig_v_b_CALC,    // void (BOOL, NCCALCSIZE_PARAMS*)
-  AfxSig_i_u_W_u,     // int (UINT, CWnd*, UINT)  OnVKeyToItem/OnCharToItem
-  AfxSig_v_u_pt_NC,   // void (UINT, CPoint)  non-client mouse (hit code, point)
-  AfxSig_v_W_CP,      // void (CWnd*)  OnPaletteChanged
+  AfxSig_lwl,           // LRESULT (WPARAM, LPARAM)
+  AfxSig_vwl,           // void (WPARAM, LPARAM)  (thread messages)
+  AfxSig_v_v,           // void ()
+  AfxSig_b_v,           // BOOL ()
+  AfxSig_i_v,           // int ()
+  AfxSig_u_v,           // UINT ()
+  AfxSig_i_CREATE,      // int (LPCREATESTRUCT)
+  AfxSig_v_u_i_i,       // void (UINT, int, int)  OnSize
+  AfxSig_v_i_i,         // void (int, int)  OnMove
+  AfxSig_v_u_pt,        // void (UINT, CPoint)  mouse buttons and moves
+  AfxSig_b_u_s_pt,      // BOOL (UINT, short, CPoint)  OnMouseWheel
+  AfxSig_v_u_u_u,       // void (UINT, UINT, UINT)  keys and characters
+  AfxSig_v_W,           // void (CWnd*)  focus, capture
+  AfxSig_v_W_pt,        // void (CWnd*, CPoint)  OnContextMenu
+  AfxSig_b_D,           // BOOL (CDC*)  OnEraseBkgnd
+  AfxSig_v_up,          // void (UINT_PTR)  OnTimer
+  AfxSig_v_u_u_Scroll,  // void (UINT, UINT, CScrollBar*)  scrolling
+  AfxSig_b_W_u_u,       // BOOL (CWnd*, UINT, UINT)  OnSetCursor
+  AfxSig_i_W_u_u,       // int (CWnd*, UINT, UINT)  OnMouseActivate
+  AfxSig_b_HELPINFO,    // BOOL (HELPINFO*)
+  AfxSig_v_b_W_W,       // void (BOOL, CWnd*, CWnd*)  OnMDIActivate
+  AfxSig_v_u_W_b,       // void (UINT, CWnd*, BOOL)  OnActivate
+  AfxSig_v_b_u,         // void (BOOL, UINT)  OnShowWindow
+  AfxSig_v_b,           // void (BOOL)  OnEnable, OnEndSession
+  AfxSig_v_b_dw,        // void (BOOL, DWORD)  OnActivateApp
+  AfxSig_b_b,           // BOOL (BOOL)  OnNcActivate
+  AfxSig_v_MINMAX,      // void (MINMAXINFO*)
+  AfxSig_v_POS,         // void (WINDOWPOS*)  OnWindowPosChanged/-ing
+  AfxSig_h_D_W_u,       // HBRUSH (CDC*, CWnd*, UINT)  OnCtlColor
+  AfxSig_v_i_DRAW,      // void (int, LPDRAWITEMSTRUCT)
+  AfxSig_v_i_MEASURE,   // void (int, LPMEASUREITEMSTRUCT)
+  AfxSig_i_i_COMPARE,   // int (int, LPCOMPAREITEMSTRUCT)
+  AfxSig_v_DROP,        // void (HDROP)
+  AfxSig_v_M_u_b,       // void (CMenu*, UINT, BOOL)  OnInitMenuPopup
+  AfxSig_v_M,           // void (CMenu*)  OnInitMenu
+  AfxSig_v_u_u_M,       // void (UINT, UINT, HMENU)  OnMenuSelect
+  AfxSig_v_u_l,         // void (UINT, LPARAM)  OnSysCommand
+  AfxSig_l_pt,          // LRESULT (CPoint)  OnNcHitTest
+  AfxSig_v_u_W,         // void (UINT, CWnd*)  OnEnterIdle
+  AfxSig_b_W_COPY,      // BOOL (CWnd*, COPYDATASTRUCT*)
+  AfxSig_v_u_s,         // void (UINT, LPCTSTR)  OnSettingChange
+  AfxSig_v_u_RECT,      // void (UINT, LPRECT)  OnSizing
+  AfxSig_v_b_CALC,      // void (BOOL, NCCALCSIZE_PARAMS*)
+  AfxSig_i_u_W_u,       // int (UINT, CWnd*, UINT)  OnVKeyToItem/OnCharToItem
+  AfxSig_v_u_pt_NC,     // void (UINT, CPoint)  non-client mouse (hit code, point)
+  AfxSig_v_W_CP,        // void (CWnd*)  OnPaletteChanged
 };
 
 struct AFX_MSGMAP_ENTRY {
-  UINT nMessage;   // window message, or WM_COMMAND / WM_NOTIFY
-  UINT nCode;      // notification code (0 CN_COMMAND, or (UINT)-1 update)
-  UINT nID;        // first control or command id
-  UINT nLastID;    // last id of the range
-  UINT_PTR nSig;   // AfxSig code; for registered messages the address of the id
+  UINT nMessage;  // window message, or WM_COMMAND / WM_NOTIFY
+  UINT nCode;     // notification code (0 CN_COMMAND, or (UINT)-1 update)
+  UINT nID;       // first control or command id
+  UINT nLastID;   // last id of the range
+  UINT_PTR nSig;  // AfxSig code; for registered messages the address of the id
   AFX_PMSG pfn;
 };
 
 struct AFX_MSGMAP {
-  const AFX_MSGMAP* (PASCAL* pfnGetBaseMap)();
+  const AFX_MSGMAP*(PASCAL* pfnGetBaseMap)();
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
@@ -150,8 +150,8 @@ class FW_API CCmdTarget : public CObject {
 
  public:
   // Finds the first entry of a map table matching message, code and id.
-  static const AFX_MSGMAP_ENTRY* PASCAL FindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg,
-                                                         UINT nCode, UINT nID);
+  static const AFX_MSGMAP_ENTRY* PASCAL FindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode,
+                                                         UINT nID);
   // OLE: COM identity, automation and extra interfaces of the object
   // (defined in oledisp.cpp; the maps are declared in afxdisp.h).
  public:
@@ -184,6 +184,7 @@ class FW_API CCmdTarget : public CObject {
   virtual const AFX_DISPMAP* GetDispatchMap() const;
   static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap();
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+
  protected:
   virtual LPUNKNOWN GetInterfaceHook(const void* iid);
 };
@@ -224,24 +225,24 @@ class FW_API CCmdUI {
 // ---------------------------------------------------------------------------
 // Message-map declaration macros
 
-#define DECLARE_MESSAGE_MAP()                                  \
- protected:                                                    \
-  static const AFX_MSGMAP* PASCAL GetThisMessageMap();         \
+#define DECLARE_MESSAGE_MAP()                          \
+ protected:                                            \
+  static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
   virtual const AFX_MSGMAP* GetMessageMap() const;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
-  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }   \
-  const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                            \
-    typedef theClass ThisClass;                                                       \
-    typedef baseClass TheBaseClass;                                                   \
-    (void)sizeof(ThisClass*);                                                         \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                          \
+    typedef theClass ThisClass;                                                     \
+    typedef baseClass TheBaseClass;                                                 \
+    (void)sizeof(ThisClass*);                                                       \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                  \
-  {0, 0, 0, 0, AfxSig_end, (AFX_PMSG)0}};                                  \
-  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,  \
-                                        &_messageEntries[0]};              \
-  return &messageMap;                                                      \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, AfxSig_end, (AFX_PMSG)0 }                                                       \
+  }                                                                                             \
+  ;                                                                                             \
+  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+  return &messageMap;                                                                           \
   }
 
 // Converts a handler of the declared signature to the stored type. The first
@@ -249,7 +250,7 @@ class FW_API CCmdUI {
 // moves it to CCmdTarget (adjusting for the base's offset); the dispatcher
 // casts it back to the same CCmdTarget-relative type before calling.
 #define AFX_MSG_FN(ret, args, fn) \
-  reinterpret_cast<AFX_PMSG>(static_cast<ret (CCmdTarget::*) args>(static_cast<ret (ThisClass::*) args>(fn)))
+  reinterpret_cast<AFX_PMSG>(static_cast<ret(CCmdTarget::*) args>(static_cast<ret(ThisClass::*) args>(fn)))
 
 // Typed member pointers of each signature, relative to CCmdTarget.
 typedef void (CCmdTarget::*AFX_PMSG_v)();
@@ -265,46 +266,68 @@ typedef BOOL (CCmdTarget::*AFX_PMSG_bnr)(UINT, NMHDR*, LRESULT*);
 typedef LRESULT (CCmdTarget::*AFX_PMSG_lwl)(WPARAM, LPARAM);
 typedef void (CCmdTarget::*AFX_PMSG_vwl)(WPARAM, LPARAM);
 
-
 // Commands
 #define ON_COMMAND(id, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), AfxSigCmd_v, AFX_MSG_FN(void, (), &ThisClass::memberFxn)},
 #define ON_COMMAND_EX(id, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), AfxSigCmd_EX, AFX_MSG_FN(BOOL, (UINT), &ThisClass::memberFxn)},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-  {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(idLast), AfxSigCmd_RANGE, AFX_MSG_FN(void, (UINT), &ThisClass::memberFxn)},
+  {WM_COMMAND,     CN_COMMAND,      (WORD)(id), \
+   (WORD)(idLast), AfxSigCmd_RANGE, AFX_MSG_FN(void, (UINT), &ThisClass::memberFxn)},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(idLast), AfxSigCmd_EX, AFX_MSG_FN(BOOL, (UINT), &ThisClass::memberFxn)},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
-  {WM_COMMAND, CN_UPDATE_COMMAND_UI, (WORD)(id), (WORD)(id), AfxSigCmdUI, AFX_MSG_FN(void, (CCmdUI*), &ThisClass::memberFxn)},
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)      \
+  {WM_COMMAND, CN_UPDATE_COMMAND_UI, (WORD)(id), \
+   (WORD)(id), AfxSigCmdUI,          AFX_MSG_FN(void, (CCmdUI*), &ThisClass::memberFxn)},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
-  {WM_COMMAND, CN_UPDATE_COMMAND_UI, (WORD)(id), (WORD)(idLast), AfxSigCmdUI, AFX_MSG_FN(void, (CCmdUI*), &ThisClass::memberFxn)},
+  {WM_COMMAND,     CN_UPDATE_COMMAND_UI, (WORD)(id),      \
+   (WORD)(idLast), AfxSigCmdUI,          AFX_MSG_FN(void, (CCmdUI*), &ThisClass::memberFxn)},
 #define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn) \
-  {WM_COMMAND + WM_REFLECT_BASE, CN_UPDATE_COMMAND_UI, 0, 0, AfxSigCmdUI, AFX_MSG_FN(void, (CCmdUI*), &ThisClass::memberFxn)},
+  {WM_COMMAND + WM_REFLECT_BASE,                \
+   CN_UPDATE_COMMAND_UI,                        \
+   0,                                           \
+   0,                                           \
+   AfxSigCmdUI,                                 \
+   AFX_MSG_FN(void, (CCmdUI*), &ThisClass::memberFxn)},
 
 // Control notifications through WM_COMMAND
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
   {WM_COMMAND, (WORD)(wNotifyCode), (WORD)(id), (WORD)(id), AfxSigCmd_v, AFX_MSG_FN(void, (), &ThisClass::memberFxn)},
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn) \
-  {WM_COMMAND, (WORD)(wNotifyCode), (WORD)(id), (WORD)(idLast), AfxSigCmd_RANGE, AFX_MSG_FN(void, (UINT), &ThisClass::memberFxn)},
+  {WM_COMMAND,     (WORD)(wNotifyCode), (WORD)(id),          \
+   (WORD)(idLast), AfxSigCmd_RANGE,     AFX_MSG_FN(void, (UINT), &ThisClass::memberFxn)},
 #define ON_CONTROL_REFLECT(wNotifyCode, memberFxn) \
   {WM_COMMAND + WM_REFLECT_BASE, (WORD)(wNotifyCode), 0, 0, AfxSigCmd_v, AFX_MSG_FN(void, (), &ThisClass::memberFxn)},
 #define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn) \
   {WM_COMMAND + WM_REFLECT_BASE, (WORD)(wNotifyCode), 0, 0, AfxSigCmd_b, AFX_MSG_FN(BOOL, (), &ThisClass::memberFxn)},
 
 // WM_NOTIFY
-#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
-  {WM_NOTIFY, (UINT)(wNotifyCode), (WORD)(id), (WORD)(id), AfxSigNotify_v, AFX_MSG_FN(void, (NMHDR*, LRESULT*), &ThisClass::memberFxn)},
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)   \
+  {WM_NOTIFY,  (UINT)(wNotifyCode), (WORD)(id), \
+   (WORD)(id), AfxSigNotify_v,      AFX_MSG_FN(void, (NMHDR*, LRESULT*), &ThisClass::memberFxn)},
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
-  {WM_NOTIFY, (UINT)(wNotifyCode), (WORD)(id), (WORD)(idLast), AfxSigNotify_RANGE, AFX_MSG_FN(void, (UINT, NMHDR*, LRESULT*), &ThisClass::memberFxn)},
+  {WM_NOTIFY,      (UINT)(wNotifyCode), (WORD)(id),         \
+   (WORD)(idLast), AfxSigNotify_RANGE,  AFX_MSG_FN(void, (UINT, NMHDR*, LRESULT*), &ThisClass::memberFxn)},
 #define ON_NOTIFY_EX(wNotifyCode, id, memberFxn) \
-  {WM_NOTIFY, (UINT)(wNotifyCode), (WORD)(id), (WORD)(id), AfxSigNotify_EX, AFX_MSG_FN(BOOL, (UINT, NMHDR*, LRESULT*), &ThisClass::memberFxn)},
+  {WM_NOTIFY,  (UINT)(wNotifyCode), (WORD)(id),  \
+   (WORD)(id), AfxSigNotify_EX,     AFX_MSG_FN(BOOL, (UINT, NMHDR*, LRESULT*), &ThisClass::memberFxn)},
 #define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn) \
-  {WM_NOTIFY, (UINT)(wNotifyCode), (WORD)(id), (WORD)(idLast), AfxSigNotify_EX, AFX_MSG_FN(BOOL, (UINT, NMHDR*, LRESULT*), &ThisClass::memberFxn)},
+  {WM_NOTIFY,      (UINT)(wNotifyCode), (WORD)(id),            \
+   (WORD)(idLast), AfxSigNotify_EX,     AFX_MSG_FN(BOOL, (UINT, NMHDR*, LRESULT*), &ThisClass::memberFxn)},
 #define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
-  {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(wNotifyCode), 0, 0, AfxSigNotify_v, AFX_MSG_FN(void, (NMHDR*, LRESULT*), &ThisClass::memberFxn)},
+  {WM_NOTIFY + WM_REFLECT_BASE,                   \
+   (UINT)(wNotifyCode),                           \
+   0,                                             \
+   0,                                             \
+   AfxSigNotify_v,                                \
+   AFX_MSG_FN(void, (NMHDR*, LRESULT*), &ThisClass::memberFxn)},
 #define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
-  {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(wNotifyCode), 0, 0, AfxSigNotify_b, AFX_MSG_FN(BOOL, (NMHDR*, LRESULT*), &ThisClass::memberFxn)},
+  {WM_NOTIFY + WM_REFLECT_BASE,                      \
+   (UINT)(wNotifyCode),                              \
+   0,                                                \
+   0,                                                \
+   AfxSigNotify_b,                                   \
+   AFX_MSG_FN(BOOL, (NMHDR*, LRESULT*), &ThisClass::memberFxn)},
 
 // User, registered and thread messages
 #define ON_MESSAGE(message, memberFxn) \
@@ -347,8 +370,7 @@ typedef void (CCmdTarget::*AFX_PMSG_vwl)(WPARAM, LPARAM);
 #define ON_STN_DBLCLK(id, memberFxn) ON_CONTROL(STN_DBLCLK, id, memberFxn)
 
 // Window messages with cracked parameters
-#define AFX_WM(msg, sig, ret, args, fn) \
-  {msg, 0, 0, 0, sig, AFX_MSG_FN(ret, args, &ThisClass::fn)},
+#define AFX_WM(msg, sig, ret, args, fn) {msg, 0, 0, 0, sig, AFX_MSG_FN(ret, args, &ThisClass::fn)},
 #define ON_WM_CREATE() AFX_WM(WM_CREATE, AfxSig_i_CREATE, int, (LPCREATESTRUCT), OnCreate)
 #define ON_WM_DESTROY() AFX_WM(WM_DESTROY, AfxSig_v_v, void, (), OnDestroy)
 #define ON_WM_NCDESTROY() AFX_WM(WM_NCDESTROY, AfxSig_v_v, void, (), OnNcDestroy)
@@ -399,11 +421,11 @@ typedef void (CCmdTarget::*AFX_PMSG_vwl)(WPARAM, LPARAM);
 #define ON_WM_GETMINMAXINFO() AFX_WM(WM_GETMINMAXINFO, AfxSig_v_MINMAX, void, (MINMAXINFO*), OnGetMinMaxInfo)
 #define ON_WM_WINDOWPOSCHANGED() AFX_WM(WM_WINDOWPOSCHANGED, AfxSig_v_POS, void, (WINDOWPOS*), OnWindowPosChanged)
 #define ON_WM_WINDOWPOSCHANGING() AFX_WM(WM_WINDOWPOSCHANGING, AfxSig_v_POS, void, (WINDOWPOS*), OnWindowPosChanging)
-#define ON_WM_CTLCOLOR() \
-  AFX_WM(WM_CTLCOLORBTN, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor) \
-  AFX_WM(WM_CTLCOLOREDIT, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor) \
-  AFX_WM(WM_CTLCOLORDLG, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor) \
-  AFX_WM(WM_CTLCOLORLISTBOX, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor) \
+#define ON_WM_CTLCOLOR()                                                                \
+  AFX_WM(WM_CTLCOLORBTN, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor)       \
+  AFX_WM(WM_CTLCOLOREDIT, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor)      \
+  AFX_WM(WM_CTLCOLORDLG, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor)       \
+  AFX_WM(WM_CTLCOLORLISTBOX, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor)   \
   AFX_WM(WM_CTLCOLORSCROLLBAR, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor) \
   AFX_WM(WM_CTLCOLORSTATIC, AfxSig_h_D_W_u, HBRUSH, (CDC*, CWnd*, UINT), OnCtlColor)
 #define ON_WM_DRAWITEM() AFX_WM(WM_DRAWITEM, AfxSig_v_i_DRAW, void, (int, LPDRAWITEMSTRUCT), OnDrawItem)

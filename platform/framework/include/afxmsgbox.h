@@ -18,8 +18,7 @@ FW_API int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp
 // answer (e.g. 1 = IDOK, 6 = IDYES), that answer is given at once and the
 // text goes to stderr, so headless runs never block.
 typedef int (*AFX_MSGBOX_HOOK)(LPCTSTR lpszText, UINT nType, UINT nIDPrompt, void* pCtx);
-FW_API AFX_MSGBOX_HOOK AFXAPI AfxSetMessageBoxHook(AFX_MSGBOX_HOOK pfnHook, void* pCtx,
-                                                   void** ppPrevCtx = NULL);
+FW_API AFX_MSGBOX_HOOK AFXAPI AfxSetMessageBoxHook(AFX_MSGBOX_HOOK pfnHook, void* pCtx, void** ppPrevCtx = NULL);
 
 // The windowing layer supplies the owner window and the caption (the
 // application's title) of message boxes. Each setter returns the previous.

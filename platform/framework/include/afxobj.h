@@ -78,38 +78,36 @@ FW_API CObject* AFXAPI AfxReadObjectFromArchive(CArchive& ar, CRuntimeClass* pCl
 #define RUNTIME_CLASS(class_name) ((CRuntimeClass*)(&class_name::class##class_name))
 #define _RUNTIME_CLASS(class_name) RUNTIME_CLASS(class_name)
 
-#define DECLARE_DYNAMIC(class_name)                \
- public:                                           \
-  static const CRuntimeClass class##class_name;    \
+#define DECLARE_DYNAMIC(class_name)             \
+ public:                                        \
+  static const CRuntimeClass class##class_name; \
   virtual CRuntimeClass* GetRuntimeClass() const;
 
 #define DECLARE_DYNCREATE(class_name) \
   DECLARE_DYNAMIC(class_name)         \
   static CObject* PASCAL CreateObject();
 
-#define DECLARE_SERIAL(class_name)                                              \
-  DECLARE_DYNCREATE(class_name)                                                 \
-  friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {          \
+#define DECLARE_SERIAL(class_name)                                                \
+  DECLARE_DYNCREATE(class_name)                                                   \
+  friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {            \
     pOb = (class_name*)::AfxReadObjectFromArchive(ar, RUNTIME_CLASS(class_name)); \
-    return ar;                                                                  \
+    return ar;                                                                    \
   }
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)      \
-  const CRuntimeClass class_name::class##class_name = {                          \
-      #class_name, (int)sizeof(class class_name), (UINT)(wSchema), pfnNew,       \
-      RUNTIME_CLASS(base_class_name), NULL};                                     \
-  static AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));        \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                         \
+  const CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class class_name),  (UINT)(wSchema), \
+                                                       pfnNew,      RUNTIME_CLASS(base_class_name), NULL};           \
+  static AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));                                            \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-  IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                       \
-  CObject* PASCAL class_name::CreateObject() { return new class_name; }       \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                \
+  CObject* PASCAL class_name::CreateObject() { return new class_name; } \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                 \
-  CObject* PASCAL class_name::CreateObject() { return new class_name; }       \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)          \
+  CObject* PASCAL class_name::CreateObject() { return new class_name; } \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)
 
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))

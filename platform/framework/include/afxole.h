@@ -39,8 +39,8 @@ class FW_API COleStreamFile : public CFile {
   LPSTREAM Detach();
   IStream* GetStream() const { return m_lpStream; }
 
-  BOOL OpenStream(LPSTORAGE lpStorage, LPCTSTR lpszStreamName,
-                  DWORD nOpenFlags = modeReadWrite | shareExclusive, CFileException* pError = NULL);
+  BOOL OpenStream(LPSTORAGE lpStorage, LPCTSTR lpszStreamName, DWORD nOpenFlags = modeReadWrite | shareExclusive,
+                  CFileException* pError = NULL);
   BOOL CreateStream(LPSTORAGE lpStorage, LPCTSTR lpszStreamName,
                     DWORD nOpenFlags = modeReadWrite | shareExclusive | modeCreate, CFileException* pError = NULL);
   // A stream on growable global memory.
@@ -172,10 +172,10 @@ class FW_API COleClientItem : public CDocItem {
                      LPFORMATETC lpFormatEtc = NULL);
   BOOL CreateFromData(COleDataObject* pDataObject, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT cfFormat = 0,
                       LPFORMATETC lpFormatEtc = NULL);
-  BOOL CreateStaticFromData(COleDataObject* pDataObject, OLERENDER render = OLERENDER_DRAW,
-                            CLIPFORMAT cfFormat = 0, LPFORMATETC lpFormatEtc = NULL);
-  BOOL CreateLinkFromData(COleDataObject* pDataObject, OLERENDER render = OLERENDER_DRAW,
-                          CLIPFORMAT cfFormat = 0, LPFORMATETC lpFormatEtc = NULL);
+  BOOL CreateStaticFromData(COleDataObject* pDataObject, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT cfFormat = 0,
+                            LPFORMATETC lpFormatEtc = NULL);
+  BOOL CreateLinkFromData(COleDataObject* pDataObject, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT cfFormat = 0,
+                          LPFORMATETC lpFormatEtc = NULL);
   BOOL CreateFromFile(LPCTSTR lpszFileName, REFCLSID clsid = CLSID_NULL, OLERENDER render = OLERENDER_DRAW,
                       CLIPFORMAT cfFormat = 0, LPFORMATETC lpFormatEtc = NULL);
   BOOL CreateLinkFromFile(LPCTSTR lpszFileName, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT cfFormat = 0,
@@ -243,8 +243,7 @@ class FW_API COleClientItem : public CDocItem {
   virtual void OnActivateUI();
   virtual void OnDeactivate();
   virtual void OnDeactivateUI(BOOL bUndoable);
-  virtual BOOL OnGetWindowContext(CFrameWnd** ppMainFrame, CFrameWnd** ppDocFrame,
-                                  LPOLEINPLACEFRAMEINFO lpFrameInfo);
+  virtual BOOL OnGetWindowContext(CFrameWnd** ppMainFrame, CFrameWnd** ppDocFrame, LPOLEINPLACEFRAMEINFO lpFrameInfo);
   virtual void OnShowItem() {}
   virtual BOOL OnShowControlBars(CFrameWnd* pFrameWnd, BOOL bShow) { return FALSE; }
   virtual void OnDeactivateAndUndo() { DeactivateUI(); }
@@ -289,7 +288,9 @@ class FW_API COleServerItem : public CDocItem {
   COleServerItem(COleDocument* pServerDoc = NULL, BOOL bAutoDelete = TRUE);
   virtual ~COleServerItem();
 
-  class COleServerDoc* GetDocument() const { return (class COleServerDoc*)m_pDocument; }
+  class COleServerDoc* GetDocument() const {
+    return (class COleServerDoc*)m_pDocument;
+  }
   virtual BOOL OnDraw(CDC* pDC, CSize& rSize) = 0;
   virtual BOOL OnGetExtent(DVASPECT nDrawAspect, CSize& rSize);
   virtual void OnUpdate(COleServerItem* pSender, LPARAM lHint, CObject* pHint, DVASPECT nDrawAspect);
@@ -462,8 +463,8 @@ class FW_API COleDropTarget : public CCmdTarget {
   virtual DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
   virtual DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
   virtual BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
-  virtual DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
-                              DROPEFFECT dropList, CPoint point);
+  virtual DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                              CPoint point);
   virtual void OnDragLeave(CWnd* pWnd);
   virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 

@@ -11,11 +11,11 @@
 
 // Resource ids of the printing and preview strings, dialogs and commands.
 #ifndef AFX_IDS_PRINTONPORT
-#define AFX_IDS_PRINTONPORT 0xF040        // "on %1"
-#define AFX_IDS_ONEPAGE 0xF041            // "&One Page"
-#define AFX_IDS_TWOPAGE 0xF042            // "&Two Page"
-#define AFX_IDS_PRINTPAGENUM 0xF043       // "Page %u"
-#define AFX_IDS_PREVIEWPAGEDESC 0xF044    // "Page %u\nPages %u-%u\n"
+#define AFX_IDS_PRINTONPORT 0xF040      // "on %1"
+#define AFX_IDS_ONEPAGE 0xF041          // "&One Page"
+#define AFX_IDS_TWOPAGE 0xF042          // "&Two Page"
+#define AFX_IDS_PRINTPAGENUM 0xF043     // "Page %u"
+#define AFX_IDS_PREVIEWPAGEDESC 0xF044  // "Page %u\nPages %u-%u\n"
 #define AFX_IDS_PRINTDEFAULTEXT 0xF045
 #define AFX_IDS_PRINTDEFAULT 0xF046
 #define AFX_IDS_PRINTFILTER 0xF047
@@ -110,14 +110,19 @@ FW_API void AFXAPI AfxSetUserAbort(BOOL bAbort);
 // Built from an in-memory template, so it needs no resources.
 class FW_API CPrintingDialog : public CDialog {
  public:
-  enum { IDC_PRINT_DOCNAME = 0xE181, IDC_PRINT_PRINTERNAME = 0xE182, IDC_PRINT_PORTNAME = 0xE183,
-         IDC_PRINT_PAGENUM = 0xE184 };
+  enum {
+    IDC_PRINT_DOCNAME = 0xE181,
+    IDC_PRINT_PRINTERNAME = 0xE182,
+    IDC_PRINT_PORTNAME = 0xE183,
+    IDC_PRINT_PAGENUM = 0xE184
+  };
   explicit CPrintingDialog(CWnd* pParent);
   virtual ~CPrintingDialog();
   BOOL Create();
   void SetItemText(UINT nID, LPCTSTR lpszText);
   virtual void OnCancel();
   virtual void PostNcDestroy() {}
+
  protected:
   CWnd* m_pParent;
 };
@@ -166,13 +171,13 @@ class FW_API CPreviewDC : public CDC {
 // What a frame must remember to come back from print preview.
 struct FW_API CPrintPreviewState {
   CPrintPreviewState();
-  UINT nIDMainPane;                       // id of the hidden main pane
-  HMENU hMenu;                            // the frame's menu before the preview
-  DWORD dwStates;                         // visibility bits of the control bars (in bar order)
-  CView* pViewActiveOld;                  // the frame's active view before the preview
+  UINT nIDMainPane;                                     // id of the hidden main pane
+  HMENU hMenu;                                          // the frame's menu before the preview
+  DWORD dwStates;                                       // visibility bits of the control bars (in bar order)
+  CView* pViewActiveOld;                                // the frame's active view before the preview
   BOOL(CALLBACK* lpfnCloseProc)(CFrameWnd* pFrameWnd);  // closes the preview of a frame
   HACCEL hAccelTable;
-  CPtrList listHiddenBars;                // the bars hidden for the preview
+  CPtrList listHiddenBars;  // the bars hidden for the preview
 };
 
 // The frame's side of preview mode: on entry its menu, visible control
@@ -256,10 +261,10 @@ class FW_API CPreviewView : public CView {
   CPrintInfo* m_pPreviewInfo;
   PAGE_INFO m_pageInfoArray[2];
   PAGE_INFO* m_pPageInfo;
-  UINT m_nPages;          // pages shown at once (1 or 2)
+  UINT m_nPages;  // pages shown at once (1 or 2)
   int m_nZoomOutPages;
   int m_nZoomState;
-  UINT m_nMaxPages;       // pages the preview can show at once
+  UINT m_nMaxPages;  // pages the preview can show at once
   UINT m_nCurrentPage;
   BOOL m_bPageNumDisplayed;
   CSize m_sizePrinterPPI;
@@ -280,5 +285,4 @@ FW_API BOOL AFXAPI AfxDoPrintPreview(CView* pView, UINT nIDResource, CView* pPri
 // The framework's end of a preview: the print view's OnEndPrinting, the
 // frame leaves preview mode, the old active view comes back, the preview
 // view is destroyed.
-FW_API void AFXAPI AfxEndPrintPreview(CView* pPrintView, CDC* pDC, CPrintInfo* pInfo, POINT point,
-                                      CPreviewView* pView);
+FW_API void AFXAPI AfxEndPrintPreview(CView* pPrintView, CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);

@@ -259,5 +259,4 @@ FW_API void AFXAPI AfxFormatStrings(CString& rString, LPCSTR lpszFormat, LPCSTR 
 
 // Field iSubString (0-based) of a text whose fields are separated by chSep;
 // FALSE and an empty result when there are fewer fields.
-FW_API BOOL AFXAPI AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString,
-                                       char chSep = '\n');
+FW_API BOOL AFXAPI AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString, char chSep = '\n');

@@ -32,9 +32,9 @@ class FW_API CWinThread : public CCmdTarget {
   // Deletes the object when m_bAutoDelete is set (called when the thread ends).
   virtual void Delete();
 
-  HANDLE m_hThread;     // closed by the destructor
+  HANDLE m_hThread;  // closed by the destructor
   DWORD m_nThreadID;
-  BOOL m_bAutoDelete;   // delete the object when the thread ends
+  BOOL m_bAutoDelete;  // delete the object when the thread ends
 
   AFX_THREADPROC m_pfnThreadProc;
   LPVOID m_pThreadParams;

@@ -27,8 +27,14 @@ class FW_API CTimeSpan {
 
   CTimeSpan operator+(CTimeSpan span) const { return CTimeSpan(m_timeSpan + span.m_timeSpan); }
   CTimeSpan operator-(CTimeSpan span) const { return CTimeSpan(m_timeSpan - span.m_timeSpan); }
-  CTimeSpan& operator+=(CTimeSpan span) { m_timeSpan += span.m_timeSpan; return *this; }
-  CTimeSpan& operator-=(CTimeSpan span) { m_timeSpan -= span.m_timeSpan; return *this; }
+  CTimeSpan& operator+=(CTimeSpan span) {
+    m_timeSpan += span.m_timeSpan;
+    return *this;
+  }
+  CTimeSpan& operator-=(CTimeSpan span) {
+    m_timeSpan -= span.m_timeSpan;
+    return *this;
+  }
   bool operator==(CTimeSpan span) const { return m_timeSpan == span.m_timeSpan; }
   bool operator!=(CTimeSpan span) const { return m_timeSpan != span.m_timeSpan; }
   bool operator<(CTimeSpan span) const { return m_timeSpan < span.m_timeSpan; }
@@ -57,7 +63,10 @@ class FW_API CTime {
   CTime(const SYSTEMTIME& st, int nDST = -1);  // local time
   CTime(const FILETIME& ft, int nDST = -1);    // UTC, converted to local time
 
-  CTime& operator=(__time64_t time) { m_time = time; return *this; }
+  CTime& operator=(__time64_t time) {
+    m_time = time;
+    return *this;
+  }
 
   // NULL when the time cannot be represented.
   struct tm* GetGmtTm(struct tm* ptm) const;
@@ -76,8 +85,14 @@ class FW_API CTime {
   CTime operator+(CTimeSpan span) const { return CTime(m_time + span.GetTimeSpan()); }
   CTime operator-(CTimeSpan span) const { return CTime(m_time - span.GetTimeSpan()); }
   CTimeSpan operator-(CTime time) const { return CTimeSpan(m_time - time.m_time); }
-  CTime& operator+=(CTimeSpan span) { m_time += span.GetTimeSpan(); return *this; }
-  CTime& operator-=(CTimeSpan span) { m_time -= span.GetTimeSpan(); return *this; }
+  CTime& operator+=(CTimeSpan span) {
+    m_time += span.GetTimeSpan();
+    return *this;
+  }
+  CTime& operator-=(CTimeSpan span) {
+    m_time -= span.GetTimeSpan();
+    return *this;
+  }
   bool operator==(CTime time) const { return m_time == time.m_time; }
   bool operator!=(CTime time) const { return m_time != time.m_time; }
   bool operator<(CTime time) const { return m_time < time.m_time; }
@@ -119,7 +134,11 @@ class FW_API COleDateTimeSpan {
   LONG GetSeconds() const;
 
   operator double() const { return m_span; }
-  COleDateTimeSpan& operator=(double dblSpanSrc) { m_span = dblSpanSrc; m_status = valid; return *this; }
+  COleDateTimeSpan& operator=(double dblSpanSrc) {
+    m_span = dblSpanSrc;
+    m_status = valid;
+    return *this;
+  }
 
   bool operator==(const COleDateTimeSpan& o) const { return m_status == o.m_status && m_span == o.m_span; }
   bool operator!=(const COleDateTimeSpan& o) const { return !(*this == o); }
@@ -132,7 +151,11 @@ class FW_API COleDateTimeSpan {
   COleDateTimeSpan operator-(const COleDateTimeSpan& o) const;
   COleDateTimeSpan& operator+=(const COleDateTimeSpan& o) { return *this = *this + o; }
   COleDateTimeSpan& operator-=(const COleDateTimeSpan& o) { return *this = *this - o; }
-  COleDateTimeSpan operator-() const { COleDateTimeSpan s(-m_span); s.m_status = m_status; return s; }
+  COleDateTimeSpan operator-() const {
+    COleDateTimeSpan s(-m_span);
+    s.m_status = m_status;
+    return s;
+  }
 
   void SetDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs);
   // %D days, %H hours, %M minutes, %S seconds, %% percent.

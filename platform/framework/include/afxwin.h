@@ -38,7 +38,8 @@ struct CCreateContext {
   CDocTemplate* m_pNewDocTemplate;
   CView* m_pLastView;
   CFrameWnd* m_pCurrentFrame;
-  CCreateContext() : m_pNewViewClass(NULL), m_pCurrentDoc(NULL), m_pNewDocTemplate(NULL), m_pLastView(NULL), m_pCurrentFrame(NULL) {}
+  CCreateContext()
+      : m_pNewViewClass(NULL), m_pCurrentDoc(NULL), m_pNewDocTemplate(NULL), m_pLastView(NULL), m_pCurrentFrame(NULL) {}
 };
 
 // Frame styles
@@ -57,8 +58,8 @@ class FW_API CFrameWnd : public CWnd {
   virtual ~CFrameWnd();
 
   BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
-              const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
-              DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
+              const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL, DWORD dwExStyle = 0,
+              CCreateContext* pContext = NULL);
   // Creates the frame with menu, accelerators, icon and title (string
   // nIDResource up to its first '\n') of that id in the resource library.
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
@@ -124,7 +125,7 @@ class FW_API CFrameWnd : public CWnd {
   virtual BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder);
 
   BOOL m_bAutoMenuEnable;
-  int m_nWindow;          // number of this frame among its document's frames (0: only one)
+  int m_nWindow;  // number of this frame among its document's frames (0: only one)
   UINT m_nIDHelp;
   HMENU m_hMenuDefault;
   HACCEL m_hAccelTable;
@@ -184,7 +185,9 @@ class FW_API CMDIFrameWnd : public CFrameWnd {
                          CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
   virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
   virtual HMENU GetWindowMenuPopup(HMENU hMenuBar);
-  void MDIActivate(CWnd* pWndActivate) { ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)AfxHwndOf(pWndActivate), 0); }
+  void MDIActivate(CWnd* pWndActivate) {
+    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)AfxHwndOf(pWndActivate), 0);
+  }
   CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = NULL) const;
   void MDIIconArrange() { ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
   void MDIMaximize(CWnd* pWnd) { ::SendMessage(m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)AfxHwndOf(pWnd), 0); }
@@ -244,7 +247,10 @@ class FW_API CMDIChildWnd : public CFrameWnd {
   void MDIActivate() { ::SendMessage(GetParent()->GetSafeHwnd(), WM_MDIACTIVATE, (WPARAM)m_hWnd, 0); }
   void MDIMaximize() { ::SendMessage(GetParent()->GetSafeHwnd(), WM_MDIMAXIMIZE, (WPARAM)m_hWnd, 0); }
   void MDIRestore() { ::SendMessage(GetParent()->GetSafeHwnd(), WM_MDIRESTORE, (WPARAM)m_hWnd, 0); }
-  void SetHandles(HMENU hMenu, HACCEL hAccel) { m_hMenuShared = hMenu; m_hAccelTable = hAccel; }
+  void SetHandles(HMENU hMenu, HACCEL hAccel) {
+    m_hMenuShared = hMenu;
+    m_hAccelTable = hAccel;
+  }
 
   HMENU m_hMenuShared;  // menu of the frame while this child is active
 
@@ -359,7 +365,9 @@ class FW_API CView : public CWnd {
   virtual void OnDragLeave() {}
   virtual BOOL OnDrop(class COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) { return FALSE; }
   virtual DROPEFFECT OnDropEx(class COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList,
-                              CPoint point) { return (DROPEFFECT)-1; }
+                              CPoint point) {
+    return (DROPEFFECT)-1;
+  }
   virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point) { return 0; }
   virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE) { return FALSE; }
   virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) { return FALSE; }
@@ -383,7 +391,6 @@ class FW_API CView : public CWnd {
   friend class CDocument;
 };
 
-
 class FW_API CDocTemplate : public CCmdTarget {
   DECLARE_DYNAMIC(CDocTemplate)
  protected:
@@ -394,13 +401,13 @@ class FW_API CDocTemplate : public CCmdTarget {
 
   // Fields of the document string (resource nIDResource), separated by '\n'.
   enum DocStringIndex {
-    windowTitle,        // title of an SDI main window
-    docName,            // base of untitled names ("Label" gives "Label1")
-    fileNewName,        // name in the File New choice
-    filterName,         // file dialog filter name
-    filterExt,          // default extension (".lbl")
-    regFileTypeId,      // registry file type id
-    regFileTypeName,    // registry file type name
+    windowTitle,      // title of an SDI main window
+    docName,          // base of untitled names ("Label" gives "Label1")
+    fileNewName,      // name in the File New choice
+    filterName,       // file dialog filter name
+    filterExt,        // default extension (".lbl")
+    regFileTypeId,    // registry file type id
+    regFileTypeName,  // registry file type name
   };
   virtual BOOL GetDocString(CString& rString, enum DocStringIndex index) const;
 
@@ -410,7 +417,14 @@ class FW_API CDocTemplate : public CCmdTarget {
   virtual void AddDocument(CDocument* pDoc);
   virtual void RemoveDocument(CDocument* pDoc);
 
-  enum Confidence { noAttempt, maybeAttemptForeign, maybeAttemptNative, yesAttemptForeign, yesAttemptNative, yesAlreadyOpen };
+  enum Confidence {
+    noAttempt,
+    maybeAttemptForeign,
+    maybeAttemptNative,
+    yesAttemptForeign,
+    yesAttemptNative,
+    yesAlreadyOpen
+  };
   virtual Confidence MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch);
   virtual CDocument* CreateNewDocument();
   virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
@@ -515,7 +529,16 @@ class FW_API CCommandLineInfo : public CObject {
   BOOL m_bShowSplash;
   BOOL m_bRunEmbedded;
   BOOL m_bRunAutomated;
-  enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 } m_nShellCommand;
+  enum {
+    FileNew,
+    FileOpen,
+    FilePrint,
+    FilePrintTo,
+    FileDDE,
+    AppRegister,
+    AppUnregister,
+    FileNothing = -1
+  } m_nShellCommand;
   CString m_strFileName;
   CString m_strPrinterName;
   CString m_strDriverName;

@@ -48,9 +48,9 @@ typedef __POSITION* POSITION;
 // written to the debugger output; in release builds the checks vanish.
 // VERIFY always evaluates its argument.
 #ifdef _DEBUG
-#define ASSERT(f)                                                          \
-  do {                                                                     \
-    if (!(f)) ::OutputDebugStringA("ASSERT failed: " #f "\n");             \
+#define ASSERT(f)                                              \
+  do {                                                         \
+    if (!(f)) ::OutputDebugStringA("ASSERT failed: " #f "\n"); \
   } while (0)
 #define VERIFY(f) ASSERT(f)
 #else

@@ -11,12 +11,12 @@
 // Object tags as stored in archives.
 namespace {
 
-const WORD wNullTag = 0;            // NULL object
-const WORD wNewClassTag = 0xFFFF;   // a class description follows
-const WORD wClassTag = 0x8000;      // 0x8000 | index of a known class
+const WORD wNullTag = 0;                 // NULL object
+const WORD wNewClassTag = 0xFFFF;        // a class description follows
+const WORD wClassTag = 0x8000;           // 0x8000 | index of a known class
 const DWORD dwBigClassTag = 0x80000000;  // big form of wClassTag
-const WORD wBigObjectTag = 0x7FFF;  // a DWORD tag follows
-const UINT nMaxMapCount = 0x3FFFFFFE;  // largest index the big form can hold
+const WORD wBigObjectTag = 0x7FFF;       // a DWORD tag follows
+const UINT nMaxMapCount = 0x3FFFFFFE;    // largest index the big form can hold
 
 const int nBufSizeMin = 128;
 
@@ -29,9 +29,9 @@ struct CArchiveMaps {
     void* p;
     bool bClass;
   };
-  std::unordered_map<const void*, UINT> store;  // storing: pointer -> index
-  std::vector<LoadEntry> load;                  // loading: index -> pointer
-  std::map<const CRuntimeClass*, UINT> schemas; // loaded schema of versionable classes
+  std::unordered_map<const void*, UINT> store;   // storing: pointer -> index
+  std::vector<LoadEntry> load;                   // loading: index -> pointer
+  std::map<const CRuntimeClass*, UINT> schemas;  // loaded schema of versionable classes
 };
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)

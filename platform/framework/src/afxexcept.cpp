@@ -47,7 +47,8 @@ BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpC
 int CException::ReportError(UINT nType, UINT nMessageID) {
   char szMessage[512];
   UINT nHelpContext = 0;
-  if (GetErrorMessage(szMessage, sizeof(szMessage), &nHelpContext)) return AfxMessageBox(szMessage, nType, nHelpContext);
+  if (GetErrorMessage(szMessage, sizeof(szMessage), &nHelpContext))
+    return AfxMessageBox(szMessage, nType, nHelpContext);
   if (nMessageID == 0) return AfxMessageBox("An unexpected error occurred.", nType);
   return AfxMessageBox(nMessageID, nType);
 }
@@ -146,8 +147,10 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
 
 int PASCAL CFileException::OsErrorToException(LONG lOsError) {
   switch ((DWORD)lOsError) {
-    case NO_ERROR: return none;
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case NO_ERROR:
+      return none;
+    case ERROR_FILE_NOT_FOUND:
+      return fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_INVALID_NAME:
@@ -156,16 +159,20 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError) {
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
       return badPath;
-    case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
     case ERROR_NETWORK_ACCESS_DENIED:
       return accessDenied;
-    case ERROR_INVALID_HANDLE: return invalidFile;
-    case ERROR_CURRENT_DIRECTORY: return removeCurrentDir;
-    case ERROR_CANNOT_MAKE: return directoryFull;
+    case ERROR_INVALID_HANDLE:
+      return invalidFile;
+    case ERROR_CURRENT_DIRECTORY:
+      return removeCurrentDir;
+    case ERROR_CANNOT_MAKE:
+      return directoryFull;
     case ERROR_SEEK:
     case ERROR_NEGATIVE_SEEK:
       return badSeek;
@@ -177,7 +184,8 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError) {
     case ERROR_GEN_FAILURE:
     case ERROR_IO_DEVICE:
       return hardIO;
-    case ERROR_SHARING_VIOLATION: return sharingViolation;
+    case ERROR_SHARING_VIOLATION:
+      return sharingViolation;
     case ERROR_LOCK_VIOLATION:
     case ERROR_DRIVE_LOCKED:
     case ERROR_LOCK_FAILED:
@@ -186,24 +194,34 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return diskFull;
-    case ERROR_HANDLE_EOF: return endOfFile;
-    default: return genericException;
+    case ERROR_HANDLE_EOF:
+      return endOfFile;
+    default:
+      return genericException;
   }
 }
 
 int PASCAL CFileException::ErrnoToException(int nErrno) {
   switch (nErrno) {
     case EPERM:
-    case EACCES: return accessDenied;
-    case EBADF: return invalidFile;
-    case EDEADLOCK: return sharingViolation;
-    case EMFILE: return tooManyOpenFiles;
+    case EACCES:
+      return accessDenied;
+    case EBADF:
+      return invalidFile;
+    case EDEADLOCK:
+      return sharingViolation;
+    case EMFILE:
+      return tooManyOpenFiles;
     case ENOENT:
-    case ENFILE: return fileNotFound;
-    case ENOSPC: return diskFull;
+    case ENFILE:
+      return fileNotFound;
+    case ENOSPC:
+      return diskFull;
     case EINVAL:
-    case EIO: return hardIO;
-    default: return genericException;
+    case EIO:
+      return hardIO;
+    default:
+      return genericException;
   }
 }
 
@@ -238,8 +256,9 @@ BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHe
   if (pnHelpContext != NULL) *pnHelpContext = 0;
   if (lpszError == NULL || nMaxError == 0) return FALSE;
   LPSTR lpBuffer = NULL;
-  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             NULL, (DWORD)m_sc, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&lpBuffer, 0, NULL);
+  DWORD n =
+      ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       NULL, (DWORD)m_sc, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&lpBuffer, 0, NULL);
   if (n == 0 || lpBuffer == NULL) {
     char szText[64];
     wsprintfA(szText, "OLE error 0x%08lX.", (unsigned long)m_sc);

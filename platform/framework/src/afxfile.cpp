@@ -60,8 +60,7 @@ CFile::CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
 
 CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : m_hFile(INVALID_HANDLE_VALUE), m_bCloseOnDelete(FALSE) {
   CFileException e;
-  if (!Open(lpszFileName, nOpenFlags, &e))
-    AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
+  if (!Open(lpszFileName, nOpenFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
 }
 
 CFile::~CFile() {
@@ -90,9 +89,15 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pExcepti
 
   DWORD dwAccess;
   switch (nOpenFlags & 3) {
-    case modeRead: dwAccess = GENERIC_READ; break;
-    case modeWrite: dwAccess = GENERIC_WRITE; break;
-    case modeReadWrite: dwAccess = GENERIC_READ | GENERIC_WRITE; break;
+    case modeRead:
+      dwAccess = GENERIC_READ;
+      break;
+    case modeWrite:
+      dwAccess = GENERIC_WRITE;
+      break;
+    case modeReadWrite:
+      dwAccess = GENERIC_READ | GENERIC_WRITE;
+      break;
     default:
       if (pException != NULL) {
         pException->m_cause = CFileException::genericException;
@@ -103,12 +108,20 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pExcepti
   }
   DWORD dwShare;
   switch (nOpenFlags & 0x70) {
-    case shareDenyWrite: dwShare = FILE_SHARE_READ; break;
-    case shareDenyRead: dwShare = FILE_SHARE_WRITE; break;
-    case shareDenyNone: dwShare = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
+    case shareDenyWrite:
+      dwShare = FILE_SHARE_READ;
+      break;
+    case shareDenyRead:
+      dwShare = FILE_SHARE_WRITE;
+      break;
+    case shareDenyNone:
+      dwShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+      break;
     case shareExclusive:
     case shareCompat:
-    default: dwShare = 0; break;
+    default:
+      dwShare = 0;
+      break;
   }
   SECURITY_ATTRIBUTES sa;
   sa.nLength = sizeof(sa);
@@ -146,8 +159,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pExcepti
 CFile* CFile::Duplicate() const {
   if (m_hFile == INVALID_HANDLE_VALUE) return NULL;
   HANDLE hDup;
-  if (!::DuplicateHandle(::GetCurrentProcess(), m_hFile, ::GetCurrentProcess(), &hDup, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
+  if (!::DuplicateHandle(::GetCurrentProcess(), m_hFile, ::GetCurrentProcess(), &hDup, 0, FALSE, DUPLICATE_SAME_ACCESS))
     CFileException::ThrowOsError((LONG)::GetLastError(), m_strFileName);
   CFile* pFile = new CFile(hDup);
   pFile->m_bCloseOnDelete = m_bCloseOnDelete;
@@ -323,7 +335,12 @@ void PASCAL CFile::Remove(LPCTSTR lpszFileName) {
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
 CMemFile::CMemFile(UINT nGrowBytes)
-    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL), m_bAutoDelete(TRUE) {}
+    : m_nGrowBytes(nGrowBytes),
+      m_nPosition(0),
+      m_nBufferSize(0),
+      m_nFileSize(0),
+      m_lpBuffer(NULL),
+      m_bAutoDelete(TRUE) {}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
     : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL), m_bAutoDelete(TRUE) {
@@ -394,10 +411,18 @@ ULONGLONG CMemFile::GetLength() const { return m_nFileSize; }
 ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom) {
   LONGLONG lNewPos;
   switch (nFrom) {
-    case begin: lNewPos = lOff; break;
-    case current: lNewPos = (LONGLONG)m_nPosition + lOff; break;
-    case end: lNewPos = (LONGLONG)m_nFileSize + lOff; break;
-    default: AfxThrowInvalidArgException(); return 0;
+    case begin:
+      lNewPos = lOff;
+      break;
+    case current:
+      lNewPos = (LONGLONG)m_nPosition + lOff;
+      break;
+    case end:
+      lNewPos = (LONGLONG)m_nFileSize + lOff;
+      break;
+    default:
+      AfxThrowInvalidArgException();
+      return 0;
   }
   if (lNewPos < 0) AfxThrowFileException(CFileException::badSeek);
   if ((ULONGLONG)lNewPos > (SIZE_T)-1) AfxThrowFileException(CFileException::badSeek);

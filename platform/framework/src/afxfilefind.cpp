@@ -53,9 +53,7 @@ BOOL CFileFind::FindNextFile() {
   return m_bHaveNext;
 }
 
-ULONGLONG CFileFind::GetLength() const {
-  return ((ULONGLONG)m_found.nFileSizeHigh << 32) | m_found.nFileSizeLow;
-}
+ULONGLONG CFileFind::GetLength() const { return ((ULONGLONG)m_found.nFileSizeHigh << 32) | m_found.nFileSizeLow; }
 
 CString CFileFind::GetFileName() const { return m_bHaveFound ? CString(m_found.cFileName) : CString(); }
 
@@ -125,9 +123,7 @@ BOOL CFileFind::GetCreationTime(CTime& refTime) const {
   return TRUE;
 }
 
-BOOL CFileFind::MatchesMask(DWORD dwMask) const {
-  return m_bHaveFound && (m_found.dwFileAttributes & dwMask) != 0;
-}
+BOOL CFileFind::MatchesMask(DWORD dwMask) const { return m_bHaveFound && (m_found.dwFileAttributes & dwMask) != 0; }
 
 BOOL CFileFind::IsDots() const {
   if (!m_bHaveFound || !IsDirectory()) return FALSE;

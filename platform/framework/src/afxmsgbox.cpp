@@ -74,9 +74,7 @@ int ShowMessage(LPCTSTR lpszText, UINT nType, UINT nIDPrompt) {
 
 }  // namespace
 
-int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
-  return ShowMessage(lpszText, nType, 0);
-}
+int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT /*nIDHelp*/) { return ShowMessage(lpszText, nType, 0); }
 
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT /*nIDHelp*/) {
   // LoadString truncates silently; grow until the whole text fits.

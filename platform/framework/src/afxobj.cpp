@@ -94,14 +94,10 @@ CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject);
 
 BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
-  return GetRuntimeClass()->IsDerivedFrom(pClass);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
 void CObject::Serialize(CArchive&) {}
 void CObject::AssertValid() const {}
 void CObject::Dump(CDumpContext&) const {}
 
-CObject* AFXAPI AfxReadObjectFromArchive(CArchive& ar, CRuntimeClass* pClass) {
-  return ar.ReadObject(pClass);
-}
+CObject* AFXAPI AfxReadObjectFromArchive(CArchive& ar, CRuntimeClass* pClass) { return ar.ReadObject(pClass); }

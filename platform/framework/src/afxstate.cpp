@@ -5,9 +5,7 @@ HINSTANCE g_hInstResource = NULL;
 HINSTANCE g_hInstance = NULL;
 }  // namespace
 
-HINSTANCE AFXAPI AfxGetResourceHandle() {
-  return g_hInstResource != NULL ? g_hInstResource : AfxGetInstanceHandle();
-}
+HINSTANCE AFXAPI AfxGetResourceHandle() { return g_hInstResource != NULL ? g_hInstResource : AfxGetInstanceHandle(); }
 
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) { g_hInstResource = hInstResource; }
 

@@ -143,9 +143,7 @@ void AFXAPI AfxFormatStrings(CString& rString, UINT nIDS, LPCSTR const* rglpsz, 
   AfxFormatStrings(rString, strFormat, rglpsz, nString);
 }
 
-void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) {
-  AfxFormatStrings(rString, nIDS, &lpsz1, 1);
-}
+void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) { AfxFormatStrings(rString, nIDS, &lpsz1, 1); }
 
 void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2) {
   LPCSTR rglpsz[2] = {lpsz1, lpsz2};

@@ -22,12 +22,24 @@ unsigned __stdcall ThreadEntry(void* pParam) {
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 CWinThread::CWinThread()
-    : m_hThread(NULL), m_nThreadID(0), m_bAutoDelete(TRUE), m_pfnThreadProc(NULL), m_pThreadParams(NULL),
-      m_pMainWnd(NULL), m_pActiveWnd(NULL), m_msgCur() {}
+    : m_hThread(NULL),
+      m_nThreadID(0),
+      m_bAutoDelete(TRUE),
+      m_pfnThreadProc(NULL),
+      m_pThreadParams(NULL),
+      m_pMainWnd(NULL),
+      m_pActiveWnd(NULL),
+      m_msgCur() {}
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
-    : m_hThread(NULL), m_nThreadID(0), m_bAutoDelete(TRUE), m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam),
-      m_pMainWnd(NULL), m_pActiveWnd(NULL), m_msgCur() {}
+    : m_hThread(NULL),
+      m_nThreadID(0),
+      m_bAutoDelete(TRUE),
+      m_pfnThreadProc(pfnThreadProc),
+      m_pThreadParams(pParam),
+      m_pMainWnd(NULL),
+      m_pActiveWnd(NULL),
+      m_msgCur() {}
 
 CWinThread::~CWinThread() {
   if (m_hThread != NULL) ::CloseHandle(m_hThread);

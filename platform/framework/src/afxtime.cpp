@@ -34,12 +34,29 @@ CString FormatSpan(LPCTSTR pFormat, LONGLONG nDays, LONG nHours, LONG nMins, LON
       continue;
     }
     switch (*++p) {
-      case 'D': wsprintfA(szNum, "%I64d", nDays); strResult += szNum; break;
-      case 'H': wsprintfA(szNum, "%02ld", (long)nHours); strResult += szNum; break;
-      case 'M': wsprintfA(szNum, "%02ld", (long)nMins); strResult += szNum; break;
-      case 'S': wsprintfA(szNum, "%02ld", (long)nSecs); strResult += szNum; break;
-      case '%': strResult += '%'; break;
-      default: strResult += '%'; strResult += *p; break;
+      case 'D':
+        wsprintfA(szNum, "%I64d", nDays);
+        strResult += szNum;
+        break;
+      case 'H':
+        wsprintfA(szNum, "%02ld", (long)nHours);
+        strResult += szNum;
+        break;
+      case 'M':
+        wsprintfA(szNum, "%02ld", (long)nMins);
+        strResult += szNum;
+        break;
+      case 'S':
+        wsprintfA(szNum, "%02ld", (long)nSecs);
+        strResult += szNum;
+        break;
+      case '%':
+        strResult += '%';
+        break;
+      default:
+        strResult += '%';
+        strResult += *p;
+        break;
     }
   }
   return strResult;
@@ -131,8 +148,8 @@ bool SplitDate(DATE dt, DateParts* p) {
 }
 
 bool DateFromParts(int y, int mo, int d, int h, int mi, int s, DATE* pdt) {
-  if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 ||
-      mi < 0 || mi > 59 || s < 0 || s > 59)
+  if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 ||
+      mi > 59 || s < 0 || s > 59)
     return false;
   double days = (double)(DaysFromCivil(y, (unsigned)mo, (unsigned)d) - nOleEpochDays);
   double time = (h * 3600 + mi * 60 + s) / 86400.0;
@@ -161,8 +178,8 @@ BOOL PASCAL CTime::IsValidFILETIME(const FILETIME& ft) {
 }
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST) {
-  if (nYear < 1900 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 ||
-      nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59)
+  if (nYear < 1900 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 || nMin < 0 ||
+      nMin > 59 || nSec < 0 || nSec > 59)
     AfxThrowInvalidArgException();
   struct tm atm;
   memset(&atm, 0, sizeof(atm));
@@ -315,8 +332,8 @@ COleDateTime::COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin,
 }
 
 COleDateTime::COleDateTime(WORD wDosDate, WORD wDosTime) : m_dt(0), m_status(valid) {
-  SetDateTime((wDosDate >> 9) + 1980, (wDosDate >> 5) & 0x0F, wDosDate & 0x1F, wDosTime >> 11,
-              (wDosTime >> 5) & 0x3F, (wDosTime & 0x1F) * 2);
+  SetDateTime((wDosDate >> 9) + 1980, (wDosDate >> 5) & 0x0F, wDosDate & 0x1F, wDosTime >> 11, (wDosTime >> 5) & 0x3F,
+              (wDosTime & 0x1F) * 2);
 }
 
 COleDateTime& COleDateTime::operator=(const VARIANT& varSrc) {
@@ -414,11 +431,11 @@ BOOL COleDateTime::GetAsUDATE(UDATE& udate) const {
   return TRUE;
 }
 
-#define OLE_DATE_PART(name, field)                          \
-  int COleDateTime::name() const {                          \
-    DateParts p;                                            \
+#define OLE_DATE_PART(name, field)                                                \
+  int COleDateTime::name() const {                                                \
+    DateParts p;                                                                  \
     if (m_status != valid || !SplitDate(m_dt, &p)) return AFX_OLE_DATETIME_ERROR; \
-    return p.field;                                         \
+    return p.field;                                                               \
   }
 OLE_DATE_PART(GetYear, year)
 OLE_DATE_PART(GetMonth, month)
@@ -430,9 +447,7 @@ OLE_DATE_PART(GetDayOfWeek, dayOfWeek)
 OLE_DATE_PART(GetDayOfYear, dayOfYear)
 #undef OLE_DATE_PART
 
-bool COleDateTime::operator==(const COleDateTime& date) const {
-  return m_status == date.m_status && m_dt == date.m_dt;
-}
+bool COleDateTime::operator==(const COleDateTime& date) const { return m_status == date.m_status && m_dt == date.m_dt; }
 
 bool COleDateTime::operator<(const COleDateTime& date) const {
   return LinearFromDate(m_dt) < LinearFromDate(date.m_dt);

@@ -192,29 +192,47 @@ BOOL COleVariant::operator==(const VARIANT& varSrc) const {
   if (vt != varSrc.vt) return FALSE;
   switch (vt) {
     case VT_EMPTY:
-    case VT_NULL: return TRUE;
-    case VT_BOOL: return boolVal == varSrc.boolVal;
-    case VT_UI1: return bVal == varSrc.bVal;
-    case VT_I1: return cVal == varSrc.cVal;
-    case VT_I2: return iVal == varSrc.iVal;
-    case VT_UI2: return uiVal == varSrc.uiVal;
-    case VT_I4: return lVal == varSrc.lVal;
-    case VT_UI4: return ulVal == varSrc.ulVal;
-    case VT_INT: return intVal == varSrc.intVal;
-    case VT_UINT: return uintVal == varSrc.uintVal;
-    case VT_I8: return llVal == varSrc.llVal;
-    case VT_UI8: return ullVal == varSrc.ullVal;
-    case VT_CY: return cyVal.int64 == varSrc.cyVal.int64;
-    case VT_R4: return fltVal == varSrc.fltVal;
-    case VT_R8: return dblVal == varSrc.dblVal;
-    case VT_DATE: return date == varSrc.date;
-    case VT_ERROR: return scode == varSrc.scode;
+    case VT_NULL:
+      return TRUE;
+    case VT_BOOL:
+      return boolVal == varSrc.boolVal;
+    case VT_UI1:
+      return bVal == varSrc.bVal;
+    case VT_I1:
+      return cVal == varSrc.cVal;
+    case VT_I2:
+      return iVal == varSrc.iVal;
+    case VT_UI2:
+      return uiVal == varSrc.uiVal;
+    case VT_I4:
+      return lVal == varSrc.lVal;
+    case VT_UI4:
+      return ulVal == varSrc.ulVal;
+    case VT_INT:
+      return intVal == varSrc.intVal;
+    case VT_UINT:
+      return uintVal == varSrc.uintVal;
+    case VT_I8:
+      return llVal == varSrc.llVal;
+    case VT_UI8:
+      return ullVal == varSrc.ullVal;
+    case VT_CY:
+      return cyVal.int64 == varSrc.cyVal.int64;
+    case VT_R4:
+      return fltVal == varSrc.fltVal;
+    case VT_R8:
+      return dblVal == varSrc.dblVal;
+    case VT_DATE:
+      return date == varSrc.date;
+    case VT_ERROR:
+      return scode == varSrc.scode;
     case VT_BSTR: {
       UINT n1 = ::SysStringByteLen(bstrVal), n2 = ::SysStringByteLen(varSrc.bstrVal);
       return n1 == n2 && (n1 == 0 || memcmp(bstrVal, varSrc.bstrVal, n1) == 0);
     }
     case VT_DISPATCH:
-    case VT_UNKNOWN: return punkVal == varSrc.punkVal;
+    case VT_UNKNOWN:
+      return punkVal == varSrc.punkVal;
     default:
       if (vt & VT_ARRAY) {
         SAFEARRAY* p1 = parray;
@@ -273,12 +291,12 @@ const COleVariant& COleVariant::operator=(const CString& strSrc) {
   return *this;
 }
 
-#define OLE_VARIANT_ASSIGN(type, vartype, member) \
+#define OLE_VARIANT_ASSIGN(type, vartype, member)         \
   const COleVariant& COleVariant::operator=(type value) { \
-    Clear();                                               \
-    vt = vartype;                                          \
-    member = value;                                        \
-    return *this;                                          \
+    Clear();                                              \
+    vt = vartype;                                         \
+    member = value;                                       \
+    return *this;                                         \
   }
 OLE_VARIANT_ASSIGN(BYTE, VT_UI1, bVal)
 OLE_VARIANT_ASSIGN(short, VT_I2, iVal)
@@ -458,11 +476,21 @@ void COleSafeArray::AllocDescriptor(DWORD dwDims) {
 }
 
 void COleSafeArray::Copy(LPSAFEARRAY* ppsa) { CheckError(::SafeArrayCopy(parray, ppsa)); }
-void COleSafeArray::GetLBound(DWORD dwDim, long* pLBound) { CheckError(::SafeArrayGetLBound(parray, (UINT)dwDim, pLBound)); }
-void COleSafeArray::GetUBound(DWORD dwDim, long* pUBound) { CheckError(::SafeArrayGetUBound(parray, (UINT)dwDim, pUBound)); }
-void COleSafeArray::GetElement(long* rgIndices, void* pvData) { CheckError(::SafeArrayGetElement(parray, rgIndices, pvData)); }
-void COleSafeArray::PutElement(long* rgIndices, void* pvData) { CheckError(::SafeArrayPutElement(parray, rgIndices, pvData)); }
-void COleSafeArray::PtrOfIndex(long* rgIndices, void** ppvData) { CheckError(::SafeArrayPtrOfIndex(parray, rgIndices, ppvData)); }
+void COleSafeArray::GetLBound(DWORD dwDim, long* pLBound) {
+  CheckError(::SafeArrayGetLBound(parray, (UINT)dwDim, pLBound));
+}
+void COleSafeArray::GetUBound(DWORD dwDim, long* pUBound) {
+  CheckError(::SafeArrayGetUBound(parray, (UINT)dwDim, pUBound));
+}
+void COleSafeArray::GetElement(long* rgIndices, void* pvData) {
+  CheckError(::SafeArrayGetElement(parray, rgIndices, pvData));
+}
+void COleSafeArray::PutElement(long* rgIndices, void* pvData) {
+  CheckError(::SafeArrayPutElement(parray, rgIndices, pvData));
+}
+void COleSafeArray::PtrOfIndex(long* rgIndices, void** ppvData) {
+  CheckError(::SafeArrayPtrOfIndex(parray, rgIndices, ppvData));
+}
 void COleSafeArray::Lock() { CheckError(::SafeArrayLock(parray)); }
 void COleSafeArray::Unlock() { CheckError(::SafeArrayUnlock(parray)); }
 DWORD COleSafeArray::GetDim() { return parray != NULL ? ::SafeArrayGetDim(parray) : 0; }

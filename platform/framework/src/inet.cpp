@@ -36,8 +36,7 @@ const SchemeInfo kSchemes[] = {
 };
 
 bool IsSchemeChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-         c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 bool IsDriveSpec(const char* p) {
@@ -50,8 +49,8 @@ bool IsValidHost(const CString& s) {
   if (s.IsEmpty()) return false;
   for (int i = 0; i < s.GetLength(); ++i) {
     unsigned char c = (unsigned char)s[i];
-    if (c <= ' ' || c == 0x7F || c == '/' || c == '\\' || c == '?' || c == '#' || c == '@' || c == '"' ||
-        c == '<' || c == '>')
+    if (c <= ' ' || c == 0x7F || c == '/' || c == '\\' || c == '?' || c == '#' || c == '@' || c == '"' || c == '<' ||
+        c == '>')
       return false;
   }
   return true;
@@ -200,8 +199,8 @@ BOOL CInternetException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT
   lpszError[0] = 0;
   DWORD n = 0;
   if (m_dwError >= INTERNET_ERROR_BASE && m_dwError <= INTERNET_ERROR_LAST) {
-    n = ::FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         ::GetModuleHandleA("wininet.dll"), m_dwError, 0, lpszError, nMaxError, NULL);
+    n = ::FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, ::GetModuleHandleA("wininet.dll"),
+                         m_dwError, 0, lpszError, nMaxError, NULL);
   } else if (m_dwError != 0) {
     n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, m_dwError, 0, lpszError,
                          nMaxError, NULL);
@@ -381,8 +380,8 @@ ULONGLONG CInternetFile::GetLength() const {
 ULONGLONG CInternetFile::Seek(LONGLONG lOffset, UINT nFrom) {
   // Only forward moves are possible on a stream from the network: they
   // read and drop the bytes in between.
-  LONGLONG target = (nFrom == CFile::current) ? (LONGLONG)m_nPosition + lOffset
-                                               : (nFrom == CFile::begin ? lOffset : -1);
+  LONGLONG target =
+      (nFrom == CFile::current) ? (LONGLONG)m_nPosition + lOffset : (nFrom == CFile::begin ? lOffset : -1);
   if (target < (LONGLONG)m_nPosition) AfxThrowInternetException(m_dwContext, ERROR_NOT_SUPPORTED);
   BYTE buf[1024];
   while ((LONGLONG)m_nPosition < target) {

@@ -17,11 +17,15 @@ HWND ViewHwnd(CView* pView) { return pView != NULL ? pView->GetSafeHwnd() : NULL
 // The medium a format travels in.
 DWORD TymedOf(CLIPFORMAT cf) {
   switch (cf) {
-    case CF_METAFILEPICT: return TYMED_MFPICT;
-    case CF_ENHMETAFILE: return TYMED_ENHMF;
+    case CF_METAFILEPICT:
+      return TYMED_MFPICT;
+    case CF_ENHMETAFILE:
+      return TYMED_ENHMF;
     case CF_BITMAP:
-    case CF_PALETTE: return TYMED_GDI;
-    default: return TYMED_HGLOBAL;
+    case CF_PALETTE:
+      return TYMED_GDI;
+    default:
+      return TYMED_HGLOBAL;
   }
 }
 
@@ -122,8 +126,7 @@ struct COleClientItem::XSite : public IOleClientSite, public IAdviseSink, public
   }
   STDMETHODIMP ContextSensitiveHelp(BOOL) { return S_OK; }
   STDMETHODIMP CanInPlaceActivate() {
-    return m_pItem != NULL && m_pItem->m_pView != NULL && m_pItem->m_nDrawAspect == DVASPECT_CONTENT ? S_OK
-                                                                                                       : S_FALSE;
+    return m_pItem != NULL && m_pItem->m_pView != NULL && m_pItem->m_nDrawAspect == DVASPECT_CONTENT ? S_OK : S_FALSE;
   }
   STDMETHODIMP OnInPlaceActivate() {
     if (m_pItem == NULL) return E_UNEXPECTED;
@@ -235,9 +238,9 @@ BOOL COleClientItem::GetItemStorage() {
   if (!pDoc->EnsureRootStorage()) return FALSE;
   if (m_dwItemNumber == 0) m_dwItemNumber = pDoc->GetNewItemNumber();
   LPSTORAGE lpStorage = NULL;
-  SCODE sc = pDoc->m_lpRootStg->CreateStorage(
-      WideName(GetStorageName()), STGM_CREATE | STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE, 0, 0,
-      &lpStorage);
+  SCODE sc = pDoc->m_lpRootStg->CreateStorage(WideName(GetStorageName()),
+                                              STGM_CREATE | STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE, 0,
+                                              0, &lpStorage);
   if (FAILED(sc)) return FALSE;
   m_lpStorage = lpStorage;
   return TRUE;
@@ -278,8 +281,8 @@ BOOL COleClientItem::CreateNewItem(REFCLSID clsid, OLERENDER render, CLIPFORMAT 
   if (m_lpObject != NULL || !GetItemStorage()) return FALSE;
   FORMATETC fmt = {cfFormat, NULL, DVASPECT_CONTENT, -1, TymedOf(cfFormat)};
   if (lpFormatEtc == NULL && cfFormat != 0) lpFormatEtc = &fmt;
-  SCODE sc = ::OleCreate(clsid, IID_IOleObject, render, lpFormatEtc, static_cast<IOleClientSite*>(m_pSite),
-                         m_lpStorage, (void**)&m_lpObject);
+  SCODE sc = ::OleCreate(clsid, IID_IOleObject, render, lpFormatEtc, static_cast<IOleClientSite*>(m_pSite), m_lpStorage,
+                         (void**)&m_lpObject);
   return FinishCreate(sc);
 }
 
@@ -637,7 +640,8 @@ void COleClientItem::Serialize(CArchive& ar) {
     WORD wType = 0;
     ar >> dwNumber >> dwAspect >> wType;
     COleDocument* pDoc = (COleDocument*)ar.m_pDocument;
-    if (pDoc == NULL || !pDoc->IsKindOf(RUNTIME_CLASS(COleDocument))) AfxThrowArchiveException(CArchiveException::genericException);
+    if (pDoc == NULL || !pDoc->IsKindOf(RUNTIME_CLASS(COleDocument)))
+      AfxThrowArchiveException(CArchiveException::genericException);
     Release(OLECLOSE_NOSAVE);
     pDoc->AddItem(this);
     m_dwItemNumber = dwNumber;
@@ -734,8 +738,7 @@ COleDataSource* COleClientItem::OnGetClipboardData(BOOL bIncludeLink, LPPOINT lp
     stg.tymed = TYMED_ISTORAGE;
     stg.pstg = lpStg;
     stg.pUnkForRelease = NULL;
-    FORMATETC fmt = {(CLIPFORMAT)::RegisterClipboardFormat("Embed Source"), NULL, DVASPECT_CONTENT, -1,
-                     TYMED_ISTORAGE};
+    FORMATETC fmt = {(CLIPFORMAT)::RegisterClipboardFormat("Embed Source"), NULL, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
     pSource->CacheData(fmt.cfFormat, &stg, &fmt);
   } else if (lpStg != NULL) {
     lpStg->Release();
@@ -750,8 +753,10 @@ COleDataSource* COleClientItem::OnGetClipboardData(BOOL bIncludeLink, LPPOINT lp
     pDesc->clsid = clsid;
     pDesc->dwDrawAspect = m_nDrawAspect;
     CSize size(0, 0);
-    if (lpSize != NULL) size = *lpSize;
-    else GetCachedExtent(&size);
+    if (lpSize != NULL)
+      size = *lpSize;
+    else
+      GetCachedExtent(&size);
     pDesc->sizel.cx = size.cx;
     pDesc->sizel.cy = size.cy;
     if (lpOffset != NULL) {

@@ -52,9 +52,15 @@ BOOL COleInsertDialog::CreateItem(COleClientItem* pItem) {
   if (pItem == NULL) return FALSE;
   BOOL b = FALSE;
   switch (GetSelectionType()) {
-    case linkToFile: b = pItem->CreateLinkFromFile(m_szFileName); break;
-    case insertFromFile: b = pItem->CreateFromFile(m_szFileName); break;
-    default: b = pItem->CreateNewItem(m_io.clsid); break;
+    case linkToFile:
+      b = pItem->CreateLinkFromFile(m_szFileName);
+      break;
+    case insertFromFile:
+      b = pItem->CreateFromFile(m_szFileName);
+      break;
+    default:
+      b = pItem->CreateNewItem(m_io.clsid);
+      break;
   }
   if (b && GetDrawAspect() == DVASPECT_ICON) pItem->SetDrawAspect(DVASPECT_ICON);
   return b;
@@ -81,8 +87,7 @@ COlePasteSpecialDialog::~COlePasteSpecialDialog() {
   if (m_lpSrcDataObject != NULL) m_lpSrcDataObject->Release();
 }
 
-void COlePasteSpecialDialog::AddFormat(const FORMATETC& formatEtc, LPTSTR lpszFormat, LPTSTR lpszResult,
-                                       DWORD flags) {
+void COlePasteSpecialDialog::AddFormat(const FORMATETC& formatEtc, LPTSTR lpszFormat, LPTSTR lpszResult, DWORD flags) {
   OLEUIPASTEENTRYA* p = new OLEUIPASTEENTRYA[m_nEntries + 1];
   for (int i = 0; i < m_nEntries; ++i) p[i] = m_pEntries[i];
   delete[] m_pEntries;
@@ -101,8 +106,10 @@ void COlePasteSpecialDialog::AddFormat(CLIPFORMAT cf, DWORD tymed, UINT nFormatI
   CString text;
   if (!text.LoadString(nFormatID)) {
     char name[128];
-    if (::GetClipboardFormatNameA(cf, name, sizeof(name)) > 0) text = name;
-    else text.Format("%u", (unsigned)cf);
+    if (::GetClipboardFormatNameA(cf, name, sizeof(name)) > 0)
+      text = name;
+    else
+      text.Format("%u", (unsigned)cf);
   }
   CString strFormat = text, strResult = text;
   int n = text.Find('\n');
@@ -115,8 +122,7 @@ void COlePasteSpecialDialog::AddFormat(CLIPFORMAT cf, DWORD tymed, UINT nFormatI
 }
 
 void COlePasteSpecialDialog::AddStandardFormats(BOOL bEnableLink) {
-  FORMATETC fmt = {(CLIPFORMAT)::RegisterClipboardFormat("Embed Source"), NULL, DVASPECT_CONTENT, -1,
-                   TYMED_ISTORAGE};
+  FORMATETC fmt = {(CLIPFORMAT)::RegisterClipboardFormat("Embed Source"), NULL, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
   AddFormat(fmt, (LPTSTR) "%s", (LPTSTR) "%s", OLEUIPASTE_PASTE | OLEUIPASTE_ENABLEICON);
   FORMATETC fmtEmbedded = {(CLIPFORMAT)::RegisterClipboardFormat("Embedded Object"), NULL, DVASPECT_CONTENT, -1,
                            TYMED_ISTORAGE};
@@ -172,9 +178,15 @@ BOOL COlePasteSpecialDialog::CreateItem(COleClientItem* pNewItem) {
   data.Attach(m_lpSrcDataObject, FALSE);
   BOOL b = FALSE;
   switch (GetSelectionType()) {
-    case pasteLink: b = pNewItem->CreateLinkFromData(&data); break;
-    case pasteStatic: b = pNewItem->CreateStaticFromData(&data, OLERENDER_FORMAT, GetSelectedFormat()); break;
-    default: b = pNewItem->CreateFromData(&data); break;
+    case pasteLink:
+      b = pNewItem->CreateLinkFromData(&data);
+      break;
+    case pasteStatic:
+      b = pNewItem->CreateStaticFromData(&data, OLERENDER_FORMAT, GetSelectedFormat());
+      break;
+    default:
+      b = pNewItem->CreateFromData(&data);
+      break;
   }
   if (b && GetDrawAspect() == DVASPECT_ICON) pNewItem->SetDrawAspect(DVASPECT_ICON);
   return b;
@@ -195,8 +207,9 @@ INT_PTR COlePropertiesDialog::DoModal() {
   if (m_pItem == NULL) return -1;
   CString type = m_pItem->GetUserType(USERCLASSTYPE_FULL);
   if (type.IsEmpty()) type = "Object";
-  const char* kind = m_pItem->GetType() == OT_LINK ? "Linked" : m_pItem->GetType() == OT_STATIC ? "Picture"
-                                                                                               : "Embedded";
+  const char* kind = m_pItem->GetType() == OT_LINK     ? "Linked"
+                     : m_pItem->GetType() == OT_STATIC ? "Picture"
+                                                       : "Embedded";
   CSize size(0, 0);
   m_pItem->GetCachedExtent(&size);
   CString text;

@@ -6,11 +6,11 @@
 #include <stdarg.h>
 
 BEGIN_INTERFACE_MAP(COleControlSite, CCmdTarget)
-  INTERFACE_PART(COleControlSite, IID_IOleClientSite, OleClientSite)
-  INTERFACE_PART(COleControlSite, IID_IOleInPlaceSite, OleInPlaceSite)
-  INTERFACE_PART(COleControlSite, IID_IOleWindow, OleInPlaceSite)
-  INTERFACE_PART(COleControlSite, IID_IOleInPlaceFrame, OleInPlaceFrame)
-  INTERFACE_PART(COleControlSite, IID_IOleInPlaceUIWindow, OleInPlaceFrame)
+INTERFACE_PART(COleControlSite, IID_IOleClientSite, OleClientSite)
+INTERFACE_PART(COleControlSite, IID_IOleInPlaceSite, OleInPlaceSite)
+INTERFACE_PART(COleControlSite, IID_IOleWindow, OleInPlaceSite)
+INTERFACE_PART(COleControlSite, IID_IOleInPlaceFrame, OleInPlaceFrame)
+INTERFACE_PART(COleControlSite, IID_IOleInPlaceUIWindow, OleInPlaceFrame)
 END_INTERFACE_MAP()
 
 COleControlSite::COleControlSite()
@@ -40,8 +40,8 @@ BOOL COleControlSite::CreateControl(REFCLSID clsid, HWND hWndParent, const RECT&
   m_hWndParent = hWndParent;
   m_rect = rect;
   m_nID = nID;
-  HRESULT hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IOleObject,
-                                  (void**)&m_pObject);
+  HRESULT hr =
+      ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IOleObject, (void**)&m_pObject);
   if (FAILED(hr) || m_pObject == NULL) {
     m_pObject = NULL;
     return FALSE;
@@ -149,9 +149,9 @@ STDMETHODIMP COleControlSite::XOleInPlaceSite::OnInPlaceActivate() {
   return S_OK;
 }
 STDMETHODIMP COleControlSite::XOleInPlaceSite::OnUIActivate() { return S_OK; }
-STDMETHODIMP COleControlSite::XOleInPlaceSite::GetWindowContext(LPOLEINPLACEFRAME* ppFrame,
-                                                                LPOLEINPLACEUIWINDOW* ppDoc, LPRECT lprcPosRect,
-                                                                LPRECT lprcClipRect, LPOLEINPLACEFRAMEINFO lpFrameInfo) {
+STDMETHODIMP COleControlSite::XOleInPlaceSite::GetWindowContext(LPOLEINPLACEFRAME* ppFrame, LPOLEINPLACEUIWINDOW* ppDoc,
+                                                                LPRECT lprcPosRect, LPRECT lprcClipRect,
+                                                                LPOLEINPLACEFRAMEINFO lpFrameInfo) {
   METHOD_PROLOGUE(COleControlSite, OleInPlaceSite)
   if (ppFrame == NULL || ppDoc == NULL || lprcPosRect == NULL || lprcClipRect == NULL) return E_POINTER;
   *ppFrame = reinterpret_cast<LPOLEINPLACEFRAME>(&pThis->m_xOleInPlaceFrame);
@@ -219,10 +219,9 @@ CWnd::AFX_CTRLSITE_HOLDER::~AFX_CTRLSITE_HOLDER() {
   }
 }
 
-BOOL CWnd::CreateControl(REFCLSID clsid, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
-                         CFile*, BOOL, BSTR) {
-  if (m_hWnd != NULL || m_ctrlSite.p != NULL || pParentWnd == NULL || pParentWnd->GetSafeHwnd() == NULL)
-    return FALSE;
+BOOL CWnd::CreateControl(REFCLSID clsid, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, CFile*,
+                         BOOL, BSTR) {
+  if (m_hWnd != NULL || m_ctrlSite.p != NULL || pParentWnd == NULL || pParentWnd->GetSafeHwnd() == NULL) return FALSE;
   COleControlSite* pSite = new COleControlSite;
   if (!pSite->CreateControl(clsid, pParentWnd->GetSafeHwnd(), rect, nID, dwStyle)) {
     pSite->InternalRelease();
@@ -234,8 +233,8 @@ BOOL CWnd::CreateControl(REFCLSID clsid, LPCTSTR, DWORD dwStyle, const RECT& rec
   return TRUE;
 }
 
-BOOL CWnd::CreateControl(LPCTSTR pszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                         CWnd* pParentWnd, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
+BOOL CWnd::CreateControl(LPCTSTR pszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                         UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
   if (pszClass == NULL) return FALSE;
   CLSID clsid;
   BSTR bstrClass = CString(pszClass).AllocSysString();

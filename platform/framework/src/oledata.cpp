@@ -690,8 +690,10 @@ struct COleDropTarget::XDropTarget : public IDropTarget {
       DWORD dwDefault = Filter(m_pOwner->OnDragOver(pWnd, &data, grfKeyState, point), dwAllowed);
       DWORD dw = m_pOwner->OnDropEx(pWnd, &data, dwDefault, dwAllowed, point);
       if (dw == (DROPEFFECT)-1) {
-        if (dwDefault != DROPEFFECT_NONE && m_pOwner->OnDrop(pWnd, &data, dwDefault, point)) dw = dwDefault;
-        else dw = DROPEFFECT_NONE;
+        if (dwDefault != DROPEFFECT_NONE && m_pOwner->OnDrop(pWnd, &data, dwDefault, point))
+          dw = dwDefault;
+        else
+          dw = DROPEFFECT_NONE;
       }
       *pdwEffect = dw & ~DROPEFFECT_SCROLL;
     } catch (CException* e) {
@@ -758,4 +760,3 @@ DROPEFFECT COleDropTarget::OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint poi
   CView* pView = FW_AS_VIEW(pWnd);
   return pView != NULL ? pView->OnDragScroll(dwKeyState, point) : DROPEFFECT_NONE;
 }
-

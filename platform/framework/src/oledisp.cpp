@@ -53,8 +53,9 @@ class CDispatchImpl : public IDispatch {
     return E_NOTIMPL;
   }
   STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
-  STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+  STDMETHOD(Invoke)
+  (DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+   EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 };
 
 CDispatchImpl g_dispatchImpl;
@@ -168,16 +169,36 @@ HRESULT GetPlainProperty(CCmdTarget* pTarget, const AFX_DISPMAP_ENTRY* pEntry, V
   BYTE* p = PropAddress(pTarget, pEntry);
   pResult->vt = pEntry->vt;
   switch (pEntry->vt) {
-    case VT_I2: pResult->iVal = *(short*)p; break;
-    case VT_I4: pResult->lVal = *(long*)p; break;
-    case VT_UI1: pResult->bVal = *(BYTE*)p; break;
-    case VT_R4: pResult->fltVal = *(float*)p; break;
-    case VT_R8: pResult->dblVal = *(double*)p; break;
-    case VT_DATE: pResult->date = *(DATE*)p; break;
-    case VT_CY: pResult->cyVal = *(CY*)p; break;
-    case VT_ERROR: pResult->scode = *(SCODE*)p; break;
-    case VT_BOOL: pResult->boolVal = *(BOOL*)p ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_BSTR: pResult->bstrVal = ((CString*)p)->AllocSysString(); break;
+    case VT_I2:
+      pResult->iVal = *(short*)p;
+      break;
+    case VT_I4:
+      pResult->lVal = *(long*)p;
+      break;
+    case VT_UI1:
+      pResult->bVal = *(BYTE*)p;
+      break;
+    case VT_R4:
+      pResult->fltVal = *(float*)p;
+      break;
+    case VT_R8:
+      pResult->dblVal = *(double*)p;
+      break;
+    case VT_DATE:
+      pResult->date = *(DATE*)p;
+      break;
+    case VT_CY:
+      pResult->cyVal = *(CY*)p;
+      break;
+    case VT_ERROR:
+      pResult->scode = *(SCODE*)p;
+      break;
+    case VT_BOOL:
+      pResult->boolVal = *(BOOL*)p ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_BSTR:
+      pResult->bstrVal = ((CString*)p)->AllocSysString();
+      break;
     case VT_VARIANT:
       pResult->vt = VT_EMPTY;
       return ::VariantCopy(pResult, (VARIANT*)p);
@@ -197,17 +218,38 @@ HRESULT SetPlainProperty(CCmdTarget* pTarget, const AFX_DISPMAP_ENTRY* pEntry, A
   BYTE* p = PropAddress(pTarget, pEntry);
   VARIANT& v = pArg->var;
   switch (pEntry->vt) {
-    case VT_I2: *(short*)p = v.iVal; break;
-    case VT_I4: *(long*)p = v.lVal; break;
-    case VT_UI1: *(BYTE*)p = v.bVal; break;
-    case VT_R4: *(float*)p = v.fltVal; break;
-    case VT_R8: *(double*)p = v.dblVal; break;
-    case VT_DATE: *(DATE*)p = v.date; break;
-    case VT_CY: *(CY*)p = v.cyVal; break;
-    case VT_ERROR: *(SCODE*)p = v.scode; break;
-    case VT_BOOL: *(BOOL*)p = v.boolVal != VARIANT_FALSE; break;
-    case VT_BSTR: *(CString*)p = (LPCTSTR)pArg->p; break;
-    case VT_VARIANT: return ::VariantCopy((VARIANT*)p, (VARIANT*)pArg->p);
+    case VT_I2:
+      *(short*)p = v.iVal;
+      break;
+    case VT_I4:
+      *(long*)p = v.lVal;
+      break;
+    case VT_UI1:
+      *(BYTE*)p = v.bVal;
+      break;
+    case VT_R4:
+      *(float*)p = v.fltVal;
+      break;
+    case VT_R8:
+      *(double*)p = v.dblVal;
+      break;
+    case VT_DATE:
+      *(DATE*)p = v.date;
+      break;
+    case VT_CY:
+      *(CY*)p = v.cyVal;
+      break;
+    case VT_ERROR:
+      *(SCODE*)p = v.scode;
+      break;
+    case VT_BOOL:
+      *(BOOL*)p = v.boolVal != VARIANT_FALSE;
+      break;
+    case VT_BSTR:
+      *(CString*)p = (LPCTSTR)pArg->p;
+      break;
+    case VT_VARIANT:
+      return ::VariantCopy((VARIANT*)p, (VARIANT*)pArg->p);
     case VT_DISPATCH:
     case VT_UNKNOWN: {
       LPUNKNOWN pOld = *(LPUNKNOWN*)p;
@@ -216,7 +258,8 @@ HRESULT SetPlainProperty(CCmdTarget* pTarget, const AFX_DISPMAP_ENTRY* pEntry, A
       if (pOld != NULL) pOld->Release();
       break;
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
   return S_OK;
 }
@@ -236,8 +279,7 @@ void FillExcepInfo(EXCEPINFO* pInfo, WORD wCode, SCODE sc, LPCTSTR lpszDescripti
 
 }  // namespace
 
-STDMETHODIMP CDispatchImpl::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
-                                          DISPID* rgDispId) {
+STDMETHODIMP CDispatchImpl::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   if (rgszNames == NULL || rgDispId == NULL) return E_POINTER;
   if (cNames == 0) return E_INVALIDARG;
@@ -363,27 +405,61 @@ STDMETHODIMP CDispatchImpl::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD 
 
 void AFXAPI AfxDispSetResult(VARIANT* pResult, VARTYPE vt, long lValue) {
   switch (vt) {
-    case VT_EMPTY: return;
-    case VT_BOOL: pResult->boolVal = lValue ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_I2: pResult->iVal = (short)lValue; break;
-    case VT_UI1: pResult->bVal = (BYTE)lValue; break;
-    case VT_ERROR: pResult->scode = (SCODE)lValue; break;
-    case VT_R4: pResult->fltVal = (float)lValue; break;
-    case VT_R8: pResult->dblVal = (double)lValue; break;
-    case VT_DATE: pResult->date = (double)lValue; break;
-    case VT_VARIANT: vt = VT_I4; pResult->lVal = lValue; break;
-    default: vt = VT_I4; pResult->lVal = lValue; break;
+    case VT_EMPTY:
+      return;
+    case VT_BOOL:
+      pResult->boolVal = lValue ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_I2:
+      pResult->iVal = (short)lValue;
+      break;
+    case VT_UI1:
+      pResult->bVal = (BYTE)lValue;
+      break;
+    case VT_ERROR:
+      pResult->scode = (SCODE)lValue;
+      break;
+    case VT_R4:
+      pResult->fltVal = (float)lValue;
+      break;
+    case VT_R8:
+      pResult->dblVal = (double)lValue;
+      break;
+    case VT_DATE:
+      pResult->date = (double)lValue;
+      break;
+    case VT_VARIANT:
+      vt = VT_I4;
+      pResult->lVal = lValue;
+      break;
+    default:
+      vt = VT_I4;
+      pResult->lVal = lValue;
+      break;
   }
   pResult->vt = vt;
 }
 
 void AFXAPI AfxDispSetResultDouble(VARIANT* pResult, VARTYPE vt, double dValue) {
   switch (vt) {
-    case VT_EMPTY: return;
-    case VT_R4: pResult->fltVal = (float)dValue; break;
-    case VT_DATE: pResult->date = dValue; break;
-    case VT_I2: case VT_I4: case VT_BOOL: case VT_UI1: AfxDispSetResult(pResult, vt, (long)dValue); return;
-    default: vt = VT_R8; pResult->dblVal = dValue; break;
+    case VT_EMPTY:
+      return;
+    case VT_R4:
+      pResult->fltVal = (float)dValue;
+      break;
+    case VT_DATE:
+      pResult->date = dValue;
+      break;
+    case VT_I2:
+    case VT_I4:
+    case VT_BOOL:
+    case VT_UI1:
+      AfxDispSetResult(pResult, vt, (long)dValue);
+      return;
+    default:
+      vt = VT_R8;
+      pResult->dblVal = dValue;
+      break;
   }
   pResult->vt = vt;
 }
@@ -442,13 +518,9 @@ DWORD CCmdTarget::InternalQueryInterface(const void* iid, LPVOID* ppvObj) {
   return S_OK;
 }
 
-DWORD CCmdTarget::ExternalAddRef() {
-  return m_pOuterUnknown != NULL ? m_pOuterUnknown->AddRef() : InternalAddRef();
-}
+DWORD CCmdTarget::ExternalAddRef() { return m_pOuterUnknown != NULL ? m_pOuterUnknown->AddRef() : InternalAddRef(); }
 
-DWORD CCmdTarget::ExternalRelease() {
-  return m_pOuterUnknown != NULL ? m_pOuterUnknown->Release() : InternalRelease();
-}
+DWORD CCmdTarget::ExternalRelease() { return m_pOuterUnknown != NULL ? m_pOuterUnknown->Release() : InternalRelease(); }
 
 DWORD CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) {
   if (m_pOuterUnknown != NULL) return (DWORD)m_pOuterUnknown->QueryInterface(*static_cast<const IID*>(iid), ppvObj);

@@ -50,8 +50,8 @@ const COleDispatchDriver& COleDispatchDriver::operator=(const COleDispatchDriver
 BOOL COleDispatchDriver::CreateDispatch(REFCLSID clsid, COleException* pError) {
   ReleaseDispatch();
   LPUNKNOWN lpUnknown = NULL;
-  HRESULT hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                  (void**)&lpUnknown);
+  HRESULT hr =
+      ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown, (void**)&lpUnknown);
   if (SUCCEEDED(hr)) {
     hr = ::OleRun(lpUnknown);
     if (SUCCEEDED(hr)) hr = lpUnknown->QueryInterface(IID_IDispatch, (void**)&m_lpDispatch);
@@ -118,8 +118,7 @@ DISPID COleDispatchDriver::GetDispID(LPCTSTR lpszName) {
 }
 
 HRESULT COleDispatchDriver::InvokeNamed(DISPID dwDispID, WORD wFlags, VARIANT* pvarResult, const VARIANT* pArgs,
-                                        UINT cArgs, const DISPID* rgNamedIDs, UINT cNamed,
-                                        EXCEPINFO* pExcepInfo) {
+                                        UINT cArgs, const DISPID* rgNamedIDs, UINT cNamed, EXCEPINFO* pExcepInfo) {
   if (m_lpDispatch == NULL) return E_POINTER;
   if (cNamed > cArgs || (cArgs > 0 && pArgs == NULL) || (cNamed > 0 && rgNamedIDs == NULL)) return E_INVALIDARG;
   // IDispatch takes the positional arguments last first, and the named
@@ -137,8 +136,8 @@ HRESULT COleDispatchDriver::InvokeNamed(DISPID dwDispID, WORD wFlags, VARIANT* p
   memset(&excepInfo, 0, sizeof(excepInfo));
   UINT nArgErr = (UINT)-1;
   if (pvarResult != NULL) ::VariantInit(pvarResult);
-  HRESULT hr = m_lpDispatch->Invoke(dwDispID, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &params, pvarResult,
-                                    &excepInfo, &nArgErr);
+  HRESULT hr =
+      m_lpDispatch->Invoke(dwDispID, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &params, pvarResult, &excepInfo, &nArgErr);
   if (hr == DISP_E_EXCEPTION && pExcepInfo != NULL) {
     if (excepInfo.pfnDeferredFillIn != NULL) excepInfo.pfnDeferredFillIn(&excepInfo);
     *pExcepInfo = excepInfo;
@@ -180,22 +179,44 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     }
     v.vt = b;
     switch (b) {
-      case VT_I2: v.iVal = (short)va_arg(argList, int); break;
-      case VT_UI1: v.bVal = (BYTE)va_arg(argList, int); break;
-      case VT_I4: v.lVal = va_arg(argList, long); break;
-      case VT_ERROR: v.scode = va_arg(argList, SCODE); break;
-      case VT_R4: v.fltVal = (float)va_arg(argList, double); break;
-      case VT_R8: v.dblVal = va_arg(argList, double); break;
-      case VT_DATE: v.date = va_arg(argList, double); break;
-      case VT_CY: v.cyVal = va_arg(argList, CY); break;
-      case VT_BOOL: v.boolVal = va_arg(argList, BOOL) ? VARIANT_TRUE : VARIANT_FALSE; break;
+      case VT_I2:
+        v.iVal = (short)va_arg(argList, int);
+        break;
+      case VT_UI1:
+        v.bVal = (BYTE)va_arg(argList, int);
+        break;
+      case VT_I4:
+        v.lVal = va_arg(argList, long);
+        break;
+      case VT_ERROR:
+        v.scode = va_arg(argList, SCODE);
+        break;
+      case VT_R4:
+        v.fltVal = (float)va_arg(argList, double);
+        break;
+      case VT_R8:
+        v.dblVal = va_arg(argList, double);
+        break;
+      case VT_DATE:
+        v.date = va_arg(argList, double);
+        break;
+      case VT_CY:
+        v.cyVal = va_arg(argList, CY);
+        break;
+      case VT_BOOL:
+        v.boolVal = va_arg(argList, BOOL) ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
       case VT_BSTR: {
         LPCSTR lpsz = va_arg(argList, LPCSTR);
         v.bstrVal = CString(lpsz != NULL ? lpsz : "").AllocSysString();
         break;
       }
-      case VT_DISPATCH: v.pdispVal = va_arg(argList, LPDISPATCH); break;
-      case VT_UNKNOWN: v.punkVal = va_arg(argList, LPUNKNOWN); break;
+      case VT_DISPATCH:
+        v.pdispVal = va_arg(argList, LPDISPATCH);
+        break;
+      case VT_UNKNOWN:
+        v.punkVal = va_arg(argList, LPUNKNOWN);
+        break;
       case VT_VARIANT: {
         const VARIANT* pvar = va_arg(argList, const VARIANT*);
         if (pvar != NULL)
@@ -249,23 +270,49 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     return;
   }
   switch (vtRet) {
-    case VT_I2: *(short*)pvRet = varResult.iVal; break;
-    case VT_UI1: *(BYTE*)pvRet = varResult.bVal; break;
-    case VT_I4: *(long*)pvRet = varResult.lVal; break;
-    case VT_ERROR: *(SCODE*)pvRet = varResult.scode; break;
-    case VT_R4: *(float*)pvRet = varResult.fltVal; break;
-    case VT_R8: *(double*)pvRet = varResult.dblVal; break;
-    case VT_DATE: *(DATE*)pvRet = varResult.date; break;
-    case VT_CY: *(CY*)pvRet = varResult.cyVal; break;
-    case VT_BOOL: *(BOOL*)pvRet = varResult.boolVal != VARIANT_FALSE; break;
+    case VT_I2:
+      *(short*)pvRet = varResult.iVal;
+      break;
+    case VT_UI1:
+      *(BYTE*)pvRet = varResult.bVal;
+      break;
+    case VT_I4:
+      *(long*)pvRet = varResult.lVal;
+      break;
+    case VT_ERROR:
+      *(SCODE*)pvRet = varResult.scode;
+      break;
+    case VT_R4:
+      *(float*)pvRet = varResult.fltVal;
+      break;
+    case VT_R8:
+      *(double*)pvRet = varResult.dblVal;
+      break;
+    case VT_DATE:
+      *(DATE*)pvRet = varResult.date;
+      break;
+    case VT_CY:
+      *(CY*)pvRet = varResult.cyVal;
+      break;
+    case VT_BOOL:
+      *(BOOL*)pvRet = varResult.boolVal != VARIANT_FALSE;
+      break;
     case VT_BSTR:
       *(CString*)pvRet = varResult.bstrVal != NULL ? CString((LPCWSTR)varResult.bstrVal) : CString();
       ::SysFreeString(varResult.bstrVal);  // the result is the caller's to free
       break;
-    case VT_DISPATCH: *(LPDISPATCH*)pvRet = varResult.pdispVal; break;
-    case VT_UNKNOWN: *(LPUNKNOWN*)pvRet = varResult.punkVal; break;
-    case VT_VARIANT: *(VARIANT*)pvRet = varResult; break;
-    default: ::VariantClear(&varResult); AfxThrowOleException(E_INVALIDARG);
+    case VT_DISPATCH:
+      *(LPDISPATCH*)pvRet = varResult.pdispVal;
+      break;
+    case VT_UNKNOWN:
+      *(LPUNKNOWN*)pvRet = varResult.punkVal;
+      break;
+    case VT_VARIANT:
+      *(VARIANT*)pvRet = varResult;
+      break;
+    default:
+      ::VariantClear(&varResult);
+      AfxThrowOleException(E_INVALIDARG);
   }
 }
 

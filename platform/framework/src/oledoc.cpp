@@ -67,15 +67,29 @@ LPSTREAM COleStreamFile::Detach() {
 DWORD PASCAL COleStreamFile::OpenFlagsToStgm(DWORD nOpenFlags) {
   DWORD stgm = 0;
   switch (nOpenFlags & 3) {
-    case modeWrite: stgm |= STGM_WRITE; break;
-    case modeReadWrite: stgm |= STGM_READWRITE; break;
-    default: stgm |= STGM_READ; break;
+    case modeWrite:
+      stgm |= STGM_WRITE;
+      break;
+    case modeReadWrite:
+      stgm |= STGM_READWRITE;
+      break;
+    default:
+      stgm |= STGM_READ;
+      break;
   }
   switch (nOpenFlags & 0x70) {
-    case shareDenyWrite: stgm |= STGM_SHARE_DENY_WRITE; break;
-    case shareDenyRead: stgm |= STGM_SHARE_DENY_READ; break;
-    case shareDenyNone: stgm |= STGM_SHARE_DENY_NONE; break;
-    default: stgm |= STGM_SHARE_EXCLUSIVE; break;
+    case shareDenyWrite:
+      stgm |= STGM_SHARE_DENY_WRITE;
+      break;
+    case shareDenyRead:
+      stgm |= STGM_SHARE_DENY_READ;
+      break;
+    case shareDenyNone:
+      stgm |= STGM_SHARE_DENY_NONE;
+      break;
+    default:
+      stgm |= STGM_SHARE_EXCLUSIVE;
+      break;
   }
   if (nOpenFlags & modeCreate) stgm |= STGM_CREATE;
   return stgm;
@@ -90,8 +104,7 @@ static BOOL FailStream(SCODE sc, LPCTSTR lpszName, CFileException* pError) {
   return FALSE;
 }
 
-BOOL COleStreamFile::OpenStream(LPSTORAGE lpStorage, LPCTSTR lpszStreamName, DWORD nOpenFlags,
-                                CFileException* pError) {
+BOOL COleStreamFile::OpenStream(LPSTORAGE lpStorage, LPCTSTR lpszStreamName, DWORD nOpenFlags, CFileException* pError) {
   if (lpStorage == NULL) return FailStream(E_INVALIDARG, lpszStreamName, pError);
   LPSTREAM lpStream = NULL;
   // Streams inside a storage are always opened exclusively.
@@ -275,10 +288,9 @@ void COleDocument::ReleaseRootStorage() {
 BOOL COleDocument::EnsureRootStorage() {
   if (m_lpRootStg != NULL) return TRUE;
   LPSTORAGE lpStorage = NULL;
-  SCODE sc = ::StgCreateDocfile(NULL,
-                                STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_EXCLUSIVE |
-                                    STGM_READWRITE,
-                                0, &lpStorage);
+  SCODE sc = ::StgCreateDocfile(
+      NULL, STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+      &lpStorage);
   if (FAILED(sc)) return FALSE;
   m_lpRootStg = lpStorage;
   return TRUE;
@@ -381,8 +393,8 @@ BOOL COleDocument::OnOpenDocument(LPCTSTR lpszPathName) {
   if (!m_bCompoundFile) return CDocument::OnOpenDocument(lpszPathName);
   WideName wName(lpszPathName);
   LPSTORAGE lpStorage = NULL;
-  SCODE sc = ::StgOpenStorage(wName, NULL, STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_DENY_WRITE, NULL, 0,
-                              &lpStorage);
+  SCODE sc =
+      ::StgOpenStorage(wName, NULL, STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_DENY_WRITE, NULL, 0, &lpStorage);
   if (FAILED(sc))
     sc = ::StgOpenStorage(wName, NULL, STGM_READ | STGM_TRANSACTED | STGM_SHARE_DENY_WRITE, NULL, 0, &lpStorage);
   if (FAILED(sc)) {
@@ -439,8 +451,8 @@ BOOL COleDocument::SaveToStorageFile(LPCTSTR lpszPathName) {
   CString strTemp;
   strTemp.Format("%s.~tmp", lpszPathName);
   LPSTORAGE lpNew = NULL;
-  SCODE sc = ::StgCreateDocfile(WideName(strTemp), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED,
-                                0, &lpNew);
+  SCODE sc = ::StgCreateDocfile(WideName(strTemp),
+                                STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED, 0, &lpNew);
   if (FAILED(sc)) {
     CFileException fe;
     fe.m_cause = CauseOfScode(sc);
@@ -536,8 +548,8 @@ BOOL COleDocument::SaveToStorageFile(LPCTSTR lpszPathName) {
       CString name = pItem->GetStorageName();
       LPSTORAGE lpSub = NULL;
       if (lpStorage != NULL)
-        lpStorage->OpenStorage(WideName(name), NULL, STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE, NULL,
-                               0, &lpSub);
+        lpStorage->OpenStorage(WideName(name), NULL, STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE, NULL, 0,
+                               &lpSub);
       if (lpSub == NULL && m_lpRootStg != NULL) {
         m_lpRootStg->CreateStorage(WideName(name),
                                    STGM_READWRITE | STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_CREATE, 0, 0, &lpSub);

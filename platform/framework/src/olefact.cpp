@@ -31,11 +31,10 @@ CString GuidText(REFCLSID clsid) {
 
 BOOL SetKeyValue(HKEY hRoot, const CString& strKey, LPCTSTR lpszValueName, const CString& strValue) {
   HKEY hKey = NULL;
-  if (::RegCreateKeyExA(hRoot, strKey, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_WRITE, NULL, &hKey, NULL) !=
-      ERROR_SUCCESS)
+  if (::RegCreateKeyExA(hRoot, strKey, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
     return FALSE;
-  LONG l = ::RegSetValueExA(hKey, lpszValueName, 0, REG_SZ, (const BYTE*)(LPCTSTR)strValue,
-                            (DWORD)strValue.GetLength() + 1);
+  LONG l =
+      ::RegSetValueExA(hKey, lpszValueName, 0, REG_SZ, (const BYTE*)(LPCTSTR)strValue, (DWORD)strValue.GetLength() + 1);
   ::RegCloseKey(hKey);
   return l == ERROR_SUCCESS;
 }
@@ -74,8 +73,8 @@ BOOL RegisterServer(REFCLSID clsid, LPCTSTR lpszProgID, LPCTSTR lpszName, BOOL b
     if (lpszProgID != NULL && *lpszProgID) DeleteKeyTree(HKEY_CLASSES_ROOT, lpszProgID);
     return TRUE;
   }
-  CString strName = lpszName != NULL && *lpszName ? CString(lpszName)
-                    : (lpszProgID != NULL ? CString(lpszProgID) : strClsid);
+  CString strName =
+      lpszName != NULL && *lpszName ? CString(lpszName) : (lpszProgID != NULL ? CString(lpszProgID) : strClsid);
   BOOL bOk = SetKeyValue(HKEY_CLASSES_ROOT, strClsKey, NULL, strName);
   bOk = bOk && SetKeyValue(HKEY_CLASSES_ROOT, strClsKey + "\\LocalServer32", NULL, ModuleCommand() + " /Automation");
   if (lpszProgID != NULL && *lpszProgID) {
@@ -94,13 +93,17 @@ BOOL RegisterServer(REFCLSID clsid, LPCTSTR lpszProgID, LPCTSTR lpszName, BOOL b
 IMPLEMENT_DYNAMIC(COleObjectFactory, CCmdTarget)
 
 BEGIN_INTERFACE_MAP(COleObjectFactory, CCmdTarget)
-  INTERFACE_PART(COleObjectFactory, IID_IClassFactory, ClassFactory)
+INTERFACE_PART(COleObjectFactory, IID_IClassFactory, ClassFactory)
 END_INTERFACE_MAP()
 
 COleObjectFactory::COleObjectFactory(REFCLSID clsid, CRuntimeClass* pRuntimeClass, BOOL bMultiInstance,
                                      LPCTSTR lpszProgID)
-    : m_pNextFactory(NULL), m_clsid(clsid), m_pRuntimeClass(pRuntimeClass), m_bMultiInstance(bMultiInstance),
-      m_lpszProgID(lpszProgID), m_dwRegister(0) {
+    : m_pNextFactory(NULL),
+      m_clsid(clsid),
+      m_pRuntimeClass(pRuntimeClass),
+      m_bMultiInstance(bMultiInstance),
+      m_lpszProgID(lpszProgID),
+      m_dwRegister(0) {
   CRITICAL_SECTION* pcs = FactoryLock();
   ::EnterCriticalSection(pcs);
   m_pNextFactory = g_pFirstFactory;
@@ -216,8 +219,7 @@ STDMETHODIMP COleObjectFactory::XClassFactory::LockServer(BOOL fLock) {
 
 IMPLEMENT_DYNAMIC(COleTemplateServer, COleObjectFactory)
 
-COleTemplateServer::COleTemplateServer()
-    : COleObjectFactory(CLSID_NULL, NULL, FALSE, NULL), m_pDocTemplate(NULL) {}
+COleTemplateServer::COleTemplateServer() : COleObjectFactory(CLSID_NULL, NULL, FALSE, NULL), m_pDocTemplate(NULL) {}
 
 void COleTemplateServer::ConnectTemplate(REFCLSID clsid, CDocTemplate* pDocTemplate, BOOL bMultiInstance) {
   m_clsid = clsid;

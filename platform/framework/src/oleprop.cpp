@@ -103,9 +103,12 @@ BOOL COlePropertySet::GetLong(PROPID propid, LONG& rValue) {
   PROPVARIANT v;
   if (!GetValue(propid, v)) return FALSE;
   BOOL b = TRUE;
-  if (v.vt == VT_I4 || v.vt == VT_UI4) rValue = v.lVal;
-  else if (v.vt == VT_I2) rValue = v.iVal;
-  else b = FALSE;
+  if (v.vt == VT_I4 || v.vt == VT_UI4)
+    rValue = v.lVal;
+  else if (v.vt == VT_I2)
+    rValue = v.iVal;
+  else
+    b = FALSE;
   PropVariantClear(&v);
   return b;
 }

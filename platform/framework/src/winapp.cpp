@@ -74,8 +74,10 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
        pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : NULL) {
     for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e) {
       BOOL bMatch = FALSE;
-      if (pMsg->message < 0xC000) bMatch = e->nMessage == pMsg->message && e->nSig == AfxSig_vwl;
-      else bMatch = e->nMessage == 0xC000 && e->nCode == 1 && *(UINT*)e->nSig == pMsg->message;
+      if (pMsg->message < 0xC000)
+        bMatch = e->nMessage == pMsg->message && e->nSig == AfxSig_vwl;
+      else
+        bMatch = e->nMessage == 0xC000 && e->nCode == 1 && *(UINT*)e->nSig == pMsg->message;
       if (bMatch) {
         (this->*reinterpret_cast<AFX_PMSG_vwl>(e->pfn))(pMsg->wParam, pMsg->lParam);
         return TRUE;
@@ -95,7 +97,8 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd != NULL && pWnd->PreTranslateMessage(pMsg)) return TRUE;
   }
-  if (pMainWnd != NULL && pMainWnd->m_hWnd != NULL && (pMsg->hwnd == pMainWnd->m_hWnd || ::IsChild(pMainWnd->m_hWnd, pMsg->hwnd))) {
+  if (pMainWnd != NULL && pMainWnd->m_hWnd != NULL &&
+      (pMsg->hwnd == pMainWnd->m_hWnd || ::IsChild(pMainWnd->m_hWnd, pMsg->hwnd))) {
     if (pMainWnd->PreTranslateMessage(pMsg)) return TRUE;
   }
   return FALSE;
@@ -128,9 +131,9 @@ LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG*) {
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
-  ON_COMMAND(ID_APP_EXIT, OnAppExit)
-  ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
-  ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 CWinThread* AFXAPI AfxGetAppThread() { return AfxGetAppWinState()->pApp; }
@@ -156,10 +159,22 @@ static HWND AfxMsgBoxOwner() {
 static LPCTSTR AfxMsgBoxCaption() { return AfxGetAppName(); }
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
-    : m_pszAppName(NULL), m_hInstance(NULL), m_lpCmdLine(NULL), m_nCmdShow(SW_SHOWNORMAL), m_pszExeName(NULL),
-      m_pszHelpFilePath(NULL), m_pszProfileName(NULL), m_pszRegistryKey(NULL), m_pDocManager(NULL),
-      m_pRecentFileList(NULL), m_bHelpMode(FALSE), m_nNumPreviewPages(0), m_eHelpType(afxWinHelp),
-      m_nWaitCursorCount(0), m_hcurWaitCursorRestore(NULL), m_bOleInit(FALSE) {
+    : m_pszAppName(NULL),
+      m_hInstance(NULL),
+      m_lpCmdLine(NULL),
+      m_nCmdShow(SW_SHOWNORMAL),
+      m_pszExeName(NULL),
+      m_pszHelpFilePath(NULL),
+      m_pszProfileName(NULL),
+      m_pszRegistryKey(NULL),
+      m_pDocManager(NULL),
+      m_pRecentFileList(NULL),
+      m_bHelpMode(FALSE),
+      m_nNumPreviewPages(0),
+      m_eHelpType(afxWinHelp),
+      m_nWaitCursorCount(0),
+      m_hcurWaitCursorRestore(NULL),
+      m_bOleInit(FALSE) {
   if (lpszAppName != NULL) {
     m_pszAppName = _strdup(lpszAppName);
   }
@@ -407,7 +422,8 @@ HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection) {
   if (hAppKey == NULL) return NULL;
   HKEY hSectionKey = NULL;
   DWORD dw;
-  ::RegCreateKeyEx(hAppKey, lpszSection, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ, NULL, &hSectionKey, &dw);
+  ::RegCreateKeyEx(hAppKey, lpszSection, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ, NULL, &hSectionKey,
+                   &dw);
   ::RegCloseKey(hAppKey);
   return hSectionKey;
 }
@@ -445,8 +461,8 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
   if (lpszDefault == NULL) lpszDefault = "";
   std::vector<char> buf(4096);
   for (;;) {
-    DWORD n = ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault, buf.data(), (DWORD)buf.size(),
-                                        m_pszProfileName);
+    DWORD n =
+        ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault, buf.data(), (DWORD)buf.size(), m_pszProfileName);
     if (n < buf.size() - 1) break;
     buf.resize(buf.size() * 2);
   }
@@ -468,7 +484,7 @@ BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* p
     }
     ::RegCloseKey(hSecKey);
     if (lResult == ERROR_SUCCESS && dwType == REG_BINARY) return TRUE;
-    delete[] *ppData;
+    delete[] * ppData;
     *ppData = NULL;
     *pBytes = 0;
     return FALSE;
@@ -484,7 +500,7 @@ BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* p
   for (int i = 0; i < nLen; i += 2) {
     int lo = str[i] - 'A', hi = str[i + 1] - 'A';
     if (hi < 0 || hi > 15 || lo < 0 || lo > 15) {
-      delete[] *ppData;
+      delete[] * ppData;
       *ppData = NULL;
       *pBytes = 0;
       return FALSE;
@@ -522,8 +538,10 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
     }
     HKEY hSecKey = GetSectionKey(lpszSection);
     if (hSecKey == NULL) return FALSE;
-    if (lpszValue == NULL) lResult = ::RegDeleteValue(hSecKey, lpszEntry);
-    else lResult = ::RegSetValueEx(hSecKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, lstrlen(lpszValue) + 1);
+    if (lpszValue == NULL)
+      lResult = ::RegDeleteValue(hSecKey, lpszEntry);
+    else
+      lResult = ::RegSetValueEx(hSecKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, lstrlen(lpszValue) + 1);
     ::RegCloseKey(hSecKey);
     return lResult == ERROR_SUCCESS;
   }
@@ -572,17 +590,24 @@ CCommandLineInfo::CCommandLineInfo()
 CCommandLineInfo::~CCommandLineInfo() {}
 
 void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast) {
-  if (bFlag) ParseParamFlag(pszParam);
-  else ParseParamNotFlag(pszParam);
+  if (bFlag)
+    ParseParamFlag(pszParam);
+  else
+    ParseParamNotFlag(pszParam);
   ParseLast(bLast);
 }
 
 void CCommandLineInfo::ParseParamFlag(const char* pszParam) {
-  if (lstrcmpi(pszParam, "pt") == 0) m_nShellCommand = FilePrintTo;
-  else if (lstrcmpi(pszParam, "p") == 0) m_nShellCommand = FilePrint;
-  else if (lstrcmpi(pszParam, "Register") == 0 || lstrcmpi(pszParam, "Regserver") == 0) m_nShellCommand = AppRegister;
-  else if (lstrcmpi(pszParam, "Unregister") == 0 || lstrcmpi(pszParam, "Unregserver") == 0) m_nShellCommand = AppUnregister;
-  else if (lstrcmpi(pszParam, "dde") == 0) m_nShellCommand = FileDDE;
+  if (lstrcmpi(pszParam, "pt") == 0)
+    m_nShellCommand = FilePrintTo;
+  else if (lstrcmpi(pszParam, "p") == 0)
+    m_nShellCommand = FilePrint;
+  else if (lstrcmpi(pszParam, "Register") == 0 || lstrcmpi(pszParam, "Regserver") == 0)
+    m_nShellCommand = AppRegister;
+  else if (lstrcmpi(pszParam, "Unregister") == 0 || lstrcmpi(pszParam, "Unregserver") == 0)
+    m_nShellCommand = AppUnregister;
+  else if (lstrcmpi(pszParam, "dde") == 0)
+    m_nShellCommand = FileDDE;
   else if (lstrcmpi(pszParam, "Embedding") == 0) {
     m_bRunEmbedded = TRUE;
     m_bShowSplash = FALSE;
@@ -593,10 +618,14 @@ void CCommandLineInfo::ParseParamFlag(const char* pszParam) {
 }
 
 void CCommandLineInfo::ParseParamNotFlag(const TCHAR* pszParam) {
-  if (m_strFileName.IsEmpty()) m_strFileName = pszParam;
-  else if (m_nShellCommand == FilePrintTo && m_strPrinterName.IsEmpty()) m_strPrinterName = pszParam;
-  else if (m_nShellCommand == FilePrintTo && m_strDriverName.IsEmpty()) m_strDriverName = pszParam;
-  else if (m_nShellCommand == FilePrintTo && m_strPortName.IsEmpty()) m_strPortName = pszParam;
+  if (m_strFileName.IsEmpty())
+    m_strFileName = pszParam;
+  else if (m_nShellCommand == FilePrintTo && m_strPrinterName.IsEmpty())
+    m_strPrinterName = pszParam;
+  else if (m_nShellCommand == FilePrintTo && m_strDriverName.IsEmpty())
+    m_strDriverName = pszParam;
+  else if (m_nShellCommand == FilePrintTo && m_strPortName.IsEmpty())
+    m_strPortName = pszParam;
 }
 
 void CCommandLineInfo::ParseLast(BOOL bLast) {
@@ -672,10 +701,12 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
 // ---------------------------------------------------------------------------
 // Recent files
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
-    : m_nSize(nSize > 0 ? nSize : 1), m_strSectionName(lpszSection), m_strEntryFormat(lpszEntryFormat),
-      m_nStart(nStart), m_nMaxDisplayLength(nMaxDispLen) {
+CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen)
+    : m_nSize(nSize > 0 ? nSize : 1),
+      m_strSectionName(lpszSection),
+      m_strEntryFormat(lpszEntryFormat),
+      m_nStart(nStart),
+      m_nMaxDisplayLength(nMaxDispLen) {
   m_arrNames = new CString[m_nSize];
 }
 
@@ -810,9 +841,7 @@ BOOL AFXAPI AfxFullPath(LPTSTR lpszPathOut, LPCTSTR lpszFileIn) {
   return TRUE;
 }
 
-BOOL AFXAPI AfxComparePath(LPCTSTR lpszPath1, LPCTSTR lpszPath2) {
-  return lstrcmpi(lpszPath1, lpszPath2) == 0;
-}
+BOOL AFXAPI AfxComparePath(LPCTSTR lpszPath1, LPCTSTR lpszPath2) { return lstrcmpi(lpszPath1, lpszPath2) == 0; }
 
 UINT AFXAPI AfxGetFileTitle(LPCTSTR lpszPathName, LPTSTR lpszTitle, UINT nMax) {
   LPCTSTR lpszName = lpszPathName;

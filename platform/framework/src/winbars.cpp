@@ -10,17 +10,27 @@
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
-  ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
-  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-  ON_WM_DESTROY()
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CControlBar::CControlBar()
-    : m_cxLeftBorder(6), m_cxRightBorder(0), m_cyTopBorder(2), m_cyBottomBorder(2), m_cxDefaultGap(2),
-      m_nMRUWidth(32767), m_bAutoDelete(FALSE), m_dwStyle(0), m_dwDockStyle(0), m_nCount(0), m_pDockSite(NULL) {}
+    : m_cxLeftBorder(6),
+      m_cxRightBorder(0),
+      m_cyTopBorder(2),
+      m_cyBottomBorder(2),
+      m_cxDefaultGap(2),
+      m_nMRUWidth(32767),
+      m_bAutoDelete(FALSE),
+      m_dwStyle(0),
+      m_dwDockStyle(0),
+      m_nCount(0),
+      m_pDockSite(NULL) {}
 
 CControlBar::~CControlBar() {
-  if (m_pDockSite != NULL && CWnd::FromHandlePermanent(m_pDockSite->m_hWnd) == m_pDockSite) m_pDockSite->RemoveControlBar(this);
+  if (m_pDockSite != NULL && CWnd::FromHandlePermanent(m_pDockSite->m_hWnd) == m_pDockSite)
+    m_pDockSite->RemoveControlBar(this);
   m_pDockSite = NULL;
 }
 
@@ -94,7 +104,8 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   if (bHorz) {
     lpLayout->sizeTotal.cy += size.cy;
     lpLayout->sizeTotal.cx = imax(lpLayout->sizeTotal.cx, size.cx);
-    if (dwStyle & CBRS_ALIGN_TOP) lpLayout->rect.top += size.cy;
+    if (dwStyle & CBRS_ALIGN_TOP)
+      lpLayout->rect.top += size.cy;
     else {
       rect.top = rect.bottom - size.cy;
       lpLayout->rect.bottom -= size.cy;
@@ -102,7 +113,8 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   } else {
     lpLayout->sizeTotal.cx += size.cx;
     lpLayout->sizeTotal.cy = imax(lpLayout->sizeTotal.cy, size.cy);
-    if (dwStyle & CBRS_ALIGN_LEFT) lpLayout->rect.left += size.cx;
+    if (dwStyle & CBRS_ALIGN_LEFT)
+      lpLayout->rect.left += size.cx;
     else {
       rect.left = rect.right - size.cx;
       lpLayout->rect.right -= size.cx;
@@ -129,17 +141,29 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
   DWORD dwAlign = 0;
   switch (nDockBarID) {
-    case AFX_IDW_DOCKBAR_TOP: dwAlign = CBRS_ALIGN_TOP; break;
-    case AFX_IDW_DOCKBAR_BOTTOM: dwAlign = CBRS_ALIGN_BOTTOM; break;
-    case AFX_IDW_DOCKBAR_LEFT: dwAlign = CBRS_ALIGN_LEFT; break;
-    case AFX_IDW_DOCKBAR_RIGHT: dwAlign = CBRS_ALIGN_RIGHT; break;
+    case AFX_IDW_DOCKBAR_TOP:
+      dwAlign = CBRS_ALIGN_TOP;
+      break;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+      dwAlign = CBRS_ALIGN_BOTTOM;
+      break;
+    case AFX_IDW_DOCKBAR_LEFT:
+      dwAlign = CBRS_ALIGN_LEFT;
+      break;
+    case AFX_IDW_DOCKBAR_RIGHT:
+      dwAlign = CBRS_ALIGN_RIGHT;
+      break;
     default: {
       DWORD dwAllowed = pBar->m_dwDockStyle & m_dwDockStyle;
       if (dwAllowed == 0) dwAllowed = pBar->m_dwStyle & CBRS_ALIGN_ANY;
-      if (dwAllowed & CBRS_ALIGN_TOP) dwAlign = CBRS_ALIGN_TOP;
-      else if (dwAllowed & CBRS_ALIGN_BOTTOM) dwAlign = CBRS_ALIGN_BOTTOM;
-      else if (dwAllowed & CBRS_ALIGN_LEFT) dwAlign = CBRS_ALIGN_LEFT;
-      else if (dwAllowed & CBRS_ALIGN_RIGHT) dwAlign = CBRS_ALIGN_RIGHT;
+      if (dwAllowed & CBRS_ALIGN_TOP)
+        dwAlign = CBRS_ALIGN_TOP;
+      else if (dwAllowed & CBRS_ALIGN_BOTTOM)
+        dwAlign = CBRS_ALIGN_BOTTOM;
+      else if (dwAllowed & CBRS_ALIGN_LEFT)
+        dwAlign = CBRS_ALIGN_LEFT;
+      else if (dwAllowed & CBRS_ALIGN_RIGHT)
+        dwAlign = CBRS_ALIGN_RIGHT;
       break;
     }
   }
@@ -162,9 +186,10 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
   CSize size = pBar->CalcDynamicLayout(-1, bHorz ? LM_HORZ : 0);
   CRect rc(point, size);
   ::AdjustWindowRectEx(&rc, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
-  HWND hFloat = ::CreateWindowEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW),
-                                 (HBRUSH)(COLOR_BTNFACE + 1)), NULL, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc.left,
-                                 rc.top, rc.Width(), rc.Height(), m_hWnd, NULL, AfxGetInstanceHandle(), NULL);
+  HWND hFloat = ::CreateWindowEx(WS_EX_TOOLWINDOW,
+                                 AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1)),
+                                 NULL, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc.left, rc.top, rc.Width(), rc.Height(),
+                                 m_hWnd, NULL, AfxGetInstanceHandle(), NULL);
   if (hFloat == NULL) return;
   ::SetParent(pBar->m_hWnd, hFloat);
   pBar->m_dwStyle = (pBar->m_dwStyle & ~CBRS_ALIGN_ANY) | CBRS_FLOATING | (bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
@@ -180,10 +205,10 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
-  ON_WM_SIZE()
-  ON_MESSAGE(WM_SETTEXT, OnSetText)
-  ON_MESSAGE(WM_GETTEXT, OnGetText)
-  ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+ON_WM_SIZE()
+ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_MESSAGE(WM_GETTEXT, OnGetText)
+ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
 END_MESSAGE_MAP()
 
 CStatusBar::CStatusBar() : m_pPanes(NULL) {
@@ -245,8 +270,10 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
     GetClientRect(&rc);
     int cxFixed = 0, nStretch = 0;
     for (int i = 0; i < m_nCount; i++) {
-      if (m_pPanes[i].nStyle & SBPS_STRETCH) nStretch++;
-      else cxFixed += m_pPanes[i].cxText + 8;
+      if (m_pPanes[i].nStyle & SBPS_STRETCH)
+        nStretch++;
+      else
+        cxFixed += m_pPanes[i].cxText + 8;
     }
     int cxStretch = nStretch > 0 ? imax(0, (rc.Width() - cxFixed) / nStretch) : 0;
     std::vector<int> rights((size_t)m_nCount);
@@ -292,7 +319,8 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate) {
   pane.strText = lpszNewText;
   if (bUpdate && m_hWnd != NULL) {
     UINT nType = pane.nStyle & (SBPS_NOBORDERS | SBPS_POPOUT | SBPS_OWNERDRAW);
-    CWnd::DefWindowProc(SB_SETTEXT, (WPARAM)(nIndex | nType), (LPARAM)((pane.nStyle & SBPS_DISABLED) ? "" : lpszNewText));
+    CWnd::DefWindowProc(SB_SETTEXT, (WPARAM)(nIndex | nType),
+                        (LPARAM)((pane.nStyle & SBPS_DISABLED) ? "" : lpszNewText));
   }
   return TRUE;
 }
@@ -312,7 +340,9 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
   UpdateAllPanes(TRUE, TRUE);
 }
 
-UINT CStatusBar::GetPaneStyle(int nIndex) const { return nIndex >= 0 && nIndex < m_nCount ? m_pPanes[nIndex].nStyle : 0; }
+UINT CStatusBar::GetPaneStyle(int nIndex) const {
+  return nIndex >= 0 && nIndex < m_nCount ? m_pPanes[nIndex].nStyle : 0;
+}
 
 void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
   if (nIndex < 0 || nIndex >= m_nCount || m_pPanes[nIndex].nStyle == nStyle) return;
@@ -416,10 +446,11 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
-  ON_WM_NCCALCSIZE()
+ON_WM_NCCALCSIZE()
 END_MESSAGE_MAP()
 
-CToolBar::CToolBar() : m_hbmImageWell(NULL), m_hInstImageWell(NULL), m_hRsrcImageWell(NULL), m_sizeButton(23, 22), m_sizeImage(16, 15) {
+CToolBar::CToolBar()
+    : m_hbmImageWell(NULL), m_hInstImageWell(NULL), m_hRsrcImageWell(NULL), m_sizeButton(23, 22), m_sizeImage(16, 15) {
   m_cxLeftBorder = m_cxRightBorder = 2;
   m_cyTopBorder = m_cyBottomBorder = 2;
 }
@@ -526,7 +557,9 @@ UINT CToolBar::GetItemID(int nIndex) const {
   return (UINT)button.idCommand;
 }
 
-void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const { ::SendMessage(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect); }
+void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
+  ::SendMessage(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect);
+}
 
 UINT CToolBar::GetButtonStyle(int nIndex) const {
   TBBUTTON button = {};
@@ -609,8 +642,10 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   CSize size(sizeMax.cx + m_cxLeftBorder + m_cxRightBorder, sizeMax.cy + m_cyTopBorder + m_cyBottomBorder);
   if (size.cy < m_sizeButton.cy) size.cy = m_sizeButton.cy + m_cyTopBorder + m_cyBottomBorder;
   if (bStretch) {
-    if (bHorz) size.cx = 32767;
-    else size.cy = 32767;
+    if (bHorz)
+      size.cx = 32767;
+    else
+      size.cy = 32767;
   }
   return size;
 }

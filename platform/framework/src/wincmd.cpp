@@ -15,8 +15,8 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
-const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg,
-                                                            UINT nCode, UINT nID) {
+const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode,
+                                                            UINT nID) {
   for (; lpEntry->nSig != AfxSig_end; ++lpEntry) {
     if (lpEntry->nMessage == nMsg && lpEntry->nCode == nCode && nID >= lpEntry->nID && nID <= lpEntry->nLastID)
       return lpEntry;
@@ -24,8 +24,8 @@ const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENT
   return NULL;
 }
 
-BOOL AFXAPI AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra,
-                              UINT_PTR nSig, AFX_CMDHANDLERINFO* pHandlerInfo) {
+BOOL AFXAPI AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra, UINT_PTR nSig,
+                              AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (pHandlerInfo != NULL) {
     pHandlerInfo->pTarget = pTarget;
     pHandlerInfo->pmf = pfn;
@@ -96,7 +96,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
   if ((UINT)nCode != CN_UPDATE_COMMAND_UI) {
     nMsg = HIWORD((UINT)nCode);
     nNotify = LOWORD((UINT)nCode);
-    if (nMsg == 0) nMsg = WM_COMMAND;
+    if (nMsg == 0)
+      nMsg = WM_COMMAND;
     else if (nMsg == WM_NOTIFY || nMsg == WM_NOTIFY + WM_REFLECT_BASE) {
       // Notification codes are negative numbers: restore the full value.
       nNotify = (UINT)(int)(short)LOWORD((UINT)nCode);
@@ -120,8 +121,15 @@ void CCmdTarget::RestoreWaitCursor() { AfxGetApp()->DoWaitCursor(0); }
 // CCmdUI
 
 CCmdUI::CCmdUI()
-    : m_nID(0), m_nIndex(0), m_pMenu(NULL), m_pSubMenu(NULL), m_pParentMenu(NULL), m_pOther(NULL),
-      m_bEnableChanged(FALSE), m_bContinueRouting(FALSE), m_nIndexMax(0) {}
+    : m_nID(0),
+      m_nIndex(0),
+      m_pMenu(NULL),
+      m_pSubMenu(NULL),
+      m_pParentMenu(NULL),
+      m_pOther(NULL),
+      m_bEnableChanged(FALSE),
+      m_bContinueRouting(FALSE),
+      m_nIndexMax(0) {}
 
 void CCmdUI::Enable(BOOL bOn) {
   if (m_pMenu != NULL) {

@@ -129,7 +129,9 @@ class CArchiveStream : public IStream {
   }
   HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
@@ -289,7 +291,8 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
-  return CImageList::FromHandle((HIMAGELIST)SendMessage(LVM_SETIMAGELIST, nImageListType, (LPARAM)pImageList->GetSafeHandle()));
+  return CImageList::FromHandle(
+      (HIMAGELIST)SendMessage(LVM_SETIMAGELIST, nImageListType, (LPARAM)pImageList->GetSafeHandle()));
 }
 
 CImageList* CListCtrl::GetImageList(int nImageList) const {
@@ -433,7 +436,8 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) cons
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
-  return CImageList::FromHandle((HIMAGELIST)SendMessage(TVM_SETIMAGELIST, nImageListType, (LPARAM)pImageList->GetSafeHandle()));
+  return CImageList::FromHandle(
+      (HIMAGELIST)SendMessage(TVM_SETIMAGELIST, nImageListType, (LPARAM)pImageList->GetSafeHandle()));
 }
 
 CImageList* CTreeCtrl::GetImageList(UINT nImageList) const {
@@ -539,8 +543,8 @@ CString CStatusBarCtrl::GetText(int nPane, int* pType) const {
 // CCheckListBox: an owner-drawn list box with a check box per item.
 
 BEGIN_MESSAGE_MAP(CCheckListBox, CListBox)
-  ON_WM_LBUTTONDOWN()
-  ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 void CCheckListBox::PreSubclassWindow() { CListBox::PreSubclassWindow(); }
@@ -562,8 +566,10 @@ int CCheckListBox::GetCheck(int nIndex) {
 void CCheckListBox::Enable(int nIndex, BOOL bEnabled) {
   if (nIndex < 0 || nIndex >= GetCount()) return;
   if (m_checks.GetSize() <= nIndex) m_checks.SetSize(nIndex + 1);
-  if (bEnabled) m_checks[nIndex] &= ~4u;
-  else m_checks[nIndex] |= 4u;
+  if (bEnabled)
+    m_checks[nIndex] &= ~4u;
+  else
+    m_checks[nIndex] |= 4u;
 }
 
 BOOL CCheckListBox::IsEnabled(int nIndex) {

@@ -7,7 +7,7 @@ IMPLEMENT_DYNCREATE(CListView, CCtrlView)
 IMPLEMENT_DYNCREATE(CTreeView, CCtrlView)
 
 BEGIN_MESSAGE_MAP(CCtrlView, CView)
-  ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CCtrlView::CCtrlView(LPCTSTR lpszClass, DWORD dwStyle) : m_strClass(lpszClass), m_dwDefaultStyle(dwStyle) {}
@@ -27,7 +27,7 @@ BOOL CCtrlView::PreCreateWindow(CREATESTRUCT& cs) {
 void CCtrlView::OnPaint() { Default(); }
 
 BEGIN_MESSAGE_MAP(CListView, CCtrlView)
-  ON_WM_NCDESTROY()
+ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
 CListView::CListView() : CCtrlView(WC_LISTVIEW, LVS_REPORT | LVS_SHAREIMAGELISTS) {}
@@ -43,7 +43,7 @@ BOOL CListView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 void CListView::OnNcDestroy() { CCtrlView::OnNcDestroy(); }
 
 BEGIN_MESSAGE_MAP(CTreeView, CCtrlView)
-  ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CTreeView::CTreeView() : CCtrlView(WC_TREEVIEW, TVS_SHOWSELALWAYS) {}

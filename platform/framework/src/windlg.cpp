@@ -9,10 +9,10 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_COMMAND(IDOK, OnOK)
-  ON_COMMAND(IDCANCEL, OnCancel)
-  ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
-  ON_MESSAGE(WM_SETFONT, HandleSetFont)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_MESSAGE(WM_SETFONT, HandleSetFont)
 END_MESSAGE_MAP()
 
 CDialog::CDialog()
@@ -133,7 +133,9 @@ INT_PTR CDialog::DoModal() {
         if (GetStyle() & DS_NOIDLEMSG) dwFlags |= MLF_NOIDLEMSG;
         RunModalLoop(dwFlags);
       }
-      if (m_hWnd != NULL) ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+      if (m_hWnd != NULL)
+        ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
   } catch (CException* e) {
     e->Delete();
@@ -147,9 +149,12 @@ INT_PTR CDialog::DoModal() {
 }
 
 void CDialog::EndDialog(int nResult) {
-  if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(nResult);
-  else if (m_bModal) m_nModalResult = nResult;
-  else ::EndDialog(m_hWnd, nResult);
+  if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+    EndModalLoop(nResult);
+  else if (m_bModal)
+    m_nModalResult = nResult;
+  else
+    ::EndDialog(m_hWnd, nResult);
 }
 
 void CDialog::OnOK() {
@@ -252,8 +257,10 @@ static void AfxDDXInteger(CDataExchange* pDX, int nIDC, T& value, long long minV
     value = (T)v;
   } else {
     char sz[32];
-    if (bSigned) snprintf(sz, sizeof(sz), "%lld", (long long)value);
-    else snprintf(sz, sizeof(sz), "%llu", (unsigned long long)value);
+    if (bSigned)
+      snprintf(sz, sizeof(sz), "%lld", (long long)value);
+    else
+      snprintf(sz, sizeof(sz), "%llu", (unsigned long long)value);
     AfxSetWindowText(hWndCtrl, sz);
   }
 }
@@ -318,8 +325,10 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, float& value) {
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
   HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) value = AfxGetDlgText(hWndCtrl);
-  else AfxSetWindowText(hWndCtrl, value);
+  if (pDX->m_bSaveAndValidate)
+    value = AfxGetDlgText(hWndCtrl);
+  else
+    AfxSetWindowText(hWndCtrl, value);
 }
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, LPTSTR value, int nMaxLen) {
@@ -390,8 +399,10 @@ void AFXAPI DDX_LBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
 
 void AFXAPI DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
   HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) index = (int)::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0);
-  else ::SendMessage(hWndCtrl, LB_SETCURSEL, (WPARAM)index, 0);
+  if (pDX->m_bSaveAndValidate)
+    index = (int)::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0);
+  else
+    ::SendMessage(hWndCtrl, LB_SETCURSEL, (WPARAM)index, 0);
 }
 
 void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
@@ -419,27 +430,35 @@ void AFXAPI DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
     DDX_CBString(pDX, nIDC, value);
   } else {
     int i = (int)::SendMessage(hWndCtrl, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCTSTR)value);
-    if (i < 0) AfxSetWindowText(hWndCtrl, value);
-    else ::SendMessage(hWndCtrl, CB_SETCURSEL, (WPARAM)i, 0);
+    if (i < 0)
+      AfxSetWindowText(hWndCtrl, value);
+    else
+      ::SendMessage(hWndCtrl, CB_SETCURSEL, (WPARAM)i, 0);
   }
 }
 
 void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
   HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) index = (int)::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0);
-  else ::SendMessage(hWndCtrl, CB_SETCURSEL, (WPARAM)index, 0);
+  if (pDX->m_bSaveAndValidate)
+    index = (int)::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0);
+  else
+    ::SendMessage(hWndCtrl, CB_SETCURSEL, (WPARAM)index, 0);
 }
 
 void AFXAPI DDX_Scroll(CDataExchange* pDX, int nIDC, int& value) {
   HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) value = ::GetScrollPos(hWndCtrl, SB_CTL);
-  else ::SetScrollPos(hWndCtrl, SB_CTL, value, TRUE);
+  if (pDX->m_bSaveAndValidate)
+    value = ::GetScrollPos(hWndCtrl, SB_CTL);
+  else
+    ::SetScrollPos(hWndCtrl, SB_CTL, value, TRUE);
 }
 
 void AFXAPI DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
   HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) value = (int)::SendMessage(hWndCtrl, TBM_GETPOS, 0, 0);
-  else ::SendMessage(hWndCtrl, TBM_SETPOS, TRUE, value);
+  if (pDX->m_bSaveAndValidate)
+    value = (int)::SendMessage(hWndCtrl, TBM_GETPOS, 0, 0);
+  else
+    ::SendMessage(hWndCtrl, TBM_SETPOS, TRUE, value);
 }
 
 void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
@@ -466,13 +485,27 @@ static void AfxCheckLL(CDataExchange* pDX, long long value, long long minVal, lo
   AfxFailMinMax(pDX, szMin, szMax, AFX_IDP_PARSE_INT_RANGE);
 }
 
-void AFXAPI DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
-void AFXAPI DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
-void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
-void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
-void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
-void AFXAPI DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
-void AFXAPI DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal) { AfxCheckLL(pDX, value, minVal, maxVal); }
+void AFXAPI DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal) {
+  AfxCheckLL(pDX, value, minVal, maxVal);
+}
 
 static void AfxCheckDouble(CDataExchange* pDX, double value, double minVal, double maxVal, int nPrecision) {
   if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;

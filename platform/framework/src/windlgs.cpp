@@ -43,9 +43,7 @@ UINT CALLBACK CPropertyPage::PropPageCallback(HWND, UINT message, LPPROPSHEETPAG
   return 1;
 }
 
-CPropertySheet* CPropertyPage::GetParentSheet() {
-  return DYNAMIC_DOWNCAST(CPropertySheet, GetParent());
-}
+CPropertySheet* CPropertyPage::GetParentSheet() { return DYNAMIC_DOWNCAST(CPropertySheet, GetParent()); }
 
 void CPropertyPage::CancelToClose() {
   CWnd* pSheet = GetParent();
@@ -65,8 +63,10 @@ LRESULT CPropertyPage::QuerySiblings(WPARAM wParam, LPARAM lParam) {
 
 BOOL CPropertyPage::OnSetActive() {
   // The first activation already loaded the controls in OnInitDialog.
-  if (m_bFirstSetActive) m_bFirstSetActive = FALSE;
-  else UpdateData(FALSE);
+  if (m_bFirstSetActive)
+    m_bFirstSetActive = FALSE;
+  else
+    UpdateData(FALSE);
   return TRUE;
 }
 
@@ -92,8 +92,12 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   // Sheet notifications: results go back through DWLP_MSGRESULT.
   LRESULT lResult = 0;
   switch (pNMHDR->code) {
-    case PSN_SETACTIVE: lResult = OnSetActive() ? 0 : -1; break;
-    case PSN_KILLACTIVE: lResult = !OnKillActive(); break;
+    case PSN_SETACTIVE:
+      lResult = OnSetActive() ? 0 : -1;
+      break;
+    case PSN_KILLACTIVE:
+      lResult = !OnKillActive();
+      break;
     case PSN_APPLY: {
       BOOL bOK = OnApply();
       lResult = bOK ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
@@ -102,13 +106,26 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
       if (bOK && pSheet != NULL && ((PSHNOTIFY*)pNMHDR)->lParam) pSheet->m_nResult = IDOK;
       break;
     }
-    case PSN_RESET: OnReset(); break;
-    case PSN_QUERYCANCEL: lResult = !OnQueryCancel(); break;
-    case PSN_WIZNEXT: lResult = OnWizardNext(); break;
-    case PSN_WIZBACK: lResult = OnWizardBack(); break;
-    case PSN_WIZFINISH: lResult = !OnWizardFinish(); break;
-    case PSN_HELP: SendMessage(WM_COMMAND, ID_HELP); break;
-    default: return FALSE;
+    case PSN_RESET:
+      OnReset();
+      break;
+    case PSN_QUERYCANCEL:
+      lResult = !OnQueryCancel();
+      break;
+    case PSN_WIZNEXT:
+      lResult = OnWizardNext();
+      break;
+    case PSN_WIZBACK:
+      lResult = OnWizardBack();
+      break;
+    case PSN_WIZFINISH:
+      lResult = !OnWizardFinish();
+      break;
+    case PSN_HELP:
+      SendMessage(WM_COMMAND, ID_HELP);
+      break;
+    default:
+      return FALSE;
   }
   *pResult = lResult;
   ::SetWindowLongPtr(m_hWnd, DWLP_MSGRESULT, lResult);
@@ -127,7 +144,8 @@ BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg) {
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
-CPropertySheet::CPropertySheet() : m_pParentWnd(NULL), m_bStacked(TRUE), m_bModeless(FALSE), m_nResult(0), m_phPages(NULL) {
+CPropertySheet::CPropertySheet()
+    : m_pParentWnd(NULL), m_bStacked(TRUE), m_bModeless(FALSE), m_nResult(0), m_phPages(NULL) {
   CommonConstruct(NULL, 0);
 }
 
@@ -241,8 +259,10 @@ BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) {
 
 void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT nStyle) {
   m_strCaption = lpszText;
-  if (m_hWnd != NULL) SendMessage(PSM_SETTITLE, nStyle, (LPARAM)lpszText);
-  else m_psh.dwFlags = (m_psh.dwFlags & ~PSH_PROPTITLE) | (nStyle & PSH_PROPTITLE);
+  if (m_hWnd != NULL)
+    SendMessage(PSM_SETTITLE, nStyle, (LPARAM)lpszText);
+  else
+    m_psh.dwFlags = (m_psh.dwFlags & ~PSH_PROPTITLE) | (nStyle & PSH_PROPTITLE);
 }
 
 CTabCtrl* CPropertySheet::GetTabControl() const {
@@ -255,8 +275,10 @@ BOOL CPropertySheet::PressButton(int nButton) { return (BOOL)SendMessage(PSM_PRE
 
 void CPropertySheet::EndDialog(int nEndID) {
   m_nResult = nEndID;
-  if (m_nFlags & WF_CONTINUEMODAL) EndModalLoop(nEndID);
-  else if (m_hWnd != NULL && m_bModeless) DestroyWindow();
+  if (m_nFlags & WF_CONTINUEMODAL)
+    EndModalLoop(nEndID);
+  else if (m_hWnd != NULL && m_bModeless)
+    DestroyWindow();
 }
 
 int CALLBACK CPropertySheet::PropSheetCallback(HWND, UINT message, LPARAM lParam) {
@@ -536,10 +558,11 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) {
 }
 
 COLORREF* PASCAL CColorDialog::GetSavedCustomColors() {
-  static COLORREF s_clrSavedCustom[16] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
-                                          RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
-                                          RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
-                                          RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
+  static COLORREF s_clrSavedCustom[16] = {
+      RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+      RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+      RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+      RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
   return s_clrSavedCustom;
 }
 
@@ -607,8 +630,9 @@ HDC CPrintDialog::CreatePrinterDC() {
   LPDEVMODE lpDevMode = m_pd.hDevMode != NULL ? (LPDEVMODE)::GlobalLock(m_pd.hDevMode) : NULL;
   if (lpDevNames == NULL) return NULL;
   if (m_pd.hDC != NULL) ::DeleteDC(m_pd.hDC);
-  m_pd.hDC = ::CreateDC((LPCTSTR)lpDevNames + lpDevNames->wDriverOffset, (LPCTSTR)lpDevNames + lpDevNames->wDeviceOffset,
-                        (LPCTSTR)lpDevNames + lpDevNames->wOutputOffset, lpDevMode);
+  m_pd.hDC =
+      ::CreateDC((LPCTSTR)lpDevNames + lpDevNames->wDriverOffset, (LPCTSTR)lpDevNames + lpDevNames->wDeviceOffset,
+                 (LPCTSTR)lpDevNames + lpDevNames->wOutputOffset, lpDevMode);
   ::GlobalUnlock(m_pd.hDevNames);
   if (m_pd.hDevMode != NULL) ::GlobalUnlock(m_pd.hDevMode);
   return m_pd.hDC;

@@ -8,9 +8,9 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
-  ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
-  ON_COMMAND(ID_FILE_SAVE, OnFileSave)
-  ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
 
 CDocument::CDocument() : m_pDocTemplate(NULL), m_bModified(FALSE), m_bAutoDelete(TRUE), m_bEmbedded(FALSE) {}
@@ -144,8 +144,10 @@ CFile* CDocument::GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException*
 }
 
 void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
-  if (bAbort) pFile->Abort();
-  else pFile->Close();
+  if (bAbort)
+    pFile->Abort();
+  else
+    pFile->Close();
   delete pFile;
 }
 
@@ -315,9 +317,8 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
         newName += strExt;
     }
     CWinApp* pApp = AfxGetApp();
-    if (pApp == NULL ||
-        !pApp->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
-                                OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, pTemplate))
+    if (pApp == NULL || !pApp->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                                OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, pTemplate))
       return FALSE;
   }
   CWaitCursor wait;
@@ -346,11 +347,11 @@ void CDocument::OnFileSaveAs() { DoSave(NULL); }
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
-  ON_WM_PAINT()
-  ON_WM_MOUSEACTIVATE()
-  ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_MOUSEACTIVATE()
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
 END_MESSAGE_MAP()
 
 CView::CView() : m_pDocument(NULL) {}
@@ -445,8 +446,14 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                            CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource), m_nIDContainerResource(0), m_nIDServerResource(0), m_pDocClass(pDocClass),
-      m_pFrameClass(pFrameClass), m_pViewClass(pViewClass), m_bAutoDelete(TRUE), m_pAttachedFactory(NULL) {}
+    : m_nIDResource(nIDResource),
+      m_nIDContainerResource(0),
+      m_nIDServerResource(0),
+      m_pDocClass(pDocClass),
+      m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass),
+      m_bAutoDelete(TRUE),
+      m_pAttachedFactory(NULL) {}
 
 CDocTemplate::~CDocTemplate() {}
 
@@ -637,13 +644,16 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
   CString strDocName;
-  if (!GetDocString(strDocName, CDocTemplate::docName) || strDocName.IsEmpty()) AfxLoadString(AFX_IDS_UNTITLED, strDocName);
+  if (!GetDocString(strDocName, CDocTemplate::docName) || strDocName.IsEmpty())
+    AfxLoadString(AFX_IDS_UNTITLED, strDocName);
   pDocument->SetTitle(strDocName);
 }
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                                      CRuntimeClass* pViewClass)
-    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_hMenuShared(NULL), m_hAccelTable(NULL),
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass),
+      m_hMenuShared(NULL),
+      m_hAccelTable(NULL),
       m_nUntitledCount(0) {
   LoadTemplate();
 }
@@ -830,7 +840,8 @@ CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName) {
   return pBestTemplate->OpenDocumentFile(szPath);
 }
 
-static void AfxAppendFilterSuffix(CString& filter, OPENFILENAME& ofn, CDocTemplate* pTemplate, CString* pstrDefaultExt) {
+static void AfxAppendFilterSuffix(CString& filter, OPENFILENAME& ofn, CDocTemplate* pTemplate,
+                                  CString* pstrDefaultExt) {
   CString strFilterExt, strFilterName;
   if (pTemplate->GetDocString(strFilterExt, CDocTemplate::filterExt) && !strFilterExt.IsEmpty() &&
       pTemplate->GetDocString(strFilterName, CDocTemplate::filterName) && !strFilterName.IsEmpty()) {
@@ -933,8 +944,10 @@ BOOL CDocManager::OnDDECommand(LPTSTR lpszCommand) {
     CDocument* pDoc = pApp->OpenDocumentFile(strFile);
     CWnd* pMain = pApp->m_pMainWnd;
     if (pMain != NULL && pDoc != NULL) {
-      if (pMain->IsIconic()) pMain->ShowWindow(SW_RESTORE);
-      else if (!pMain->IsWindowVisible()) pMain->ShowWindow(SW_SHOW);
+      if (pMain->IsIconic())
+        pMain->ShowWindow(SW_RESTORE);
+      else if (!pMain->IsWindowVisible())
+        pMain->ShowWindow(SW_SHOW);
     }
     return pDoc != NULL;
   }

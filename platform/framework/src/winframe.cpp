@@ -11,43 +11,53 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-  ON_WM_INITMENUPOPUP()
-  ON_WM_MENUSELECT()
-  ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
-  ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
-  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMsg)
-  ON_WM_ENTERIDLE()
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
-  ON_WM_CLOSE()
-  ON_WM_SIZE()
-  ON_WM_SETFOCUS()
-  ON_WM_ACTIVATE()
-  ON_WM_ERASEBKGND()
-  ON_WM_DROPFILES()
-  ON_WM_QUERYENDSESSION()
-  ON_WM_ENDSESSION()
-  ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
-  ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
-  ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
-  ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
-  ON_COMMAND(ID_HELP, OnHelp)
-  ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
-  ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
-  ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
-  ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipTextFrame)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipTextFrame)
+ON_WM_INITMENUPOPUP()
+ON_WM_MENUSELECT()
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMsg)
+ON_WM_ENTERIDLE()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_ACTIVATE()
+ON_WM_ERASEBKGND()
+ON_WM_DROPFILES()
+ON_WM_QUERYENDSESSION()
+ON_WM_ENDSESSION()
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+ON_COMMAND(ID_HELP, OnHelp)
+ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
+ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
+ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
+ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipTextFrame)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipTextFrame)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd()
-    : m_nIDLastMessage(0), m_nIDTracking(0), m_dwDockStyle(0), m_bAutoMenuEnable(TRUE), m_nWindow(-1),
-      m_nIDHelp(0), m_hMenuDefault(NULL), m_hAccelTable(NULL), m_nIdleFlags(0), m_cModalStack(0),
-      m_pViewActive(NULL), m_phWndDisable(NULL), m_rectBorder(0, 0, 0, 0) {}
+    : m_nIDLastMessage(0),
+      m_nIDTracking(0),
+      m_dwDockStyle(0),
+      m_bAutoMenuEnable(TRUE),
+      m_nWindow(-1),
+      m_nIDHelp(0),
+      m_hMenuDefault(NULL),
+      m_hAccelTable(NULL),
+      m_nIdleFlags(0),
+      m_cModalStack(0),
+      m_pViewActive(NULL),
+      m_phWndDisable(NULL),
+      m_rectBorder(0, 0, 0, 0) {}
 
 CFrameWnd::~CFrameWnd() {
   if (m_phWndDisable != NULL) delete[] m_phWndDisable;
@@ -63,8 +73,8 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
-BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
   HMENU hMenu = NULL;
   if (lpszMenuName != NULL) {
     HINSTANCE hInst = AfxFindResourceHandle(lpszMenuName, RT_MENU);
@@ -208,8 +218,10 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
-  if (m_pViewActive != NULL && ::IsWindow(m_pViewActive->m_hWnd)) m_pViewActive->SetFocus();
-  else CWnd::OnSetFocus(pOldWnd);
+  if (m_pViewActive != NULL && ::IsWindow(m_pViewActive->m_hWnd))
+    m_pViewActive->SetFocus();
+  else
+    CWnd::OnSetFocus(pOldWnd);
 }
 
 void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
@@ -269,8 +281,10 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
   if (nCmdShow == -1) {
-    if (!IsWindowVisible()) nCmdShow = SW_SHOWNORMAL;
-    else if (IsIconic()) nCmdShow = SW_RESTORE;
+    if (!IsWindowVisible())
+      nCmdShow = SW_SHOWNORMAL;
+    else if (IsIconic())
+      nCmdShow = SW_RESTORE;
   }
   if (nCmdShow != -1) {
     ShowWindow(nCmdShow);
@@ -315,8 +329,10 @@ BOOL CFrameWnd::NegotiateBorderSpace(UINT, LPRECT) { return TRUE; }
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
   if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
   CDocument* pDocument = GetActiveDocument();
-  if (bAddToTitle && pDocument != NULL) UpdateFrameTitleForDocument(pDocument->GetTitle());
-  else UpdateFrameTitleForDocument(NULL);
+  if (bAddToTitle && pDocument != NULL)
+    UpdateFrameTitleForDocument(pDocument->GetTitle());
+  else
+    UpdateFrameTitleForDocument(NULL);
 }
 
 void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) {
@@ -556,8 +572,10 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) {
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
   CWnd* pWnd = (CWnd*)pBar;
   pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
-  if (bDelay) DelayRecalcLayout();
-  else RecalcLayout();
+  if (bDelay)
+    DelayRecalcLayout();
+  else
+    RecalcLayout();
 }
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
@@ -615,11 +633,20 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
   UINT nVK;
   switch (pCmdUI->m_nID) {
-    case ID_INDICATOR_CAPS: nVK = VK_CAPITAL; break;
-    case ID_INDICATOR_NUM: nVK = VK_NUMLOCK; break;
-    case ID_INDICATOR_SCRL: nVK = VK_SCROLL; break;
-    case ID_INDICATOR_KANA: nVK = VK_KANA; break;
-    default: return;
+    case ID_INDICATOR_CAPS:
+      nVK = VK_CAPITAL;
+      break;
+    case ID_INDICATOR_NUM:
+      nVK = VK_NUMLOCK;
+      break;
+    case ID_INDICATOR_SCRL:
+      nVK = VK_SCROLL;
+      break;
+    case ID_INDICATOR_KANA:
+      nVK = VK_KANA;
+      break;
+    default:
+      return;
   }
   pCmdUI->Enable(::GetKeyState((int)nVK) & 1);
 }
@@ -701,19 +728,19 @@ LRESULT CFrameWnd::OnDDETerminate(WPARAM wParam, LPARAM lParam) {
 // CMDIFrameWnd
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_ARRANGE, OnMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_CASCADE, OnMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, OnMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_TILE_VERT, OnMDIWindowCmd)
-  ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
-  ON_WM_SIZE()
-  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMsg)
-  ON_WM_DESTROY()
+ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_ARRANGE, OnMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_CASCADE, OnMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, OnMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_TILE_VERT, OnMDIWindowCmd)
+ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+ON_WM_SIZE()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMsg)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL) {}
@@ -877,11 +904,22 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
   UINT msg;
   WPARAM wParam = 0;
   switch (nID) {
-    case ID_WINDOW_ARRANGE: msg = WM_MDIICONARRANGE; break;
-    case ID_WINDOW_CASCADE: msg = WM_MDICASCADE; break;
-    case ID_WINDOW_TILE_HORZ: msg = WM_MDITILE; wParam = MDITILE_HORIZONTAL; break;
-    case ID_WINDOW_TILE_VERT: msg = WM_MDITILE; wParam = MDITILE_VERTICAL; break;
-    default: return FALSE;
+    case ID_WINDOW_ARRANGE:
+      msg = WM_MDIICONARRANGE;
+      break;
+    case ID_WINDOW_CASCADE:
+      msg = WM_MDICASCADE;
+      break;
+    case ID_WINDOW_TILE_HORZ:
+      msg = WM_MDITILE;
+      wParam = MDITILE_HORIZONTAL;
+      break;
+    case ID_WINDOW_TILE_VERT:
+      msg = WM_MDITILE;
+      wParam = MDITILE_VERTICAL;
+      break;
+    default:
+      return FALSE;
   }
   ::SendMessage(m_hWndMDIClient, msg, wParam, 0);
   return TRUE;
@@ -913,12 +951,12 @@ CMDIChildWnd* CMDIFrameWnd::CreateNewChild(CRuntimeClass* pClass, UINT nResource
 // CMDIChildWnd
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
-  ON_WM_MDIACTIVATE()
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_WINDOWPOSCHANGING()
-  ON_WM_MOUSEACTIVATE()
-  ON_WM_DESTROY()
+ON_WM_MDIACTIVATE()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_WINDOWPOSCHANGING()
+ON_WM_MOUSEACTIVATE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL) {}
@@ -1026,9 +1064,7 @@ BOOL CMDIChildWnd::DestroyWindow() {
   return TRUE;
 }
 
-void CMDIChildWnd::OnDestroy() {
-  CFrameWnd::OnDestroy();
-}
+void CMDIChildWnd::OnDestroy() { CFrameWnd::OnDestroy(); }
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
   // Accelerators are handled by the MDI frame for the active child.
@@ -1048,8 +1084,10 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
   BOOL bMaximized = FALSE;
   CMDIChildWnd* pActiveFrame = pFrameWnd != NULL ? pFrameWnd->MDIGetActive(&bMaximized) : NULL;
   if (nCmdShow == -1) {
-    if (!bVisibleThen) nCmdShow = (pActiveFrame != NULL && pActiveFrame != this && bMaximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    else if (IsIconic()) nCmdShow = SW_RESTORE;
+    if (!bVisibleThen)
+      nCmdShow = (pActiveFrame != NULL && pActiveFrame != this && bMaximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    else if (IsIconic())
+      nCmdShow = SW_RESTORE;
   }
   if (nCmdShow != -1) ShowWindow(nCmdShow);
   if (pFrameWnd != NULL) pFrameWnd->MDIActivate(this);
@@ -1079,7 +1117,8 @@ void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU h
   if (pFrame == NULL) return;
   if (hMenuAlt == NULL && bActivate) hMenuAlt = m_hMenuShared;
   if (hMenuAlt != NULL && bActivate) {
-    ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hMenuAlt, (LPARAM)pFrame->GetWindowMenuPopup(hMenuAlt));
+    ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hMenuAlt,
+                  (LPARAM)pFrame->GetWindowMenuPopup(hMenuAlt));
   } else if (hMenuAlt != NULL && !bActivate && pActivateWnd == NULL) {
     ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)pFrame->m_hMenuDefault,
                   (LPARAM)pFrame->GetWindowMenuPopup(pFrame->m_hMenuDefault));

@@ -28,13 +28,27 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
   // CPen*/CBrush*/... from FromHandle are safe.
   switch (::GetObjectType(hObject)) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: p = new CPen; break;
-    case OBJ_BRUSH: p = new CBrush; break;
-    case OBJ_FONT: p = new CFont; break;
-    case OBJ_BITMAP: p = new CBitmap; break;
-    case OBJ_PAL: p = new CPalette; break;
-    case OBJ_REGION: p = new CRgn; break;
-    default: p = new CGdiObject; break;
+    case OBJ_EXTPEN:
+      p = new CPen;
+      break;
+    case OBJ_BRUSH:
+      p = new CBrush;
+      break;
+    case OBJ_FONT:
+      p = new CFont;
+      break;
+    case OBJ_BITMAP:
+      p = new CBitmap;
+      break;
+    case OBJ_PAL:
+      p = new CPalette;
+      break;
+    case OBJ_REGION:
+      p = new CRgn;
+      break;
+    default:
+      p = new CGdiObject;
+      break;
   }
   p->m_hObject = hObject;
   pState->gdiMap.SetTemporary(hObject, p);
@@ -76,7 +90,9 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) { return Attach(::CreatePatternBrush((HBITMAP)pBitmap->GetSafeHandle())); }
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
+  return Attach(::CreatePatternBrush((HBITMAP)pBitmap->GetSafeHandle()));
+}
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC) {
   LOGFONT lf = {};
@@ -216,21 +232,30 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) {
   return hOldObj;
 }
 
-CGdiObject* CDC::SelectStockObject(int nIndex) { return CGdiObject::FromHandle(SelectObject(::GetStockObject(nIndex))); }
+CGdiObject* CDC::SelectStockObject(int nIndex) {
+  return CGdiObject::FromHandle(SelectObject(::GetStockObject(nIndex)));
+}
 CPen* CDC::SelectObject(CPen* pPen) { return (CPen*)CGdiObject::FromHandle(SelectObject(pPen->GetSafeHandle())); }
-CBrush* CDC::SelectObject(CBrush* pBrush) { return (CBrush*)CGdiObject::FromHandle(SelectObject(pBrush->GetSafeHandle())); }
+CBrush* CDC::SelectObject(CBrush* pBrush) {
+  return (CBrush*)CGdiObject::FromHandle(SelectObject(pBrush->GetSafeHandle()));
+}
 CFont* CDC::SelectObject(CFont* pFont) { return (CFont*)CGdiObject::FromHandle(SelectObject(pFont->GetSafeHandle())); }
-CBitmap* CDC::SelectObject(CBitmap* pBitmap) { return (CBitmap*)CGdiObject::FromHandle(SelectObject(pBitmap->GetSafeHandle())); }
+CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
+  return (CBitmap*)CGdiObject::FromHandle(SelectObject(pBitmap->GetSafeHandle()));
+}
 int CDC::SelectObject(CRgn* pRgn) { return (int)(INT_PTR)SelectObject(pRgn->GetSafeHandle()); }
-CGdiObject* CDC::SelectObject(CGdiObject* pObject) { return CGdiObject::FromHandle(SelectObject(pObject->GetSafeHandle())); }
+CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
+  return CGdiObject::FromHandle(SelectObject(pObject->GetSafeHandle()));
+}
 
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
-  return (CPalette*)CGdiObject::FromHandle(::SelectPalette(m_hDC, (HPALETTE)pPalette->GetSafeHandle(), bForceBackground));
+  return (CPalette*)CGdiObject::FromHandle(
+      ::SelectPalette(m_hDC, (HPALETTE)pPalette->GetSafeHandle(), bForceBackground));
 }
 
 // Attribute setters apply to both DCs and answer the attribute DC's old value.
-#define AFX_SET_BOTH(expr_out, expr_attr) \
-  if (m_hDC != m_hAttribDC) (void)(expr_out);   \
+#define AFX_SET_BOTH(expr_out, expr_attr)     \
+  if (m_hDC != m_hAttribDC) (void)(expr_out); \
   return m_hAttribDC != NULL ? (expr_attr) : (expr_out)
 
 COLORREF CDC::SetBkColor(COLORREF c) { AFX_SET_BOTH(::SetBkColor(m_hDC, c), ::SetBkColor(m_hAttribDC, c)); }
@@ -240,7 +265,9 @@ int CDC::SetROP2(int n) { AFX_SET_BOTH(::SetROP2(m_hDC, n), ::SetROP2(m_hAttribD
 int CDC::SetStretchBltMode(int n) { AFX_SET_BOTH(::SetStretchBltMode(m_hDC, n), ::SetStretchBltMode(m_hAttribDC, n)); }
 COLORREF CDC::SetTextColor(COLORREF c) { AFX_SET_BOTH(::SetTextColor(m_hDC, c), ::SetTextColor(m_hAttribDC, c)); }
 int CDC::SetGraphicsMode(int n) { AFX_SET_BOTH(::SetGraphicsMode(m_hDC, n), ::SetGraphicsMode(m_hAttribDC, n)); }
-BOOL CDC::SetWorldTransform(const XFORM* p) { AFX_SET_BOTH(::SetWorldTransform(m_hDC, p), ::SetWorldTransform(m_hAttribDC, p)); }
+BOOL CDC::SetWorldTransform(const XFORM* p) {
+  AFX_SET_BOTH(::SetWorldTransform(m_hDC, p), ::SetWorldTransform(m_hAttribDC, p));
+}
 BOOL CDC::ModifyWorldTransform(const XFORM* p, DWORD m) {
   AFX_SET_BOTH(::ModifyWorldTransform(m_hDC, p, m), ::ModifyWorldTransform(m_hAttribDC, p, m));
 }
@@ -249,9 +276,13 @@ UINT CDC::SetTextAlign(UINT n) { AFX_SET_BOTH(::SetTextAlign(m_hDC, n), ::SetTex
 int CDC::SetTextJustification(int a, int b) {
   AFX_SET_BOTH(::SetTextJustification(m_hDC, a, b), ::SetTextJustification(m_hAttribDC, a, b));
 }
-int CDC::SetTextCharacterExtra(int n) { AFX_SET_BOTH(::SetTextCharacterExtra(m_hDC, n), ::SetTextCharacterExtra(m_hAttribDC, n)); }
+int CDC::SetTextCharacterExtra(int n) {
+  AFX_SET_BOTH(::SetTextCharacterExtra(m_hDC, n), ::SetTextCharacterExtra(m_hAttribDC, n));
+}
 DWORD CDC::SetMapperFlags(DWORD f) { AFX_SET_BOTH(::SetMapperFlags(m_hDC, f), ::SetMapperFlags(m_hAttribDC, f)); }
-BOOL CDC::SetMiterLimit(float f) { AFX_SET_BOTH(::SetMiterLimit(m_hDC, f, NULL), ::SetMiterLimit(m_hAttribDC, f, NULL)); }
+BOOL CDC::SetMiterLimit(float f) {
+  AFX_SET_BOTH(::SetMiterLimit(m_hDC, f, NULL), ::SetMiterLimit(m_hAttribDC, f, NULL));
+}
 #undef AFX_SET_BOTH
 
 CPoint CDC::GetViewportOrg() const {
@@ -527,8 +558,10 @@ CMetaFileDC::~CMetaFileDC() {
     HDC hDC = m_hDC;
     HDC hAttrib = m_hAttribDC;
     Detach();
-    if (::GetObjectType(hDC) == OBJ_ENHMETADC) ::DeleteEnhMetaFile(::CloseEnhMetaFile(hDC));
-    else ::DeleteMetaFile(::CloseMetaFile(hDC));
+    if (::GetObjectType(hDC) == OBJ_ENHMETADC)
+      ::DeleteEnhMetaFile(::CloseEnhMetaFile(hDC));
+    else
+      ::DeleteMetaFile(::CloseMetaFile(hDC));
     (void)hAttrib;
   }
 }
@@ -548,8 +581,10 @@ BOOL CMetaFileDC::CreateEnhanced(CDC* pDCRef, LPCTSTR lpszFileName, LPCRECT lpBo
   if (hDC == NULL) return FALSE;
   Attach(hDC);
   // Queries go to the reference device (the screen when none is given).
-  if (pDCRef != NULL) m_hAttribDC = pDCRef->m_hAttribDC;
-  else m_hAttribDC = hDC;
+  if (pDCRef != NULL)
+    m_hAttribDC = pDCRef->m_hAttribDC;
+  else
+    m_hAttribDC = hDC;
   return TRUE;
 }
 

@@ -96,40 +96,74 @@ HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
 
 LPCTSTR AfxGetBuiltinString(UINT nID) {
   switch (nID) {
-    case AFX_IDS_IDLEMESSAGE: return "Ready";
-    case AFX_IDS_HELPMODEMESSAGE: return "Select an object on which to get Help";
-    case AFX_IDS_OPENFILE: return "Open";
-    case AFX_IDS_SAVEFILE: return "Save As";
-    case AFX_IDS_ALLFILTER: return "All Files (*.*)";
-    case AFX_IDS_UNTITLED: return "Untitled";
-    case AFX_IDS_SAVEFILECOPY: return "Save As";
-    case AFX_IDP_INVALID_FILENAME: return "Invalid filename.";
-    case AFX_IDP_FAILED_TO_OPEN_DOC: return "Failed to open document.";
-    case AFX_IDP_FAILED_TO_SAVE_DOC: return "Failed to save document.";
-    case AFX_IDP_ASK_TO_SAVE: return "Save changes to %1?";
-    case AFX_IDP_FAILED_TO_CREATE_DOC: return "Failed to create empty document.";
-    case AFX_IDP_FILE_TOO_LARGE: return "The file is too large to open.";
-    case AFX_IDP_FAILED_TO_LAUNCH_HELP: return "Failed to launch help.";
-    case AFX_IDP_INTERNAL_FAILURE: return "Internal application error.";
-    case AFX_IDP_COMMAND_FAILURE: return "Command failed.";
-    case AFX_IDP_FAILED_MEMORY_ALLOC: return "Insufficient memory to perform operation.";
-    case AFX_IDP_PARSE_INT: return "Please enter an integer.";
-    case AFX_IDP_PARSE_REAL: return "Please enter a number.";
-    case AFX_IDP_PARSE_INT_RANGE: return "Please enter an integer between %1 and %2.";
-    case AFX_IDP_PARSE_REAL_RANGE: return "Please enter a number between %1 and %2.";
-    case AFX_IDP_PARSE_STRING_SIZE: return "Please enter no more than %1 characters.";
-    case AFX_IDP_PARSE_RADIO_BUTTON: return "Please select a button.";
-    case AFX_IDP_PARSE_BYTE: return "Please enter an integer between 0 and 255.";
-    case AFX_IDP_PARSE_UINT: return "Please enter a positive integer.";
-    case AFX_IDP_PARSE_DATETIME: return "Please enter a date and/or time.";
-    case AFX_IDP_FAILED_INVALID_FORMAT: return "Unexpected file format.";
-    case AFX_IDP_FAILED_INVALID_PATH: return "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.";
-    case AFX_IDP_FAILED_DISK_FULL: return "Destination disk drive is full.";
-    case AFX_IDP_FAILED_ACCESS_READ: return "Unable to read from %1, it is opened by someone else.";
-    case AFX_IDP_FAILED_ACCESS_WRITE: return "Unable to write to %1, it is read-only or opened by someone else.";
-    case AFX_IDP_FAILED_IO_ERROR_READ: return "An unexpected error occurred while reading %1.";
-    case AFX_IDP_FAILED_IO_ERROR_WRITE: return "An unexpected error occurred while writing %1.";
-    default: return NULL;
+    case AFX_IDS_IDLEMESSAGE:
+      return "Ready";
+    case AFX_IDS_HELPMODEMESSAGE:
+      return "Select an object on which to get Help";
+    case AFX_IDS_OPENFILE:
+      return "Open";
+    case AFX_IDS_SAVEFILE:
+      return "Save As";
+    case AFX_IDS_ALLFILTER:
+      return "All Files (*.*)";
+    case AFX_IDS_UNTITLED:
+      return "Untitled";
+    case AFX_IDS_SAVEFILECOPY:
+      return "Save As";
+    case AFX_IDP_INVALID_FILENAME:
+      return "Invalid filename.";
+    case AFX_IDP_FAILED_TO_OPEN_DOC:
+      return "Failed to open document.";
+    case AFX_IDP_FAILED_TO_SAVE_DOC:
+      return "Failed to save document.";
+    case AFX_IDP_ASK_TO_SAVE:
+      return "Save changes to %1?";
+    case AFX_IDP_FAILED_TO_CREATE_DOC:
+      return "Failed to create empty document.";
+    case AFX_IDP_FILE_TOO_LARGE:
+      return "The file is too large to open.";
+    case AFX_IDP_FAILED_TO_LAUNCH_HELP:
+      return "Failed to launch help.";
+    case AFX_IDP_INTERNAL_FAILURE:
+      return "Internal application error.";
+    case AFX_IDP_COMMAND_FAILURE:
+      return "Command failed.";
+    case AFX_IDP_FAILED_MEMORY_ALLOC:
+      return "Insufficient memory to perform operation.";
+    case AFX_IDP_PARSE_INT:
+      return "Please enter an integer.";
+    case AFX_IDP_PARSE_REAL:
+      return "Please enter a number.";
+    case AFX_IDP_PARSE_INT_RANGE:
+      return "Please enter an integer between %1 and %2.";
+    case AFX_IDP_PARSE_REAL_RANGE:
+      return "Please enter a number between %1 and %2.";
+    case AFX_IDP_PARSE_STRING_SIZE:
+      return "Please enter no more than %1 characters.";
+    case AFX_IDP_PARSE_RADIO_BUTTON:
+      return "Please select a button.";
+    case AFX_IDP_PARSE_BYTE:
+      return "Please enter an integer between 0 and 255.";
+    case AFX_IDP_PARSE_UINT:
+      return "Please enter a positive integer.";
+    case AFX_IDP_PARSE_DATETIME:
+      return "Please enter a date and/or time.";
+    case AFX_IDP_FAILED_INVALID_FORMAT:
+      return "Unexpected file format.";
+    case AFX_IDP_FAILED_INVALID_PATH:
+      return "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+    case AFX_IDP_FAILED_DISK_FULL:
+      return "Destination disk drive is full.";
+    case AFX_IDP_FAILED_ACCESS_READ:
+      return "Unable to read from %1, it is opened by someone else.";
+    case AFX_IDP_FAILED_ACCESS_WRITE:
+      return "Unable to write to %1, it is read-only or opened by someone else.";
+    case AFX_IDP_FAILED_IO_ERROR_READ:
+      return "An unexpected error occurred while reading %1.";
+    case AFX_IDP_FAILED_IO_ERROR_WRITE:
+      return "An unexpected error occurred while writing %1.";
+    default:
+      return NULL;
   }
 }
 
@@ -188,13 +222,20 @@ int CEdit::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const {
 template <class TControl>
 static bool DispatchOwnerDraw(TControl* pControl, UINT message, LPARAM lParam, LRESULT* pResult) {
   switch (message) {
-    case WM_DRAWITEM: pControl->DrawItem((LPDRAWITEMSTRUCT)lParam); return true;
-    case WM_MEASUREITEM: pControl->MeasureItem((LPMEASUREITEMSTRUCT)lParam); return true;
+    case WM_DRAWITEM:
+      pControl->DrawItem((LPDRAWITEMSTRUCT)lParam);
+      return true;
+    case WM_MEASUREITEM:
+      pControl->MeasureItem((LPMEASUREITEMSTRUCT)lParam);
+      return true;
     case WM_COMPAREITEM:
       if (pResult) *pResult = pControl->CompareItem((LPCOMPAREITEMSTRUCT)lParam);
       return true;
-    case WM_DELETEITEM: pControl->DeleteItem((LPDELETEITEMSTRUCT)lParam); return true;
-    default: return false;
+    case WM_DELETEITEM:
+      pControl->DeleteItem((LPDELETEITEMSTRUCT)lParam);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -10,8 +10,7 @@
 
 IMPLEMENT_DYNAMIC(CPreviewDC, CDC)
 
-CPreviewDC::CPreviewDC()
-    : m_nScaleNum(1), m_nScaleDen(1), m_sizeTopLeft(0, 0), m_sizeWinExt(1, 1), m_sizeVpExt(1, 1) {
+CPreviewDC::CPreviewDC() : m_nScaleNum(1), m_nScaleDen(1), m_sizeTopLeft(0, 0), m_sizeWinExt(1, 1), m_sizeVpExt(1, 1) {
   m_bPrinting = TRUE;
 }
 
@@ -242,11 +241,10 @@ class CPreviewBar : public CDialogBar {
       WORD id;
       const char* text;
     };
-    static const Button kButtons[] = {
-        {AFX_ID_PREVIEW_PRINT, "&Print..."}, {AFX_ID_PREVIEW_NEXT, "&Next Page"},
-        {AFX_ID_PREVIEW_PREV, "Pre&v Page"}, {AFX_ID_PREVIEW_NUMPAGE, "&Two Page"},
-        {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"},  {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
-        {AFX_ID_PREVIEW_CLOSE, "&Close"}};
+    static const Button kButtons[] = {{AFX_ID_PREVIEW_PRINT, "&Print..."}, {AFX_ID_PREVIEW_NEXT, "&Next Page"},
+                                      {AFX_ID_PREVIEW_PREV, "Pre&v Page"}, {AFX_ID_PREVIEW_NUMPAGE, "&Two Page"},
+                                      {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"}, {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
+                                      {AFX_ID_PREVIEW_CLOSE, "&Close"}};
     std::vector<WORD> w;
     auto dw = [&w](DWORD d) {
       w.push_back(LOWORD(d));
@@ -443,20 +441,20 @@ void CView::OnFilePrintPreview() { AfxFilePrintPreview(this); }
 IMPLEMENT_DYNCREATE(CPreviewView, CView)
 
 BEGIN_MESSAGE_MAP(CPreviewView, CView)
-  ON_WM_ERASEBKGND()
-  ON_WM_SIZE()
-  ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
-  ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnNextPage)
-  ON_COMMAND(AFX_ID_PREVIEW_PREV, OnPrevPage)
-  ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
-  ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, OnNumPageChange)
-  ON_COMMAND(AFX_ID_PREVIEW_ZOOMIN, OnZoomIn)
-  ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, OnZoomOut)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, OnUpdateNextPage)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, OnUpdatePrevPage)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, OnUpdateNumPageChange)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, OnUpdateZoomIn)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, OnUpdateZoomOut)
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
+ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnNextPage)
+ON_COMMAND(AFX_ID_PREVIEW_PREV, OnPrevPage)
+ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
+ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, OnNumPageChange)
+ON_COMMAND(AFX_ID_PREVIEW_ZOOMIN, OnZoomIn)
+ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, OnZoomOut)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, OnUpdateNextPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, OnUpdatePrevPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, OnUpdateNumPageChange)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, OnUpdateZoomIn)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, OnUpdateZoomOut)
 END_MESSAGE_MAP()
 
 CPreviewView::CPreviewView()
@@ -589,8 +587,8 @@ void CPreviewView::SetScaledSize(UINT nPage) {
   int ph = pi.sizeUnscaled.cy > 0 ? pi.sizeUnscaled.cy : 1;
   // Zoomed out: the whole page fits; zoomed in: true size on the screen
   // (screen pixels per printer dot); the middle step lies between.
-  CSize fit = (MulDiv(display.cx, 1000, pw) < MulDiv(display.cy, 1000, ph)) ? CSize(display.cx, pw)
-                                                                             : CSize(display.cy, ph);
+  CSize fit =
+      (MulDiv(display.cx, 1000, pw) < MulDiv(display.cy, 1000, ph)) ? CSize(display.cx, pw) : CSize(display.cy, ph);
   pi.sizeZoomOutRatio = fit;
   CClientDC dcScreen(this);
   int screenPPI = dcScreen.GetDeviceCaps(LOGPIXELSY);
@@ -716,8 +714,7 @@ void CPreviewView::OnNextPage() {
 }
 
 void CPreviewView::OnPrevPage() {
-  if (m_pPreviewInfo != NULL && m_nCurrentPage > m_pPreviewInfo->GetMinPage())
-    SetCurrentPage(m_nCurrentPage - 1, TRUE);
+  if (m_pPreviewInfo != NULL && m_nCurrentPage > m_pPreviewInfo->GetMinPage()) SetCurrentPage(m_nCurrentPage - 1, TRUE);
 }
 
 void CPreviewView::OnPreviewPrint() {

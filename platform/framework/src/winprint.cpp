@@ -161,8 +161,8 @@ BOOL AFXAPI AfxDoPreparePrinting(CView* pView, CPrintInfo* pInfo) {
   CPrintDialog* pPD = pInfo->m_pPD;
   if (pPD->m_pd.nMinPage > pPD->m_pd.nMaxPage) pPD->m_pd.nMaxPage = pPD->m_pd.nMinPage;
 
-  BOOL bPrompt = !pInfo->m_bPreview && !pInfo->m_bDirect &&
-                 (!pInfo->m_bDocObject || (pInfo->m_dwFlags & PRINTFLAG_PROMPTUSER));
+  BOOL bPrompt =
+      !pInfo->m_bPreview && !pInfo->m_bDirect && (!pInfo->m_bDocObject || (pInfo->m_dwFlags & PRINTFLAG_PROMPTUSER));
   if (!bPrompt) {
     // The default printer, without asking.
     if (pPD->m_pd.hDC == NULL) {

@@ -20,17 +20,23 @@ CScrollBar* CView::GetScrollBarCtrl(int nBar) const {
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
 BEGIN_MESSAGE_MAP(CScrollView, CView)
-  ON_WM_SIZE()
-  ON_WM_HSCROLL()
-  ON_WM_VSCROLL()
-  ON_WM_MOUSEWHEEL()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 const SIZE CScrollView::sizeDefault = {0, 0};
 
 CScrollView::CScrollView()
-    : m_nMapMode(0), m_totalLog(0, 0), m_totalDev(0, 0), m_pageDev(0, 0), m_lineDev(0, 0), m_ptScrollDev(0, 0),
-      m_bCenter(FALSE), m_bInsideUpdate(FALSE) {}
+    : m_nMapMode(0),
+      m_totalLog(0, 0),
+      m_totalDev(0, 0),
+      m_pageDev(0, 0),
+      m_lineDev(0, 0),
+      m_ptScrollDev(0, 0),
+      m_bCenter(FALSE),
+      m_bInsideUpdate(FALSE) {}
 
 CScrollView::~CScrollView() {}
 
@@ -180,7 +186,8 @@ void CScrollView::FillOutsideRect(CDC* pDC, CBrush* pBrush) {
   CRect rc;
   GetClientRect(&rc);
   if (rc.right > m_totalDev.cx) pDC->FillRect(CRect(m_totalDev.cx, rc.top, rc.right, rc.bottom), pBrush);
-  if (rc.bottom > m_totalDev.cy) pDC->FillRect(CRect(rc.left, m_totalDev.cy, imin(rc.right, (LONG)m_totalDev.cx), rc.bottom), pBrush);
+  if (rc.bottom > m_totalDev.cy)
+    pDC->FillRect(CRect(rc.left, m_totalDev.cy, imin(rc.right, (LONG)m_totalDev.cx), rc.bottom), pBrush);
 }
 
 void CScrollView::ResizeParentToFit(BOOL bShrinkOnly) {
@@ -192,7 +199,8 @@ void CScrollView::ResizeParentToFit(BOOL bShrinkOnly) {
   pFrame->GetWindowRect(&rcFrame);
   CRect rcClient;
   GetWindowRect(&rcClient);
-  CSize size(rcFrame.Width() - rcClient.Width() + rcView.Width(), rcFrame.Height() - rcClient.Height() + rcView.Height());
+  CSize size(rcFrame.Width() - rcClient.Width() + rcView.Width(),
+             rcFrame.Height() - rcClient.Height() + rcView.Height());
   if (bShrinkOnly) {
     size.cx = imin(size.cx, (LONG)rcFrame.Width());
     size.cy = imin(size.cy, (LONG)rcFrame.Height());
@@ -200,7 +208,9 @@ void CScrollView::ResizeParentToFit(BOOL bShrinkOnly) {
   pFrame->SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CScrollView::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) { CView::CalcWindowRect(lpClientRect, nAdjustType); }
+void CScrollView::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+  CView::CalcWindowRect(lpClientRect, nAdjustType);
+}
 
 void CScrollView::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
@@ -234,24 +244,52 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
   int x = pt.x, y = pt.y;
   int xMax = imax(0, m_totalDev.cx - rc.Width()), yMax = imax(0, m_totalDev.cy - rc.Height());
   switch (LOBYTE(nScrollCode)) {
-    case SB_TOP: x = 0; break;
-    case SB_BOTTOM: x = xMax; break;
-    case SB_LINEUP: x -= m_lineDev.cx; break;
-    case SB_LINEDOWN: x += m_lineDev.cx; break;
-    case SB_PAGEUP: x -= m_pageDev.cx; break;
-    case SB_PAGEDOWN: x += m_pageDev.cx; break;
+    case SB_TOP:
+      x = 0;
+      break;
+    case SB_BOTTOM:
+      x = xMax;
+      break;
+    case SB_LINEUP:
+      x -= m_lineDev.cx;
+      break;
+    case SB_LINEDOWN:
+      x += m_lineDev.cx;
+      break;
+    case SB_PAGEUP:
+      x -= m_pageDev.cx;
+      break;
+    case SB_PAGEDOWN:
+      x += m_pageDev.cx;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: x = (int)nPos; break;
+    case SB_THUMBPOSITION:
+      x = (int)nPos;
+      break;
   }
   switch (HIBYTE(nScrollCode)) {
-    case SB_TOP: y = 0; break;
-    case SB_BOTTOM: y = yMax; break;
-    case SB_LINEUP: y -= m_lineDev.cy; break;
-    case SB_LINEDOWN: y += m_lineDev.cy; break;
-    case SB_PAGEUP: y -= m_pageDev.cy; break;
-    case SB_PAGEDOWN: y += m_pageDev.cy; break;
+    case SB_TOP:
+      y = 0;
+      break;
+    case SB_BOTTOM:
+      y = yMax;
+      break;
+    case SB_LINEUP:
+      y -= m_lineDev.cy;
+      break;
+    case SB_LINEDOWN:
+      y += m_lineDev.cy;
+      break;
+    case SB_PAGEUP:
+      y -= m_pageDev.cy;
+      break;
+    case SB_PAGEDOWN:
+      y += m_pageDev.cy;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: y = (int)nPos; break;
+    case SB_THUMBPOSITION:
+      y = (int)nPos;
+      break;
   }
   return OnScrollBy(CSize(x - pt.x, y - pt.y), bDoScroll);
 }
@@ -277,8 +315,8 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
 IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFormView, CScrollView)
-  ON_WM_CREATE()
-  ON_WM_SETFOCUS()
+ON_WM_CREATE()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CFormView::CFormView(LPCTSTR lpszTemplateName) : m_lpszTemplateName(lpszTemplateName), m_hWndFocus(NULL) {}
@@ -303,8 +341,10 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwRequestedStyle, const RECT& rec
   SetScrollSizes(MM_TEXT, rcTemplate.Size());
   ModifyStyle(0, dwRequestedStyle & (WS_BORDER | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL), SWP_FRAMECHANGED);
   ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
-  SetWindowPos(NULL, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (pContext != NULL && pContext->m_pCurrentDoc != NULL && m_pDocument == NULL) pContext->m_pCurrentDoc->AddView(this);
+  SetWindowPos(NULL, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (pContext != NULL && pContext->m_pCurrentDoc != NULL && m_pDocument == NULL)
+    pContext->m_pCurrentDoc->AddView(this);
   if (dwRequestedStyle & WS_VISIBLE) ShowWindow(SW_NORMAL);
   return TRUE;
 }

@@ -5,25 +5,42 @@
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
-  ON_WM_SETCURSOR()
-  ON_WM_MOUSEMOVE()
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_LBUTTONUP()
-  ON_WM_CANCELMODE()
-  ON_WM_KEYDOWN()
-  ON_WM_SIZE()
-  ON_WM_HSCROLL()
-  ON_WM_VSCROLL()
-  ON_WM_MOUSEWHEEL()
+ON_WM_SETCURSOR()
+ON_WM_MOUSEMOVE()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_CANCELMODE()
+ON_WM_KEYDOWN()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CSplitterWnd::CSplitterWnd()
-    : m_pDynamicViewClass(NULL), m_nMaxRows(0), m_nMaxCols(0), m_cxSplitter(7), m_cySplitter(7), m_cxBorderShare(0),
-      m_cyBorderShare(0), m_cxSplitterGap(7), m_cySplitterGap(7), m_cxBorder(2), m_cyBorder(2), m_nRows(0), m_nCols(0),
-      m_bHasHScroll(FALSE), m_bHasVScroll(FALSE), m_pColInfo(NULL), m_pRowInfo(NULL), m_bTracking(FALSE),
-      m_bTracking2(FALSE), m_ptTrackOffset(0, 0), m_htTrack(noHit) {}
+    : m_pDynamicViewClass(NULL),
+      m_nMaxRows(0),
+      m_nMaxCols(0),
+      m_cxSplitter(7),
+      m_cySplitter(7),
+      m_cxBorderShare(0),
+      m_cyBorderShare(0),
+      m_cxSplitterGap(7),
+      m_cySplitterGap(7),
+      m_cxBorder(2),
+      m_cyBorder(2),
+      m_nRows(0),
+      m_nCols(0),
+      m_bHasHScroll(FALSE),
+      m_bHasVScroll(FALSE),
+      m_pColInfo(NULL),
+      m_pRowInfo(NULL),
+      m_bTracking(FALSE),
+      m_bTracking2(FALSE),
+      m_ptTrackOffset(0, 0),
+      m_htTrack(noHit) {}
 
 CSplitterWnd::~CSplitterWnd() {
   delete[] m_pRowInfo;
@@ -194,7 +211,8 @@ void CSplitterWnd::RecalcLayout() {
   for (int col = 0; col < m_nCols; col++) {
     int cx = m_pColInfo[col].nCurSize;
     HWND hBar = ::GetDlgItem(m_hWnd, AFX_IDW_HSCROLL_FIRST + col);
-    if (hBar != NULL) hDWP = ::DeferWindowPos(hDWP, hBar, NULL, x, rectInside.bottom, cx, cyHScroll, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hBar != NULL)
+      hDWP = ::DeferWindowPos(hDWP, hBar, NULL, x, rectInside.bottom, cx, cyHScroll, SWP_NOZORDER | SWP_NOACTIVATE);
     int y = rectInside.top;
     for (int row = 0; row < m_nRows; row++) {
       int cy = m_pRowInfo[row].nCurSize;
@@ -208,7 +226,8 @@ void CSplitterWnd::RecalcLayout() {
   for (int row = 0; row < m_nRows; row++) {
     int cy = m_pRowInfo[row].nCurSize;
     HWND hBar = ::GetDlgItem(m_hWnd, AFX_IDW_VSCROLL_FIRST + row);
-    if (hBar != NULL) hDWP = ::DeferWindowPos(hDWP, hBar, NULL, rectInside.right, y, cxVScroll, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hBar != NULL)
+      hDWP = ::DeferWindowPos(hDWP, hBar, NULL, rectInside.right, y, cxVScroll, cy, SWP_NOZORDER | SWP_NOACTIVATE);
     y += cy + m_cySplitterGap;
   }
   ::EndDeferWindowPos(hDWP);
@@ -313,9 +332,12 @@ BOOL CSplitterWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     ScreenToClient(&pt);
     int ht = HitTest(pt);
     LPCTSTR idc = NULL;
-    if (ht == vSplitterBox || (ht >= vSplitterBar1 && ht <= vSplitterBar15)) idc = IDC_SIZENS;
-    else if (ht == hSplitterBox || (ht >= hSplitterBar1 && ht <= hSplitterBar15)) idc = IDC_SIZEWE;
-    else if (ht >= splitterIntersection1) idc = IDC_SIZEALL;
+    if (ht == vSplitterBox || (ht >= vSplitterBar1 && ht <= vSplitterBar15))
+      idc = IDC_SIZENS;
+    else if (ht == hSplitterBox || (ht >= hSplitterBar1 && ht <= hSplitterBar15))
+      idc = IDC_SIZEWE;
+    else if (ht >= splitterIntersection1)
+      idc = IDC_SIZEALL;
     if (idc != NULL) {
       ::SetCursor(::LoadCursor(NULL, idc));
       return TRUE;
@@ -368,17 +390,22 @@ void CSplitterWnd::OnLButtonUp(UINT, CPoint) { StopTracking(TRUE); }
 void CSplitterWnd::OnCancelMode() { StopTracking(FALSE); }
 
 void CSplitterWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (m_bTracking && nChar == VK_ESCAPE) StopTracking(FALSE);
-  else if (m_bTracking && nChar == VK_RETURN) StopTracking(TRUE);
-  else CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+  if (m_bTracking && nChar == VK_ESCAPE)
+    StopTracking(FALSE);
+  else if (m_bTracking && nChar == VK_RETURN)
+    StopTracking(TRUE);
+  else
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CSplitterWnd::OnLButtonDblClk(UINT, CPoint pt) {
   // Double-click on a bar of a dynamic splitter removes the split.
   int ht = HitTest(pt);
   if (m_pDynamicViewClass == NULL) return;
-  if (ht >= vSplitterBar1 && ht <= vSplitterBar15) DeleteRow(ht - vSplitterBar1 + 1);
-  else if (ht >= hSplitterBar1 && ht <= hSplitterBar15) DeleteColumn(ht - hSplitterBar1 + 1);
+  if (ht >= vSplitterBar1 && ht <= vSplitterBar15)
+    DeleteRow(ht - vSplitterBar1 + 1);
+  else if (ht >= hSplitterBar1 && ht <= hSplitterBar15)
+    DeleteColumn(ht - hSplitterBar1 + 1);
 }
 
 void CSplitterWnd::StopTracking(BOOL bAccept) {
@@ -418,8 +445,10 @@ void CSplitterWnd::TrackRowSize(int y, int row) {
   int cy = y - yTop;
   m_pRowInfo[row].nIdealSize = imax(0, cy);
   if (m_pDynamicViewClass != NULL && m_nRows > 1) {
-    if (cy < m_pRowInfo[row].nMinSize) DeleteRow(row);
-    else if (rectInside.bottom - y - m_cySplitterGap < m_pRowInfo[row + 1].nMinSize) DeleteRow(row + 1);
+    if (cy < m_pRowInfo[row].nMinSize)
+      DeleteRow(row);
+    else if (rectInside.bottom - y - m_cySplitterGap < m_pRowInfo[row + 1].nMinSize)
+      DeleteRow(row + 1);
   }
 }
 
@@ -431,8 +460,10 @@ void CSplitterWnd::TrackColumnSize(int x, int col) {
   int cx = x - xLeft;
   m_pColInfo[col].nIdealSize = imax(0, cx);
   if (m_pDynamicViewClass != NULL && m_nCols > 1) {
-    if (cx < m_pColInfo[col].nMinSize) DeleteColumn(col);
-    else if (rectInside.right - x - m_cxSplitterGap < m_pColInfo[col + 1].nMinSize) DeleteColumn(col + 1);
+    if (cx < m_pColInfo[col].nMinSize)
+      DeleteColumn(col);
+    else if (rectInside.right - x - m_cxSplitterGap < m_pColInfo[col + 1].nMinSize)
+      DeleteColumn(col + 1);
   }
 }
 
@@ -555,8 +586,10 @@ void CSplitterWnd::SetActivePane(int row, int col, CWnd* pWnd) {
   CWnd* pPane = pWnd != NULL ? pWnd : GetPane(row, col);
   if (pPane == NULL) return;
   CFrameWnd* pFrame = GetParentFrame();
-  if (pFrame != NULL && pPane->IsKindOf(RUNTIME_CLASS(CView))) pFrame->SetActiveView((CView*)pPane);
-  else pPane->SetFocus();
+  if (pFrame != NULL && pPane->IsKindOf(RUNTIME_CLASS(CView)))
+    pFrame->SetActiveView((CView*)pPane);
+  else
+    pPane->SetFocus();
 }
 
 BOOL CSplitterWnd::CanActivateNext(BOOL) { return m_nRows * m_nCols > 1; }
@@ -636,7 +669,8 @@ void CSplitterWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 
 BOOL CSplitterWnd::OnMouseWheel(UINT fFlags, short zDelta, CPoint point) {
   CWnd* pPane = GetActivePane();
-  if (pPane != NULL) return (BOOL)pPane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(fFlags, zDelta), MAKELPARAM(point.x, point.y));
+  if (pPane != NULL)
+    return (BOOL)pPane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(fFlags, zDelta), MAKELPARAM(point.x, point.y));
   return FALSE;
 }
 

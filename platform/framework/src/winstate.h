@@ -45,10 +45,10 @@ struct AFX_THREAD_WIN_STATE {
   CFwHandleMap<HMENU, CMenu> menuMap;
   CFwHandleMap<HDC, CDC> dcMap;
   CFwHandleMap<HGDIOBJ, CGdiObject> gdiMap;
-  CWnd* pWndInit = NULL;       // window whose creation is being hooked
+  CWnd* pWndInit = NULL;  // window whose creation is being hooked
   HHOOK hHookCbt = NULL;
-  MSG lastSentMsg = {};        // message being handled (for Default)
-  MSG msgCur = {};             // message being pumped
+  MSG lastSentMsg = {};  // message being handled (for Default)
+  MSG msgCur = {};       // message being pumped
   int nTempMapLock = 0;
   CWnd* pRoutingFrame = NULL;
   CView* pRoutingView = NULL;

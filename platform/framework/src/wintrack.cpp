@@ -3,8 +3,15 @@
 #include "platform/framework/src/winminmax.h"
 
 CRectTracker::CRectTracker()
-    : m_rect(0, 0, 0, 0), m_sizeMin(0, 0), m_nStyle(0), m_nHandleSize(7), m_rectLast(0, 0, 0, 0), m_sizeLast(0, 0),
-      m_bErase(FALSE), m_bFinalErase(FALSE), m_bAllowInvert(FALSE) {
+    : m_rect(0, 0, 0, 0),
+      m_sizeMin(0, 0),
+      m_nStyle(0),
+      m_nHandleSize(7),
+      m_rectLast(0, 0, 0, 0),
+      m_sizeLast(0, 0),
+      m_bErase(FALSE),
+      m_bFinalErase(FALSE),
+      m_bAllowInvert(FALSE) {
   m_sizeMin = CSize(m_nHandleSize * 2, m_nHandleSize * 2);
 }
 
@@ -161,14 +168,34 @@ void CRectTracker::GetModifyPointers(int nHandle, int** ppx, int** ppy, int* px,
   LONG* pRight = &m_rect.right;
   LONG* pBottom = &m_rect.bottom;
   switch (nHandle) {
-    case hitTopLeft: *ppx = (int*)pLeft; *ppy = (int*)pTop; break;
-    case hitTopRight: *ppx = (int*)pRight; *ppy = (int*)pTop; break;
-    case hitBottomRight: *ppx = (int*)pRight; *ppy = (int*)pBottom; break;
-    case hitBottomLeft: *ppx = (int*)pLeft; *ppy = (int*)pBottom; break;
-    case hitTop: *ppy = (int*)pTop; break;
-    case hitRight: *ppx = (int*)pRight; break;
-    case hitBottom: *ppy = (int*)pBottom; break;
-    case hitLeft: *ppx = (int*)pLeft; break;
+    case hitTopLeft:
+      *ppx = (int*)pLeft;
+      *ppy = (int*)pTop;
+      break;
+    case hitTopRight:
+      *ppx = (int*)pRight;
+      *ppy = (int*)pTop;
+      break;
+    case hitBottomRight:
+      *ppx = (int*)pRight;
+      *ppy = (int*)pBottom;
+      break;
+    case hitBottomLeft:
+      *ppx = (int*)pLeft;
+      *ppy = (int*)pBottom;
+      break;
+    case hitTop:
+      *ppy = (int*)pTop;
+      break;
+    case hitRight:
+      *ppx = (int*)pRight;
+      break;
+    case hitBottom:
+      *ppy = (int*)pBottom;
+      break;
+    case hitLeft:
+      *ppx = (int*)pLeft;
+      break;
   }
   if (px != NULL && *ppx != NULL) *px = **ppx;
   if (py != NULL && *ppy != NULL) *py = **ppy;
@@ -188,7 +215,8 @@ void CRectTracker::AdjustRect(int nHandle, LPRECT) {
   int nNewHeight = m_rect.Height(), nAbsHeight = m_bAllowInvert ? abs(nNewHeight) : nNewHeight;
   if (py != NULL && nAbsHeight < m_sizeMin.cy) {
     nNewHeight = nAbsHeight != 0 ? nNewHeight / nAbsHeight : 1;
-    *py = (py == (int*)&m_rect.top) ? m_rect.bottom - nNewHeight * m_sizeMin.cy : m_rect.top + nNewHeight * m_sizeMin.cy;
+    *py =
+        (py == (int*)&m_rect.top) ? m_rect.bottom - nNewHeight * m_sizeMin.cy : m_rect.top + nNewHeight * m_sizeMin.cy;
   }
 }
 
@@ -203,8 +231,10 @@ void CRectTracker::DrawTrackerRect(LPCRECT lpRect, CWnd* pWndClipTo, CDC* pDC, C
   }
   CSize size(0, 0);
   if (!m_bFinalErase) {
-    if (m_nStyle & hatchInside) size = CSize(rect.Width(), rect.Height());
-    else size = CSize(1, 1);
+    if (m_nStyle & hatchInside)
+      size = CSize(rect.Width(), rect.Height());
+    else
+      size = CSize(1, 1);
   }
   CBrush brush(RGB(128, 128, 128));
   CBrush* pOld = pDC->SelectObject(&brush);
@@ -213,7 +243,8 @@ void CRectTracker::DrawTrackerRect(LPCRECT lpRect, CWnd* pWndClipTo, CDC* pDC, C
     pDC->PatBlt(r.left, r.top, r.Width(), m_sizeLast.cy, PATINVERT);
     pDC->PatBlt(r.left, r.bottom - m_sizeLast.cy, r.Width(), m_sizeLast.cy, PATINVERT);
     pDC->PatBlt(r.left, r.top + m_sizeLast.cy, m_sizeLast.cx, r.Height() - 2 * m_sizeLast.cy, PATINVERT);
-    pDC->PatBlt(r.right - m_sizeLast.cx, r.top + m_sizeLast.cy, m_sizeLast.cx, r.Height() - 2 * m_sizeLast.cy, PATINVERT);
+    pDC->PatBlt(r.right - m_sizeLast.cx, r.top + m_sizeLast.cy, m_sizeLast.cx, r.Height() - 2 * m_sizeLast.cy,
+                PATINVERT);
   }
   if (!m_bFinalErase) {
     pDC->PatBlt(rect.left, rect.top, rect.Width(), size.cy, PATINVERT);
@@ -307,8 +338,10 @@ BOOL CRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pWnd
     }
   }
 ExitLoop:
-  if (pWndClipTo != NULL) pWndClipTo->ReleaseDC(pDrawDC);
-  else pWnd->ReleaseDC(pDrawDC);
+  if (pWndClipTo != NULL)
+    pWndClipTo->ReleaseDC(pDrawDC);
+  else
+    pWnd->ReleaseDC(pDrawDC);
   ::ReleaseCapture();
   if (!m_bAllowInvert) m_rect.NormalizeRect();
   // A click without movement is no change.

@@ -95,7 +95,8 @@ static void AfxEndDeferRegisterClass() {
   wc.hbrBackground = NULL;
   wc.lpszClassName = AFX_MDIFRAME_CLASS_NAME;
   AfxRegisterClass(&wc);
-  INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES};
+  INITCOMMONCONTROLSEX icc = {sizeof(icc),
+                              ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES};
   ::InitCommonControlsEx(&icc);
 }
 
@@ -106,7 +107,8 @@ static void AfxEndDeferRegisterClass() {
 
 static LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   AFX_THREAD_WIN_STATE* pState = AfxGetThreadWinState();
-  if (code != HCBT_CREATEWND || pState->pWndInit == NULL) return ::CallNextHookEx(pState->hHookCbt, code, wParam, lParam);
+  if (code != HCBT_CREATEWND || pState->pWndInit == NULL)
+    return ::CallNextHookEx(pState->hHookCbt, code, wParam, lParam);
   HWND hWnd = (HWND)wParam;
   CWnd* pWndInit = pState->pWndInit;
   pState->pWndInit = NULL;
@@ -120,7 +122,8 @@ static LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 
 void AFXAPI AfxHookWindowCreate(CWnd* pWnd) {
   AFX_THREAD_WIN_STATE* pState = AfxGetThreadWinState();
-  if (pState->hHookCbt == NULL) pState->hHookCbt = ::SetWindowsHookEx(WH_CBT, AfxCbtFilterHook, NULL, ::GetCurrentThreadId());
+  if (pState->hHookCbt == NULL)
+    pState->hHookCbt = ::SetWindowsHookEx(WH_CBT, AfxCbtFilterHook, NULL, ::GetCurrentThreadId());
   pState->pWndInit = pWnd;
 }
 
@@ -359,12 +362,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // Message dispatch
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-  ON_WM_NCDESTROY()
-  ON_WM_DRAWITEM()
-  ON_WM_MEASUREITEM()
-  ON_WM_COMPAREITEM()
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+ON_WM_NCDESTROY()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
+ON_WM_COMPAREITEM()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 static const AFX_MSGMAP_ENTRY* AfxFindWndMsgEntry(const AFX_MSGMAP* pMap, UINT message) {
@@ -411,155 +414,155 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   CPoint pt((short)LOWORD(lParam), (short)HIWORD(lParam));
   switch (nSig) {
     case AfxSig_lwl:
-      lResult = AFX_CALL(LRESULT (CCmdTarget::*)(WPARAM, LPARAM), wParam, lParam);
+      lResult = AFX_CALL(LRESULT(CCmdTarget::*)(WPARAM, LPARAM), wParam, lParam);
       break;
     case AfxSig_vwl:
-      AFX_CALL(void (CCmdTarget::*)(WPARAM, LPARAM), wParam, lParam);
+      AFX_CALL(void(CCmdTarget::*)(WPARAM, LPARAM), wParam, lParam);
       break;
     case AfxSig_v_v:
-      AFX_CALL(void (CCmdTarget::*)());
+      AFX_CALL(void(CCmdTarget::*)());
       break;
     case AfxSig_b_v:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)());
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)());
       break;
     case AfxSig_i_v:
-      lResult = AFX_CALL(int (CCmdTarget::*)());
+      lResult = AFX_CALL(int(CCmdTarget::*)());
       break;
     case AfxSig_u_v:
-      lResult = AFX_CALL(UINT (CCmdTarget::*)());
+      lResult = AFX_CALL(UINT(CCmdTarget::*)());
       break;
     case AfxSig_i_CREATE:
-      lResult = AFX_CALL(int (CCmdTarget::*)(LPCREATESTRUCT), (LPCREATESTRUCT)lParam);
+      lResult = AFX_CALL(int(CCmdTarget::*)(LPCREATESTRUCT), (LPCREATESTRUCT)lParam);
       break;
     case AfxSig_v_u_i_i:
-      AFX_CALL(void (CCmdTarget::*)(UINT, int, int), (UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
+      AFX_CALL(void(CCmdTarget::*)(UINT, int, int), (UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
       break;
     case AfxSig_v_i_i:
-      AFX_CALL(void (CCmdTarget::*)(int, int), (short)LOWORD(lParam), (short)HIWORD(lParam));
+      AFX_CALL(void(CCmdTarget::*)(int, int), (short)LOWORD(lParam), (short)HIWORD(lParam));
       break;
     case AfxSig_v_u_pt:
-      AFX_CALL(void (CCmdTarget::*)(UINT, CPoint), (UINT)wParam, pt);
+      AFX_CALL(void(CCmdTarget::*)(UINT, CPoint), (UINT)wParam, pt);
       break;
     case AfxSig_v_u_pt_NC:
-      AFX_CALL(void (CCmdTarget::*)(UINT, CPoint), (UINT)wParam, pt);
+      AFX_CALL(void(CCmdTarget::*)(UINT, CPoint), (UINT)wParam, pt);
       break;
     case AfxSig_b_u_s_pt:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)(UINT, short, CPoint), (UINT)LOWORD(wParam), (short)HIWORD(wParam), pt);
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)(UINT, short, CPoint), (UINT)LOWORD(wParam), (short)HIWORD(wParam), pt);
       if (!lResult) return FALSE;
       break;
     case AfxSig_v_u_u_u:
-      AFX_CALL(void (CCmdTarget::*)(UINT, UINT, UINT), (UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam));
+      AFX_CALL(void(CCmdTarget::*)(UINT, UINT, UINT), (UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam));
       break;
     case AfxSig_v_W:
     case AfxSig_v_W_CP:
-      AFX_CALL(void (CCmdTarget::*)(CWnd*), CWnd::FromHandle((HWND)wParam));
+      AFX_CALL(void(CCmdTarget::*)(CWnd*), CWnd::FromHandle((HWND)wParam));
       break;
     case AfxSig_v_W_pt:
-      AFX_CALL(void (CCmdTarget::*)(CWnd*, CPoint), CWnd::FromHandle((HWND)wParam), pt);
+      AFX_CALL(void(CCmdTarget::*)(CWnd*, CPoint), CWnd::FromHandle((HWND)wParam), pt);
       break;
     case AfxSig_b_D:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)(CDC*), CDC::FromHandle((HDC)wParam));
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)(CDC*), CDC::FromHandle((HDC)wParam));
       break;
     case AfxSig_v_up:
-      AFX_CALL(void (CCmdTarget::*)(UINT_PTR), (UINT_PTR)wParam);
+      AFX_CALL(void(CCmdTarget::*)(UINT_PTR), (UINT_PTR)wParam);
       break;
     case AfxSig_v_u_u_Scroll:
-      AFX_CALL(void (CCmdTarget::*)(UINT, UINT, CScrollBar*), (UINT)LOWORD(wParam), (UINT)(short)HIWORD(wParam),
+      AFX_CALL(void(CCmdTarget::*)(UINT, UINT, CScrollBar*), (UINT)LOWORD(wParam), (UINT)(short)HIWORD(wParam),
                (CScrollBar*)CWnd::FromHandle((HWND)lParam));
       break;
     case AfxSig_b_W_u_u:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)(CWnd*, UINT, UINT), CWnd::FromHandle((HWND)wParam),
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)(CWnd*, UINT, UINT), CWnd::FromHandle((HWND)wParam),
                          (UINT)(short)LOWORD(lParam), (UINT)HIWORD(lParam));
       break;
     case AfxSig_i_W_u_u:
-      lResult = AFX_CALL(int (CCmdTarget::*)(CWnd*, UINT, UINT), CWnd::FromHandle((HWND)wParam),
+      lResult = AFX_CALL(int(CCmdTarget::*)(CWnd*, UINT, UINT), CWnd::FromHandle((HWND)wParam),
                          (UINT)(short)LOWORD(lParam), (UINT)HIWORD(lParam));
       break;
     case AfxSig_b_HELPINFO:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)(HELPINFO*), (HELPINFO*)lParam);
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)(HELPINFO*), (HELPINFO*)lParam);
       break;
     case AfxSig_v_b_W_W:
       // WM_MDIACTIVATE: lParam is the window being activated.
-      AFX_CALL(void (CCmdTarget::*)(BOOL, CWnd*, CWnd*), (HWND)lParam == m_hWnd, CWnd::FromHandle((HWND)lParam),
+      AFX_CALL(void(CCmdTarget::*)(BOOL, CWnd*, CWnd*), (HWND)lParam == m_hWnd, CWnd::FromHandle((HWND)lParam),
                CWnd::FromHandle((HWND)wParam));
       break;
     case AfxSig_v_u_W_b:
-      AFX_CALL(void (CCmdTarget::*)(UINT, CWnd*, BOOL), (UINT)LOWORD(wParam), CWnd::FromHandle((HWND)lParam),
+      AFX_CALL(void(CCmdTarget::*)(UINT, CWnd*, BOOL), (UINT)LOWORD(wParam), CWnd::FromHandle((HWND)lParam),
                (BOOL)HIWORD(wParam));
       break;
     case AfxSig_v_b_u:
-      AFX_CALL(void (CCmdTarget::*)(BOOL, UINT), (BOOL)wParam, (UINT)lParam);
+      AFX_CALL(void(CCmdTarget::*)(BOOL, UINT), (BOOL)wParam, (UINT)lParam);
       break;
     case AfxSig_v_b:
-      AFX_CALL(void (CCmdTarget::*)(BOOL), (BOOL)wParam);
+      AFX_CALL(void(CCmdTarget::*)(BOOL), (BOOL)wParam);
       break;
     case AfxSig_v_b_dw:
-      AFX_CALL(void (CCmdTarget::*)(BOOL, DWORD), (BOOL)wParam, (DWORD)lParam);
+      AFX_CALL(void(CCmdTarget::*)(BOOL, DWORD), (BOOL)wParam, (DWORD)lParam);
       break;
     case AfxSig_b_b:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)(BOOL), (BOOL)wParam);
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)(BOOL), (BOOL)wParam);
       break;
     case AfxSig_v_MINMAX:
-      AFX_CALL(void (CCmdTarget::*)(MINMAXINFO*), (MINMAXINFO*)lParam);
+      AFX_CALL(void(CCmdTarget::*)(MINMAXINFO*), (MINMAXINFO*)lParam);
       break;
     case AfxSig_v_POS:
-      AFX_CALL(void (CCmdTarget::*)(WINDOWPOS*), (WINDOWPOS*)lParam);
+      AFX_CALL(void(CCmdTarget::*)(WINDOWPOS*), (WINDOWPOS*)lParam);
       break;
     case AfxSig_h_D_W_u: {
       UINT nCtlType = message - WM_CTLCOLORMSGBOX;
-      lResult = (LRESULT)AFX_CALL(HBRUSH (CCmdTarget::*)(CDC*, CWnd*, UINT), CDC::FromHandle((HDC)wParam),
+      lResult = (LRESULT)AFX_CALL(HBRUSH(CCmdTarget::*)(CDC*, CWnd*, UINT), CDC::FromHandle((HDC)wParam),
                                   CWnd::FromHandle((HWND)lParam), nCtlType);
       break;
     }
     case AfxSig_v_i_DRAW:
-      AFX_CALL(void (CCmdTarget::*)(int, LPDRAWITEMSTRUCT), (int)wParam, (LPDRAWITEMSTRUCT)lParam);
+      AFX_CALL(void(CCmdTarget::*)(int, LPDRAWITEMSTRUCT), (int)wParam, (LPDRAWITEMSTRUCT)lParam);
       lResult = TRUE;
       break;
     case AfxSig_v_i_MEASURE:
-      AFX_CALL(void (CCmdTarget::*)(int, LPMEASUREITEMSTRUCT), (int)wParam, (LPMEASUREITEMSTRUCT)lParam);
+      AFX_CALL(void(CCmdTarget::*)(int, LPMEASUREITEMSTRUCT), (int)wParam, (LPMEASUREITEMSTRUCT)lParam);
       lResult = TRUE;
       break;
     case AfxSig_i_i_COMPARE:
-      lResult = AFX_CALL(int (CCmdTarget::*)(int, LPCOMPAREITEMSTRUCT), (int)wParam, (LPCOMPAREITEMSTRUCT)lParam);
+      lResult = AFX_CALL(int(CCmdTarget::*)(int, LPCOMPAREITEMSTRUCT), (int)wParam, (LPCOMPAREITEMSTRUCT)lParam);
       break;
     case AfxSig_v_DROP:
-      AFX_CALL(void (CCmdTarget::*)(HDROP), (HDROP)wParam);
+      AFX_CALL(void(CCmdTarget::*)(HDROP), (HDROP)wParam);
       break;
     case AfxSig_v_M_u_b:
-      AFX_CALL(void (CCmdTarget::*)(CMenu*, UINT, BOOL), CMenu::FromHandle((HMENU)wParam), (UINT)LOWORD(lParam),
+      AFX_CALL(void(CCmdTarget::*)(CMenu*, UINT, BOOL), CMenu::FromHandle((HMENU)wParam), (UINT)LOWORD(lParam),
                (BOOL)HIWORD(lParam));
       break;
     case AfxSig_v_M:
-      AFX_CALL(void (CCmdTarget::*)(CMenu*), CMenu::FromHandle((HMENU)wParam));
+      AFX_CALL(void(CCmdTarget::*)(CMenu*), CMenu::FromHandle((HMENU)wParam));
       break;
     case AfxSig_v_u_u_M:
-      AFX_CALL(void (CCmdTarget::*)(UINT, UINT, HMENU), (UINT)LOWORD(wParam), (UINT)HIWORD(wParam), (HMENU)lParam);
+      AFX_CALL(void(CCmdTarget::*)(UINT, UINT, HMENU), (UINT)LOWORD(wParam), (UINT)HIWORD(wParam), (HMENU)lParam);
       break;
     case AfxSig_v_u_l:
-      AFX_CALL(void (CCmdTarget::*)(UINT, LPARAM), (UINT)wParam, lParam);
+      AFX_CALL(void(CCmdTarget::*)(UINT, LPARAM), (UINT)wParam, lParam);
       break;
     case AfxSig_l_pt:
-      lResult = AFX_CALL(LRESULT (CCmdTarget::*)(CPoint), pt);
+      lResult = AFX_CALL(LRESULT(CCmdTarget::*)(CPoint), pt);
       break;
     case AfxSig_v_u_W:
-      AFX_CALL(void (CCmdTarget::*)(UINT, CWnd*), (UINT)wParam, CWnd::FromHandle((HWND)lParam));
+      AFX_CALL(void(CCmdTarget::*)(UINT, CWnd*), (UINT)wParam, CWnd::FromHandle((HWND)lParam));
       break;
     case AfxSig_b_W_COPY:
-      lResult = AFX_CALL(BOOL (CCmdTarget::*)(CWnd*, COPYDATASTRUCT*), CWnd::FromHandle((HWND)wParam),
+      lResult = AFX_CALL(BOOL(CCmdTarget::*)(CWnd*, COPYDATASTRUCT*), CWnd::FromHandle((HWND)wParam),
                          (COPYDATASTRUCT*)lParam);
       break;
     case AfxSig_v_u_s:
-      AFX_CALL(void (CCmdTarget::*)(UINT, LPCTSTR), (UINT)wParam, (LPCTSTR)lParam);
+      AFX_CALL(void(CCmdTarget::*)(UINT, LPCTSTR), (UINT)wParam, (LPCTSTR)lParam);
       break;
     case AfxSig_v_u_RECT:
-      AFX_CALL(void (CCmdTarget::*)(UINT, LPRECT), (UINT)wParam, (LPRECT)lParam);
+      AFX_CALL(void(CCmdTarget::*)(UINT, LPRECT), (UINT)wParam, (LPRECT)lParam);
       lResult = TRUE;
       break;
     case AfxSig_v_b_CALC:
-      AFX_CALL(void (CCmdTarget::*)(BOOL, NCCALCSIZE_PARAMS*), (BOOL)wParam, (NCCALCSIZE_PARAMS*)lParam);
+      AFX_CALL(void(CCmdTarget::*)(BOOL, NCCALCSIZE_PARAMS*), (BOOL)wParam, (NCCALCSIZE_PARAMS*)lParam);
       break;
     case AfxSig_i_u_W_u:
-      lResult = AFX_CALL(int (CCmdTarget::*)(UINT, CWnd*, UINT), (UINT)LOWORD(wParam), CWnd::FromHandle((HWND)lParam),
+      lResult = AFX_CALL(int(CCmdTarget::*)(UINT, CWnd*, UINT), (UINT)LOWORD(wParam), CWnd::FromHandle((HWND)lParam),
                          (UINT)HIWORD(wParam));
       break;
     default:
@@ -582,7 +585,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     state.m_pOther = NULL;
     struct CTestCmdUI : CCmdUI {
       BOOL m_bEnabled = TRUE;
-      void Enable(BOOL bOn) override { m_bEnabled = bOn; m_bEnableChanged = TRUE; }
+      void Enable(BOOL bOn) override {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+      }
       void SetCheck(int) override {}
       void SetRadio(BOOL) override {}
       void SetText(LPCTSTR) override {}
@@ -814,7 +820,8 @@ BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlag
   DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
   if (dwStyle == dwNewStyle) return FALSE;
   ::SetWindowLong(hWnd, GWL_STYLE, (LONG)dwNewStyle);
-  if (nFlags != 0) ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+  if (nFlags != 0)
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
   return TRUE;
 }
 
@@ -823,12 +830,17 @@ BOOL PASCAL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFl
   DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
   if (dwStyle == dwNewStyle) return FALSE;
   ::SetWindowLong(hWnd, GWL_EXSTYLE, (LONG)dwNewStyle);
-  if (nFlags != 0) ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+  if (nFlags != 0)
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
   return TRUE;
 }
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags); }
-BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyStyleEx(m_hWnd, dwRemove, dwAdd, nFlags); }
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags);
+}
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  return ModifyStyleEx(m_hWnd, dwRemove, dwAdd, nFlags);
+}
 
 CWnd* CWnd::GetOwner() const {
   if (m_hWndOwner != NULL) return CWnd::FromHandle(m_hWndOwner);
@@ -964,7 +976,8 @@ static void AfxSendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     } else {
       ::SendMessage(hChild, message, wParam, lParam);
     }
-    if (bDeep && ::GetTopWindow(hChild) != NULL) AfxSendToDescendants(hChild, message, wParam, lParam, bDeep, bOnlyPerm);
+    if (bDeep && ::GetTopWindow(hChild) != NULL)
+      AfxSendToDescendants(hChild, message, wParam, lParam, bDeep, bOnlyPerm);
   }
 }
 
@@ -1012,14 +1025,18 @@ int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw) {
 
 void CWnd::GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const {
   CScrollBar* pBar = GetScrollBarCtrl(nBar);
-  if (pBar != NULL) pBar->GetScrollRange(lpMinPos, lpMaxPos);
-  else ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos);
+  if (pBar != NULL)
+    pBar->GetScrollRange(lpMinPos, lpMaxPos);
+  else
+    ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos);
 }
 
 void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
   CScrollBar* pBar = GetScrollBarCtrl(nBar);
-  if (pBar != NULL) pBar->SetScrollRange(nMinPos, nMaxPos, bRedraw);
-  else ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
+  if (pBar != NULL)
+    pBar->SetScrollRange(nMinPos, nMaxPos, bRedraw);
+  else
+    ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
 }
 
 BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) {
@@ -1033,8 +1050,10 @@ BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) {
 BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw) {
   lpScrollInfo->cbSize = sizeof(*lpScrollInfo);
   CScrollBar* pBar = GetScrollBarCtrl(nBar);
-  if (pBar != NULL) ::SetScrollInfo(pBar->m_hWnd, SB_CTL, lpScrollInfo, bRedraw);
-  else ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
+  if (pBar != NULL)
+    ::SetScrollInfo(pBar->m_hWnd, SB_CTL, lpScrollInfo, bRedraw);
+  else
+    ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
   return TRUE;
 }
 
@@ -1071,14 +1090,18 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
   } layout = {};
   HWND hWndLeftOver = NULL;
   layout.bStretch = TRUE;
-  if (lpRectClient != NULL) layout.rect = *lpRectClient;
-  else ::GetClientRect(m_hWnd, &layout.rect);
+  if (lpRectClient != NULL)
+    layout.rect = *lpRectClient;
+  else
+    ::GetClientRect(m_hWnd, &layout.rect);
   if (nFlag != reposQuery) layout.hDWP = ::BeginDeferWindowPos(8);
   for (HWND hChild = ::GetTopWindow(m_hWnd); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
     UINT nIDC = (UINT)::GetDlgCtrlID(hChild);
     CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
-    if (nIDC == nIDLeftOver) hWndLeftOver = hChild;
-    else if (nIDC >= nIDFirst && nIDC <= nIDLast && pWnd != NULL) ::SendMessage(hChild, WM_SIZEPARENT, 0, (LPARAM)&layout);
+    if (nIDC == nIDLeftOver)
+      hWndLeftOver = hChild;
+    else if (nIDC >= nIDFirst && nIDC <= nIDLast && pWnd != NULL)
+      ::SendMessage(hChild, WM_SIZEPARENT, 0, (LPARAM)&layout);
   }
   if (nFlag == reposQuery) {
     if (lpRectParam != NULL) *lpRectParam = layout.rect;
@@ -1111,7 +1134,8 @@ void CWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 }
 
 BOOL CWnd::EnableToolTips(BOOL bEnable) {
-  if (bEnable) m_nFlags |= WF_TOOLTIPS;
+  if (bEnable)
+    m_nFlags |= WF_TOOLTIPS;
   else {
     m_nFlags &= ~WF_TOOLTIPS;
     if (m_hWndToolTip != NULL) ::SendMessage(m_hWndToolTip, TTM_ACTIVATE, FALSE, 0);
@@ -1136,9 +1160,9 @@ void PASCAL CWnd::RelayToolTipMessage(MSG* pMsg) {
   }
   if (pOwner == NULL || pOwner->m_hWnd == NULL) return;
   if (pOwner->m_hWndToolTip == NULL || !::IsWindow(pOwner->m_hWndToolTip)) {
-    pOwner->m_hWndToolTip = ::CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, NULL, WS_POPUP | TTS_ALWAYSTIP,
-                                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                             pOwner->m_hWnd, NULL, AfxGetInstanceHandle(), NULL);
+    pOwner->m_hWndToolTip =
+        ::CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, NULL, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, pOwner->m_hWnd, NULL, AfxGetInstanceHandle(), NULL);
     if (pOwner->m_hWndToolTip == NULL) return;
   }
   ::SendMessage(pOwner->m_hWndToolTip, TTM_ACTIVATE, TRUE, 0);
@@ -1221,7 +1245,8 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
         bShowIdle = FALSE;
       }
       if (!ContinueModal()) goto ExitModal;
-      if (msg.message != WM_PAINT && msg.message != 0x118 && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) {
+      if (msg.message != WM_PAINT && msg.message != 0x118 && msg.message != WM_MOUSEMOVE &&
+          msg.message != WM_NCMOUSEMOVE) {
         bIdle = TRUE;
         lIdleCount = 0;
       }
@@ -1247,8 +1272,7 @@ BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, 
   AfxEndDeferRegisterClass();
   if (hInst == NULL) hInst = AfxGetInstanceHandle();
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc,
-                                          (LPARAM)this);
+  HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, (LPARAM)this);
   AfxUnhookWindowCreate();
   if (hWnd == NULL) {
     if (m_hWnd != NULL) {

@@ -44,8 +44,8 @@ Bytes Store(F write, int nBufSize = 4096) {
 
 // A loading archive over a copy of bytes.
 struct Loader {
-  explicit Loader(const Bytes& bytes) : data(bytes), file(data.empty() ? NULL : &data[0], (UINT)data.size()),
-                                         ar(&file, CArchive::load) {}
+  explicit Loader(const Bytes& bytes)
+      : data(bytes), file(data.empty() ? NULL : &data[0], (UINT)data.size()), ar(&file, CArchive::load) {}
   Bytes data;
   CMemFile file;
   CArchive ar;
@@ -122,16 +122,27 @@ IMPLEMENT_SERIAL(CArTestHolder, CObject, 1)
 
 TEST(Archive, ScalarsAreLittleEndianAtTheirSizes) {
   Bytes out = Store([](CArchive& ar) {
-    ar << (BYTE)0x12 << (WORD)0x3456 << (LONG)-2 << (DWORD)0x89ABCDEF << (int)7 << (short)-1 << 'A' << true
-       << false << (float)1.0f << (double)-2.0 << (LONGLONG)0x0102030405060708LL << (ULONGLONG)0xF0E0D0C0B0A09080ULL;
+    ar << (BYTE)0x12 << (WORD)0x3456 << (LONG)-2 << (DWORD)0x89ABCDEF << (int)7 << (short)-1 << 'A' << true << false
+       << (float)1.0f << (double)-2.0 << (LONGLONG)0x0102030405060708LL << (ULONGLONG)0xF0E0D0C0B0A09080ULL;
   });
-  Bytes expected = B({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x07, 0, 0, 0, 0xFF, 0xFF,
-                      'A', 1, 0, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x00, 0xC0, 0x08, 0x07, 0x06, 0x05,
-                      0x04, 0x03, 0x02, 0x01, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0});
+  Bytes expected = B({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x07, 0,    0,    0,    0xFF,
+                      0xFF, 'A',  1,    0,    0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0x00, 0xC0,
+                      0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0});
   EXPECT_EQ(expected, out);
 
   Loader l(out);
-  BYTE by; WORD w; LONG lv; DWORD dw; int i; short s; char c; bool t, f; float fl; double d; LONGLONG ll; ULONGLONG ull;
+  BYTE by;
+  WORD w;
+  LONG lv;
+  DWORD dw;
+  int i;
+  short s;
+  char c;
+  bool t, f;
+  float fl;
+  double d;
+  LONGLONG ll;
+  ULONGLONG ull;
   l.ar >> by >> w >> lv >> dw >> i >> s >> c >> t >> f >> fl >> d >> ll >> ull;
   EXPECT_EQ(0x12, by);
   EXPECT_EQ(0x3456, w);
@@ -226,8 +237,9 @@ TEST(Archive, ObjectTagsNewClassKnownClassBackReferenceAndNull) {
   Bytes out = Store([&](CArchive& ar) { ar << &a << &b << &a << (CObject*)NULL; });
   // New class: 0xFFFF, schema 1, name length 12, name; then a (index 2; the
   // class took index 1). b: known class 0x8001. a again: back-reference 2.
-  Bytes expected = Cat(Cat(B({0xFF, 0xFF, 0x01, 0x00, 0x0C, 0x00}), Str("CArTestPoint")),
-                       Cat(Cat(Le32(1), Le32(2)), Cat(Cat(B({0x01, 0x80}), Le32(3)), Cat(Le32(4), B({0x02, 0x00, 0x00, 0x00})))));
+  Bytes expected =
+      Cat(Cat(B({0xFF, 0xFF, 0x01, 0x00, 0x0C, 0x00}), Str("CArTestPoint")),
+          Cat(Cat(Le32(1), Le32(2)), Cat(Cat(B({0x01, 0x80}), Le32(3)), Cat(Le32(4), B({0x02, 0x00, 0x00, 0x00})))));
   EXPECT_EQ(expected, out);
 
   Loader l(out);
@@ -355,16 +367,15 @@ TEST(Archive, BigIndexFormBeyond0x7FFE) {
   h1.pChild = &first;
   h2.pChild = &last;
   Bytes out = Store([&](CArchive& ar) {
-    ar << &first;  // class CArTestPoint: 1, first: 2
+    ar << &first;                                     // class CArTestPoint: 1, first: 2
     for (CArTestPoint& f : filler) ar.MapObject(&f);  // 3 .. 0x7FFE
-    ar << &last;   // 0x7FFF: known class tag 0x8001
-    ar << &first << &last;  // back-references 2 and 0x7FFF (big form)
-    ar << &h1;     // new class CArTestHolder: 0x8000; h1: 0x8001
-    ar << &h2;     // known class 0x8000: big form 0x80008000
+    ar << &last;                                      // 0x7FFF: known class tag 0x8001
+    ar << &first << &last;                            // back-references 2 and 0x7FFF (big form)
+    ar << &h1;                                        // new class CArTestHolder: 0x8000; h1: 0x8001
+    ar << &h2;                                        // known class 0x8000: big form 0x80008000
   });
   size_t nFirst = 6 + 12 + 8;
-  Bytes expectedTail = Cat(Cat(B({0x01, 0x80}), Cat(Le32(2), Le32(2))),
-                           Cat(B({0x02, 0x00, 0xFF, 0x7F}), Le32(0x7FFF)));
+  Bytes expectedTail = Cat(Cat(B({0x01, 0x80}), Cat(Le32(2), Le32(2))), Cat(B({0x02, 0x00, 0xFF, 0x7F}), Le32(0x7FFF)));
   ASSERT_GE(out.size(), nFirst + expectedTail.size());
   EXPECT_EQ(expectedTail, Bytes(out.begin() + nFirst, out.begin() + nFirst + expectedTail.size()));
   size_t nH1 = nFirst + expectedTail.size();
@@ -486,5 +497,7 @@ TEST(Cp932Archive, WideStringConvertsToShiftJis) {
   Loader l(B({0xFF, 0xFE, 0xFF, 0x02, 0x42, 0x30, 'A', 0}));  // U+3042 HIRAGANA A, 'A'
   CString s;
   l.ar >> s;
-  EXPECT_EQ(Str("\x82\xA0" "A"), Bytes((LPCTSTR)s, (LPCTSTR)s + s.GetLength()));
+  EXPECT_EQ(Str("\x82\xA0"
+                "A"),
+            Bytes((LPCTSTR)s, (LPCTSTR)s + s.GetLength()));
 }

@@ -115,7 +115,10 @@ TEST(File, OpenModesCreateTruncateAndSharing) {
 TEST(File, StaticRenameRemoveAndStatus) {
   TempDir dir;
   std::string a = dir / "a.txt", b = dir / "b.txt";
-  { CFile f(a.c_str(), CFile::modeCreate | CFile::modeWrite); f.Write("hello", 5); }
+  {
+    CFile f(a.c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.Write("hello", 5);
+  }
   CFile::Rename(a.c_str(), b.c_str());
   CFileStatus status;
   EXPECT_FALSE(CFile::GetStatus(a.c_str(), status));

@@ -110,7 +110,8 @@ TEST(Exceptions, ThrownByPointerAndCaughtAsBase) {
       {"invalid arg", [] { AfxThrowInvalidArgException(); }, RUNTIME_CLASS(CInvalidArgException)},
       {"user", [] { AfxThrowUserException(); }, RUNTIME_CLASS(CUserException)},
       {"resource", [] { AfxThrowResourceException(); }, RUNTIME_CLASS(CResourceException)},
-      {"archive", [] { AfxThrowArchiveException(CArchiveException::badClass, "x.lbl"); }, RUNTIME_CLASS(CArchiveException)},
+      {"archive", [] { AfxThrowArchiveException(CArchiveException::badClass, "x.lbl"); },
+       RUNTIME_CLASS(CArchiveException)},
       {"file", [] { AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL); }, RUNTIME_CLASS(CFileException)},
       {"ole", [] { AfxThrowOleException(E_NOINTERFACE); }, RUNTIME_CLASS(COleException)},
       {"dispatch", [] { AfxThrowOleDispatchException(0x10, "Bad index"); }, RUNTIME_CLASS(COleDispatchException)},
@@ -118,9 +119,7 @@ TEST(Exceptions, ThrownByPointerAndCaughtAsBase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CRuntimeClass* pCaught = NULL;
-    TRY {
-      c.thrower();
-    }
+    TRY { c.thrower(); }
     CATCH(CException, e) {
       pCaught = e->GetRuntimeClass();
       e->Delete();  // the static memory exception survives this

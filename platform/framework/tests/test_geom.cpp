@@ -75,7 +75,7 @@ TEST(Geometry, RectMembers) {
 // empty operands included.
 TEST(Geometry, RectSetOperationsMatchWin32) {
   const RECT rects[] = {{0, 0, 10, 10}, {5, 5, 15, 15}, {20, 20, 30, 30}, {0, 0, 0, 0},
-                        {3, 3, 3, 8},   {0, 0, 10, 4},  {2, 2, 8, 8},    {-5, -5, 5, 20}};
+                        {3, 3, 3, 8},   {0, 0, 10, 4},  {2, 2, 8, 8},     {-5, -5, 5, 20}};
   for (const RECT& a : rects) {
     for (const RECT& b : rects) {
       RECT expected;

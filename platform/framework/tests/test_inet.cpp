@@ -81,8 +81,7 @@ class InetHttp : public ::testing::Test {
     CHttpFile* pFile = pConn->OpenRequest(CHttpConnection::HTTP_VERB_GET, pszObject, NULL, 1, NULL, NULL,
                                           INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT |
                                               INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE);
-    EXPECT_TRUE(pFile->AddRequestHeaders("Accept: text/*\r\nUser-Agent: RVN\r\n",
-                                         HTTP_ADDREQ_FLAG_ADD_IF_NEW));
+    EXPECT_TRUE(pFile->AddRequestHeaders("Accept: text/*\r\nUser-Agent: RVN\r\n", HTTP_ADDREQ_FLAG_ADD_IF_NEW));
     pFile->SendRequest();
     return pFile;
   }

@@ -24,7 +24,7 @@ class CAutoBase : public CCmdTarget {
 };
 
 BEGIN_DISPATCH_MAP(CAutoBase, CCmdTarget)
-  DISP_FUNCTION(CAutoBase, "BaseValue", BaseValue, VT_I4, VTS_NONE)
+DISP_FUNCTION(CAutoBase, "BaseValue", BaseValue, VT_I4, VTS_NONE)
 END_DISPATCH_MAP()
 
 class CAutoObject : public CAutoBase {
@@ -68,29 +68,29 @@ class CAutoObject : public CAutoBase {
   DECLARE_INTERFACE_MAP()
 
   BEGIN_INTERFACE_PART(Persist, IPersist)
-    STDMETHOD(GetClassID)(CLSID* pClassID);
+  STDMETHOD(GetClassID)(CLSID* pClassID);
   END_INTERFACE_PART(Persist)
 };
 
 BEGIN_DISPATCH_MAP(CAutoObject, CAutoBase)
-  DISP_FUNCTION(CAutoObject, "Describe", Describe, VT_BSTR, VTS_BSTR VTS_I4 VTS_BOOL)
-  DISP_FUNCTION(CAutoObject, "IsBig", IsBig, VT_BOOL, VTS_I2 VTS_VARIANT)
-  DISP_FUNCTION(CAutoObject, "Fill", Fill, VT_EMPTY, VTS_PBSTR VTS_PI4 VTS_PBOOL)
-  DISP_FUNCTION(CAutoObject, "CountInterfaces", CountInterfaces, VT_I4, VTS_UNKNOWN VTS_DISPATCH)
-  DISP_FUNCTION(CAutoObject, "Fail", Fail, VT_EMPTY, VTS_NONE)
-  DISP_PROPERTY(CAutoObject, "Count", m_nCount, VT_I4)
-  DISP_PROPERTY(CAutoObject, "Flag", m_bFlag, VT_BOOL)
-  DISP_PROPERTY(CAutoObject, "Name", m_strName, VT_BSTR)
-  DISP_PROPERTY_NOTIFY(CAutoObject, "Level2", m_nLevel, OnLevelChanged, VT_I4)
-  DISP_PROPERTY_EX(CAutoObject, "ReadOnly", GetReadOnly, SetNotSupported, VT_I4)
-  DISP_PROPERTY_EX(CAutoObject, "Level", GetLevel, SetLevel, VT_I4)
-  DISP_FUNCTION_ID(CAutoObject, "Twice", 0x200, Twice, VT_I4, VTS_I4)
-  DISP_DEFVALUE(CAutoObject, "Name")
+DISP_FUNCTION(CAutoObject, "Describe", Describe, VT_BSTR, VTS_BSTR VTS_I4 VTS_BOOL)
+DISP_FUNCTION(CAutoObject, "IsBig", IsBig, VT_BOOL, VTS_I2 VTS_VARIANT)
+DISP_FUNCTION(CAutoObject, "Fill", Fill, VT_EMPTY, VTS_PBSTR VTS_PI4 VTS_PBOOL)
+DISP_FUNCTION(CAutoObject, "CountInterfaces", CountInterfaces, VT_I4, VTS_UNKNOWN VTS_DISPATCH)
+DISP_FUNCTION(CAutoObject, "Fail", Fail, VT_EMPTY, VTS_NONE)
+DISP_PROPERTY(CAutoObject, "Count", m_nCount, VT_I4)
+DISP_PROPERTY(CAutoObject, "Flag", m_bFlag, VT_BOOL)
+DISP_PROPERTY(CAutoObject, "Name", m_strName, VT_BSTR)
+DISP_PROPERTY_NOTIFY(CAutoObject, "Level2", m_nLevel, OnLevelChanged, VT_I4)
+DISP_PROPERTY_EX(CAutoObject, "ReadOnly", GetReadOnly, SetNotSupported, VT_I4)
+DISP_PROPERTY_EX(CAutoObject, "Level", GetLevel, SetLevel, VT_I4)
+DISP_FUNCTION_ID(CAutoObject, "Twice", 0x200, Twice, VT_I4, VTS_I4)
+DISP_DEFVALUE(CAutoObject, "Name")
 END_DISPATCH_MAP()
 
 BEGIN_INTERFACE_MAP(CAutoObject, CAutoBase)
-  INTERFACE_PART(CAutoObject, IID_IPersist, Persist)
-  INTERFACE_PART(CAutoObject, IID_ITestDual, Dispatch)
+INTERFACE_PART(CAutoObject, IID_IPersist, Persist)
+INTERFACE_PART(CAutoObject, IID_ITestDual, Dispatch)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(CAutoObject, Persist)
@@ -129,11 +129,36 @@ HRESULT Call(IDispatch* pDisp, DISPID id, WORD wFlags, std::vector<VARIANT> args
   return hr;
 }
 
-VARIANT I4(long n) { VARIANT v; v.vt = VT_I4; v.lVal = n; return v; }
-VARIANT I2(short n) { VARIANT v; v.vt = VT_I2; v.iVal = n; return v; }
-VARIANT Bool(bool b) { VARIANT v; v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
-VARIANT Str(const wchar_t* s) { VARIANT v; v.vt = VT_BSTR; v.bstrVal = ::SysAllocString(s); return v; }
-VARIANT Ref(VARTYPE vt, void* p) { VARIANT v; v.vt = VT_BYREF | vt; v.byref = p; return v; }
+VARIANT I4(long n) {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+VARIANT I2(short n) {
+  VARIANT v;
+  v.vt = VT_I2;
+  v.iVal = n;
+  return v;
+}
+VARIANT Bool(bool b) {
+  VARIANT v;
+  v.vt = VT_BOOL;
+  v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+VARIANT Str(const wchar_t* s) {
+  VARIANT v;
+  v.vt = VT_BSTR;
+  v.bstrVal = ::SysAllocString(s);
+  return v;
+}
+VARIANT Ref(VARTYPE vt, void* p) {
+  VARIANT v;
+  v.vt = VT_BYREF | vt;
+  v.byref = p;
+  return v;
+}
 
 class OleDisp : public ::testing::Test {
  protected:
@@ -181,8 +206,8 @@ TEST_F(OleDisp, ArgumentsAreCoercedToTheDeclaredTypes) {
     const wchar_t* expected;
   } cases[] = {
       {Str(L"abc"), I4(42), Bool(true), L"abc=42/1"},
-      {Str(L"x"), Str(L"17"), I4(0), L"x=17/0"},       // string to long, long to BOOL
-      {I4(5), I2(-3), Str(L"True"), L"5=-3/1"},        // number to string, short to long, text to BOOL
+      {Str(L"x"), Str(L"17"), I4(0), L"x=17/0"},  // string to long, long to BOOL
+      {I4(5), I2(-3), Str(L"True"), L"5=-3/1"},   // number to string, short to long, text to BOOL
   };
   for (auto& c : cases) {
     VARIANT r;
@@ -395,10 +420,16 @@ class CRecordingDispatch : public IDispatch {
   std::vector<VARIANT> args;
   std::vector<DISPID> named;
   WORD wFlags = 0;
-  STDMETHOD(QueryInterface)(REFIID, void** ppv) override { *ppv = this; return S_OK; }
+  STDMETHOD(QueryInterface)(REFIID, void** ppv) override {
+    *ppv = this;
+    return S_OK;
+  }
   STDMETHOD_(ULONG, AddRef)() override { return 2; }
   STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetTypeInfoCount)(UINT* p) override { *p = 0; return S_OK; }
+  STDMETHOD(GetTypeInfoCount)(UINT* p) override {
+    *p = 0;
+    return S_OK;
+  }
   STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR* names, UINT c, LCID, DISPID* ids) override {
     for (UINT i = 0; i < c; ++i) ids[i] = names[i][0];  // id = first letter

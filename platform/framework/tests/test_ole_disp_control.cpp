@@ -40,36 +40,42 @@ class CTestControl : public CCmdTarget {
   DECLARE_INTERFACE_MAP()
 
   BEGIN_INTERFACE_PART(OleObject, IOleObject)
-    STDMETHOD(SetClientSite)(LPOLECLIENTSITE pSite);
-    STDMETHOD(GetClientSite)(LPOLECLIENTSITE* ppSite);
-    STDMETHOD(SetHostNames)(LPCOLESTR, LPCOLESTR) { return S_OK; }
-    STDMETHOD(Close)(DWORD);
-    STDMETHOD(SetMoniker)(DWORD, LPMONIKER) { return E_NOTIMPL; }
-    STDMETHOD(GetMoniker)(DWORD, DWORD, LPMONIKER*) { return E_NOTIMPL; }
-    STDMETHOD(InitFromData)(LPDATAOBJECT, BOOL, DWORD) { return E_NOTIMPL; }
-    STDMETHOD(GetClipboardData)(DWORD, LPDATAOBJECT*) { return E_NOTIMPL; }
-    STDMETHOD(DoVerb)(LONG, LPMSG, LPOLECLIENTSITE, LONG, HWND, LPCRECT);
-    STDMETHOD(EnumVerbs)(LPENUMOLEVERB*) { return E_NOTIMPL; }
-    STDMETHOD(Update)() { return S_OK; }
-    STDMETHOD(IsUpToDate)() { return S_OK; }
-    STDMETHOD(GetUserClassID)(CLSID* pClsid) { *pClsid = CTestControl::guid; return S_OK; }
-    STDMETHOD(GetUserType)(DWORD, LPOLESTR*) { return E_NOTIMPL; }
-    STDMETHOD(SetExtent)(DWORD, SIZEL*) { return S_OK; }
-    STDMETHOD(GetExtent)(DWORD, SIZEL*) { return E_NOTIMPL; }
-    STDMETHOD(Advise)(LPADVISESINK, DWORD*) { return E_NOTIMPL; }
-    STDMETHOD(Unadvise)(DWORD) { return E_NOTIMPL; }
-    STDMETHOD(EnumAdvise)(LPENUMSTATDATA*) { return E_NOTIMPL; }
-    STDMETHOD(GetMiscStatus)(DWORD, DWORD* pdw) { *pdw = 0; return S_OK; }
-    STDMETHOD(SetColorScheme)(LOGPALETTE*) { return E_NOTIMPL; }
+  STDMETHOD(SetClientSite)(LPOLECLIENTSITE pSite);
+  STDMETHOD(GetClientSite)(LPOLECLIENTSITE* ppSite);
+  STDMETHOD(SetHostNames)(LPCOLESTR, LPCOLESTR) { return S_OK; }
+  STDMETHOD(Close)(DWORD);
+  STDMETHOD(SetMoniker)(DWORD, LPMONIKER) { return E_NOTIMPL; }
+  STDMETHOD(GetMoniker)(DWORD, DWORD, LPMONIKER*) { return E_NOTIMPL; }
+  STDMETHOD(InitFromData)(LPDATAOBJECT, BOOL, DWORD) { return E_NOTIMPL; }
+  STDMETHOD(GetClipboardData)(DWORD, LPDATAOBJECT*) { return E_NOTIMPL; }
+  STDMETHOD(DoVerb)(LONG, LPMSG, LPOLECLIENTSITE, LONG, HWND, LPCRECT);
+  STDMETHOD(EnumVerbs)(LPENUMOLEVERB*) { return E_NOTIMPL; }
+  STDMETHOD(Update)() { return S_OK; }
+  STDMETHOD(IsUpToDate)() { return S_OK; }
+  STDMETHOD(GetUserClassID)(CLSID* pClsid) {
+    *pClsid = CTestControl::guid;
+    return S_OK;
+  }
+  STDMETHOD(GetUserType)(DWORD, LPOLESTR*) { return E_NOTIMPL; }
+  STDMETHOD(SetExtent)(DWORD, SIZEL*) { return S_OK; }
+  STDMETHOD(GetExtent)(DWORD, SIZEL*) { return E_NOTIMPL; }
+  STDMETHOD(Advise)(LPADVISESINK, DWORD*) { return E_NOTIMPL; }
+  STDMETHOD(Unadvise)(DWORD) { return E_NOTIMPL; }
+  STDMETHOD(EnumAdvise)(LPENUMSTATDATA*) { return E_NOTIMPL; }
+  STDMETHOD(GetMiscStatus)(DWORD, DWORD* pdw) {
+    *pdw = 0;
+    return S_OK;
+  }
+  STDMETHOD(SetColorScheme)(LOGPALETTE*) { return E_NOTIMPL; }
   END_INTERFACE_PART(OleObject)
 
   BEGIN_INTERFACE_PART(InPlaceObject, IOleInPlaceObject)
-    STDMETHOD(GetWindow)(HWND* phwnd);
-    STDMETHOD(ContextSensitiveHelp)(BOOL) { return E_NOTIMPL; }
-    STDMETHOD(InPlaceDeactivate)();
-    STDMETHOD(UIDeactivate)() { return S_OK; }
-    STDMETHOD(SetObjectRects)(LPCRECT lprcPosRect, LPCRECT);
-    STDMETHOD(ReactivateAndUndo)() { return E_NOTIMPL; }
+  STDMETHOD(GetWindow)(HWND* phwnd);
+  STDMETHOD(ContextSensitiveHelp)(BOOL) { return E_NOTIMPL; }
+  STDMETHOD(InPlaceDeactivate)();
+  STDMETHOD(UIDeactivate)() { return S_OK; }
+  STDMETHOD(SetObjectRects)(LPCRECT lprcPosRect, LPCRECT);
+  STDMETHOD(ReactivateAndUndo)() { return E_NOTIMPL; }
   END_INTERFACE_PART(InPlaceObject)
 
   DECLARE_OLECREATE(CTestControl)
@@ -78,14 +84,14 @@ class CTestControl : public CCmdTarget {
 IMPLEMENT_DYNCREATE(CTestControl, CCmdTarget)
 
 BEGIN_DISPATCH_MAP(CTestControl, CCmdTarget)
-  DISP_PROPERTY_NOTIFY(CTestControl, "Caption", m_strCaption, OnCaptionChanged, VT_BSTR)
-  DISP_FUNCTION(CTestControl, "Double", Double, VT_I4, VTS_I4)
+DISP_PROPERTY_NOTIFY(CTestControl, "Caption", m_strCaption, OnCaptionChanged, VT_BSTR)
+DISP_FUNCTION(CTestControl, "Double", Double, VT_I4, VTS_I4)
 END_DISPATCH_MAP()
 
 BEGIN_INTERFACE_MAP(CTestControl, CCmdTarget)
-  INTERFACE_PART(CTestControl, IID_IOleObject, OleObject)
-  INTERFACE_PART(CTestControl, IID_IOleInPlaceObject, InPlaceObject)
-  INTERFACE_PART(CTestControl, IID_IOleWindow, InPlaceObject)
+INTERFACE_PART(CTestControl, IID_IOleObject, OleObject)
+INTERFACE_PART(CTestControl, IID_IOleInPlaceObject, InPlaceObject)
+INTERFACE_PART(CTestControl, IID_IOleWindow, InPlaceObject)
 END_INTERFACE_MAP()
 
 // {5A0D1C32-4E66-4A2D-9F60-9C2E33F40701}

@@ -26,8 +26,8 @@ class CAutoSheetDoc : public CDocument {
 IMPLEMENT_DYNCREATE(CAutoSheetDoc, CDocument)
 
 BEGIN_DISPATCH_MAP(CAutoSheetDoc, CDocument)
-  DISP_FUNCTION(CAutoSheetDoc, "GetTitle", GetDocTitle, VT_BSTR, VTS_NONE)
-  DISP_FUNCTION(CAutoSheetDoc, "SetModifiedFlag", MarkModified, VT_EMPTY, VTS_BOOL)
+DISP_FUNCTION(CAutoSheetDoc, "GetTitle", GetDocTitle, VT_BSTR, VTS_NONE)
+DISP_FUNCTION(CAutoSheetDoc, "SetModifiedFlag", MarkModified, VT_EMPTY, VTS_BOOL)
 END_DISPATCH_MAP()
 
 class CAutoSheetView : public CView {

@@ -25,7 +25,10 @@ IMPLEMENT_SERIAL(COle2TestItem, COleClientItem, 0)
 // author as summary information into the storage being saved.
 class COle2TestDoc : public COleDocument {
  public:
-  COle2TestDoc() { EnableCompoundFile(); m_bAutoDelete = FALSE; }
+  COle2TestDoc() {
+    EnableCompoundFile();
+    m_bAutoDelete = FALSE;
+  }
   CString m_name;
   LONG m_value = 0;
   BOOL m_bSummary = FALSE;
@@ -170,50 +173,50 @@ TEST(OleDoc, EmbeddedItemStorageSurvivesSaveAndLoad) {
   ::DeleteFileA(path);
   CSize before(0, 0);
   {
-  COle2TestDoc doc;
-  ASSERT_TRUE(doc.OnNewDocument());
-  COleDataSource* src = new COleDataSource;
-  src->CacheGlobalData(CF_DIB, MakeDib());
-  COleDataObject data;
-  data.Attach(src->GetDataObject(), FALSE);
-  COle2TestItem* item = new COle2TestItem(&doc);
-  ASSERT_TRUE(item->CreateStaticFromData(&data, OLERENDER_FORMAT, CF_DIB));
-  data.Release();
-  src->ExternalRelease();
-  EXPECT_EQ(item->GetType(), OT_STATIC);
-  EXPECT_EQ(item->GetItemState(), (UINT)COleClientItem::loadedState);
-  EXPECT_TRUE(item->GetCachedExtent(&before));
-  EXPECT_EQ(before, CSize(40, 20));
+    COle2TestDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    COleDataSource* src = new COleDataSource;
+    src->CacheGlobalData(CF_DIB, MakeDib());
+    COleDataObject data;
+    data.Attach(src->GetDataObject(), FALSE);
+    COle2TestItem* item = new COle2TestItem(&doc);
+    ASSERT_TRUE(item->CreateStaticFromData(&data, OLERENDER_FORMAT, CF_DIB));
+    data.Release();
+    src->ExternalRelease();
+    EXPECT_EQ(item->GetType(), OT_STATIC);
+    EXPECT_EQ(item->GetItemState(), (UINT)COleClientItem::loadedState);
+    EXPECT_TRUE(item->GetCachedExtent(&before));
+    EXPECT_EQ(before, CSize(40, 20));
 
-  // A clone lives in its own storage.
-  COle2TestItem* clone = new COle2TestItem(&doc);
-  ASSERT_TRUE(clone->CreateCloneFrom(item));
-  EXPECT_NE(clone->GetItemNumber(), item->GetItemNumber());
-  EXPECT_EQ(doc.GetItemCount(), 2);
-  ASSERT_TRUE(doc.OnSaveDocument(path));
+    // A clone lives in its own storage.
+    COle2TestItem* clone = new COle2TestItem(&doc);
+    ASSERT_TRUE(clone->CreateCloneFrom(item));
+    EXPECT_NE(clone->GetItemNumber(), item->GetItemNumber());
+    EXPECT_EQ(doc.GetItemCount(), 2);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
   }
 
   CString name;
   {
-  COle2TestDoc doc2;
-  ASSERT_TRUE(doc2.OnOpenDocument(path));
-  ASSERT_EQ(doc2.GetItemCount(), 2);
-  POSITION pos = doc2.GetStartPosition();
-  while (pos != NULL) {
-    COleClientItem* loaded = doc2.GetNextClientItem(pos);
-    ASSERT_TRUE(loaded != NULL);
-    EXPECT_TRUE(loaded->IsKindOf(RUNTIME_CLASS(COle2TestItem)));
-    EXPECT_TRUE(loaded->GetOleObject() != NULL);
-    EXPECT_EQ(loaded->GetType(), OT_STATIC);
-    CSize after(0, 0);
-    EXPECT_TRUE(loaded->GetCachedExtent(&after));
-    EXPECT_EQ(after, before);
-  }
-  // Deleting an item removes its storage at the next save.
-  COleClientItem* first = doc2.GetNextClientItem(pos = doc2.GetStartPosition());
-  name = first->GetStorageName();
-  first->Delete();
-  ASSERT_TRUE(doc2.OnSaveDocument(path));
+    COle2TestDoc doc2;
+    ASSERT_TRUE(doc2.OnOpenDocument(path));
+    ASSERT_EQ(doc2.GetItemCount(), 2);
+    POSITION pos = doc2.GetStartPosition();
+    while (pos != NULL) {
+      COleClientItem* loaded = doc2.GetNextClientItem(pos);
+      ASSERT_TRUE(loaded != NULL);
+      EXPECT_TRUE(loaded->IsKindOf(RUNTIME_CLASS(COle2TestItem)));
+      EXPECT_TRUE(loaded->GetOleObject() != NULL);
+      EXPECT_EQ(loaded->GetType(), OT_STATIC);
+      CSize after(0, 0);
+      EXPECT_TRUE(loaded->GetCachedExtent(&after));
+      EXPECT_EQ(after, before);
+    }
+    // Deleting an item removes its storage at the next save.
+    COleClientItem* first = doc2.GetNextClientItem(pos = doc2.GetStartPosition());
+    name = first->GetStorageName();
+    first->Delete();
+    ASSERT_TRUE(doc2.OnSaveDocument(path));
   }
   COle2TestDoc doc3;
   ASSERT_TRUE(doc3.OnOpenDocument(path));

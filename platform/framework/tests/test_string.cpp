@@ -165,10 +165,9 @@ TEST(StringExtract, MidLeftRightClamp) {
     CString actual;
     const char* expected;
   } cases[] = {
-      {s.Mid(2, 3), "cde"}, {s.Mid(4), "ef"},     {s.Mid(-2, 3), "abc"}, {s.Mid(5, 10), "f"},
-      {s.Mid(6, 1), ""},    {s.Mid(99), ""},      {s.Mid(2, -1), ""},    {s.Left(2), "ab"},
-      {s.Left(99), "abcdef"}, {s.Left(-1), ""},   {s.Right(2), "ef"},    {s.Right(99), "abcdef"},
-      {s.Right(0), ""},
+      {s.Mid(2, 3), "cde"}, {s.Mid(4), "ef"},        {s.Mid(-2, 3), "abc"}, {s.Mid(5, 10), "f"},    {s.Mid(6, 1), ""},
+      {s.Mid(99), ""},      {s.Mid(2, -1), ""},      {s.Left(2), "ab"},     {s.Left(99), "abcdef"}, {s.Left(-1), ""},
+      {s.Right(2), "ef"},   {s.Right(99), "abcdef"}, {s.Right(0), ""},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.expected, c.actual);
   EXPECT_STREQ("123", CString("123abc").SpanIncluding("0123456789"));
@@ -224,10 +223,10 @@ TEST(StringExtract, AfxExtractSubString) {
     BOOL ok;
     const char* expected;
   } cases[] = {
-      {"a\nbb\n\nccc", 0, '\n', TRUE, "a"},  {"a\nbb\n\nccc", 1, '\n', TRUE, "bb"},
-      {"a\nbb\n\nccc", 2, '\n', TRUE, ""},   {"a\nbb\n\nccc", 3, '\n', TRUE, "ccc"},
-      {"a\nbb\n\nccc", 4, '\n', FALSE, ""},  {"x|y|", 2, '|', TRUE, ""},
-      {"x|y|", 1, '|', TRUE, "y"},           {"whole", 0, '|', TRUE, "whole"},
+      {"a\nbb\n\nccc", 0, '\n', TRUE, "a"}, {"a\nbb\n\nccc", 1, '\n', TRUE, "bb"},
+      {"a\nbb\n\nccc", 2, '\n', TRUE, ""},  {"a\nbb\n\nccc", 3, '\n', TRUE, "ccc"},
+      {"a\nbb\n\nccc", 4, '\n', FALSE, ""}, {"x|y|", 2, '|', TRUE, ""},
+      {"x|y|", 1, '|', TRUE, "y"},          {"whole", 0, '|', TRUE, "whole"},
       {"x|y", -1, '|', FALSE, ""},
   };
   for (const Case& c : cases) {
@@ -286,18 +285,34 @@ TEST(StringEdit, TrimVariants) {
     int kind;  // 0 Trim(), 1 TrimLeft(), 2 TrimRight(), 3 Trim(char), 4 Trim(set)
     const char* expected;
   } cases[] = {
-      {" \t\r\n ab c \v\f", 0, "ab c"}, {"  ab  ", 1, "ab  "}, {"  ab  ", 2, "  ab"},
-      {"    ", 0, ""},                  {"", 0, ""},           {"xxabxx", 3, "ab"},
-      {"-=ab=-", 4, "ab"},              {"ab", 4, "ab"},       {"==", 4, ""},
+      {" \t\r\n ab c \v\f", 0, "ab c"},
+      {"  ab  ", 1, "ab  "},
+      {"  ab  ", 2, "  ab"},
+      {"    ", 0, ""},
+      {"", 0, ""},
+      {"xxabxx", 3, "ab"},
+      {"-=ab=-", 4, "ab"},
+      {"ab", 4, "ab"},
+      {"==", 4, ""},
   };
   for (const Case& c : cases) {
     CString s(c.input);
     switch (c.kind) {
-      case 0: s.Trim(); break;
-      case 1: s.TrimLeft(); break;
-      case 2: s.TrimRight(); break;
-      case 3: s.Trim('x'); break;
-      case 4: s.Trim("=-"); break;
+      case 0:
+        s.Trim();
+        break;
+      case 1:
+        s.TrimLeft();
+        break;
+      case 2:
+        s.TrimRight();
+        break;
+      case 3:
+        s.Trim('x');
+        break;
+      case 4:
+        s.Trim("=-");
+        break;
     }
     EXPECT_STREQ(c.expected, s) << "'" << c.input << "' kind " << c.kind;
   }
@@ -400,8 +415,9 @@ class StringResource : public ::testing::Test {
     // through an integer, since a direct cast to a data pointer is only
     // conditionally supported.
     LPCSTR pInFramework = reinterpret_cast<LPCSTR>(reinterpret_cast<UINT_PTR>(&AfxExtractSubString));
-    ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   pInFramework, &hFramework));
+    ASSERT_TRUE(
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           pInFramework, &hFramework));
     ASSERT_TRUE(GetModuleFileNameA(hFramework, szSource, MAX_PATH));
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);

@@ -55,10 +55,9 @@ TEST_F(Cp932String, CutsKeepPairsWhole) {
     CString actual;
     const char* expected;
   } cases[] = {
-      {s.Mid(1, 2), HYOU},      {s.Mid(2, 2), "b"},       {s.Mid(0, 2), "a"},
-      {s.Mid(2), "b" SO},       {s.Mid(1, 4), HYOU "b"},  {s.Left(2), "a"},
-      {s.Left(3), "a" HYOU},    {s.Right(1), ""},         {s.Right(3), "b" SO},
-      {s.Right(4), "b" SO},     {s.Right(5), HYOU "b" SO},
+      {s.Mid(1, 2), HYOU},     {s.Mid(2, 2), "b"},   {s.Mid(0, 2), "a"},        {s.Mid(2), "b" SO},
+      {s.Mid(1, 4), HYOU "b"}, {s.Left(2), "a"},     {s.Left(3), "a" HYOU},     {s.Right(1), ""},
+      {s.Right(3), "b" SO},    {s.Right(4), "b" SO}, {s.Right(5), HYOU "b" SO},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.expected, c.actual);
 }

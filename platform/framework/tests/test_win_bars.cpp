@@ -24,11 +24,11 @@ class CBarFrame : public CFrameWnd {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
-  ON_COMMAND(ID_TEST_TOOL2, OnTool2)
-  ON_COMMAND(ID_TEST_TOOL3, OnTool2)
-  ON_COMMAND(IDC_BAR_BUTTON, OnBarButton)
-  ON_UPDATE_COMMAND_UI(ID_TEST_TOOL3, OnUpdateTool3)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_TEST, OnUpdateIndicator)
+ON_COMMAND(ID_TEST_TOOL2, OnTool2)
+ON_COMMAND(ID_TEST_TOOL3, OnTool2)
+ON_COMMAND(IDC_BAR_BUTTON, OnBarButton)
+ON_UPDATE_COMMAND_UI(ID_TEST_TOOL3, OnUpdateTool3)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_TEST, OnUpdateIndicator)
 END_MESSAGE_MAP()
 
 class WinBars : public ::testing::Test {
@@ -206,7 +206,8 @@ class WinSplitter : public ::testing::Test {
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CPaneView);
     context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(m_pFrame->Create(NULL, "Split", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), NULL, NULL, 0, &context));
+    ASSERT_TRUE(m_pFrame->Create(NULL, "Split", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), NULL, NULL, 0,
+                                 &context));
     m_pFrame->InitialUpdateFrame(m_pDoc, TRUE);
   }
   int ViewCount() {
@@ -276,7 +277,8 @@ TEST_F(WinSplitter, DynamicSplitterSplitsAndJoinsWithSharedScrollBars) {
   EXPECT_EQ(CPoint(10, 0), pBottom->GetDeviceScrollPosition());
   EXPECT_EQ(10, ::GetScrollPos(hBar, SB_CTL));
   // Each row has its own vertical bar.
-  split.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), (LPARAM)::GetDlgItem(split.m_hWnd, AFX_IDW_VSCROLL_FIRST + 1));
+  split.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0),
+                    (LPARAM)::GetDlgItem(split.m_hWnd, AFX_IDW_VSCROLL_FIRST + 1));
   EXPECT_EQ(CPoint(10, 0), pTop->GetDeviceScrollPosition());
   EXPECT_EQ(CPoint(10, 100), pBottom->GetDeviceScrollPosition());
 
@@ -294,7 +296,8 @@ TEST(WinScrollView, ScrollingStaysInsideTheDocument) {
   CCreateContext context;
   context.m_pNewViewClass = RUNTIME_CLASS(CPaneView);
   context.m_pCurrentDoc = pDoc;
-  ASSERT_TRUE(pFrame->Create(NULL, "Scroll", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), NULL, NULL, 0, &context));
+  ASSERT_TRUE(
+      pFrame->Create(NULL, "Scroll", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), NULL, NULL, 0, &context));
   pFrame->InitialUpdateFrame(pDoc, TRUE);
   CPaneView* pView = (CPaneView*)pFrame->GetActiveView();
   ASSERT_NE(pView, (CPaneView*)NULL);
@@ -333,7 +336,7 @@ class CNotifyListView : public CListView {
 };
 IMPLEMENT_DYNCREATE(CNotifyListView, CListView)
 BEGIN_MESSAGE_MAP(CNotifyListView, CListView)
-  ON_NOTIFY_REFLECT(LVN_INSERTITEM, OnInsertItem)
+ON_NOTIFY_REFLECT(LVN_INSERTITEM, OnInsertItem)
 END_MESSAGE_MAP()
 
 class CReflectEdit : public CEdit {
@@ -343,7 +346,7 @@ class CReflectEdit : public CEdit {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CReflectEdit, CEdit)
-  ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
 
 class CEditParent : public CFrameWnd {
@@ -353,7 +356,7 @@ class CEditParent : public CFrameWnd {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CEditParent, CFrameWnd)
-  ON_EN_CHANGE(1234, OnChange)
+ON_EN_CHANGE(1234, OnChange)
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -365,7 +368,8 @@ TEST(WinCtrlView, ListViewIsTheControlAndGetsItsNotificationsReflected) {
   CCreateContext context;
   context.m_pNewViewClass = RUNTIME_CLASS(CNotifyListView);
   context.m_pCurrentDoc = pDoc;
-  ASSERT_TRUE(pFrame->Create(NULL, "List", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), NULL, NULL, 0, &context));
+  ASSERT_TRUE(
+      pFrame->Create(NULL, "List", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), NULL, NULL, 0, &context));
   pFrame->InitialUpdateFrame(pDoc, TRUE);
   CNotifyListView* pView = DYNAMIC_DOWNCAST(CNotifyListView, pFrame->GetActiveView());
   ASSERT_NE(pView, (CNotifyListView*)NULL);

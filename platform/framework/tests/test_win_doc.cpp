@@ -43,8 +43,8 @@ class WinDocFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     m_pApp = TestApp();
-    m_pApp->AddDocTemplate(
-        new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CFileDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CFileView)));
+    m_pApp->AddDocTemplate(new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CFileDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                                 RUNTIME_CLASS(CFileView)));
     m_pFrame = new CFileMain;
     ASSERT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME));
     m_pApp->m_pMainWnd = m_pFrame;

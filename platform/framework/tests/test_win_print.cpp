@@ -62,8 +62,8 @@ std::string& FilePrinterProblem() {
 
 // Records the failed step of EnsureFilePrinter with the system's error code.
 bool FilePrinterFailed(const char* step) {
-  FilePrinterProblem() = std::string("no file printer can be installed in this prefix: ") + step +
-                         " failed, error " + std::to_string(::GetLastError());
+  FilePrinterProblem() = std::string("no file printer can be installed in this prefix: ") + step + " failed, error " +
+                         std::to_string(::GetLastError());
   return false;
 }
 
@@ -115,12 +115,12 @@ bool InCi() {
 
 // Installs the file printer for a test, or ends the test: with a failure in
 // CI, with a skip elsewhere.
-#define REQUIRE_FILE_PRINTER()                                   \
-  do {                                                           \
-    if (!EnsureFilePrinter()) {                                  \
-      if (InCi()) FAIL() << FilePrinterProblem();                \
-      GTEST_SKIP() << FilePrinterProblem() << " (outside CI)";   \
-    }                                                            \
+#define REQUIRE_FILE_PRINTER()                                 \
+  do {                                                         \
+    if (!EnsureFilePrinter()) {                                \
+      if (InCi()) FAIL() << FilePrinterProblem();              \
+      GTEST_SKIP() << FilePrinterProblem() << " (outside CI)"; \
+    }                                                          \
   } while (0)
 
 std::string ReadFile(const std::string& path) {
@@ -156,8 +156,8 @@ class CPrintView : public CView {
   DECLARE_DYNCREATE(CPrintView)
  public:
   UINT m_nPages = 3;
-  UINT m_nLastPage = 0xFFFF;  // OnPrepareDC ends the job after this page
-  UINT m_nAbortOnPage = 0;    // OnPrint of this page presses Cancel
+  UINT m_nLastPage = 0xFFFF;    // OnPrepareDC ends the job after this page
+  UINT m_nAbortOnPage = 0;      // OnPrint of this page presses Cancel
   UINT m_nFrom = 0, m_nTo = 0;  // page range chosen after preparing (0: all)
   BOOL m_bRefuse = FALSE;       // OnPreparePrinting fails
   std::vector<PageCall> m_calls;
@@ -185,8 +185,8 @@ class CPrintView : public CView {
     pDC->SetMapMode(MM_LOMETRIC);
   }
   void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
-    m_calls.push_back({pInfo->m_nCurPage, pInfo->m_bPreview, pDC->IsPrinting(), pDC->m_hDC != pDC->m_hAttribDC,
-                       pInfo->m_rectDraw});
+    m_calls.push_back(
+        {pInfo->m_nCurPage, pInfo->m_bPreview, pDC->IsPrinting(), pDC->m_hDC != pDC->m_hAttribDC, pInfo->m_rectDraw});
     CString s;
     s.Format("Page %u", pInfo->m_nCurPage);
     pDC->TextOut(100, -100, s, s.GetLength());
@@ -198,7 +198,7 @@ class CPrintView : public CView {
 };
 IMPLEMENT_DYNCREATE(CPrintView, CView)
 BEGIN_MESSAGE_MAP(CPrintView, CView)
-  ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 class WinPrint : public ::testing::Test {

@@ -9,8 +9,8 @@ namespace qrmaker {
 enum class DataMatrixShape { Square = 1, Rectangle = 2 };
 
 struct DataMatrixOptions {
-    DataMatrixShape shape = DataMatrixShape::Square;
-    JointOptions joint; // up to 16 symbols
+  DataMatrixShape shape = DataMatrixShape::Square;
+  JointOptions joint;  // up to 16 symbols
 };
 
 bool EncodeDataMatrix(const unsigned char* data, size_t length, const DataMatrixOptions& options, Symbol& out);
@@ -19,4 +19,4 @@ bool EncodeDataMatrix(const unsigned char* data, size_t length, const DataMatrix
 bool BuildDataMatrixCodewords(const unsigned char* data, size_t length, const DataMatrixOptions& options,
                               std::vector<unsigned char>& out);
 
-} // namespace qrmaker
+}  // namespace qrmaker

@@ -8,25 +8,24 @@
 namespace qrmaker {
 
 struct Pdf417Options {
-    bool truncated = false;
-    int level = 2;   // 0..8; 9 = chosen from the amount of data
-    int columns = 0; // data columns 1..30, 0 = automatic
-    int rows = 0;    // rows 3..90, 0 = automatic
-    int aspect = 5;  // 1..7: preferred width to height when both are automatic
-    JointOptions joint;
+  bool truncated = false;
+  int level = 2;    // 0..8; 9 = chosen from the amount of data
+  int columns = 0;  // data columns 1..30, 0 = automatic
+  int rows = 0;     // rows 3..90, 0 = automatic
+  int aspect = 5;   // 1..7: preferred width to height when both are automatic
+  JointOptions joint;
 };
 
 // Codeword matrix of one symbol: rows x columns data-area codewords (length
 // descriptor, data, padding, check codewords) plus the layout values.
 struct Pdf417Codewords {
-    int rows = 0;
-    int columns = 0;
-    int level = 0;
-    std::vector<int> codewords;
+  int rows = 0;
+  int columns = 0;
+  int level = 0;
+  std::vector<int> codewords;
 };
 
-bool BuildPdf417Codewords(const unsigned char* data, size_t length, const Pdf417Options& options,
-                          Pdf417Codewords& out);
+bool BuildPdf417Codewords(const unsigned char* data, size_t length, const Pdf417Options& options, Pdf417Codewords& out);
 
 // Left and right row indicator codewords of row `row`.
 int Pdf417LeftIndicator(const Pdf417Codewords& cw, int row);
@@ -37,4 +36,4 @@ int Pdf417RightIndicator(const Pdf417Codewords& cw, int row);
 // available in this build.
 bool EncodePdf417(const unsigned char* data, size_t length, const Pdf417Options& options, Symbol& out);
 
-} // namespace qrmaker
+}  // namespace qrmaker

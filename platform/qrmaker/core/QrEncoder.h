@@ -9,10 +9,10 @@ namespace qrmaker {
 enum class QrModel { Model1 = 1, Model2 = 2, Micro = 3 };
 
 struct QrOptions {
-    QrModel model = QrModel::Model2;
-    int level = 1;   // 0 L, 1 M, 2 Q, 3 H
-    int version = 0; // 0 = smallest that holds the data
-    JointOptions joint;
+  QrModel model = QrModel::Model2;
+  int level = 1;    // 0 L, 1 M, 2 Q, 3 H
+  int version = 0;  // 0 = smallest that holds the data
+  JointOptions joint;
 };
 
 // Builds the symbol; false (and an empty symbol) when the data does not fit
@@ -22,10 +22,10 @@ bool EncodeQr(const unsigned char* data, size_t length, const QrOptions& options
 // The final codeword sequence (data then error correction, interleaved) and
 // the version chosen, for checks of the bit stream itself.
 struct QrCodewords {
-    int version = 0;
-    int dataCodewords = 0;
-    std::vector<unsigned char> codewords;
+  int version = 0;
+  int dataCodewords = 0;
+  std::vector<unsigned char> codewords;
 };
 bool BuildQrCodewords(const unsigned char* data, size_t length, const QrOptions& options, QrCodewords& out);
 
-} // namespace qrmaker
+}  // namespace qrmaker

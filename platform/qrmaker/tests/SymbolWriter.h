@@ -21,4 +21,4 @@ void WriteSymbolSetImage(const std::string& name, const std::vector<qrmaker::Sym
 
 std::vector<unsigned char> Bytes(const std::string& s);
 
-} // namespace qrmaker_test
+}  // namespace qrmaker_test

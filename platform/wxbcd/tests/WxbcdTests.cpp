@@ -38,8 +38,8 @@ struct Engine {
     GetBarcode = GetProcAs<PFN_Bcd_GetBarcode>(module, "Bcd_GetBarcode");
   }
   bool Complete() const {
-    return GetVersion && CheckProtocol && GetProtocolLimit && CheckDataLength && CheckData &&
-           GetControlParam && GetBarcode;
+    return GetVersion && CheckProtocol && GetProtocolLimit && CheckDataLength && CheckData && GetControlParam &&
+           GetBarcode;
   }
 };
 
@@ -48,8 +48,8 @@ Engine& Bcd() {
   return engine;
 }
 
-std::unique_ptr<BcdRequest> MakeRequest(int protocol, const std::string& data, int narrow,
-                                        bool check = false, int ratio = 0) {
+std::unique_ptr<BcdRequest> MakeRequest(int protocol, const std::string& data, int narrow, bool check = false,
+                                        int ratio = 0) {
   auto r = std::make_unique<BcdRequest>();
   std::memset(r.get(), 0, sizeof(BcdRequest));
   r->protocol = static_cast<WORD>(protocol);
@@ -89,8 +89,7 @@ struct Layers {
   int width = 0;
 };
 // Both layers of a symbol; fails the test when the engine refuses.
-Layers Encode(int protocol, const std::string& data, int narrow, bool check = false,
-              int ratio = 0) {
+Layers Encode(int protocol, const std::string& data, int narrow, bool check = false, int ratio = 0) {
   Layers l;
   auto r = MakeRequest(protocol, data, narrow, check, ratio);
   EXPECT_TRUE(Bcd().GetBarcode(r.get())) << protocol << " " << data;
@@ -129,8 +128,18 @@ TEST_F(Wxbcd, ProtocolLimitsAndLengths) {
   struct Limit {
     int protocol, min, max;
   };
-  for (Limit l : {Limit{0, 1, 255}, {1, 1, 255}, {2, 11, 11}, {3, 6, 7}, {4, 12, 12}, {5, 7, 7},
-                  {6, 3, 255}, {7, 1, 255}, {8, 1, 255}, {9, 5, 11}, {10, 3, 15}, {11, 14, 14},
+  for (Limit l : {Limit{0, 1, 255},
+                  {1, 1, 255},
+                  {2, 11, 11},
+                  {3, 6, 7},
+                  {4, 12, 12},
+                  {5, 7, 7},
+                  {6, 3, 255},
+                  {7, 1, 255},
+                  {8, 1, 255},
+                  {9, 5, 11},
+                  {10, 3, 15},
+                  {11, 14, 14},
                   {12, 17, 17}}) {
     int mn = 0, mx = 0;
     EXPECT_TRUE(Bcd().GetProtocolLimit(l.protocol, &mn, &mx));
@@ -148,13 +157,11 @@ TEST_F(Wxbcd, ProtocolLimitsAndLengths) {
     bool ok;
   };
   // POSTNET takes 5, 9 or 11 digits; the ITF form an odd count from 3 to 15.
-  for (Len c : {Len{9, 4, false}, {9, 5, true}, {9, 6, false}, {9, 9, true}, {9, 10, false},
-                {9, 11, true}, {9, 12, false}, {10, 2, false}, {10, 3, true}, {10, 4, false},
-                {10, 15, true}, {10, 17, false}, {4, 11, false}, {4, 12, true}, {4, 13, false},
-                {3, 5, false}, {3, 6, true}, {3, 7, true}, {0, 0, false}, {0, 1, true},
-                {0, 255, true}, {0, 256, false}, {6, 2, false}, {13, 5, false}}) {
-    EXPECT_EQ(c.ok, Bcd().CheckDataLength(c.protocol, c.length) != 0)
-        << c.protocol << " " << c.length;
+  for (Len c : {Len{9, 4, false}, {9, 5, true},   {9, 6, false},  {9, 9, true},    {9, 10, false}, {9, 11, true},
+                {9, 12, false},   {10, 2, false}, {10, 3, true},  {10, 4, false},  {10, 15, true}, {10, 17, false},
+                {4, 11, false},   {4, 12, true},  {4, 13, false}, {3, 5, false},   {3, 6, true},   {3, 7, true},
+                {0, 0, false},    {0, 1, true},   {0, 255, true}, {0, 256, false}, {6, 2, false},  {13, 5, false}}) {
+    EXPECT_EQ(c.ok, Bcd().CheckDataLength(c.protocol, c.length) != 0) << c.protocol << " " << c.length;
   }
 }
 
@@ -168,24 +175,23 @@ TEST_F(Wxbcd, CheckDataFiltersAndKeepsMarkers) {
     bool valid;
   };
   const Case cases[] = {
-      {0, "code-39", 0, 0, "CODE-39", true},         // capitals only
-      {0, "AB_C", 0, 0, "ABC", false},               // refused character left out
+      {0, "code-39", 0, 0, "CODE-39", true},  // capitals only
+      {0, "AB_C", 0, 0, "ABC", false},        // refused character left out
       {4, "4006x38133393", 1, 0, "400638133393", false},
-      {4, "40063813339", 1, 0, "40063813339", false},  // too short for EAN-13
+      {4, "40063813339", 1, 0, "40063813339", false},     // too short for EAN-13
       {4, "4006381333931", 0, 0, "4006381333931", true},  // the caller sets the 13th aside
       {4, "4006381333931", 1, 0, "4006381333931", false},
       // Markers stay where they were and are not counted.
-      {4, "4006" + open + "3813" + close + "3393", 1, 0, "4006" + open + "3813" + close + "3393",
-       true},
+      {4, "4006" + open + "3813" + close + "3393", 1, 0, "4006" + open + "3813" + close + "3393", true},
       {4, "4006>3813<3393", 1, 1, "4006>3813<3393", true},
       {4, "4006>3813<3393", 1, 0, "400638133393", false},  // no markers without the dbcs flag
       {6, "a123b", 0, 0, "A123B", true},
-      {6, "A1B23B", 0, 0, "A1B23B", false},          // stop letter inside the data
-      {6, "123", 0, 0, "123", false},                // no start/stop letters
-      {3, "2123456", 0, 0, "2123456", false},        // number system 2 is no UPC-E
+      {6, "A1B23B", 0, 0, "A1B23B", false},    // stop letter inside the data
+      {6, "123", 0, 0, "123", false},          // no start/stop letters
+      {3, "2123456", 0, 0, "2123456", false},  // number system 2 is no UPC-E
       {3, "1123456", 1, 0, "1123456", true},
       {9, "12345-6789", 1, 0, "123456789", false},
-      {10, "123456", 1, 0, "123456", false},         // even data for the ITF form
+      {10, "123456", 1, 0, "123456", false},                // even data for the ITF form
       {7, "a\xB0\x7F\xD1z", 1, 0, "a\xB0\x7F\xD1z", true},  // keypad codes are data
       {7, "a\x80\xE9z", 0, 0, "az", false},
       {7, "a\x09z", 0, 0, "az", false},
@@ -193,7 +199,13 @@ TEST_F(Wxbcd, CheckDataFiltersAndKeepsMarkers) {
       {8, "(01)0950110153000(10)AB", 0, 0, "(01)0950110153000(10)AB", false},  // (01) is 14 digits
       {8, "(1)23", 0, 0, "(1)23", false},
       {8, "(10)AB)", 0, 0, "(10)AB)", false},
-      {8, "10AB\xD1" "21X", 0, 0, "10AB\xD1" "21X", true},
+      {8,
+       "10AB\xD1"
+       "21X",
+       0, 0,
+       "10AB\xD1"
+       "21X",
+       true},
       {2, "", 0, 0, "", false},
       {13, "123", 0, 0, "", false},
   };
@@ -206,9 +218,16 @@ TEST_F(Wxbcd, CheckDataFiltersAndKeepsMarkers) {
 }
 
 TEST_F(Wxbcd, CheckDataWritesNoMoreThanTheCallersBuffer) {
-  const std::string inputs[] = {"", "x", "abc", "12\xD5" "34\xD6", "\x81\x40\x82\xA0",
-                                std::string(255, 'a'), std::string(511, '9'),
-                                "(01)09501101530003", "\xB0\xB1\xD1"};
+  const std::string inputs[] = {"",
+                                "x",
+                                "abc",
+                                "12\xD5"
+                                "34\xD6",
+                                "\x81\x40\x82\xA0",
+                                std::string(255, 'a'),
+                                std::string(511, '9'),
+                                "(01)09501101530003",
+                                "\xB0\xB1\xD1"};
   for (int protocol = 0; protocol <= 13; ++protocol) {
     for (const std::string& in : inputs) {
       for (int dbcs = 0; dbcs <= 1; ++dbcs) {
@@ -240,9 +259,21 @@ TEST_F(Cp932Wxbcd, DoubleByteCharactersLeftOutWhole) {
     std::string in, out;
   };
   const Case cases[] = {
-      {0, "AB\x83\x41" "C", "ABC"},
-      {1, "12\x82\x4F" "3", "123"},
-      {1, "12\xD5" "34\xD6" "5", "12\xD5" "34\xD6" "5"},
+      {0,
+       "AB\x83\x41"
+       "C",
+       "ABC"},
+      {1,
+       "12\x82\x4F"
+       "3",
+       "123"},
+      {1,
+       "12\xD5"
+       "34\xD6"
+       "5",
+       "12\xD5"
+       "34\xD6"
+       "5"},
       {7, "x\x81\x60y", "xy"},
   };
   for (const Case& c : cases) {
@@ -259,9 +290,8 @@ TEST_F(Wxbcd, ControlParamsShowWhatTheProtocolUses) {
     int show[9];
   };
   const Row rows[] = {
-      {0, {5, 5, 5, 5, 5, 5, 0, 0, 0}}, {4, {0, 0, 0, 5, 0, 5, 0, 0, 0}},
-      {6, {5, 5, 5, 5, 5, 5, 0, 5, 0}}, {7, {5, 0, 0, 5, 5, 5, 5, 0, 0}},
-      {8, {5, 0, 0, 5, 5, 5, 5, 0, 5}}, {9, {5, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {0, {5, 5, 5, 5, 5, 5, 0, 0, 0}},  {4, {0, 0, 0, 5, 0, 5, 0, 0, 0}}, {6, {5, 5, 5, 5, 5, 5, 0, 5, 0}},
+      {7, {5, 0, 0, 5, 5, 5, 5, 0, 0}},  {8, {5, 0, 0, 5, 5, 5, 5, 0, 5}}, {9, {5, 0, 0, 0, 0, 0, 0, 0, 0}},
       {10, {5, 0, 5, 5, 5, 5, 0, 0, 0}},
   };
   for (const Row& row : rows) {
@@ -298,7 +328,9 @@ TEST_F(Wxbcd, CheckDigitsAndText) {
       {3, "1234567", false, "12345670"},
       {10, "1001234567890", false, "10012345678902"},
       {11, "59012341234512", false, "590123412345712"},
-      {12, "59012341234552495", false, "5901234123457" "52495"},
+      {12, "59012341234552495", false,
+       "5901234123457"
+       "52495"},
       {9, "555551237", false, "5555512372"},
       // C12 O24 D13 E14 space38 3 9: 113 mod 43 = 27, "R".
       {0, "CODE 39", true, "CODE 39R"},
@@ -336,11 +368,14 @@ TEST_F(Wxbcd, WidthsInEngineUnits) {
   // Code 128 "ABC": start, 3 characters, check (11 each) and the 13-module stop.
   // POSTNET 5 digits: 32 bars and 31 gaps of one unit.
   const Case cases[] = {
-      {4, "400638133393", false, 0, 95, false}, {2, "03600029145", false, 0, 95, false},
-      {3, "425261", false, 0, 51, false},       {5, "9638507", false, 0, 67, false},
+      {4, "400638133393", false, 0, 95, false},
+      {2, "03600029145", false, 0, 95, false},
+      {3, "425261", false, 0, 51, false},
+      {5, "9638507", false, 0, 67, false},
       {11, "59012341234512", false, 0, 124, false},
       {12, "59012341234552495", false, 0, 151, false},
-      {7, "ABC", false, 0, 68, false},          {9, "55555", false, 0, 63, true},
+      {7, "ABC", false, 0, 68, false},
+      {9, "55555", false, 0, 63, true},
   };
   for (const Case& c : cases) {
     for (int narrow = 0; narrow <= 2; ++narrow) {
@@ -363,8 +398,7 @@ TEST_F(Wxbcd, WidthsInEngineUnits) {
       auto r = MakeRequest(0, "1", narrow, false, ratio);
       ASSERT_TRUE(Bcd().GetBarcode(r.get()));
       int n = narrow + 2;
-      EXPECT_EQ(3 * (3 * wideFor[narrow][ratio] + 6 * n) + 2 * n, r->width)
-          << "code " << narrow << " ratio " << ratio;
+      EXPECT_EQ(3 * (3 * wideFor[narrow][ratio] + 6 * n) + 2 * n, r->width) << "code " << narrow << " ratio " << ratio;
     }
   }
 }
@@ -461,8 +495,7 @@ TEST_F(Wxbcd, TextLayoutMatchesGuardBars) {
         EXPECT_GE(l.second[e], pos(centreEnd)) << l.protocol << " e" << e;
         int count = (l.protocol >= 11 ? 13 : l.secondEnd) - l.firstEnd;
         int lastSecond = l.second[e] + (count - 1) * l.pitch[e];
-        EXPECT_LT(lastSecond + l.pitch[e] / 2, pos(g[next + 2].start) + 1)
-            << l.protocol << " e" << e;
+        EXPECT_LT(lastSecond + l.pitch[e] / 2, pos(g[next + 2].start) + 1) << l.protocol << " e" << e;
       }
       int mainEnd = g.back().start + g.back().length;  // second layer holds no add-on bars
       if (l.trailing[e]) {
@@ -542,7 +575,10 @@ TEST_F(Wxbcd, GetBarcodeRefusesBadRequests) {
   r->dataLength = 3;
   ASSERT_TRUE(Bcd().GetBarcode(r.get()));
   EXPECT_STREQ("ABC", r->text);
-  r = MakeRequest(4, "4006\xD5" "38133393\xD6", 0);
+  r = MakeRequest(4,
+                  "4006\xD5"
+                  "38133393\xD6",
+                  0);
   ASSERT_TRUE(Bcd().GetBarcode(r.get()));
   EXPECT_STREQ("4006381333931", r->text);
 }
@@ -558,7 +594,7 @@ TEST_F(Wxbcd, LongestDataFitsThePattern) {
       {0, std::string(255, 'W')},
       {1, std::string(255, '8')},
       {6, "A" + std::string(253, '$') + "B"},
-      {7, std::string(255, '\xB0')},       // control characters: set A
+      {7, std::string(255, '\xB0')},  // control characters: set A
       {7, std::string(127, 'a') + std::string(128, '\xB1')},
       {8, std::string(255, 'Z')},
   };
@@ -611,10 +647,25 @@ TEST_F(Wxbcd, WriteSymbolsForDecoders) {
       {7, printable, false, printable},
       {7, "AB" + controls + "xy", false, "AB" + controlsDecoded + "xy"},
       {7, pairs, false, pairs},
-      {7, "a\xB1" "b" "\x7F" "123456789X", false, "a\x01" "b\x7F" "123456789X"},
+      {7,
+       "a\xB1"
+       "b"
+       "\x7F"
+       "123456789X",
+       false,
+       "a\x01"
+       "b\x7F"
+       "123456789X"},
       {8, "(01)09501101530003(17)140704(10)AB-123", true, "01095011015300031714070410AB-123"},
-      {8, "(10)ABC(21)12345", true, "10ABC\x1D" "2112345"},
-      {8, "10AB\xD1" "21X", true, "10AB\x1D" "21X"},
+      {8, "(10)ABC(21)12345", true,
+       "10ABC\x1D"
+       "2112345"},
+      {8,
+       "10AB\xD1"
+       "21X",
+       true,
+       "10AB\x1D"
+       "21X"},
       {9, "55555", false, "555555"},
       {9, "555551237", false, "5555512372"},
       {9, "12345678901", false, "123456789014"},
@@ -636,8 +687,7 @@ TEST_F(Wxbcd, WriteSymbolsForDecoders) {
       r->protocol |= BCD_SECOND_LAYER;
       ASSERT_TRUE(Bcd().GetBarcode(r.get()));
       std::vector<int> second = Bits(*r);
-      const bool twoLayers = c.protocol == 9 || (c.protocol >= 2 && c.protocol <= 5) ||
-                             c.protocol >= 11;
+      const bool twoLayers = c.protocol == 9 || (c.protocol >= 2 && c.protocol <= 5) || c.protocol >= 11;
       // As the editor draws it: first layer height H, the second directly
       // below it; add-on bars start lower, below their digits. POSTNET
       // takes 3 pixels per unit, the others one.
@@ -647,8 +697,7 @@ TEST_F(Wxbcd, WriteSymbolsForDecoders) {
       const int width = r->width * scale + 2 * quiet, height = top + h1 + h2 + 30;
       std::vector<unsigned char> image(static_cast<size_t>(width) * height, 255);
       int addOnFrom = r->width + 1;
-      if (c.protocol == 11 || c.protocol == 12)
-        addOnFrom = (r->width / (c.protocol == 11 ? 112 : 136)) * 12 * 8;
+      if (c.protocol == 11 || c.protocol == 12) addOnFrom = (r->width / (c.protocol == 11 ? 112 : 136)) * 12 * 8;
       for (int x = 0; x < r->width; ++x) {
         int shift = x >= addOnFrom ? 12 : 0;
         auto paint = [&](int y0, int y1) {

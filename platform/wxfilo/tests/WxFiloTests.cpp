@@ -115,7 +115,7 @@ void SetEndpoint(const char* printer, const std::string& endpoint) {
 TEST(WxFiloExports, NamesSitAtTheirFixedOrdinals) {
   HMODULE module = Api().module;
   ASSERT_NE(module, nullptr);
-  const char* names[] = {"WXWriteFile", "WXReadFile", "WXFileInit", "WXWriteFileEz",
+  const char* names[] = {"WXWriteFile",  "WXReadFile",  "WXFileInit", "WXWriteFileEz",
                          "WXReadFileEz", "WXResetPort", "WXLockPort", "WXUnlockPort"};
   for (WORD ordinal = 1; ordinal <= 8; ++ordinal) {
     FARPROC byName = GetProcAddress(module, names[ordinal - 1]);
@@ -222,8 +222,7 @@ TEST(WxFiloPort, RefusesMissingOrForeignEndpointsAndUsesTheRegistrySetting) {
 
   LoopbackServer server;
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kPortEndpointKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                            nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kPortEndpointKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const std::string text = "tcp:" + std::to_string(server.port());
   RegSetValueExA(key, "Filo Registry", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -236,8 +235,8 @@ TEST(WxFiloPort, RefusesMissingOrForeignEndpointsAndUsesTheRegistrySetting) {
 TEST(WxFiloPort, NamedPipeCarriesBytesBothWays) {
   FiloApi& api = Api();
   const char* name = "\\\\.\\pipe\\wxfilo-test-pipe";
-  HANDLE pipe = CreateNamedPipeA(name, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1,
-                                 4096, 4096, 0, nullptr);
+  HANDLE pipe = CreateNamedPipeA(name, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096,
+                                 4096, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
   std::string received;
   std::thread server([&] {

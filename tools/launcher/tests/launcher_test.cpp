@@ -11,7 +11,10 @@
 using launcher::MakeUninstallCommand;
 
 TEST(LauncherCommands, UninstallCommandRewrite) {
-  struct Case { const char* in; const char* out; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"MsiExec.exe /I{1234-ABCD}", "msiexec.exe /x{1234-ABCD}"},
       {"msiexec.exe /i{X}", "msiexec.exe /x{X}"},
       {"MSIEXEC.EXE /I{A} /quiet", "msiexec.exe /x{A}"},
@@ -49,8 +52,7 @@ class LauncherRun : public ::testing::Test {
     bin_ = bin_.substr(0, bin_.rfind('\\'));
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
-    dir_ = std::string(tmp) + "wx launcher " +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = std::string(tmp) + "wx launcher " + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     CreateDirectoryA(dir_.c_str(), nullptr);
     Copy("Launcher.exe", "Launcher.exe");
     Copy("setup.dll", "setup.dll");
@@ -71,9 +73,7 @@ class LauncherRun : public ::testing::Test {
     ASSERT_TRUE(CopyFileA((bin_ + "\\" + from).c_str(), (dir_ + "\\" + to).c_str(), FALSE)) << from;
   }
   void Answer(int id) { SetEnvironmentVariableA("WX_MSGBOX_AUTO", std::to_string(id).c_str()); }
-  void Write(const char* name, const std::string& text) {
-    std::ofstream(dir_ + "\\" + name, std::ios::binary) << text;
-  }
+  void Write(const char* name, const std::string& text) { std::ofstream(dir_ + "\\" + name, std::ios::binary) << text; }
   void StandardSetupIni() {
     Write("setup.ini", "[Startup]\r\nProduct=Wexly Test\r\nProductCode={P}\r\nProductVersion=4.2\r\n");
   }
@@ -86,8 +86,9 @@ class LauncherRun : public ::testing::Test {
   // REG_NONE, an "UninstallString" value of that type holding `value`.
   void AddEntry(const std::string& key, DWORD type, const std::string& value) {
     HKEY h;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (kUninstall + key).c_str(), 0, nullptr, 0, KEY_WRITE,
-                              nullptr, &h, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, (kUninstall + key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr),
+        ERROR_SUCCESS);
     keys_.push_back(key);
     if (type == REG_DWORD) {
       DWORD n = 1;
@@ -217,7 +218,11 @@ TEST_F(LauncherRun, ExpandableUninstallStringIsExpandedBeforeItStarts) {
 TEST_F(LauncherRun, UnreadableUninstallStringStartsSetupWithoutAsking) {
   StandardSetupIni();
   Write("Uninst.ini", "[Wexly Test]\r\nUninstall1=WxTestNoCommand\r\n");
-  struct Case { const char* what; DWORD type; std::string value; } cases[] = {
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::string value;
+  } cases[] = {
       {"missing", REG_NONE, ""},
       {"not a string", REG_DWORD, ""},
       {"longer than 260 characters", REG_SZ, "\"" + dir_ + "\\uninst.exe\" " + std::string(300, 'x')},

@@ -66,21 +66,31 @@ bool LoadObject(CWxObj& obj, const Bytes& bytes) {
 Bytes HandRecord(unsigned dwBack, unsigned wRop, unsigned wKind, unsigned brushStyle, unsigned brushHatch,
                  bool bExtension) {
   Bytes b;
-  Put32(b, 10); Put32(b, 20); Put32(b, 110); Put32(b, 70);  // rectangle
+  Put32(b, 10);
+  Put32(b, 20);
+  Put32(b, 110);
+  Put32(b, 70);  // rectangle
   Put16(b, wKind);
-  Put32(b, 6); Put32(b, 5); Put32(b, 5); Put32(b, 0x00112233);  // pen
-  Put32(b, brushStyle); Put32(b, 0x00445566); Put32(b, brushHatch);  // brush
+  Put32(b, 6);
+  Put32(b, 5);
+  Put32(b, 5);
+  Put32(b, 0x00112233);  // pen
+  Put32(b, brushStyle);
+  Put32(b, 0x00445566);
+  Put32(b, brushHatch);  // brush
   Put32(b, dwBack | (bExtension ? 0x80000000u : 0));
   Put16(b, wRop);
-  Put16(b, 90);   // angle
-  Put32(b, 0);    // no field
+  Put16(b, 90);  // angle
+  Put32(b, 0);   // no field
   if (bExtension) {
     Put16(b, 6);
     b.push_back(0x02);  // flags
     b.push_back(0x05);  // anchor
     Put32(b, 0x01020304);
-    b.push_back(2); b.push_back('A'); b.push_back('b');  // name
-    b.push_back(0);  // reserved
+    b.push_back(2);
+    b.push_back('A');
+    b.push_back('b');  // name
+    b.push_back(0);    // reserved
   }
   return b;
 }
@@ -177,10 +187,10 @@ TEST_F(ObjBase, LoadingConvertsOlderValues) {
     const char* wantName;
     COLORREF wantBack;
   } cases[] = {
-      {9, 3, 0, 3, 0xFFFFFF, true, 13, 1, 3, 2, "Ab", 0xFFFFFF},   // transparent -> copy, empty pattern -> hollow
-      {8, 3, 0, 3, 0xFFFFFF, true, 4, 1, 3, 2, "Ab", 0xFFFFFF},    // inverted transparent -> inverted
-      {8, 3, 2, 3, 0xFFFFFF, true, 4, 3, 3, 2, "Ab", 0xFFFFFF},    // a real pattern stays
-      {4, 3, 0, 3, 0xFFFFFF, true, 4, 3, 3, 2, "Ab", 0xFFFFFF},    // only 8 and 9 touch the brush
+      {9, 3, 0, 3, 0xFFFFFF, true, 13, 1, 3, 2, "Ab", 0xFFFFFF},     // transparent -> copy, empty pattern -> hollow
+      {8, 3, 0, 3, 0xFFFFFF, true, 4, 1, 3, 2, "Ab", 0xFFFFFF},      // inverted transparent -> inverted
+      {8, 3, 2, 3, 0xFFFFFF, true, 4, 3, 3, 2, "Ab", 0xFFFFFF},      // a real pattern stays
+      {4, 3, 0, 3, 0xFFFFFF, true, 4, 3, 3, 2, "Ab", 0xFFFFFF},      // only 8 and 9 touch the brush
       {13, 1, 0, 22, 0xFFFFFF, true, 13, 1, 12, 2, "Ab", 0xFFFFFF},  // kind 22 -> 12
       {13, 1, 0, 25, 0xFFFFFF, true, 13, 1, 25, 2, "Ab", 0xFFFFFF},  // 25 stays
       {13, 1, 0, 20, 0xFFFFFF, true, 13, 1, 10, 2, "Ab", 0xFFFFFF},
@@ -215,7 +225,9 @@ TEST_F(ObjBase, ExtensionOfOtherLengths) {
     Put16(b, len);
     const BYTE ext[8] = {0xFF, 0x04, 0x11, 0x22, 0x33, 0x44, 0xEE, 0xEE};
     b.insert(b.end(), ext, ext + len);
-    b.push_back(1); b.push_back('Z'); b.push_back(0);
+    b.push_back(1);
+    b.push_back('Z');
+    b.push_back(0);
     CWxObj obj;
     ASSERT_TRUE(LoadObject(obj, b));
     EXPECT_EQ(len >= 1 ? 7u : 0u, obj.m_dwFlags);
@@ -456,10 +468,10 @@ TEST_F(ObjBase, LineAndFillPageExchange) {
 TEST_F(ObjBase, OlderFormatHeader) {
   BYTE page[WXLEGACY_PAGE_RECORD_SIZE] = {0};
   auto put32 = [&](int off, DWORD v) { memcpy(page + off, &v, 4); };
-  put32(78, 0x00EEDDCC);   // paper
-  put32(82, 0x00000001);   // ink
+  put32(78, 0x00EEDDCC);          // paper
+  put32(82, 0x00000001);          // ink
   put32(86 + 4 * 3, 0x00ABCDEF);  // colour entry 4
-  put32(106, 300);         // 300 units per inch
+  put32(106, 300);                // 300 units per inch
   BYTE rec[24] = {0};
   rec[2] = 0x30;  // rotated, field reference
   rec[4] = 9;     // colour index above 4 means 4
@@ -474,9 +486,9 @@ TEST_F(ObjBase, OlderFormatHeader) {
   EXPECT_EQ(24u, obj.ImportLegacyHeader(&file, 1, page, buf));
   EXPECT_EQ(270, obj.m_nAngle);
   EXPECT_TRUE(obj.HasPendingFieldRef());
-  EXPECT_EQ(72, obj.m_rect.left);     // 30 x 2.4
-  EXPECT_EQ(-74, obj.m_rect.top);     // -74.4 truncated toward zero
-  EXPECT_EQ(722, obj.m_rect.right);   // 722.4
+  EXPECT_EQ(72, obj.m_rect.left);    // 30 x 2.4
+  EXPECT_EQ(-74, obj.m_rect.top);    // -74.4 truncated toward zero
+  EXPECT_EQ(722, obj.m_rect.right);  // 722.4
   EXPECT_EQ(144, obj.m_rect.bottom);
   EXPECT_EQ(0x00ABCDEFu, obj.m_logpen.lopnColor);
   EXPECT_EQ(0x00ABCDEFu, obj.m_logbrush.lbColor);
@@ -537,10 +549,10 @@ TEST(ObjCmdUI, MergesStatesOfSeveralObjects) {
   EXPECT_EQ(3u, merged.m_nIndex);
   EXPECT_EQ(9u, merged.m_nIndexMax);
   merged.Enable(FALSE);
-  merged.Enable(TRUE);   // one enabling object is enough
+  merged.Enable(TRUE);  // one enabling object is enough
   merged.Enable(FALSE);
   merged.SetCheck(0);
-  merged.SetCheck(2);    // the first non-zero check wins
+  merged.SetCheck(2);  // the first non-zero check wins
   merged.SetCheck(1);
   merged.SetRadio(TRUE);
   merged.SetRadio(FALSE);  // on only when all say on

@@ -70,9 +70,11 @@ class CTenHandleObj : public CWxObj {
   int GetHandleCount(int) override { return 10; }
   void GetHandlePoint(POINT& pt, int h, int mode) override {
     if (h == 9) {
-      pt.x = 25; pt.y = 25;
+      pt.x = 25;
+      pt.y = 25;
     } else if (h == 10) {
-      pt.x = 55; pt.y = 25;
+      pt.x = 55;
+      pt.y = 25;
     } else {
       CWxObj::GetHandlePoint(pt, h, mode);
     }
@@ -125,7 +127,8 @@ TEST_F(ObjDraw, HitTestHigherHandleWins) {
 TEST_F(ObjDraw, HandlePointsAndCursors) {
   RECT rc = {0, 0, 101, 51};
   CWxObj obj(rc);
-  const POINT want[10] = {{0, 0}, {0, 0}, {50, 0}, {101, 0}, {0, 25}, {101, 25}, {0, 51}, {50, 51}, {101, 51}, {50, 25}};
+  const POINT want[10] = {{0, 0},    {0, 0},  {50, 0},  {101, 0},  {0, 25},
+                          {101, 25}, {0, 51}, {50, 51}, {101, 51}, {50, 25}};
   for (int h = 1; h <= 9; ++h) {
     POINT pt;
     obj.GetHandlePoint(pt, h, 1);
@@ -147,12 +150,10 @@ TEST_F(ObjDraw, ProportionalDrag) {
     int handle, mode;
     POINT in, want;
   } cases[] = {
-      {8, 1, {40, 40}, {80, 40}},
-      {8, 1, {100, 10}, {100, 50}},
-      {8, 2, {40, 40}, {40, 40}},   // only handle mode 1
-      {5, 1, {40, 40}, {40, 40}},   // only corners
-      {1, 1, {-20, 40}, {-20, -10}}, // fixed corner (100, 50): x kept, y widened to r 60
-      {1, 1, {90, 0}, {0, 0}},      // dy -50 -> m 100: x to 0; r = 5 < 50
+      {8, 1, {40, 40}, {80, 40}},    {8, 1, {100, 10}, {100, 50}}, {8, 2, {40, 40}, {40, 40}},  // only handle mode 1
+      {5, 1, {40, 40}, {40, 40}},                                                               // only corners
+      {1, 1, {-20, 40}, {-20, -10}},  // fixed corner (100, 50): x kept, y widened to r 60
+      {1, 1, {90, 0}, {0, 0}},        // dy -50 -> m 100: x to 0; r = 5 < 50
   };
   for (auto& c : cases) {
     POINT out;
@@ -211,7 +212,7 @@ TEST_F(ObjDraw, ExtraHandlesDrawnYellowInModeOne) {
     COLORREF yellow = RGB(255, 255, 0);
     EXPECT_EQ(mode == 1 ? yellow : RGB(255, 255, 255), canvas.At(25, 25));
     EXPECT_EQ(mode == 1 ? yellow : RGB(255, 255, 255), canvas.At(55, 25));
-    EXPECT_EQ(RGB(0, 0, 0), canvas.At(6, 6));  // frame of handle 1's marker
+    EXPECT_EQ(RGB(0, 0, 0), canvas.At(6, 6));          // frame of handle 1's marker
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(70, 70));  // inside handle 8's marker
     EXPECT_EQ(mode == 1 ? 2 * 36 : 0, canvas.Count(yellow));
   }
@@ -227,11 +228,11 @@ TEST_F(ObjDraw, ContextSelectsColoursAndRasterOperation) {
     UINT flags;
     COLORREF want;
   } cases[] = {
-      {13, 0, RGB(200, 0, 0)},                 // the brush colour
-      {4, 0, RGB(0, 200, 0)},                  // inverted: the background colour as brush
-      {13, 0x40, RGB(0, 0, 255)},              // ink/paper: ink
-      {4, 0x40, RGB(255, 255, 255)},           // paper on ink
-      {4, 0x140, RGB(255, 255, 0)},            // ink drawn with raster operation 4
+      {13, 0, RGB(200, 0, 0)},        // the brush colour
+      {4, 0, RGB(0, 200, 0)},         // inverted: the background colour as brush
+      {13, 0x40, RGB(0, 0, 255)},     // ink/paper: ink
+      {4, 0x40, RGB(255, 255, 255)},  // paper on ink
+      {4, 0x140, RGB(255, 255, 0)},   // ink drawn with raster operation 4
   };
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rop << " " << c.flags);
@@ -243,7 +244,7 @@ TEST_F(ObjDraw, ContextSelectsColoursAndRasterOperation) {
     obj.m_logpen.lopnStyle = PS_NULL;
     obj.m_nRop = c.rop;
     CPixelCanvas canvas(60, 60);
-    canvas.m_dc.SetTextColor(RGB(0, 0, 255));  // ink
+    canvas.m_dc.SetTextColor(RGB(0, 0, 255));    // ink
     canvas.m_dc.SetBkColor(RGB(255, 255, 255));  // paper
     RECT black = {0, 0, 60, 60};
     if (c.flags & 0x40) {

@@ -141,10 +141,9 @@ TEST_F(PanelProfile, SaveWritesEveryKeyWithColoursAsText) {
   struct {
     const char* pszKey;
     int n;
-  } ints[] = {{"PenStyle", 2}, {"PenWidth", 7}, {"BrushStyle", 0}, {"BrushHatch", 1},
-              {"ROPMode", 4},  {"AdjustDraw", 1}, {"ArrowBgn", 1}, {"ArrowEnd", 3}};
-  for (const auto& c : ints)
-    EXPECT_EQ(c.n, (int)AfxGetApp()->GetProfileInt("Objects", c.pszKey, -99)) << c.pszKey;
+  } ints[] = {{"PenStyle", 2}, {"PenWidth", 7},   {"BrushStyle", 0}, {"BrushHatch", 1},
+              {"ROPMode", 4},  {"AdjustDraw", 1}, {"ArrowBgn", 1},   {"ArrowEnd", 3}};
+  for (const auto& c : ints) EXPECT_EQ(c.n, (int)AfxGetApp()->GetProfileInt("Objects", c.pszKey, -99)) << c.pszKey;
 
   // And they come back in a fresh run.
   g_nAdjustDraw = 0;
@@ -254,10 +253,9 @@ TEST_F(PanelProfile, PanelListKeepsOneBasePanelAndSavesAtExit) {
 TEST(PanelRecord, StoredRecordMatchesHandBuiltBytesBothWays) {
   // pen 0/9/11/0x00030201, brush 3/0x00060504/2, background 0x00090807,
   // raster operation 8, arrows 1 and 2, each in a word.
-  const BYTE kRecord[] = {0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00,
-                          0x01, 0x02, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04, 0x05, 0x06, 0x00,
-                          0x02, 0x00, 0x00, 0x00, 0x07, 0x08, 0x09, 0x00, 0x08, 0x00, 0x01, 0x00,
-                          0x02, 0x00};
+  const BYTE kRecord[] = {0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x01,
+                          0x02, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04, 0x05, 0x06, 0x00, 0x02, 0x00,
+                          0x00, 0x00, 0x07, 0x08, 0x09, 0x00, 0x08, 0x00, 0x01, 0x00, 0x02, 0x00};
   CWxPanel panel;
   panel.m_logpen.lopnStyle = 0;
   panel.m_logpen.lopnWidth.x = 9;

@@ -136,8 +136,8 @@ TEST_F(CutlineTest, SpanFollowsMarginsGapsAndMinimumLength) {
   Sheet().m_rcMargins.bottom = 200;  // end of the length
   int lo = 0, hi = 0;
   Cuts().GetCutSpan(&lo, &hi);
-  EXPECT_EQ(186, lo);          // 150 + 36
-  EXPECT_EQ(2834 - 236, hi);   // 200 + 36
+  EXPECT_EQ(186, lo);         // 150 + 36
+  EXPECT_EQ(2834 - 236, hi);  // 200 + 36
   Sheet().m_nMinLength = 700;
   Cuts().GetCutSpan(&lo, &hi);
   EXPECT_EQ(186, lo);  // minimum length only with attribute 0x20
@@ -162,8 +162,8 @@ TEST_F(CutlineTest, SheetsThatCannotBeCutHaveNoEffectiveCuts) {
     WORD kind;
     DWORD attributes;
     bool available;
-  } cases[] = {{0, 0, true}, {4, 0, true}, {2, 0, false}, {10, 0, false}, {0, 0x08, false}, {0, 0x10, false},
-               {4, 0x20, true}};
+  } cases[] = {{0, 0, true},     {4, 0, true},     {2, 0, false},  {10, 0, false},
+               {0, 0x08, false}, {0, 0x10, false}, {4, 0x20, true}};
   for (const auto& c : cases) {
     Sheet().m_wKind = c.kind;
     Sheet().m_dwMediaAttributes = c.attributes;
@@ -275,8 +275,8 @@ TEST_F(CutlineTest, PieceRectanglesWithAndWithoutGaps) {
   ASSERT_EQ(2, Cuts().GetCutCount(FALSE));
   struct {
     int index;
-    int left, right;        // GetPartRect
-    int pleft, pright;      // GetPrintablePartRect
+    int left, right;    // GetPartRect
+    int pleft, pright;  // GetPrintablePartRect
   } cases[] = {{0, 0, 1000, 0, 964}, {1, 1000, 2000, 1036, 1964}, {2, 2000, 2834, 2036, 2834}};
   for (const auto& c : cases) {
     RECT rc;

@@ -33,16 +33,16 @@ class CTestServerObject : public CCmdTarget {
 IMPLEMENT_DYNCREATE(CTestServerObject, CCmdTarget)
 
 BEGIN_DISPATCH_MAP(CTestServerObject, CCmdTarget)
-  DISP_FUNCTION(CTestServerObject, "Add", Add, VT_I4, VTS_I4 VTS_I4)
-  DISP_FUNCTION(CTestServerObject, "Greet", Greet, VT_BSTR, VTS_BSTR)
-  DISP_FUNCTION(CTestServerObject, "ProcessId", GetProcessId, VT_I4, VTS_NONE)
-  DISP_FUNCTION(CTestServerObject, "Fail", Fail, VT_EMPTY, VTS_NONE)
-  DISP_PROPERTY(CTestServerObject, "Title", m_strTitle, VT_BSTR)
+DISP_FUNCTION(CTestServerObject, "Add", Add, VT_I4, VTS_I4 VTS_I4)
+DISP_FUNCTION(CTestServerObject, "Greet", Greet, VT_BSTR, VTS_BSTR)
+DISP_FUNCTION(CTestServerObject, "ProcessId", GetProcessId, VT_I4, VTS_NONE)
+DISP_FUNCTION(CTestServerObject, "Fail", Fail, VT_EMPTY, VTS_NONE)
+DISP_PROPERTY(CTestServerObject, "Title", m_strTitle, VT_BSTR)
 END_DISPATCH_MAP()
 
 // {7D2E4B21-3C55-4F1C-8E5F-8B1D22E3F601}
-IMPLEMENT_OLECREATE(CTestServerObject, "WxFwTest.DispServer", 0x7d2e4b21, 0x3c55, 0x4f1c, 0x8e, 0x5f, 0x8b, 0x1d,
-                    0x22, 0xe3, 0xf6, 0x01)
+IMPLEMENT_OLECREATE(CTestServerObject, "WxFwTest.DispServer", 0x7d2e4b21, 0x3c55, 0x4f1c, 0x8e, 0x5f, 0x8b, 0x1d, 0x22,
+                    0xe3, 0xf6, 0x01)
 
 int main(int argc, char** argv) {
   if (!AfxOleInit()) return 2;
