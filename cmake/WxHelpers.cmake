@@ -242,7 +242,9 @@ endfunction()
 # the static library <name>_<layer> linking the one below, with the test
 # executable <name>_<layer>_tests made of the layer's tests/ folders; test
 # helpers named *Support.cpp, *Fixture.cpp or *Environment.cpp form an object
-# library that higher layers' tests link too. A layer whose sources include a
+# library that higher layers' tests link too. Suites named Cp932* run only in
+# a second run under code page 932; suites named *Child are started by other
+# tests as a second process and are left out of the program's own run. A layer whose sources include a
 # header of a higher layer's folder fails to build (cmake/WxLayerCheck.cmake);
 # one that calls a higher layer fails to link in its test executable.
 function(wx_add_layers prefix)
@@ -336,7 +338,7 @@ function(wx_add_layers prefix)
     if(_tests)
       set(_exe ${_lib}_tests)
       wx_add_gtest(${_exe} SOURCES ${_tests} LIBS ${_lib} ${_below_support}
-                   ENV WX_MSGBOX_AUTO=1 ARGS --gtest_filter=-Cp932*)
+                   ENV WX_MSGBOX_AUTO=1 ARGS --gtest_filter=-Cp932*:*Child.*)
       if(TARGET ${_exe})
         if(TARGET wxres42)
           add_dependencies(${_exe} wxres42)

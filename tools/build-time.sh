@@ -3,19 +3,22 @@
 # no compiler cache, limited to two cores. Prints one line each for configure,
 # build (both architectures) and tests, then the size of the tree measured.
 #
-#   tools/build-time.sh [--cores N] [--keep]
+#   tools/build-time.sh [--cores N] [--rev REV] [--keep]
 #
-# --cores N  cores to use (default 2); --keep leaves the clone for a look.
+# --cores N  cores to use (default 2); --rev REV times that commit instead of
+# HEAD (the script itself stays this one); --keep leaves the clone for a look.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cores=2
 keep=0
+rev=HEAD
 while [ $# -gt 0 ]; do
   case "$1" in
     --cores) cores=$2; shift 2 ;;
+    --rev) rev=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--cores N] [--keep]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--cores N] [--rev REV] [--keep]" >&2; exit 2 ;;
   esac
 done
 
@@ -24,6 +27,9 @@ work=$(mktemp -d /tmp/wx-build-time.XXXXXX)
 [ "$keep" = 1 ] || trap 'rm -rf "$work"' EXIT
 git clone -q --no-hardlinks "$root" "$work/clone"
 cd "$work/clone"
+git checkout -q "$rev"
+# An older commit may lack the helpers this script uses; take them from here.
+cp "$root/tools/wx-env.sh" tools/wx-env.sh 2>/dev/null || true
 
 export CCACHE_DISABLE=1
 # The first N cores of this machine; every step runs inside them.

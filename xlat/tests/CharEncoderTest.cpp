@@ -217,7 +217,7 @@ TEST_F(CharEncoderTest, Cp932MatchesPythonCodecs) {
   }
 
   const char* path = getenv("XLAT_SJIS_TABLE");
-  if (!path) GTEST_SKIP() << "XLAT_SJIS_TABLE not set (the table is made by the xlat_sjis_table test)";
+  ASSERT_NE(nullptr, path) << "XLAT_SJIS_TABLE not set (the table is made by the xlat_sjis_table test)";
   std::vector<BYTE> data;
   if (FILE* f = fopen(path, "rb")) {
     BYTE buf[65536];

@@ -39,10 +39,11 @@ TEST(StartupClipFormatsTest, RegisteredBeforeMainUnderTheirNames) {
   }
 }
 
-// Run by the test below in a second process: writes that process's numbers.
-TEST(StartupClipFormatsTest, ChildWritesItsNumbers) {
+// Run by the test below in a second process (test programs leave suites
+// named *Child out of their own runs): writes that process's numbers.
+TEST(StartupClipFormatsChild, WritesItsNumbers) {
   const char* pszOut = getenv(kOutVar);
-  if (pszOut == NULL) GTEST_SKIP() << "only run as the second process";
+  ASSERT_NE(nullptr, pszOut) << "runs only as the second process of SecondProcessGetsTheSameNumbers";
   FILE* f = fopen(pszOut, "w");
   ASSERT_NE(nullptr, f);
   fputs(FormatNumbers().c_str(), f);
@@ -56,7 +57,7 @@ TEST(StartupClipFormatsTest, SecondProcessGetsTheSameNumbers) {
   GetTempPathA(MAX_PATH, szTemp);
   ASSERT_NE(0u, GetTempFileNameA(szTemp, "cf", 0, szOut));
   SetEnvironmentVariableA(kOutVar, szOut);
-  std::string cmd = std::string("\"") + szExe + "\" --gtest_filter=StartupClipFormatsTest.ChildWritesItsNumbers";
+  std::string cmd = std::string("\"") + szExe + "\" --gtest_filter=StartupClipFormatsChild.WritesItsNumbers";
   STARTUPINFOA si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
   BOOL bStarted = CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
