@@ -17,6 +17,10 @@ PKGS=(
 [ -f "$(dirname "$0")/extra-packages.txt" ] && \
   while read -r p; do case "$p" in ''|\#*) ;; *) PKGS+=("$p") ;; esac; done <"$(dirname "$0")/extra-packages.txt"
 
+# The tests install a JavaScript reader from the npm registry. A machine whose
+# Node.js comes from elsewhere brings its own npm; Debian's needs its package.
+command -v npm >/dev/null || PKGS+=(npm)
+
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")

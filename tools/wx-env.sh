@@ -17,7 +17,7 @@ wx_configure() {   # wx_configure ARCH BUILD_DIR [cmake args...]
   # The compiler cache sees paths relative to the checkout, so clones in
   # other folders share its entries.
   if command -v ccache >/dev/null; then
-    local cc="env;CCACHE_BASEDIR=$PWD;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+    local cc="env;CCACHE_BASEDIR=$PWD;CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
     launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cc" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cc")
   fi
   if [ ! -f "$dir/build.ninja" ]; then

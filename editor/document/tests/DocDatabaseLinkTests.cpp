@@ -2,6 +2,8 @@
 // missing keeps its link and bindings through open and save, finding the
 // data source (beside the label, or asked for with message 1313 and the
 // database file dialog), and the automatic binding of style-placed objects.
+#include <windows.h>
+
 #include <dlgs.h>
 
 #include "editor/database/DBMerge.h"

@@ -1,5 +1,6 @@
 #include "platform/qrmaker/core/Pdf417Encoder.h"
 
+#include "platform/qrmaker/core/Pdf417Clusters.h"
 #include "platform/qrmaker/core/ReedSolomon.h"
 
 #include <cmath>
@@ -74,11 +75,14 @@ bool ChooseShape(int needed, const Pdf417Options& o, int& rows, int& cols) {
   return rows >= 3 && rows <= 90 && cols >= 1 && cols <= 30 && rows * cols <= 928 && rows * cols >= needed;
 }
 
-// Bar-space patterns of the three codeword clusters: not available in this
-// build, so no module matrix can be produced.
-bool ClusterPattern(int /*cluster*/, int /*codeword*/, unsigned& /*pattern*/) { return false; }
-
 }  // namespace
+
+bool ClusterPattern(int cluster, int codeword, unsigned& pattern) {
+  pattern = 0;
+  if ((cluster != 0 && cluster != 3 && cluster != 6) || codeword < 0 || codeword > 928) return false;
+  pattern = kPdf417Clusters[cluster / 3][codeword];
+  return true;
+}
 
 bool BuildPdf417Codewords(const unsigned char* data, size_t length, const Pdf417Options& o, Pdf417Codewords& out) {
   out = Pdf417Codewords();
@@ -93,22 +97,24 @@ bool BuildPdf417Codewords(const unsigned char* data, size_t length, const Pdf417
 
   std::vector<int> body;
   ByteCompaction(data + begin, end - begin, body);
+  std::vector<int> macro;
   if (o.joint.count > 1) {
     // Macro control block: the segment index as five digits in numeric
     // compaction (a leading 1, then base 900: two codewords), a file
     // identification shared by the set, and the last-segment terminator
-    // on the final symbol.
+    // on the final symbol. The block closes the data codewords: padding goes
+    // before it, so that a reader finds the terminator last.
     unsigned id = 0;
     for (size_t i = 0; i < length; ++i) id = (id * 31 + data[i]) % 810000;
-    body.push_back(kMacroBlock);
+    macro.push_back(kMacroBlock);
     const int segment = 100000 + o.joint.index;
-    body.push_back(segment / 900);
-    body.push_back(segment % 900);
-    body.push_back(static_cast<int>(id / 900));
-    body.push_back(static_cast<int>(id % 900));
-    if (o.joint.index == o.joint.count - 1) body.push_back(kMacroLast);
+    macro.push_back(segment / 900);
+    macro.push_back(segment % 900);
+    macro.push_back(static_cast<int>(id / 900));
+    macro.push_back(static_cast<int>(id % 900));
+    if (o.joint.index == o.joint.count - 1) macro.push_back(kMacroLast);
   }
-  const int dataCount = 1 + static_cast<int>(body.size());  // with the length descriptor
+  const int dataCount = 1 + static_cast<int>(body.size() + macro.size());  // with the length descriptor
   const int level = o.level == 9 ? RecommendedLevel(dataCount) : o.level;
   const int ecCount = 2 << level;
   int rows = 0;
@@ -117,7 +123,8 @@ bool BuildPdf417Codewords(const unsigned char* data, size_t length, const Pdf417
   std::vector<int> cw;
   cw.push_back(rows * cols - ecCount);
   cw.insert(cw.end(), body.begin(), body.end());
-  while (static_cast<int>(cw.size()) < rows * cols - ecCount) cw.push_back(kPad);
+  while (static_cast<int>(cw.size() + macro.size()) < rows * cols - ecCount) cw.push_back(kPad);
+  cw.insert(cw.end(), macro.begin(), macro.end());
   const std::vector<int> ec = Gf929Remainder(cw, ecCount);
   cw.insert(cw.end(), ec.begin(), ec.end());
   out.rows = rows;
@@ -160,7 +167,7 @@ bool EncodePdf417(const unsigned char* data, size_t length, const Pdf417Options&
   const int width = 17 * cw.columns + (o.truncated ? 35 : 69);
   std::vector<std::vector<bool>> rows;
   for (int r = 0; r < cw.rows; ++r) {
-    const int cluster = r % 3;
+    const int cluster = (r % 3) * 3;  // rows take clusters 0, 3, 6 in turn
     std::vector<bool> line;
     auto put = [&line](unsigned pattern, int bits) {
       for (int b = bits - 1; b >= 0; --b) line.push_back(((pattern >> b) & 1) != 0);

@@ -31,9 +31,12 @@ bool BuildPdf417Codewords(const unsigned char* data, size_t length, const Pdf417
 int Pdf417LeftIndicator(const Pdf417Codewords& cw, int row);
 int Pdf417RightIndicator(const Pdf417Codewords& cw, int row);
 
-// Module matrix (one matrix row per symbol row). False when the codewords do
-// not fit or the bar-space patterns of the codeword clusters are not
-// available in this build.
+// The 17-module bar-space pattern of `codeword` (0..928) in `cluster` (0, 3
+// or 6), first module in bit 16; false for any other cluster or value.
+bool ClusterPattern(int cluster, int codeword, unsigned& pattern);
+
+// Module matrix (one matrix row per symbol row, rows one module high).
+// False when the codewords do not fit the options.
 bool EncodePdf417(const unsigned char* data, size_t length, const Pdf417Options& options, Symbol& out);
 
 }  // namespace qrmaker

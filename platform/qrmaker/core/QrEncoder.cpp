@@ -49,6 +49,28 @@ const MicroSpec kMicro[5][3] = {
     {{128, 16, 8, 5}, {112, 14, 10, 6}, {80, 10, 14, 7}},
 };
 
+// QR Code Model 1, versions 1..14: every block of a level has the same
+// size (blocks, data codewords and check codewords per block, by version and
+// level L, M, Q, H); cells left over are remainder codewords.
+struct Model1Blocks {
+  unsigned char blocks;
+  unsigned char data;
+  unsigned char ec;
+};
+const Model1Blocks kModel1[15][4] = {
+    {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},           {{1, 19, 7}, {1, 16, 10}, {1, 13, 13}, {1, 9, 17}},
+    {{1, 36, 10}, {1, 30, 16}, {1, 24, 22}, {1, 16, 30}},   {{1, 57, 15}, {1, 44, 28}, {1, 36, 36}, {1, 24, 48}},
+    {{1, 80, 20}, {1, 60, 40}, {1, 50, 50}, {1, 34, 66}},   {{1, 108, 26}, {1, 82, 52}, {1, 68, 66}, {2, 23, 44}},
+    {{1, 136, 34}, {2, 53, 32}, {2, 43, 42}, {2, 29, 56}},  {{1, 170, 42}, {2, 66, 40}, {2, 54, 52}, {3, 24, 46}},
+    {{2, 104, 24}, {2, 80, 48}, {2, 64, 64}, {3, 29, 56}},  {{2, 123, 30}, {2, 93, 60}, {3, 52, 50}, {3, 34, 68}},
+    {{2, 145, 34}, {2, 111, 68}, {3, 61, 58}, {4, 31, 58}}, {{2, 168, 40}, {4, 64, 40}, {4, 52, 52}, {5, 29, 54}},
+    {{2, 192, 46}, {4, 73, 46}, {4, 61, 58}, {5, 33, 62}},  {{3, 144, 36}, {4, 83, 52}, {4, 69, 66}, {6, 32, 58}},
+    {{3, 163, 40}, {4, 92, 60}, {5, 62, 60}, {6, 35, 66}},
+};
+
+// Codeword cells of a Model 1 symbol.
+int Model1Cells(int v) { return 2 * v * v + 16 * v + 8 - 2 * (v / 2); }
+
 const char kAlnumChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 
 int AlnumValue(unsigned char c) {
@@ -76,6 +98,7 @@ int RawModules(int v) {
 
 struct Layout {
   bool micro = false;
+  bool model1 = false;
   int version = 0;
   int size = 0;
   int dataBits = 0;  // capacity of the data bit stream
@@ -86,9 +109,23 @@ struct Layout {
   int symbolNumber = 0;  // micro format information
 };
 
-bool MakeLayout(bool micro, int version, int level, Layout& l) {
+bool MakeLayout(QrModel model, int version, int level, Layout& l) {
+  const bool micro = model == QrModel::Micro;
   l.micro = micro;
+  l.model1 = model == QrModel::Model1;
   l.version = version;
+  if (l.model1) {
+    // The data bit stream includes the four leading zero bits.
+    if (version < 1 || version > 14 || level < 0 || level > 3) return false;
+    const Model1Blocks& b = kModel1[version][level];
+    l.size = 17 + 4 * version;
+    l.totalCodewords = Model1Cells(version);
+    l.blocks = b.blocks;
+    l.ecPerBlock = b.ec;
+    l.dataCodewords = b.blocks * b.data;
+    l.dataBits = l.dataCodewords * 8;
+    return true;
+  }
   if (micro) {
     if (version < 1 || version > 4 || level < 0 || level > 2) return false;
     const MicroSpec& s = kMicro[version][level];
@@ -321,9 +358,14 @@ unsigned Bch(unsigned data, unsigned poly, int polyDegree) {
   return (data << polyDegree) | (rem & ((1u << polyDegree) - 1));
 }
 
-void DrawFormatModel2(Matrix& m, int level, int mask) {
+// Format information of Model 1 and Model 2: the same words and places, told
+// apart by the mask XORed over them.
+const unsigned kFormatMaskModel1 = 0x2825;
+const unsigned kFormatMaskModel2 = 0x5412;
+
+void DrawFormatInfo(Matrix& m, int level, int mask, unsigned formatMask = kFormatMaskModel2) {
   static const unsigned kLevelBits[4] = {1, 0, 3, 2};
-  const unsigned bits = Bch((kLevelBits[level] << 3) | static_cast<unsigned>(mask), 0x537, 10) ^ 0x5412;
+  const unsigned bits = Bch((kLevelBits[level] << 3) | static_cast<unsigned>(mask), 0x537, 10) ^ formatMask;
   auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
   const int size = m.Size();
   for (int i = 0; i <= 5; ++i) m.SetFunction(8, i, bit(i));
@@ -387,8 +429,78 @@ void DrawFunctionPatterns(Matrix& m, const Layout& l) {
           m.SetFunction(al[i] + dx, al[j] + dy, std::max(std::abs(dx), std::abs(dy)) != 1);
     }
   }
-  DrawFormatModel2(m, 0, 0);  // reserve the area
+  DrawFormatInfo(m, 0, 0);  // reserve the area
   DrawVersion(m, l.version);
+}
+
+// Model 1: finder patterns, separators, timing and format areas as in
+// Model 2; no alignment patterns and no version information, but extension
+// patterns along the right and bottom edges (a dark outer and a light inner
+// line, four modules long, every eight modules from the corner) and a fixed
+// 2 x 2 corner pattern with only its outermost module dark.
+void DrawFunctionPatternsModel1(Matrix& m, int version) {
+  const int size = m.Size();
+  for (int i = 0; i < size; ++i) {
+    m.SetFunction(6, i, i % 2 == 0);
+    m.SetFunction(i, 6, i % 2 == 0);
+  }
+  DrawFinder(m, 3, 3);
+  DrawFinder(m, size - 4, 3);
+  DrawFinder(m, 3, size - 4);
+  DrawFormatInfo(m, 0, 0, kFormatMaskModel1);  // reserve the area
+  for (int k = 1; k <= version / 2; ++k) {
+    for (int p = size - 4 - 8 * k; p <= size - 1 - 8 * k; ++p) {
+      m.SetFunction(size - 1, p, true);
+      m.SetFunction(size - 2, p, false);
+      m.SetFunction(p, size - 1, true);
+      m.SetFunction(p, size - 2, false);
+    }
+  }
+  m.SetFunction(size - 2, size - 2, false);
+  m.SetFunction(size - 1, size - 2, false);
+  m.SetFunction(size - 2, size - 1, false);
+  m.SetFunction(size - 1, size - 1, true);
+}
+
+// Model 1 places whole codewords in fixed cells, in three regions: two
+// column pairs along the right edge in cells four rows high, groups of four
+// columns in the middle in cells two rows high, and the four column pairs
+// left of the timing column, always from the bottom up. Within a cell the
+// most significant bit is the bottom-right module, then right to left and row
+// by row upwards. Codeword 0 shares its cell with the corner pattern and only
+// its low four bits are placed. False when the cells and codewords disagree.
+bool PlaceCodewordsModel1(Matrix& m, int v, const std::vector<unsigned char>& cw) {
+  const int size = m.Size();
+  size_t k = 0;
+  bool ok = true;
+  auto cell = [&](int left, int top, int width, int height) {
+    if (k >= cw.size()) {
+      ok = false;
+      return;
+    }
+    int bit = 7;
+    for (int y = top + height - 1; y >= top; --y)
+      for (int x = left + width - 1; x >= left; --x, --bit)
+        if (!m.IsFunction(x, y)) m.SetData(x, y, ((cw[k] >> bit) & 1) != 0);
+    ++k;
+  };
+  for (int left = size - 2; left >= size - 4; left -= 2)
+    for (int i = 0; i <= v + 1; ++i)
+      if (left != size - 2 || i % 2 != 0 || i < 2 || i > v) cell(left, size - 4 - 4 * i, 2, 4);
+  for (int g = 0; g <= v; ++g) {
+    const int left = size - 8 - 4 * g;
+    for (int top = size - 2; top >= 7; top -= 2) {
+      if (g == 0 && top < 9) break;
+      if (top == size - 2 && g % 2 == 1 && g < v) continue;
+      cell(left, top, 4, 2);
+    }
+    if (g > 0)
+      for (int top = 4; top >= 0; top -= 2) cell(left, top, 4, 2);
+  }
+  static const int kLeftPairs[4] = {7, 4, 2, 0};
+  for (int left : kLeftPairs)
+    for (int i = 0; i < v; ++i) cell(left, size - 12 - 4 * i, 2, 4);
+  return ok && k == cw.size();
 }
 
 void PlaceCodewords(Matrix& m, const Layout& l, const std::vector<unsigned char>& cw) {
@@ -533,6 +645,7 @@ bool Fits(const unsigned char* d, size_t n, const Layout& l, const QrOptions& o,
   const std::vector<Segment>* segs = cache.Get(d, n, mb);
   if (!segs) return false;
   bb = BitBuffer();
+  if (l.model1) bb.Append(0, 4);  // Model 1 streams start with four zero bits
   if (o.joint.count > 1) {
     bb.Append(3, 4);
     bb.Append(static_cast<unsigned>(o.joint.index), 4);
@@ -547,13 +660,14 @@ bool Fits(const unsigned char* d, size_t n, const Layout& l, const QrOptions& o,
 
 bool BuildQrCodewords(const unsigned char* data, size_t length, const QrOptions& o, QrCodewords& out) {
   out = QrCodewords();
-  if (o.model == QrModel::Model1) return false;  // Model 1 symbols are not produced by this encoder
   const bool micro = o.model == QrModel::Micro;
+  const bool model1 = o.model == QrModel::Model1;
+  if (!micro && !model1 && o.model != QrModel::Model2) return false;
   if (o.level < 0 || o.level > 3 || o.joint.count < 1 || o.joint.index < 0 || o.joint.index >= o.joint.count)
     return false;
-  if (o.joint.count > (micro ? 1 : 16)) return false;
+  if (o.joint.count > (micro || model1 ? 1 : 16)) return false;
   if (data == nullptr && length != 0) return false;
-  const int maxVersion = micro ? 4 : 40;
+  const int maxVersion = micro ? 4 : model1 ? 14 : 40;
   if (o.version < 0 || o.version > maxVersion) return false;
 
   size_t begin = 0;
@@ -567,7 +681,7 @@ bool BuildQrCodewords(const unsigned char* data, size_t length, const QrOptions&
   const size_t n = end - begin;
   // No symbol holds more characters than the largest numeric capacity;
   // refusing longer data here keeps oversized input cheap.
-  if (n > (micro ? 35u : 7089u)) return false;
+  if (n > (micro ? 35u : model1 ? 1167u : 7089u)) return false;
 
   Layout l;
   BitBuffer bb;
@@ -576,7 +690,7 @@ bool BuildQrCodewords(const unsigned char* data, size_t length, const QrOptions&
   const int first = o.version ? o.version : 1;
   const int last = o.version ? o.version : maxVersion;
   for (int v = first; v <= last && !found; ++v) {
-    if (!MakeLayout(micro, v, o.level, l)) continue;
+    if (!MakeLayout(o.model, v, o.level, l)) continue;
     found = Fits(d, n, l, o, parity, cache, bb);
   }
   if (!found) return false;
@@ -595,6 +709,24 @@ bool BuildQrCodewords(const unsigned char* data, size_t length, const QrOptions&
     if (bb.At(i)) dataCw[i / 8] |= static_cast<unsigned char>(0x80 >> (i % 8));
 
   const Gf256 field(0x11D, 0);
+  if (l.model1) {
+    // Equal blocks, not interleaved: every block's data, then every block's
+    // check codewords, then zero remainder codewords up to the cell count.
+    const size_t per = static_cast<size_t>(l.dataCodewords / l.blocks);
+    std::vector<unsigned char> checks;
+    for (int b = 0; b < l.blocks; ++b) {
+      const std::vector<unsigned char> blk(dataCw.begin() + static_cast<long>(b * per),
+                                           dataCw.begin() + static_cast<long>((b + 1) * per));
+      const std::vector<unsigned char> ec = field.Remainder(blk, l.ecPerBlock);
+      checks.insert(checks.end(), ec.begin(), ec.end());
+    }
+    out.codewords = dataCw;
+    out.codewords.insert(out.codewords.end(), checks.begin(), checks.end());
+    out.codewords.resize(static_cast<size_t>(l.totalCodewords), 0);
+    out.version = l.version;
+    out.dataCodewords = l.dataCodewords;
+    return true;
+  }
   const int numShort = l.blocks - l.totalCodewords % l.blocks;
   const int shortData = l.totalCodewords / l.blocks - l.ecPerBlock;
   std::vector<std::vector<unsigned char>> blocksData;
@@ -624,10 +756,17 @@ bool EncodeQr(const unsigned char* data, size_t length, const QrOptions& o, Symb
   QrCodewords cw;
   if (!BuildQrCodewords(data, length, o, cw)) return false;
   Layout l;
-  if (!MakeLayout(o.model == QrModel::Micro, cw.version, o.level, l)) return false;
+  if (!MakeLayout(o.model, cw.version, o.level, l)) return false;
+  if (o.mask >= (l.micro ? 4 : 8)) return false;
   Matrix base(l.size);
-  DrawFunctionPatterns(base, l);
-  PlaceCodewords(base, l, cw.codewords);
+  if (l.model1) {
+    DrawFunctionPatternsModel1(base, l.version);
+    if (!PlaceCodewordsModel1(base, l.version, cw.codewords)) return false;
+  } else {
+    DrawFunctionPatterns(base, l);
+    PlaceCodewords(base, l, cw.codewords);
+  }
+  const unsigned formatMask = l.model1 ? kFormatMaskModel1 : kFormatMaskModel2;
 
   static const int kMicroMasks[4] = {1, 4, 6, 7};
   const int maskCount = l.micro ? 4 : 8;
@@ -641,9 +780,10 @@ bool EncodeQr(const unsigned char* data, size_t length, const QrOptions& o, Symb
       DrawFormatMicro(m, l.symbolNumber, mask);
       score = -MicroScore(m);  // the micro rule keeps the highest score
     } else {
-      DrawFormatModel2(m, o.level, mask);
+      DrawFormatInfo(m, o.level, mask, formatMask);
       score = Penalty(m);
     }
+    if (o.mask >= 0) score = mask == o.mask ? 0 : 1;  // a fixed mask
     if (mask == 0 || score < bestScore) {
       bestScore = score;
       bestMask = mask;
@@ -654,7 +794,7 @@ bool EncodeQr(const unsigned char* data, size_t length, const QrOptions& o, Symb
   if (l.micro)
     DrawFormatMicro(m, l.symbolNumber, bestMask);
   else
-    DrawFormatModel2(m, o.level, bestMask);
+    DrawFormatInfo(m, o.level, bestMask, formatMask);
 
   out.Reset(l.size, l.size);
   for (int y = 0; y < l.size; ++y)

@@ -1,5 +1,5 @@
 #pragma once
-// QR Code Model 2 and Micro QR encoders.
+// QR Code Model 1, Model 2 and Micro QR encoders.
 #include "platform/qrmaker/core/Symbol.h"
 
 #include <vector>
@@ -11,7 +11,8 @@ enum class QrModel { Model1 = 1, Model2 = 2, Micro = 3 };
 struct QrOptions {
   QrModel model = QrModel::Model2;
   int level = 1;    // 0 L, 1 M, 2 Q, 3 H
-  int version = 0;  // 0 = smallest that holds the data
+  int version = 0;  // 0 = smallest that holds the data (Model 1: 1..14)
+  int mask = -1;    // -1 = chosen by the penalty rules; else this mask (checks)
   JointOptions joint;
 };
 

@@ -2,6 +2,7 @@
 // created by class id and driven through IDispatch with its dispatch ids.
 #include "platform/qrmaker/QrMakerControl.h"
 #include "platform/qrmaker/core/Encoder.h"
+#include "platform/qrmaker/tests/SymbolWriter.h"
 #include "platform/common/ProcAddress.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,24 @@ class ComControl : public ::testing::Test {
     if (r.vt == VT_BSTR)
       for (UINT i = 0; i < SysStringLen(r.bstrVal); ++i) s += static_cast<char>(r.bstrVal[i]);
     VariantClear(&r);
+    return s;
+  }
+
+  // The symbol as a container sees it: size and module bits read back
+  // through dispatch and decoded from the hexadecimal rows.
+  qrmaker::Symbol Result() {
+    const int w = Get(kDispSymbolWidth).iVal;
+    const int h = Get(kDispSymbolHeight).iVal;
+    const std::string hex = Bits();
+    qrmaker::Symbol s;
+    const size_t stride = static_cast<size_t>(w + 7) / 8;
+    if (w <= 0 || h <= 0 || hex.size() != 2 * stride * static_cast<size_t>(h)) return s;
+    s.Reset(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned byte = std::stoul(hex.substr(2 * (y * stride + static_cast<size_t>(x) / 8), 2), nullptr, 16);
+        s.Set(x, y, ((byte >> (x % 8)) & 1) != 0);
+      }
     return s;
   }
 
@@ -217,6 +236,187 @@ TEST_F(ComControl, HostableAsAnInvisibleControl) {
   ASSERT_EQ(S_OK, m_disp->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)));
   EXPECT_EQ(S_OK, persist->InitNew());
   persist->Release();
+}
+
+// Bytes 0..255 in a scrambled order, so that every byte value and
+// compaction group of the stream occurs.
+std::string Binary(size_t n, unsigned seed) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += static_cast<char>((i * 73 + seed * 151 + (i >> 3)) & 0xFF);
+  return s;
+}
+
+TEST_F(ComControl, Pdf417SymbolsDecodeAcrossTypesLevelsAndLayouts) {
+  struct Case {
+    int type;
+    int level;
+    int columns;
+    int rows;
+    int aspect;
+    size_t length;
+    int width;   // expected width in modules, 0 = not checked
+    int height;  // expected rows, 0 = not checked
+  } cases[] = {
+      // Standard and truncated forms: 17 modules per data column plus start,
+      // stop and row indicators (69), or start, left indicator and a one-module
+      // stop bar (35).
+      {1, 0, 1, 0, 5, 6, 17 + 69, 0},
+      {2, 0, 1, 0, 5, 6, 17 + 35, 0},
+      {3, 1, 2, 0, 5, 20, 2 * 17 + 69, 0},
+      {1, 2, 3, 0, 5, 41, 3 * 17 + 69, 0},
+      {2, 3, 4, 0, 5, 100, 4 * 17 + 35, 0},
+      {1, 4, 6, 0, 5, 250, 6 * 17 + 69, 0},
+      {2, 5, 8, 0, 5, 300, 8 * 17 + 35, 0},
+      {1, 6, 12, 0, 5, 400, 12 * 17 + 69, 0},
+      {2, 7, 20, 0, 5, 500, 20 * 17 + 35, 0},
+      {1, 8, 30, 0, 5, 200, 30 * 17 + 69, 0},
+      {1, 9, 0, 0, 5, 1000, 0, 0},  // level chosen from the amount of data
+      // Fixed rows, columns from the data.
+      {1, 2, 0, 3, 5, 30, 0, 3},
+      {2, 2, 0, 90, 5, 600, 0, 90},
+      {1, 2, 5, 20, 5, 12, 5 * 17 + 69, 20},
+      // Every aspect code with both dimensions automatic.
+      {1, 2, 0, 0, 1, 150, 0, 0},
+      {1, 2, 0, 0, 2, 150, 0, 0},
+      {1, 2, 0, 0, 3, 150, 0, 0},
+      {2, 2, 0, 0, 4, 150, 0, 0},
+      {1, 2, 0, 0, 5, 150, 0, 0},
+      {2, 2, 0, 0, 6, 150, 0, 0},
+      {1, 2, 0, 0, 7, 150, 0, 0},
+  };
+  ASSERT_EQ(S_OK, PutInt(kDispSymbology, qrmaker::kSymbologyPdf417));
+  ASSERT_EQ(S_OK, PutInt(kDispSymbolCount, 1, VT_I2));
+  ASSERT_EQ(S_OK, PutInt(kDispSymbolIndex, 1, VT_I2));
+  int previousRatioHeight = 0;
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
+    const std::string data = Binary(c.length, static_cast<unsigned>(i));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Type, c.type));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Level, c.level));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Columns, c.columns, VT_I2));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Rows, c.rows, VT_I2));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Aspect, c.aspect));
+    ASSERT_EQ(S_OK, PutData(data));
+    ASSERT_EQ(S_OK, Refresh());
+    const qrmaker::Symbol s = Result();
+    ASSERT_FALSE(s.Empty());
+    if (c.width) {
+      EXPECT_EQ(c.width, s.Width());
+    }
+    if (c.height) {
+      EXPECT_EQ(c.height, s.Height());
+    }
+    // Every row starts with the start pattern 81111113; the standard form
+    // ends with the stop pattern 711311121, the truncated one with one bar.
+    for (int y = 0; y < s.Height(); ++y) {
+      unsigned start = 0;
+      for (int x = 0; x < 17; ++x) start = (start << 1) | (s.Get(x, y) ? 1u : 0u);
+      EXPECT_EQ(0x1FEA8u, start);
+      unsigned stop = 0;
+      const int stopWidth = c.type == 2 ? 1 : 18;
+      for (int x = s.Width() - stopWidth; x < s.Width(); ++x) stop = (stop << 1) | (s.Get(x, y) ? 1u : 0u);
+      EXPECT_EQ(c.type == 2 ? 1u : 0x3FA29u, stop);
+    }
+    // A higher aspect code asks for a wider symbol: never more rows.
+    if (c.columns == 0 && c.rows == 0 && c.level == 2) {
+      if (c.aspect > 1) {
+        EXPECT_LE(s.Height(), previousRatioHeight);
+      }
+      previousRatioHeight = s.Height();
+    }
+    qrmaker_test::WriteSymbolImage("pdf417_control_" + std::to_string(i), s, "pdf417",
+                                   std::vector<unsigned char>(data.begin(), data.end()), "zxing");
+  }
+}
+
+TEST_F(ComControl, Pdf417JointSymbolsEachDecodeToTheirPart) {
+  const std::string data = Binary(100, 3);
+  ASSERT_EQ(S_OK, PutInt(kDispSymbology, qrmaker::kSymbologyPdf417));
+  ASSERT_EQ(S_OK, PutData(data));
+  ASSERT_EQ(S_OK, PutInt(kDispSymbolCount, 3, VT_I2));
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_EQ(S_OK, PutInt(kDispSymbolIndex, i, VT_I2));
+    ASSERT_EQ(S_OK, Refresh());
+    const qrmaker::Symbol s = Result();
+    ASSERT_FALSE(s.Empty());
+    size_t b = 0;
+    size_t e = 0;
+    qrmaker::SplitJointData(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 3, i - 1, b, e);
+    qrmaker_test::WriteSymbolImage(
+        "pdf417_joint_" + std::to_string(i), s, "pdf417",
+        std::vector<unsigned char>(data.begin() + static_cast<long>(b), data.begin() + static_cast<long>(e)), "zxing");
+  }
+}
+
+TEST_F(ComControl, QrModel1SymbolsOfSeveralVersionsAndEveryLevel) {
+  // Model 1 is QR model 1 of the control; versions above 14 do not exist
+  // for it and give no symbol.
+  ASSERT_EQ(S_OK, PutInt(kDispSymbology, qrmaker::kSymbologyQr));
+  ASSERT_EQ(S_OK, PutInt(kDispQrModel, 1));
+  ASSERT_EQ(S_OK, PutInt(kDispSymbolCount, 1, VT_I2));
+  ASSERT_EQ(S_OK, PutInt(kDispSymbolIndex, 1, VT_I2));
+  // Versions with byte data that fits even level H (7, 32, 100, 207 bytes).
+  const struct {
+    int version;
+    size_t bytes;
+  } sizes[] = {{1, 7}, {4, 30}, {9, 90}, {14, 200}};
+  for (const auto& size : sizes) {
+    const int v = size.version;
+    for (int level = 0; level < 4; ++level) {
+      SCOPED_TRACE("version " + std::to_string(v) + " level " + std::to_string(level));
+      const std::string data = Binary(size.bytes, static_cast<unsigned>(v * 4 + level));
+      ASSERT_EQ(S_OK, PutInt(kDispQrLevel, level));
+      ASSERT_EQ(S_OK, PutInt(kDispQrVersion, v, VT_I2));
+      ASSERT_EQ(S_OK, PutData(data));
+      ASSERT_EQ(S_OK, Refresh());
+      const qrmaker::Symbol s = Result();
+      ASSERT_EQ(17 + 4 * v, s.Width());
+      ASSERT_EQ(17 + 4 * v, s.Height());
+      qrmaker_test::WriteSymbolImage("qr1_v" + std::to_string(v) + "_l" + std::to_string(level) + "_control", s,
+                                     "qrmodel1", std::vector<unsigned char>(data.begin(), data.end()), "zxingwasm");
+    }
+  }
+  ASSERT_EQ(S_OK, PutInt(kDispQrVersion, 15, VT_I2));
+  ASSERT_EQ(S_OK, Refresh());
+  EXPECT_EQ(0, Get(kDispSymbolWidth).iVal);
+  EXPECT_EQ(0, Get(kDispSymbolHeight).iVal);
+}
+
+TEST_F(ComControl, Pdf417CapacityOfFixedColumnsAndRows) {
+  // 5 x 10 at level 2: 50 codewords less 8 check codewords and the length
+  // descriptor leave 41: latch 924 and eight groups of six bytes (48 bytes)
+  // fill them exactly; 49 bytes need latch 901, 40 + 1 codewords and one more.
+  // 30 x 30 at level 8: 900 - 512 - 1 = 387: latch 901, 77 groups (462 bytes)
+  // and one single byte; 464 bytes need 388.
+  struct Case {
+    int type;
+    int level;
+    int columns;
+    int rows;
+    size_t largest;
+  } cases[] = {{1, 2, 5, 10, 48}, {2, 8, 30, 30, 463}};
+  ASSERT_EQ(S_OK, PutInt(kDispSymbology, qrmaker::kSymbologyPdf417));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("largest " + std::to_string(c.largest));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Type, c.type));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Level, c.level));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Columns, c.columns, VT_I2));
+    ASSERT_EQ(S_OK, PutInt(kDispPdf417Rows, c.rows, VT_I2));
+    const std::string data = Binary(c.largest + 1, 7);
+    ASSERT_EQ(S_OK, PutData(data));
+    ASSERT_EQ(S_OK, Refresh());
+    EXPECT_EQ(0, Get(kDispSymbolWidth).iVal);
+    EXPECT_EQ(0, Get(kDispSymbolHeight).iVal);
+    ASSERT_EQ(S_OK, PutData(data.substr(0, c.largest)));
+    ASSERT_EQ(S_OK, Refresh());
+    const qrmaker::Symbol s = Result();
+    EXPECT_EQ(c.rows, s.Height());
+    EXPECT_EQ(c.columns * 17 + (c.type == 2 ? 35 : 69), s.Width());
+    qrmaker_test::WriteSymbolImage(
+        "pdf417_capacity_" + std::to_string(c.largest), s, "pdf417",
+        std::vector<unsigned char>(data.begin(), data.begin() + static_cast<long>(c.largest)), "zxing");
+  }
 }
 
 }  // namespace

@@ -278,12 +278,6 @@ TEST(MicroQr, CapacityEdgesAndDecoding) {
   }
 }
 
-TEST(QrModel1, NotProducedGivesNoSymbol) {
-  Symbol s;
-  EXPECT_FALSE(Qr(Bytes("123"), QrModel::Model1, 1, 0, s));
-  EXPECT_EQ(0, s.Width());
-}
-
 TEST(StructuredAppend, SplitKeepsDoubleByteCharactersWhole) {
   // 1 + 2 + 1 + 2 bytes: an even cut in three would fall inside the pairs.
   const unsigned char d[] = {'a', 0x93, 0x5F, 'b', 0x82, 0xA0};
@@ -521,6 +515,39 @@ TEST(Pdf417, CodewordStreamAndRowIndicators) {
   o.columns = 0;
   o.rows = 0;
   EXPECT_FALSE(BuildPdf417Codewords(d.data(), d.size(), o, cw));
+}
+
+TEST(Pdf417, ClusterPatternsAreWellFormed) {
+  // The pattern of 0 in cluster 0 is 31111136: 111 0 1 0 1 0 111 000000.
+  unsigned p = 0;
+  ASSERT_TRUE(ClusterPattern(0, 0, p));
+  EXPECT_EQ(0x1D5C0u, p);
+  EXPECT_FALSE(ClusterPattern(1, 0, p));
+  EXPECT_FALSE(ClusterPattern(0, 929, p));
+  EXPECT_FALSE(ClusterPattern(6, -1, p));
+  // Every pattern: 17 modules starting with a bar and ending with a space,
+  // four bars and four spaces of 1 to 6 modules, bar widths that name its
+  // cluster ((b1 - b2 + b3 - b4 + 9) mod 9), and no pattern used twice.
+  std::vector<unsigned> seen;
+  for (int cluster = 0; cluster <= 6; cluster += 3) {
+    for (int v = 0; v <= 928; ++v) {
+      ASSERT_TRUE(ClusterPattern(cluster, v, p));
+      int widths[8] = {};
+      int element = 0;
+      for (int bit = 16; bit >= 0 && element < 8; --bit) {
+        const bool dark = ((p >> bit) & 1) != 0;
+        if (dark != (element % 2 == 0)) ++element;
+        if (element < 8) ++widths[element];
+      }
+      SCOPED_TRACE("cluster " + std::to_string(cluster) + " value " + std::to_string(v));
+      ASSERT_EQ(0x10000u, p & 0x10001u);
+      for (int w : widths) ASSERT_TRUE(w >= 1 && w <= 6);
+      EXPECT_EQ(cluster, (widths[0] - widths[2] + widths[4] - widths[6] + 9) % 9);
+      seen.push_back(p);
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen.end(), std::adjacent_find(seen.begin(), seen.end()));
 }
 
 TEST(Encode, RequestSelectsSymbology) {
