@@ -1,0 +1,261 @@
+// Decoding through WIC: the first frame is read in bands so that progress can
+// be reported. Palette pictures of 1, 4 and 8 bits keep their depth and
+// palette; everything else becomes 24-bit BGR.
+#include "platform/wximgimp/ImgDecode.h"
+
+#include <wincodec.h>
+
+#include <cstring>
+#include <new>
+
+namespace imgimp {
+
+namespace {
+
+// The largest BMP image we produce; beyond it the import fails as too large.
+const uint64_t kMaxImage = 0x20000000;
+const UINT kBandRows = 64;
+
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (m_p) m_p->Release();
+  }
+  T** operator&() { return &m_p; }
+  T* operator->() const { return m_p; }
+  T* Get() const { return m_p; }
+
+ private:
+  T* m_p = nullptr;
+};
+
+// Holds COM for the calling thread while a decode runs; a thread already in
+// another apartment model is used as it is.
+class ComScope {
+ public:
+  ComScope() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(m_hr)) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  bool Usable() const { return SUCCEEDED(m_hr) || m_hr == RPC_E_CHANGED_MODE; }
+
+ private:
+  HRESULT m_hr;
+};
+
+bool OpenFrame(const wchar_t* pszPath, ComPtr<IWICImagingFactory>& factory, ComPtr<IWICBitmapDecoder>& decoder,
+               ComPtr<IWICBitmapFrameDecode>& frame) {
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(&factory))))
+    return false;
+  if (FAILED(
+          factory->CreateDecoderFromFilename(pszPath, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand, &decoder)))
+    return false;
+  return SUCCEEDED(decoder->GetFrame(0, &frame));
+}
+
+void PutU16(uint8_t* p, uint16_t v) { memcpy(p, &v, 2); }
+void PutU32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
+
+bool Report(void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, int percent) {
+  return !pfnProgress || pfnProgress(pHolder, percent);
+}
+
+uint32_t GetU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// A BMP file's headers are checked against the file's real length before the
+// codec sees it: sizes, bits offset, bit count, colour count, compression and
+// the rows the header promises. Files of other kinds pass unchecked here.
+bool BmpHeadersHold(const wchar_t* pszPath) {
+  HANDLE file = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;  // the codec reports the failure
+  uint8_t head[14 + 124] = {};
+  DWORD got = 0;
+  LARGE_INTEGER length = {};
+  bool read = ReadFile(file, head, sizeof(head), &got, nullptr) && GetFileSizeEx(file, &length);
+  CloseHandle(file);
+  if (!read) return false;
+  if (got < 2 || head[0] != 'B' || head[1] != 'M') return true;
+  uint64_t fileSize = static_cast<uint64_t>(length.QuadPart);
+  if (got < 14 + 12) return false;
+  uint64_t offBits = GetU32(head + 10);
+  uint32_t infoSize = GetU32(head + 14);
+  const uint8_t* info = head + 14;
+  int64_t width, height;
+  uint32_t bits, compression = 0, colours = 0, entry;
+  if (infoSize == 12) {
+    width = GetU16(info + 4);
+    height = GetU16(info + 6);
+    if (GetU16(info + 8) != 1) return false;
+    bits = GetU16(info + 10);
+    entry = 3;
+  } else if (infoSize >= 40 && infoSize <= 124) {
+    if (got < 14 + infoSize) return false;
+    width = static_cast<int32_t>(GetU32(info + 4));
+    height = static_cast<int32_t>(GetU32(info + 8));
+    if (GetU16(info + 12) != 1) return false;
+    bits = GetU16(info + 14);
+    compression = GetU32(info + 16);
+    colours = GetU32(info + 32);
+    entry = 4;
+  } else {
+    return false;
+  }
+  if (width <= 0 || height == 0 || offBits > fileSize || offBits < 14 + static_cast<uint64_t>(infoSize)) return false;
+  switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+      if (colours > (1u << bits)) return false;
+      if (colours == 0) colours = 1u << bits;
+      break;
+    case 16:
+    case 24:
+    case 32:
+      if (colours > 256) return false;
+      break;
+    default:
+      return false;
+  }
+  uint64_t tableStart = 14 + static_cast<uint64_t>(infoSize);
+  // Plain information headers keep their three masks ahead of the colours.
+  if (compression == 3 && infoSize == 40) tableStart += 12;
+  if (tableStart + static_cast<uint64_t>(colours) * entry > offBits) return false;
+  uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
+  switch (compression) {
+    case 0:  // plain rows
+    case 3:  // rows with colour masks
+      if (compression == 3 && bits != 16 && bits != 32) return false;
+      return offBits + ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4 * rows <= fileSize;
+    case 1:  // run-length coded, bottom-up only
+    case 2:
+      return height > 0 && bits == (compression == 1 ? 8u : 4u) && offBits < fileSize;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int DecodeToBmp(const wchar_t* pszPath, void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, std::vector<uint8_t>& bmp) {
+  bmp.clear();
+  ComScope com;
+  if (!com.Usable() || !BmpHeadersHold(pszPath)) return IMGIMP_ERR_DECODE;
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  if (!OpenFrame(pszPath, factory, decoder, frame)) return IMGIMP_ERR_DECODE;
+  UINT width = 0, height = 0;
+  WICPixelFormatGUID format;
+  if (FAILED(frame->GetSize(&width, &height)) || !width || !height || FAILED(frame->GetPixelFormat(&format)))
+    return IMGIMP_ERR_DECODE;
+
+  UINT bits = 24;
+  if (IsEqualGUID(format, GUID_WICPixelFormat1bppIndexed))
+    bits = 1;
+  else if (IsEqualGUID(format, GUID_WICPixelFormat4bppIndexed))
+    bits = 4;
+  else if (IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed))
+    bits = 8;
+
+  // The palette of a palette picture, read before any pixel.
+  std::vector<WICColor> colours;
+  if (bits != 24) {
+    ComPtr<IWICPalette> palette;
+    UINT count = 0;
+    if (FAILED(factory->CreatePalette(&palette)) || FAILED(frame->CopyPalette(palette.Get())) ||
+        FAILED(palette->GetColorCount(&count)) || count == 0)
+      return IMGIMP_ERR_DECODE;
+    if (count > (1u << bits)) count = 1u << bits;
+    colours.resize(count);
+    if (FAILED(palette->GetColors(count, colours.data(), &count))) return IMGIMP_ERR_DECODE;
+    colours.resize(count);
+  }
+
+  // Everything but the palette formats goes through a converter to 24 bits.
+  ComPtr<IWICFormatConverter> converter;
+  IWICBitmapSource* source = frame.Get();
+  if (bits == 24) {
+    if (FAILED(factory->CreateFormatConverter(&converter)) ||
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
+      return IMGIMP_ERR_DECODE;
+    source = converter.Get();
+  }
+
+  uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+  uint64_t offBits = 14 + 40 + 4 * static_cast<uint64_t>(colours.size());
+  uint64_t total = offBits + stride * height;
+  if (total > kMaxImage) return IMGIMP_ERR_TOOLARGE;
+  try {
+    bmp.assign(static_cast<size_t>(total), 0);
+  } catch (const std::bad_alloc&) {
+    return IMGIMP_ERR_TOOLARGE;
+  }
+
+  uint8_t* p = bmp.data();
+  p[0] = 'B';
+  p[1] = 'M';
+  PutU32(p + 2, static_cast<uint32_t>(total));
+  PutU32(p + 10, static_cast<uint32_t>(offBits));
+  uint8_t* info = p + 14;
+  PutU32(info, 40);
+  PutU32(info + 4, width);
+  PutU32(info + 8, height);
+  PutU16(info + 12, 1);
+  PutU16(info + 14, static_cast<uint16_t>(bits));
+  PutU32(info + 20, static_cast<uint32_t>(stride * height));
+  PutU32(info + 24, 3780);  // 96 dots per inch
+  PutU32(info + 28, 3780);
+  PutU32(info + 32, static_cast<uint32_t>(colours.size()));
+  for (size_t i = 0; i < colours.size(); ++i) {
+    uint8_t* q = info + 40 + 4 * i;
+    q[0] = static_cast<uint8_t>(colours[i]);
+    q[1] = static_cast<uint8_t>(colours[i] >> 8);
+    q[2] = static_cast<uint8_t>(colours[i] >> 16);
+  }
+
+  if (!Report(pHolder, pfnProgress, 0)) {
+    bmp.clear();
+    return IMGIMP_ERR_CANCELLED;
+  }
+  // Rows are read top-down in bands and stored bottom-up.
+  std::vector<uint8_t> band(static_cast<size_t>(stride) * kBandRows);
+  for (UINT top = 0; top < height; top += kBandRows) {
+    UINT rows = height - top < kBandRows ? height - top : kBandRows;
+    WICRect rect = {0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+    if (FAILED(source->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * rows), band.data()))) {
+      bmp.clear();
+      return IMGIMP_ERR_DECODE;
+    }
+    for (UINT r = 0; r < rows; ++r)
+      memcpy(p + offBits + stride * (height - 1 - (top + r)), band.data() + stride * r, static_cast<size_t>(stride));
+    if (!Report(pHolder, pfnProgress, static_cast<int>((static_cast<uint64_t>(top + rows) * 100) / height))) {
+      bmp.clear();
+      return IMGIMP_ERR_CANCELLED;
+    }
+  }
+  return IMGIMP_OK;
+}
+
+bool ReadPictureSize(const wchar_t* pszPath, UINT& width, UINT& height) {
+  width = height = 0;
+  ComScope com;
+  if (!com.Usable()) return false;
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  if (!OpenFrame(pszPath, factory, decoder, frame)) return false;
+  if (SUCCEEDED(frame->GetSize(&width, &height))) return true;
+  width = height = 0;
+  return false;
+}
+
+}  // namespace imgimp
