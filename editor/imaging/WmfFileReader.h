@@ -1,0 +1,44 @@
+// Reader of ".wmf" files for the image loader: the whole file, accepted when
+// it is a placeable metafile.
+#pragma once
+
+#include <windows.h>
+
+// Messages of the metafile readers (string ids of the resource library).
+const UINT IMAGE_MSG_WRONG_KIND = 6001;  // the file is not of the kind its name says
+const UINT IMAGE_MSG_UNREADABLE = 6301;  // the file cannot be read or is empty
+
+// What a picture reader reports to the one that asked it to read: progress
+// in percent, and failures by string id.
+class CImageReadProgress {
+ public:
+  virtual void SetProgress(int nPercent) = 0;
+  virtual void ShowMessage(UINT nStringId) = 0;
+
+ protected:
+  ~CImageReadProgress() {}
+};
+
+class CWmfFileReader {
+ public:
+  // Reads the whole file; an empty or unreadable file leaves no buffer.
+  // pProgress may be null.
+  CWmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress);
+  ~CWmfFileReader();
+  CWmfFileReader(const CWmfFileReader&) = delete;
+  CWmfFileReader& operator=(const CWmfFileReader&) = delete;
+
+  // A copy of the whole file in a calloc block the caller frees with free(),
+  // its length in *pcbData when that is not null, after progress 100. No
+  // buffer: message 6301 and NULL. A buffer that is no placeable metafile, or
+  // whose metafile header claims more bytes than the file holds: message 6001
+  // and NULL.
+  BYTE* GetPicture(DWORD* pcbData = NULL);
+
+  DWORD GetLength() const { return m_cbBuffer; }
+
+ private:
+  BYTE* m_pBuffer;
+  DWORD m_cbBuffer;
+  CImageReadProgress* m_pProgress;
+};
