@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "editor/imaging/DibUtil.h"
+
 namespace {
 
 // The file header, the info header and the two palette entries of a result.
@@ -249,26 +251,12 @@ std::unique_ptr<BYTE[]> MakeGammaTable(int nGamma) {
 }
 
 UINT GetDibColorEntries(const BITMAPINFOHEADER* pbi) {
+  // The DIB layer's count, except that the optimisation palette a 24-bit
+  // picture may carry is never used for greying.
   if (pbi == NULL) return 0;
-  WORD bits;
-  if (pbi->biSize == sizeof(BITMAPCOREHEADER)) {
-    bits = reinterpret_cast<const BITMAPCOREHEADER*>(pbi)->bcBitCount;
-  } else if (pbi->biSize >= sizeof(BITMAPINFOHEADER)) {
-    bits = pbi->biBitCount;
-    if (pbi->biClrUsed != 0 && bits != 24) return pbi->biClrUsed;
-  } else {
-    return 0;
-  }
-  switch (bits) {
-    case 1:
-      return 2;
-    case 4:
-      return 16;
-    case 8:
-      return 256;
-    default:
-      return 0;
-  }
+  const bool bCore = pbi->biSize == sizeof(BITMAPCOREHEADER);
+  if (!bCore && (pbi->biSize < sizeof(BITMAPINFOHEADER) || pbi->biBitCount == 24)) return 0;
+  return GetDibColorCount(pbi);
 }
 
 UINT GetDibPaletteBytes(const BITMAPINFOHEADER* pbi) {

@@ -372,11 +372,9 @@ BOOL GetModelFromSource(int nSource, CURRENT_MODEL& model) {
 }
 
 CURRENT_MODEL GetCurrentModel() {
-  CURRENT_MODEL model = {};
-  for (CModelSource* pSource : g_pModelSources) {
-    if (pSource != NULL && pSource->GetCurrentModel(model)) return model;
-    model = CURRENT_MODEL();
-  }
+  CURRENT_MODEL model;
+  for (int n = 0; n < MODEL_SOURCE_COUNT; n++)
+    if (GetModelFromSource(n, model)) break;
   return model;
 }
 

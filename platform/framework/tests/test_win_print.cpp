@@ -105,22 +105,12 @@ bool EnsureFilePrinter() {
   return true;
 }
 
-// TRUE in a continuous-integration run (CI=true), where the print tests must
-// run: there a prefix without the file printer is a failure, not a skip.
-bool InCi() {
-  char value[16] = "";
-  DWORD n = ::GetEnvironmentVariableA("CI", value, sizeof value);
-  return n > 0 && n < sizeof value && (lstrcmpiA(value, "true") == 0 || lstrcmpA(value, "1") == 0);
-}
-
-// Installs the file printer for a test, or ends the test: with a failure in
-// CI, with a skip elsewhere.
-#define REQUIRE_FILE_PRINTER()                                 \
-  do {                                                         \
-    if (!EnsureFilePrinter()) {                                \
-      if (InCi()) FAIL() << FilePrinterProblem();              \
-      GTEST_SKIP() << FilePrinterProblem() << " (outside CI)"; \
-    }                                                          \
+// Installs the file printer for a test, or fails the test: the build's own
+// prefix can always have it (it needs only Wine's PostScript driver), so a
+// prefix without it is a broken set-up on every machine, not a reason to skip.
+#define REQUIRE_FILE_PRINTER()                                \
+  do {                                                        \
+    if (!EnsureFilePrinter()) FAIL() << FilePrinterProblem(); \
   } while (0)
 
 std::string ReadFile(const std::string& path) {

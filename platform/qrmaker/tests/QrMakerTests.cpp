@@ -82,31 +82,45 @@ void WriteSymbolImage(const std::string& name, const Symbol& s, const std::strin
 
 std::vector<unsigned char> Bytes(const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); }
 
-}  // namespace qrmaker_test
-
-using qrmaker_test::Bytes;
-using qrmaker_test::WriteSymbolImage;
-using qrmaker_test::WriteSymbolSetImage;
-
-namespace {
-
 std::vector<unsigned char> Repeat(const std::string& unit, size_t count) {
   std::vector<unsigned char> out;
   for (size_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(unit[i % unit.size()]));
   return out;
 }
 
-// Code page 932 double-byte characters that the Kanji mode takes.
-std::vector<unsigned char> KanjiText(size_t chars) {
+std::vector<unsigned char> KanjiText(size_t chars, size_t pairs) {
   static const unsigned char kPairs[][2] = {{0x93, 0x5F}, {0xE4, 0xAA}, {0x82, 0xA0},
                                             {0x8A, 0xBF}, {0x9F, 0xFC}, {0xEA, 0xA4}};
+  if (pairs < 1 || pairs > 6) pairs = 6;
   std::vector<unsigned char> out;
   for (size_t i = 0; i < chars; ++i) {
-    out.push_back(kPairs[i % 6][0]);
-    out.push_back(kPairs[i % 6][1]);
+    out.push_back(kPairs[i % pairs][0]);
+    out.push_back(kPairs[i % pairs][1]);
   }
   return out;
 }
+
+void MakeCapacityData(size_t numeric, size_t alnum, size_t bytes, size_t kanji, CapacityData& data, size_t kanjiPairs) {
+  const size_t counts[4] = {numeric, alnum, bytes, kanji};
+  static const char* const kUnits[3] = {"0123456789", "AB:C-9 ", "ab\x01\xff"};
+  for (int mode = 0; mode < 4; ++mode) {
+    for (int more = 0; more < 2; ++more) {
+      data[mode][more] =
+          mode < 3 ? Repeat(kUnits[mode], counts[mode] + more) : KanjiText(counts[mode] + more, kanjiPairs);
+    }
+  }
+}
+
+}  // namespace qrmaker_test
+
+using qrmaker_test::Bytes;
+using qrmaker_test::KanjiText;
+using qrmaker_test::MakeCapacityData;
+using qrmaker_test::Repeat;
+using qrmaker_test::WriteSymbolImage;
+using qrmaker_test::WriteSymbolSetImage;
+
+namespace {
 
 bool Qr(const std::vector<unsigned char>& d, QrModel model, int level, int version, Symbol& s, int count = 1,
         int index = 0) {
@@ -149,12 +163,8 @@ TEST(QrModel2, CapacityEdgesOfFixedVersions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version) + " level " + std::to_string(c.level));
-    const std::vector<unsigned char> data[4][2] = {
-        {Repeat("0123456789", c.numeric), Repeat("0123456789", c.numeric + 1)},
-        {Repeat("AB:C-9 ", c.alnum), Repeat("AB:C-9 ", c.alnum + 1)},
-        {Repeat("ab\x01\xff", c.byte), Repeat("ab\x01\xff", c.byte + 1)},
-        {KanjiText(c.kanji), KanjiText(c.kanji + 1)},
-    };
+    qrmaker_test::CapacityData data;
+    MakeCapacityData(c.numeric, c.alnum, c.byte, c.kanji, data);
     for (int mode = 0; mode < 4; ++mode) {
       Symbol s;
       EXPECT_TRUE(Qr(data[mode][0], QrModel::Model2, c.level, c.version, s)) << "mode " << mode;

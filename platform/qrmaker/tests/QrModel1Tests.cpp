@@ -12,6 +12,8 @@
 
 using namespace qrmaker;
 using qrmaker_test::Bytes;
+using qrmaker_test::MakeCapacityData;
+using qrmaker_test::Repeat;
 using qrmaker_test::WriteSymbolImage;
 
 namespace {
@@ -23,23 +25,6 @@ bool Model1(const std::vector<unsigned char>& d, int level, int version, Symbol&
   o.version = version;
   o.mask = mask;
   return EncodeQr(d.data(), d.size(), o, s);
-}
-
-std::vector<unsigned char> Repeat(const std::string& unit, size_t count) {
-  std::vector<unsigned char> out;
-  for (size_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(unit[i % unit.size()]));
-  return out;
-}
-
-// Code page 932 double-byte characters that the Kanji mode takes.
-std::vector<unsigned char> KanjiText(size_t chars) {
-  static const unsigned char kPairs[][2] = {{0x93, 0x5F}, {0xE4, 0xAA}, {0x82, 0xA0}, {0x8A, 0xBF}, {0x9F, 0xFC}};
-  std::vector<unsigned char> out;
-  for (size_t i = 0; i < chars; ++i) {
-    out.push_back(kPairs[i % 5][0]);
-    out.push_back(kPairs[i % 5][1]);
-  }
-  return out;
 }
 
 // The two copies of the 15-bit format word, most significant bit first.
@@ -151,12 +136,9 @@ TEST(QrModel1, CapacityEdgesAndRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version) + " level " + std::to_string(c.level));
-    const std::vector<unsigned char> data[4][2] = {
-        {Repeat("0123456789", c.numeric), Repeat("0123456789", c.numeric + 1)},
-        {Repeat("AB:C-9 ", c.alnum), Repeat("AB:C-9 ", c.alnum + 1)},
-        {Repeat("ab\x01\xff", c.byte), Repeat("ab\x01\xff", c.byte + 1)},
-        {KanjiText(c.kanji), KanjiText(c.kanji + 1)},
-    };
+    // The Model 1 Kanji text keeps to the first five characters of the list.
+    qrmaker_test::CapacityData data;
+    MakeCapacityData(c.numeric, c.alnum, c.byte, c.kanji, data, 5);
     for (int mode = 0; mode < 4; ++mode) {
       Symbol s;
       EXPECT_TRUE(Model1(data[mode][0], c.level, c.version, s)) << "mode " << mode;
