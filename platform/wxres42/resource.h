@@ -5,6 +5,15 @@
 
 #include "platform/framework/include/afxres.h"
 
+// Ids kept per area of the editor, each in its own header.
+#include "platform/wxres42/ids_app.h"
+#include "platform/wxres42/ids_view.h"
+#include "platform/wxres42/ids_document.h"
+#include "platform/wxres42/ids_imaging.h"
+#include "platform/wxres42/ids_text.h"
+#include "platform/wxres42/ids_printing.h"
+#include "platform/wxres42/ids_database.h"
+
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software
 #define IDS_PROFILE_NAME 111  // product key with its version

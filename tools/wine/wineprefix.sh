@@ -10,7 +10,8 @@ arch=$1 prefix=$2 display=${3:-}
 
 source "$here/wineenv.sh"
 cache="${WX_CACHE:-$HOME/.cache/wxsuite}"
-stamp=$(cat "$here/wineprefix.sh" "$here/wineenv.sh" | md5sum | cut -c1-12)
+shopt -s nullglob
+stamp=$(cat "$here/wineprefix.sh" "$here/wineenv.sh" "$here"/prefix.d/*.sh | md5sum | cut -c1-12)
 tmpl="$cache/prefix-$arch-$stamp"
 mkdir -p "$cache" "$(dirname "$prefix")"
 exec 8>"$cache/prefix.lock"
@@ -41,6 +42,13 @@ if [ ! -f "$tmpl/.wx-ready" ]; then
   L='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   for f in 'Liberation Sans' 'Liberation Serif' 'Liberation Mono' 'DejaVu Sans'; do
     reg "$L" /v "$f" /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic'
+  done
+  # Further set-up steps of the modules (printers, fonts, data-source settings), in name order.
+  # Each is sourced with the template prefix active and may use reg.
+  for step in "$here"/prefix.d/*.sh; do
+    [ -f "$step" ] || continue
+    # shellcheck source=/dev/null
+    source "$step"
   done
   "$WX_WINESERVER" -w 8>&- || true
   touch "$tmpl/.wx-ready"
