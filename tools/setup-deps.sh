@@ -42,3 +42,7 @@ if ! locale -a 2>/dev/null | grep -qx 'en_US.utf8' || ! locale -a 2>/dev/null | 
   done
   locale-gen >/dev/null
 fi
+
+# SQLite, the database engine behind platform/wxdb: Debian's source package,
+# made into the amalgamation in the build cache (quick when already there).
+"$(dirname "$0")/sqlite-source.sh"

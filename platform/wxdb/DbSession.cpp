@@ -1,0 +1,892 @@
+#include "platform/wxdb/DbSession.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cwctype>
+
+#include "platform/wxdb/TextSource.h"
+
+namespace wxdb {
+
+namespace {
+
+const wchar_t kEngine[] = L"wxdb engine";
+
+std::string Upper(const char* p) {
+  std::string s = p ? p : "";
+  for (char& c : s) c = (char)toupper((unsigned char)c);
+  return s;
+}
+
+long TypeFromDecl(const char* decl, long* pSize) {
+  std::string d = Upper(decl);
+  *pSize = 0;
+  size_t paren = d.find('(');
+  long n = paren == std::string::npos ? 0 : atol(d.c_str() + paren + 1);
+  if (d.find("TINYINT") != std::string::npos || d == "BYTE") return *pSize = 1, adUnsignedTinyInt;
+  if (d.find("SMALLINT") != std::string::npos) return *pSize = 2, adSmallInt;
+  if (d.find("INT") != std::string::npos || (d.find("LONG") == 0 && d != "LONGTEXT" && d != "LONGBINARY"))
+    return *pSize = 4, adInteger;
+  if (d.find("CURRENCY") != std::string::npos || d.find("MONEY") != std::string::npos) return *pSize = 8, adCurrency;
+  if (d.find("DOUBLE") != std::string::npos || d.find("FLOAT") != std::string::npos) return *pSize = 8, adDouble;
+  if (d.find("DECIMAL") != std::string::npos || d.find("NUMERIC") != std::string::npos) return *pSize = 19, adNumeric;
+  if (d.find("REAL") != std::string::npos || d.find("SINGLE") != std::string::npos) return *pSize = 4, adSingle;
+  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return *pSize = 8, adDate;
+  if (d.find("BIT") != std::string::npos || d.find("BOOL") != std::string::npos) return *pSize = 2, adBoolean;
+  if (d.find("BINARY") != std::string::npos || d.find("BLOB") != std::string::npos)
+    return *pSize = 0x7fffffff, adLongVarBinary;
+  if (d.find("LONGTEXT") != std::string::npos || d.find("MEMO") != std::string::npos || (d == "TEXT"))
+    return *pSize = 0x7fffffff, adLongVarWChar;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
+    return *pSize = n > 0 ? n : 255, adVarWChar;
+  return -1;
+}
+
+CVar ValueFromColumn(sqlite3_stmt* s, int i, long type) {
+  int st = sqlite3_column_type(s, i);
+  if (st == SQLITE_NULL) return CVar::Null();
+  if (st == SQLITE_BLOB) {
+    int n = sqlite3_column_bytes(s, i);
+    CVar v;
+    SAFEARRAY* psa = ::SafeArrayCreateVector(VT_UI1, 0, (ULONG)n);
+    if (psa) {
+      void* p = NULL;
+      ::SafeArrayAccessData(psa, &p);
+      if (n) memcpy(p, sqlite3_column_blob(s, i), n);
+      ::SafeArrayUnaccessData(psa);
+      v.V().vt = VT_ARRAY | VT_UI1;
+      v.V().parray = psa;
+    }
+    return v;
+  }
+  if (st == SQLITE_TEXT) {
+    std::wstring text((const wchar_t*)sqlite3_column_text16(s, i), sqlite3_column_bytes16(s, i) / sizeof(wchar_t));
+    DATE d = 0;
+    if (type == adDate && IsoToDate(text, &d)) return CVar::Date(d);
+    return CVar::Text(text);
+  }
+  sqlite3_int64 n = sqlite3_column_int64(s, i);
+  double r = sqlite3_column_double(s, i);
+  switch (type) {
+    case adBoolean:
+      return CVar::Bool(n != 0);
+    case adDate:
+      return CVar::Date(r);
+    case adDouble:
+      return CVar::Real(r);
+    case adSingle: {
+      CVar v;
+      v.V().vt = VT_R4;
+      v.V().fltVal = (float)r;
+      return v;
+    }
+    case adCurrency: {
+      CVar v;
+      v.V().vt = VT_CY;
+      v.V().cyVal.int64 = (LONGLONG)(r * 10000.0 + (r < 0 ? -0.5 : 0.5));
+      return v;
+    }
+    default:
+      break;
+  }
+  if (st == SQLITE_FLOAT) return CVar::Real(r);
+  if (type == adSmallInt && n >= -32768 && n <= 32767) {
+    CVar v;
+    v.V().vt = VT_I2;
+    v.V().iVal = (SHORT)n;
+    return v;
+  }
+  if (type == adUnsignedTinyInt && n >= 0 && n <= 255) {
+    CVar v;
+    v.V().vt = VT_UI1;
+    v.V().bVal = (BYTE)n;
+    return v;
+  }
+  if (n >= LONG_MIN && n <= LONG_MAX) return CVar::Int((long)n);
+  return CVar::Real((double)n);
+}
+
+bool IsNumericType(long t) {
+  return t == adInteger || t == adSmallInt || t == adUnsignedTinyInt || t == adDouble || t == adSingle ||
+         t == adCurrency || t == adBoolean || t == adBigInt || t == adNumeric;
+}
+
+// Binds v to placeholder idx in the stored form of a column of type
+// columnType (-1: unknown); DISP_E_TYPEMISMATCH when it cannot be.
+HRESULT BindValue(sqlite3_stmt* s, int idx, const VARIANT& vIn, long columnType) {
+  VARIANT v = vIn;
+  if (v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal) v = *v.pvarVal;
+  if (v.vt == VT_NULL || v.vt == VT_EMPTY) return sqlite3_bind_null(s, idx) == SQLITE_OK ? S_OK : E_FAIL;
+  if (v.vt == (VT_ARRAY | VT_UI1) && v.parray) {
+    void* p = NULL;
+    LONG lo = 0, hi = -1;
+    ::SafeArrayGetLBound(v.parray, 1, &lo);
+    ::SafeArrayGetUBound(v.parray, 1, &hi);
+    ::SafeArrayAccessData(v.parray, &p);
+    int rc = sqlite3_bind_blob(s, idx, p, (int)(hi - lo + 1), SQLITE_TRANSIENT);
+    ::SafeArrayUnaccessData(v.parray);
+    return rc == SQLITE_OK ? S_OK : E_FAIL;
+  }
+  if (columnType == adDate) {
+    DATE d = 0;
+    if (v.vt == VT_DATE)
+      d = v.date;
+    else if (v.vt == VT_BSTR) {
+      if (!ParseUsDate(BstrText(v.bstrVal), &d)) {
+        VARIANT t;
+        ::VariantInit(&t);
+        if (FAILED(::VariantChangeType(&t, &v, 0, VT_DATE))) return DISP_E_TYPEMISMATCH;
+        d = t.date;
+      }
+    } else if (!VarToDouble(v, &d)) {
+      return DISP_E_TYPEMISMATCH;
+    }
+    std::string iso = ToUtf8(DateToIso(d));
+    return sqlite3_bind_text(s, idx, iso.c_str(), (int)iso.size(), SQLITE_TRANSIENT) == SQLITE_OK ? S_OK : E_FAIL;
+  }
+  if (columnType == adBoolean) {
+    double d = 0;
+    if (v.vt == VT_BSTR) {
+      std::wstring t = Lower(Trim(BstrText(v.bstrVal)));
+      if (t == L"true" || t == L"yes" || t == L"on")
+        d = -1;
+      else if (t == L"false" || t == L"no" || t == L"off")
+        d = 0;
+      else if (!VarToDouble(v, &d))
+        return DISP_E_TYPEMISMATCH;
+    } else if (!VarToDouble(v, &d)) {
+      return DISP_E_TYPEMISMATCH;
+    }
+    return sqlite3_bind_int(s, idx, d != 0 ? -1 : 0) == SQLITE_OK ? S_OK : E_FAIL;
+  }
+  if (v.vt == VT_BSTR && IsNumericType(columnType)) {
+    double d = 0;
+    if (Trim(BstrText(v.bstrVal)).empty()) return sqlite3_bind_null(s, idx) == SQLITE_OK ? S_OK : E_FAIL;
+    if (!VarToDouble(v, &d)) return DISP_E_TYPEMISMATCH;
+  }
+  switch (v.vt) {
+    case VT_BSTR: {
+      const wchar_t* p = v.bstrVal ? v.bstrVal : L"";
+      return sqlite3_bind_text16(s, idx, p, (int)(::SysStringLen(v.bstrVal) * sizeof(wchar_t)), SQLITE_TRANSIENT) ==
+                     SQLITE_OK
+                 ? S_OK
+                 : E_FAIL;
+    }
+    case VT_DATE: {
+      std::string iso = ToUtf8(DateToIso(v.date));
+      return sqlite3_bind_text(s, idx, iso.c_str(), (int)iso.size(), SQLITE_TRANSIENT) == SQLITE_OK ? S_OK : E_FAIL;
+    }
+    case VT_BOOL:
+      return sqlite3_bind_int(s, idx, v.boolVal ? -1 : 0) == SQLITE_OK ? S_OK : E_FAIL;
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_INT:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UINT:
+    case VT_I8: {
+      VARIANT t;
+      ::VariantInit(&t);
+      if (FAILED(::VariantChangeType(&t, &v, 0, VT_I8))) return DISP_E_TYPEMISMATCH;
+      return sqlite3_bind_int64(s, idx, t.llVal) == SQLITE_OK ? S_OK : E_FAIL;
+    }
+    default: {
+      double d = 0;
+      VARIANT t;
+      ::VariantInit(&t);
+      if (!VarToDouble(v, &d)) {
+        if (FAILED(::VariantChangeType(&t, &v, 0, VT_R8))) return DISP_E_TYPEMISMATCH;
+        d = t.dblVal;
+      }
+      return sqlite3_bind_double(s, idx, d) == SQLITE_OK ? S_OK : E_FAIL;
+    }
+  }
+}
+
+// LIKE without regard to letter case beyond ASCII (SQLite's own folds ASCII only).
+void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::wstring pattern((const wchar_t*)sqlite3_value_text16(argv[0]), sqlite3_value_bytes16(argv[0]) / 2);
+  std::wstring text((const wchar_t*)sqlite3_value_text16(argv[1]), sqlite3_value_bytes16(argv[1]) / 2);
+  sqlite3_result_int(ctx, LikeMatch(text, pattern, false) ? 1 : 0);
+}
+
+void PrepareConnection(sqlite3* db) {
+  sqlite3_create_function16(db, L"like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, NULL, LikeFunction, NULL, NULL);
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_exec(db, "PRAGMA foreign_keys=ON", NULL, NULL, NULL);
+}
+
+class CStmt {
+ public:
+  ~CStmt() { sqlite3_finalize(p); }
+  sqlite3_stmt* p = nullptr;
+};
+
+}  // namespace
+
+int CRowStore::FindColumn(const std::wstring& name) const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (EqualNoCase(columns[i].name, name)) return (int)i;
+  return -1;
+}
+
+CSession::~CSession() { Close(); }
+
+void CSession::Close() {
+  if (m_db) sqlite3_close_v2(m_db);
+  m_db = nullptr;
+}
+
+std::string CSession::QuoteIdent(const std::wstring& name) {
+  std::string out = "\"";
+  for (char c : ToUtf8(name)) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+HRESULT CSession::SqlError(int rc, const std::wstring& context) {
+  std::wstring msg = m_db ? FromUtf8(sqlite3_errmsg(m_db)) : L"The database is closed.";
+  int code = rc & 0xff;
+  if (msg.find(L"no such column") == 0) {
+    return Fail(DB_E_PARAMNOTOPTIONAL, L"No value given for one or more required parameters (" + msg + L").", kEngine);
+  }
+  if (msg.find(L"no such table") == 0) return Fail(DB_E_NOTABLE, L"The table does not exist (" + msg + L").", kEngine);
+  if (code == SQLITE_CONSTRAINT)
+    return Fail(DB_E_INTEGRITYVIOLATION, L"The change was refused by the table's rules (" + msg + L").", kEngine);
+  if (code == SQLITE_READONLY)
+    return Fail(WXDB_E_PROVIDER, L"Cannot update. Database or object is read-only.", kEngine);
+  if (code == SQLITE_ERROR && (msg.find(L"syntax") != std::wstring::npos || msg.find(L"incomplete") == 0))
+    return Fail(DB_E_ERRORSINCOMMAND, L"Syntax error in the statement (" + msg + L").", kEngine);
+  if (code == SQLITE_NOTADB) return Fail(WXDB_E_PROVIDER, L"Unrecognized database format '" + m_path + L"'.", kEngine);
+  return Fail(WXDB_E_PROVIDER, context.empty() ? msg : context + L": " + msg, kEngine);
+}
+
+HRESULT CSession::OpenFile(const std::wstring& path, bool readOnly, const std::wstring* pPassword,
+                           std::shared_ptr<CSession>* pOut) {
+  // Our files are SQLite files. Anything else (a genuine Access file, say)
+  // is refused before the engine touches it.
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) return Fail(WXDB_E_PROVIDER, L"Could not find file '" + path + L"'.", kEngine);
+  char head[16] = {};
+  DWORD got = 0;
+  ::ReadFile(h, head, sizeof(head), &got, NULL);
+  ::CloseHandle(h);
+  if (got != sizeof(head) || memcmp(head, "SQLite format 3", 16) != 0)
+    return Fail(WXDB_E_PROVIDER,
+                L"Unrecognized database format '" + path +
+                    L"'. Only database files made by this program can be opened; Access database files are not "
+                    L"supported.",
+                kEngine);
+  std::shared_ptr<CSession> s(new CSession);
+  s->m_path = path;
+  s->m_bReadOnly = readOnly;
+  int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(ToUtf8(path).c_str(), &s->m_db, flags, NULL);
+  if (rc != SQLITE_OK) return s->SqlError(rc, L"Cannot open '" + path + L"'");
+  PrepareConnection(s->m_db);
+  // Reading the schema proves that the file is a usable database.
+  rc = sqlite3_exec(s->m_db, "SELECT count(*) FROM sqlite_master", NULL, NULL, NULL);
+  if (rc != SQLITE_OK) return s->SqlError(rc);
+  std::wstring check;
+  {
+    CStmt st;
+    if (sqlite3_prepare_v2(s->m_db, "SELECT value FROM wxdb_meta WHERE key='password'", -1, &st.p, NULL) == SQLITE_OK &&
+        sqlite3_step(st.p) == SQLITE_ROW)
+      check = FromUtf8((const char*)sqlite3_column_text(st.p, 0));
+  }
+  if (!check.empty() && (!pPassword || !VerifyPasswordCheck(check, *pPassword)))
+    return Fail(DB_SEC_E_AUTH_FAILED, L"Not a valid password.", kEngine);
+  *pOut = s;
+  return S_OK;
+}
+
+HRESULT CSession::CreateFile(const std::wstring& path, const std::wstring* pPassword, std::shared_ptr<CSession>* pOut) {
+  if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return Fail(WXDB_E_PROVIDER, L"Database already exists: '" + path + L"'.", kEngine);
+  std::shared_ptr<CSession> s(new CSession);
+  s->m_path = path;
+  int rc = sqlite3_open_v2(ToUtf8(path).c_str(), &s->m_db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, NULL);
+  if (rc != SQLITE_OK) return s->SqlError(rc, L"Cannot create '" + path + L"'");
+  PrepareConnection(s->m_db);
+  HRESULT hr = s->EnsureMeta();
+  if (SUCCEEDED(hr) && pPassword && !pPassword->empty()) hr = s->SetPasswordCheck(pPassword);
+  if (FAILED(hr)) {
+    s->Close();
+    ::DeleteFileW(path.c_str());
+    return hr;
+  }
+  *pOut = s;
+  return S_OK;
+}
+
+HRESULT CSession::OpenText(const std::wstring& folderIn, bool hdr, int maxScanRows, std::shared_ptr<CSession>* pOut) {
+  std::wstring folder = folderIn;
+  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+  DWORD attr = ::GetFileAttributesW(folder.c_str());
+  if (folder.empty() || attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY))
+    return Fail(WXDB_E_PROVIDER, L"'" + folderIn + L"' is not a valid path.", kEngine);
+  std::shared_ptr<CSession> s(new CSession);
+  s->m_path = folder;
+  s->m_bText = true;
+  s->m_bHdr = hdr;
+  s->m_nMaxScanRows = maxScanRows;
+  int rc = sqlite3_open_v2(":memory:", &s->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, NULL);
+  if (rc != SQLITE_OK) return s->SqlError(rc);
+  PrepareConnection(s->m_db);
+  *pOut = s;
+  return S_OK;
+}
+
+HRESULT CSession::Exec(const char* sql) {
+  if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  int rc = sqlite3_exec(m_db, sql, NULL, NULL, NULL);
+  return rc == SQLITE_OK ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::EnsureMeta() {
+  return Exec(
+      "CREATE TABLE IF NOT EXISTS wxdb_meta (key TEXT PRIMARY KEY, value TEXT);"
+      "CREATE TABLE IF NOT EXISTS wxdb_query (name TEXT PRIMARY KEY COLLATE NOCASE, kind TEXT NOT NULL, "
+      "text TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS wxdb_column (tbl TEXT NOT NULL COLLATE NOCASE, col TEXT NOT NULL COLLATE NOCASE, "
+      "prop TEXT NOT NULL, value, PRIMARY KEY (tbl, col, prop));");
+}
+
+HRESULT CSession::SetPasswordCheck(const std::wstring* pPassword) {
+  HRESULT hr = EnsureMeta();
+  if (FAILED(hr)) return hr;
+  CStmt st;
+  bool set = pPassword && !pPassword->empty();
+  int rc = sqlite3_prepare_v2(m_db,
+                              set ? "INSERT OR REPLACE INTO wxdb_meta (key, value) VALUES ('password', ?)"
+                                  : "DELETE FROM wxdb_meta WHERE key='password'",
+                              -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  if (set) {
+    std::wstring check = MakePasswordCheck(*pPassword);
+    if (check.empty()) return Fail(WXDB_E_PROVIDER, L"The password check could not be made.", kEngine);
+    std::string c = ToUtf8(check);
+    sqlite3_bind_text(st.p, 1, c.c_str(), (int)c.size(), SQLITE_TRANSIENT);
+  }
+  rc = sqlite3_step(st.p);
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring& tableName) {
+  std::string bytes;
+  HANDLE h = ::CreateFileW((m_path + fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE)
+    return Fail(DB_E_NOTABLE, L"Could not find file '" + m_path + fileName + L"'.", kEngine);
+  char buf[65536];
+  DWORD got = 0;
+  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) bytes.append(buf, got);
+  ::CloseHandle(h);
+  CTextTable t = BuildTextTable(ParseDelimited(bytes, TextDelimiterFromRegistry()), m_bHdr, m_nMaxScanRows);
+  std::string ddl = "CREATE TABLE " + QuoteIdent(tableName) + " (";
+  for (size_t i = 0; i < t.names.size(); ++i) {
+    if (i) ddl += ", ";
+    ddl += QuoteIdent(t.names[i]);
+    ddl += t.types[i] == adInteger        ? " INTEGER"
+           : t.types[i] == adDouble       ? " DOUBLE"
+           : t.types[i] == adLongVarWChar ? " LONGTEXT COLLATE NOCASE"
+                                          : " VARCHAR(255) COLLATE NOCASE";
+  }
+  if (t.names.empty()) ddl += "F1 VARCHAR(255)";
+  ddl += ")";
+  HRESULT hr = Exec(ddl.c_str());
+  if (FAILED(hr)) return hr;
+  if (t.names.empty()) return S_OK;
+  std::string ins = "INSERT INTO " + QuoteIdent(tableName) + " VALUES (";
+  for (size_t i = 0; i < t.names.size(); ++i) ins += i ? ",?" : "?";
+  ins += ")";
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, ins.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  Exec("BEGIN");
+  for (const auto& row : t.rows) {
+    sqlite3_reset(st.p);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (row[i].empty()) {
+        sqlite3_bind_null(st.p, (int)i + 1);
+      } else if (t.types[i] == adInteger || t.types[i] == adDouble) {
+        // A value beyond the scanned records that does not fit the guessed
+        // type stays text rather than becoming 0 or null.
+        wchar_t* end = NULL;
+        double d = wcstod(row[i].c_str(), &end);
+        if (end && *end == 0)
+          sqlite3_bind_double(st.p, (int)i + 1, d);
+        else
+          sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+    rc = sqlite3_step(st.p);
+    if (rc != SQLITE_DONE) {
+      Exec("ROLLBACK");
+      return SqlError(rc);
+    }
+  }
+  return Exec("COMMIT");
+}
+
+std::wstring CSession::MapIdentifier(const std::wstring& ident, HRESULT* phr) {
+  if (!m_bText) return ident;
+  // "list.csv" and "list#csv" both name the file list.csv of the folder.
+  std::wstring file = ident;
+  size_t hash = file.rfind(L'#');
+  if (hash != std::wstring::npos) file[hash] = L'.';
+  std::wstring table = TextTableName(file);
+  if (table.empty() || file.find_first_of(L"\\/:") != std::wstring::npos) return ident;
+  if (::GetFileAttributesW((m_path + file).c_str()) == INVALID_FILE_ATTRIBUTES) return ident;
+  std::wstring key = Lower(table);
+  if (!m_loaded.count(key)) {
+    HRESULT hr = LoadTextTable(file, table);
+    if (FAILED(hr)) {
+      *phr = hr;
+      return ident;
+    }
+    m_loaded.insert(key);
+  }
+  return table;
+}
+
+HRESULT CSession::Translate(const std::wstring& text, const ParameterValues& params, CSqlTranslation* pOut) {
+  std::wstring err;
+  HRESULT hrMap = S_OK;
+  HRESULT hr = TranslateSql(
+      text, params, [&](const std::wstring& id) { return MapIdentifier(id, &hrMap); }, pOut, &err);
+  if (FAILED(hrMap)) return hrMap;
+  if (FAILED(hr)) return Fail(hr, err, kEngine);
+  return S_OK;
+}
+
+HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
+  if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  const char* tail = NULL;
+  int rc = sqlite3_prepare_v2(m_db, t.sql.c_str(), (int)t.sql.size(), ppStmt, &tail);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  if (tail && *tail) {
+    sqlite3_finalize(*ppStmt);
+    *ppStmt = nullptr;
+    return Fail(DB_E_ERRORSINCOMMAND, L"Characters found after end of SQL statement.", kEngine);
+  }
+  for (size_t i = 0; i < t.binds.size(); ++i) {
+    HRESULT hr = BindValue(*ppStmt, (int)i + 1, t.binds[i].V(), -1);
+    if (FAILED(hr)) {
+      sqlite3_finalize(*ppStmt);
+      *ppStmt = nullptr;
+      return Fail(hr, L"Data type mismatch in criteria expression.", kEngine);
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColumn>& cols, CRow* pRow) {
+  pRow->values.clear();
+  for (size_t i = 0; i < cols.size(); ++i) pRow->values.push_back(ValueFromColumn(stmt, first + (int)i, cols[i].type));
+  return S_OK;
+}
+
+HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows) {
+  // A query of one table without grouping gets the table's row ids, so
+  // that its rows can be written back.
+  CStmt st;
+  int first = 0;
+  bool withRowid = false;
+  std::string upper = Upper(t.sql.c_str());
+  if (!m_bText && !m_bReadOnly && upper.compare(0, 7, "SELECT ") == 0 &&
+      upper.find(" DISTINCT ") == std::string::npos && upper.find(" GROUP ") == std::string::npos &&
+      upper.find(" UNION ") == std::string::npos && upper.find(" JOIN ") == std::string::npos) {
+    CSqlTranslation t2 = t;
+    t2.sql = "SELECT _rowid_ AS \"wxdb rowid\", " + t.sql.substr(7);
+    sqlite3_stmt* p = nullptr;
+    const char* tail = NULL;
+    if (sqlite3_prepare_v2(m_db, t2.sql.c_str(), -1, &p, &tail) == SQLITE_OK) {
+      sqlite3_finalize(p);
+      HRESULT hr = Prepare(t2, &st.p);
+      if (FAILED(hr)) return hr;
+      first = 1;
+      withRowid = true;
+    }
+  }
+  if (!st.p) {
+    HRESULT hr = Prepare(t, &st.p);
+    if (FAILED(hr)) return hr;
+  }
+  auto store = std::make_shared<CRowStore>();
+  int n = sqlite3_column_count(st.p);
+  std::wstring table;
+  bool oneTable = withRowid;
+  for (int i = first; i < n; ++i) {
+    CColumn c;
+    c.name = FromUtf8(sqlite3_column_name(st.p, i));
+    const char* tbl = sqlite3_column_table_name(st.p, i);
+    const char* org = sqlite3_column_origin_name(st.p, i);
+    c.baseTable = FromUtf8(tbl);
+    c.baseColumn = FromUtf8(org);
+    c.type = TypeFromDecl(sqlite3_column_decltype(st.p, i), &c.size);
+    if (!tbl || !org) oneTable = false;
+    if (tbl && table.empty()) table = c.baseTable;
+    if (tbl && c.baseTable != table) oneTable = false;
+    int notNull = 0, pk = 0, autoinc = 0;
+    if (tbl && org &&
+        sqlite3_table_column_metadata(m_db, NULL, tbl, org, NULL, NULL, &notNull, &pk, &autoinc) == SQLITE_OK) {
+      if (!autoinc) {
+        CVar v;
+        if (SUCCEEDED(ColumnProperty(c.baseTable, c.baseColumn, L"AutoIncrement", &v)) && v.V().vt == VT_BOOL)
+          autoinc = v.V().boolVal ? 1 : 0;
+      }
+    }
+    c.autoIncrement = autoinc != 0;
+    c.attributes = (notNull ? 0 : adFldIsNullable | adFldMayBeNull) | (pk ? adFldKeyColumn : 0) |
+                   (c.type == adVarWChar || c.type == adLongVarWChar || c.type == adLongVarBinary ? 0 : adFldFixed) |
+                   (c.type == adLongVarWChar || c.type == adLongVarBinary ? adFldLong : 0);
+    store->columns.push_back(c);
+  }
+  store->updatable = oneTable && !store->columns.empty();
+  if (store->updatable) {
+    store->table = table;
+    for (auto& c : store->columns)
+      if (!c.autoIncrement) c.attributes |= adFldUpdatable;
+  }
+  int rc;
+  while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
+    auto row = std::make_shared<CRow>();
+    row->id = store->nextId++;
+    if (withRowid) row->rowid = sqlite3_column_int64(st.p, 0);
+    ReadRow(st.p, first, store->columns, row.get());
+    store->rows.push_back(row);
+  }
+  if (rc != SQLITE_DONE) return SqlError(rc);
+  // Columns of expressions take their type from the first value.
+  for (size_t i = 0; i < store->columns.size(); ++i) {
+    CColumn& c = store->columns[i];
+    if (c.type != -1) continue;
+    c.type = adVarWChar;
+    c.size = 255;
+    for (const auto& r : store->rows) {
+      VARTYPE vt = r->values[i].V().vt;
+      if (vt == VT_NULL) continue;
+      c.type = vt == VT_I4 ? adInteger : vt == VT_R8 ? adDouble : adVarWChar;
+      c.size = vt == VT_BSTR ? 255 : vt == VT_I4 ? 4 : 8;
+      break;
+    }
+    c.attributes |= adFldIsNullable | adFldMayBeNull;
+  }
+  *ppRows = store;
+  return S_OK;
+}
+
+HRESULT CSession::Execute(const std::wstring& text, const ParameterValues& params, long* pnAffected,
+                          std::shared_ptr<CRowStore>* ppRows) {
+  CSqlTranslation t;
+  HRESULT hr = Translate(text, params, &t);
+  if (FAILED(hr)) return hr;
+  if (t.isSelect) {
+    std::shared_ptr<CRowStore> rows;
+    hr = Query(t, &rows);
+    if (FAILED(hr)) return hr;
+    if (pnAffected) *pnAffected = -1;
+    if (ppRows) *ppRows = rows;
+    return S_OK;
+  }
+  if (IsReadOnly()) return Fail(WXDB_E_PROVIDER, L"Cannot update. Database or object is read-only.", kEngine);
+  CStmt st;
+  hr = Prepare(t, &st.p);
+  if (FAILED(hr)) return hr;
+  int rc = sqlite3_step(st.p);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return SqlError(rc);
+  if (pnAffected) *pnAffected = sqlite3_changes(m_db);
+  if (ppRows) ppRows->reset();
+  return S_OK;
+}
+
+HRESULT CSession::OpenTable(const std::wstring& nameIn, const ParameterValues& params,
+                            std::shared_ptr<CRowStore>* ppRows) {
+  std::wstring name = Trim(nameIn);
+  if (name.size() >= 2 && name.front() == L'[' && name.back() == L']') {
+    std::wstring inner;
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+      inner += name[i];
+      if (name[i] == L']' && name[i + 1] == L']') ++i;
+    }
+    name = inner;
+  }
+  std::wstring text;
+  if (!m_bText && (SUCCEEDED(QueryText(L"P", name, &text)) || SUCCEEDED(QueryText(L"V", name, &text))))
+    return Execute(text, params, NULL, ppRows);
+  std::wstring quoted;
+  for (wchar_t c : name) quoted += c == L']' ? std::wstring(L"]]") : std::wstring(1, c);
+  return Execute(L"SELECT * FROM [" + quoted + L"]", params, NULL, ppRows);
+}
+
+HRESULT CSession::RereadRow(CRowStore& store, CRow& row) {
+  std::string sql = "SELECT ";
+  bool any = false;
+  for (const auto& c : store.columns) {
+    if (any) sql += ", ";
+    sql += c.baseColumn.empty() ? std::string("NULL") : QuoteIdent(c.baseColumn);
+    any = true;
+  }
+  sql += " FROM " + QuoteIdent(store.table) + " WHERE _rowid_ = ?";
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  sqlite3_bind_int64(st.p, 1, row.rowid);
+  rc = sqlite3_step(st.p);
+  if (rc == SQLITE_ROW) return ReadRow(st.p, 0, store.columns, &row);
+  if (rc == SQLITE_DONE) return Fail(DB_E_DELETEDROW, L"The record has been deleted.", kEngine);
+  return SqlError(rc);
+}
+
+HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols,
+                            const std::vector<CVar>& values) {
+  if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  if (cols.empty()) return S_OK;
+  std::string sql = "UPDATE " + QuoteIdent(store.table) + " SET ";
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (i) sql += ", ";
+    sql += QuoteIdent(store.columns[cols[i]].baseColumn) + " = ?";
+  }
+  sql += " WHERE _rowid_ = ?";
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  for (size_t i = 0; i < cols.size(); ++i) {
+    HRESULT hr = BindValue(st.p, (int)i + 1, values[i].V(), store.columns[cols[i]].type);
+    if (FAILED(hr)) return Fail(hr, L"Data type mismatch in field '" + store.columns[cols[i]].name + L"'.", kEngine);
+  }
+  sqlite3_bind_int64(st.p, (int)cols.size() + 1, row.rowid);
+  rc = sqlite3_step(st.p);
+  if (rc != SQLITE_DONE) return SqlError(rc);
+  if (sqlite3_changes(m_db) == 0) return Fail(DB_E_DELETEDROW, L"The record has been deleted.", kEngine);
+  return RereadRow(store, row);
+}
+
+HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, const std::vector<CVar>& values,
+                            std::shared_ptr<CRow>* ppRow) {
+  if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  std::string sql = "INSERT INTO " + QuoteIdent(store.table);
+  if (cols.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    sql += " (";
+    for (size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + QuoteIdent(store.columns[cols[i]].baseColumn);
+    sql += ") VALUES (";
+    for (size_t i = 0; i < cols.size(); ++i) sql += i ? ", ?" : "?";
+    sql += ")";
+  }
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  for (size_t i = 0; i < cols.size(); ++i) {
+    HRESULT hr = BindValue(st.p, (int)i + 1, values[i].V(), store.columns[cols[i]].type);
+    if (FAILED(hr)) return Fail(hr, L"Data type mismatch in field '" + store.columns[cols[i]].name + L"'.", kEngine);
+  }
+  rc = sqlite3_step(st.p);
+  if (rc != SQLITE_DONE) return SqlError(rc);
+  auto row = std::make_shared<CRow>();
+  row->id = store.nextId++;
+  row->rowid = sqlite3_last_insert_rowid(m_db);
+  HRESULT hr = RereadRow(store, *row);
+  if (FAILED(hr)) return hr;
+  *ppRow = row;
+  return S_OK;
+}
+
+HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
+  if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  std::string sql = "DELETE FROM " + QuoteIdent(store.table) + " WHERE _rowid_ = ?";
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  sqlite3_bind_int64(st.p, 1, row.rowid);
+  rc = sqlite3_step(st.p);
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::Tables(std::vector<CTableInfo>* pTables) {
+  pTables->clear();
+  if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  if (m_bText) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ::FindFirstFileW((m_path + L"*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        std::wstring t = TextTableName(fd.cFileName);
+        if (!t.empty()) pTables->push_back({t, L"TABLE"});
+      } while (::FindNextFileW(h, &fd));
+      ::FindClose(h);
+    }
+    std::sort(pTables->begin(), pTables->end(),
+              [](const CTableInfo& a, const CTableInfo& b) { return Lower(a.name) < Lower(b.name); });
+    return S_OK;
+  }
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name COLLATE NOCASE",
+                              -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
+    std::wstring name = FromUtf8((const char*)sqlite3_column_text(st.p, 0));
+    std::wstring low = Lower(name);
+    bool system = low.compare(0, 7, L"sqlite_") == 0 || low.compare(0, 5, L"wxdb_") == 0;
+    pTables->push_back({name, system ? L"SYSTEM TABLE" : L"TABLE"});
+  }
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::Queries(const wchar_t* kind, std::vector<std::wstring>* pNames) {
+  pNames->clear();
+  if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  if (m_bText) return S_OK;
+  CStmt st;
+  if (sqlite3_prepare_v2(m_db, "SELECT name FROM wxdb_query WHERE kind=? ORDER BY rowid", -1, &st.p, NULL) != SQLITE_OK)
+    return S_OK;  // a file without the layer's tables has no saved queries
+  std::string k = ToUtf8(kind);
+  sqlite3_bind_text(st.p, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(st.p)) == SQLITE_ROW)
+    pNames->push_back(FromUtf8((const char*)sqlite3_column_text(st.p, 0)));
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::QueryText(const wchar_t* kind, const std::wstring& name, std::wstring* pText) {
+  if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  CStmt st;
+  if (!m_bText &&
+      sqlite3_prepare_v2(m_db, "SELECT text FROM wxdb_query WHERE kind=? AND name=?", -1, &st.p, NULL) == SQLITE_OK) {
+    std::string k = ToUtf8(kind), n = ToUtf8(name);
+    sqlite3_bind_text(st.p, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.p, 2, n.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st.p) == SQLITE_ROW) {
+      *pText = FromUtf8((const char*)sqlite3_column_text(st.p, 0));
+      return S_OK;
+    }
+  }
+  return Fail(WXDB_E_NOTFOUND, L"Item cannot be found in the collection: '" + name + L"'.");
+}
+
+HRESULT CSession::AddQuery(const wchar_t* kind, const std::wstring& name, const std::wstring& text) {
+  if (IsReadOnly()) return Fail(WXDB_E_PROVIDER, L"Cannot update. Database or object is read-only.", kEngine);
+  if (Trim(name).empty()) return Fail(WXDB_E_BADARG, L"A saved query needs a name.");
+  CSqlTranslation t;
+  std::wstring err;
+  HRESULT hr = TranslateSql(text, ParameterValues(), nullptr, &t, &err);
+  if (hr == DB_E_ERRORSINCOMMAND) return Fail(hr, L"Syntax error in the query '" + name + L"'.", kEngine);
+  hr = EnsureMeta();
+  if (FAILED(hr)) return hr;
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, "INSERT INTO wxdb_query (name, kind, text) VALUES (?, ?, ?)", -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  std::string n = ToUtf8(name), k = ToUtf8(kind), x = ToUtf8(text);
+  sqlite3_bind_text(st.p, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.p, 2, k.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.p, 3, x.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(st.p);
+  if ((rc & 0xff) == SQLITE_CONSTRAINT) return Fail(WXDB_E_BADARG, L"A saved query '" + name + L"' already exists.");
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::TableColumns(const std::wstring& table, std::vector<CColumn>* pCols) {
+  std::shared_ptr<CRowStore> rows;
+  CSqlTranslation t;
+  HRESULT hr = Translate(L"SELECT * FROM [" + table + L"] WHERE 1 = 0", ParameterValues(), &t);
+  if (FAILED(hr)) return hr;
+  hr = Query(t, &rows);
+  if (FAILED(hr)) return hr;
+  *pCols = rows->columns;
+  return S_OK;
+}
+
+HRESULT CSession::ColumnProperty(const std::wstring& table, const std::wstring& column, const std::wstring& prop,
+                                 CVar* pv) {
+  *pv = CVar();
+  if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  std::string t = ToUtf8(table), c = ToUtf8(column);
+  int notNull = 0, pk = 0, autoinc = 0;
+  if (sqlite3_table_column_metadata(m_db, NULL, t.c_str(), c.c_str(), NULL, NULL, &notNull, &pk, &autoinc) != SQLITE_OK)
+    return Fail(WXDB_E_NOTFOUND, L"Item cannot be found in the collection: '" + column + L"'.");
+  CStmt st;
+  if (!m_bText && sqlite3_prepare_v2(m_db, "SELECT value FROM wxdb_column WHERE tbl=? AND col=? AND prop=?", -1, &st.p,
+                                     NULL) == SQLITE_OK) {
+    std::string p = ToUtf8(prop);
+    sqlite3_bind_text(st.p, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.p, 2, c.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.p, 3, p.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st.p) == SQLITE_ROW) {
+      CVar v = ValueFromColumn(st.p, 0, -1);
+      if (EqualNoCase(prop, L"AutoIncrement") || EqualNoCase(prop, L"Jet OLEDB:Allow Zero Length"))
+        v = CVar::Bool(v.V().vt == VT_I4 && v.V().lVal != 0);
+      *pv = v;
+      return S_OK;
+    }
+  }
+  if (EqualNoCase(prop, L"AutoIncrement")) {
+    *pv = CVar::Bool(autoinc != 0);
+  } else if (EqualNoCase(prop, L"Nullable")) {
+    *pv = CVar::Bool(notNull == 0);
+  } else if (EqualNoCase(prop, L"Jet OLEDB:Allow Zero Length")) {
+    *pv = CVar::Bool(false);
+  } else if (EqualNoCase(prop, L"Default")) {
+    CStmt info;
+    std::string sql = "SELECT dflt_value FROM pragma_table_info(?) WHERE name=?";
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &info.p, NULL) == SQLITE_OK) {
+      sqlite3_bind_text(info.p, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(info.p, 2, c.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(info.p) == SQLITE_ROW && sqlite3_column_type(info.p, 0) != SQLITE_NULL)
+        *pv = CVar::Text(FromUtf8((const char*)sqlite3_column_text(info.p, 0)));
+    }
+  } else {
+    return Fail(WXDB_E_NOTFOUND, L"Item cannot be found in the collection: '" + prop + L"'.");
+  }
+  return S_OK;
+}
+
+HRESULT CSession::SetColumnMeta(const std::wstring& table, const std::wstring& column, const std::wstring& prop,
+                                const CVar& value) {
+  HRESULT hr = EnsureMeta();
+  if (FAILED(hr)) return hr;
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO wxdb_column (tbl, col, prop, value) VALUES (?, ?, ?, ?)",
+                              -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  std::string t = ToUtf8(table), c = ToUtf8(column), p = ToUtf8(prop);
+  sqlite3_bind_text(st.p, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.p, 2, c.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.p, 3, p.c_str(), -1, SQLITE_TRANSIENT);
+  hr = BindValue(st.p, 4, value.V(), -1);
+  if (FAILED(hr)) return Fail(hr, L"The property value has the wrong type.");
+  rc = sqlite3_step(st.p);
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+}
+
+HRESULT CSession::Compact(const std::wstring& destination) {
+  if (!m_db || m_bText) return Fail(WXDB_E_CLOSED, L"The source is not an open database file.");
+  if (::GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return Fail(WXDB_E_PROVIDER, L"Database already exists: '" + destination + L"'.", kEngine);
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, "VACUUM INTO ?", -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  std::string d = ToUtf8(destination);
+  sqlite3_bind_text(st.p, 1, d.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(st.p);
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc, L"Cannot compact into '" + destination + L"'");
+}
+
+}  // namespace wxdb

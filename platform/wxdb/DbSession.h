@@ -1,0 +1,114 @@
+// One open database: an SQLite file, or a text folder whose files are
+// loaded into an in-memory database when a statement first names them.
+// Record sets keep their rows in a CRowStore shared with their clones.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/wxdb/DbCommon.h"
+#include "platform/wxdb/JetSql.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wxdb {
+
+struct CColumn {
+  std::wstring name;
+  long type = adVarWChar;
+  long size = 255;
+  long attributes = 0;
+  std::wstring baseTable, baseColumn;
+  bool autoIncrement = false;
+};
+
+struct CRow {
+  double id = 0;  // the bookmark, unique within its store for the row's life
+  std::vector<CVar> values;
+  long long rowid = 0;
+  bool deleted = false;
+};
+
+class CSession;
+
+struct CRowStore {
+  std::shared_ptr<CSession> session;
+  std::vector<CColumn> columns;
+  std::vector<std::shared_ptr<CRow>> rows;
+  double nextId = 1;
+  std::wstring table;  // the base table when rows can be written
+  bool updatable = false;
+  long version = 0;  // changes when rows are added or removed
+  int FindColumn(const std::wstring& name) const;
+};
+
+class CSession {
+ public:
+  ~CSession();
+  // Opens an existing database file. A file that is not one of ours gets a
+  // clear error and is never written. pPassword null: no password given.
+  static HRESULT OpenFile(const std::wstring& path, bool readOnly, const std::wstring* pPassword,
+                          std::shared_ptr<CSession>* pOut);
+  // Makes a new database file (fails when it exists).
+  static HRESULT CreateFile(const std::wstring& path, const std::wstring* pPassword, std::shared_ptr<CSession>* pOut);
+  static HRESULT OpenText(const std::wstring& folder, bool hdr, int maxScanRows, std::shared_ptr<CSession>* pOut);
+  void Close();
+  bool IsOpen() const { return m_db != nullptr; }
+  bool IsText() const { return m_bText; }
+  bool IsReadOnly() const { return m_bReadOnly || m_bText; }
+  const std::wstring& Path() const { return m_path; }
+
+  HRESULT Translate(const std::wstring& text, const ParameterValues& params, CSqlTranslation* pOut);
+  // Runs a statement; a query gives its rows in *ppRows (may be null for actions).
+  HRESULT Execute(const std::wstring& text, const ParameterValues& params, long* pnAffected,
+                  std::shared_ptr<CRowStore>* ppRows);
+  // Opens a table or a stored query by name.
+  HRESULT OpenTable(const std::wstring& name, const ParameterValues& params, std::shared_ptr<CRowStore>* ppRows);
+  HRESULT Exec(const char* sql);
+
+  // Row writes of an updatable store.
+  HRESULT UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols, const std::vector<CVar>& values);
+  HRESULT InsertRow(CRowStore& store, const std::vector<int>& cols, const std::vector<CVar>& values,
+                    std::shared_ptr<CRow>* ppRow);
+  HRESULT DeleteRow(CRowStore& store, CRow& row);
+
+  // Catalog.
+  struct CTableInfo {
+    std::wstring name, type;
+  };
+  HRESULT Tables(std::vector<CTableInfo>* pTables);
+  HRESULT Queries(const wchar_t* kind, std::vector<std::wstring>* pNames);
+  HRESULT QueryText(const wchar_t* kind, const std::wstring& name, std::wstring* pText);  // WXDB_E_NOTFOUND
+  HRESULT AddQuery(const wchar_t* kind, const std::wstring& name, const std::wstring& text);
+  HRESULT TableColumns(const std::wstring& table, std::vector<CColumn>* pCols);
+  HRESULT ColumnProperty(const std::wstring& table, const std::wstring& column, const std::wstring& prop, CVar* pv);
+  HRESULT SetColumnMeta(const std::wstring& table, const std::wstring& column, const std::wstring& prop,
+                        const CVar& value);
+  HRESULT SetPasswordCheck(const std::wstring* pPassword);  // null removes
+  HRESULT Compact(const std::wstring& destination);
+
+  HRESULT SqlError(int rc, const std::wstring& context = std::wstring());
+  static std::string QuoteIdent(const std::wstring& name);
+
+ private:
+  CSession() = default;
+  HRESULT Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt);
+  HRESULT Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows);
+  HRESULT ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColumn>& cols, CRow* pRow);
+  HRESULT RereadRow(CRowStore& store, CRow& row);
+  HRESULT EnsureMeta();
+  std::wstring MapIdentifier(const std::wstring& ident, HRESULT* phr);
+  HRESULT LoadTextTable(const std::wstring& fileName, const std::wstring& tableName);
+
+  sqlite3* m_db = nullptr;
+  std::wstring m_path;  // file, or folder with its closing backslash
+  bool m_bText = false, m_bReadOnly = false;
+  bool m_bHdr = true;
+  int m_nMaxScanRows = 0;
+  std::set<std::wstring> m_loaded;  // text tables already loaded (lower case)
+};
+
+}  // namespace wxdb

@@ -1,0 +1,38 @@
+// Text folders as databases: each .csv or .txt file of the folder is a
+// read-only table named "name#ext". Fields are separated by the delimiter of
+// the text engine's registry value "Format"; fields in double quotes may
+// hold delimiters, doubled quotes and line breaks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wxdb/DbCommon.h"
+
+namespace wxdb {
+
+// HKLM "SOFTWARE\Microsoft\Jet\4.0\Engines\Text" "Format": "CSVDelimited"
+// (comma, also the default), "TabDelimited" or "Delimited(x)".
+wchar_t DelimiterFromFormat(const std::wstring& format);
+wchar_t TextDelimiterFromRegistry();
+
+// Records of a delimited text (decoded from the ANSI code page, or UTF-8
+// after a byte-order mark); an empty line is no record.
+std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter);
+
+struct CTextTable {
+  std::vector<std::wstring> names;
+  std::vector<long> types;  // adInteger, adDouble or adVarWChar / adLongVarWChar
+  std::vector<std::vector<std::wstring>> rows;
+};
+
+// Column names (first record with hdr, else F1, F2, ...) and types guessed
+// from the first maxScanRows records (0: every record). A column whose
+// values are not all numbers of one kind is text, so no value is lost.
+CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows);
+
+// Table name of a file name ("list.csv" -> "list#csv"); empty when the
+// extension is not .csv or .txt.
+std::wstring TextTableName(const std::wstring& fileName);
+
+}  // namespace wxdb

@@ -1,0 +1,186 @@
+// Text folders read through the layer compared with Python's csv reading of
+// the same files (make_csv.py writes both), for each "Format" of the text
+// engine's registry value.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/wxdb/DbCommon.h"
+#include "platform/wxdb/TextSource.h"
+#include "platform/wxdb/WxDbPtr.h"
+
+namespace {
+
+const wchar_t kTextKey[] = L"SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Text";
+
+std::wstring CsvDir() {
+  wchar_t path[MAX_PATH];
+  DWORD n = ::GetModuleFileNameW(NULL, path, MAX_PATH);
+  while (n > 0 && path[n - 1] != L'\\') --n;
+  return std::wstring(path, n) + L"wxdb_out\\csv\\";
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  std::string out;
+  char buf[4096];
+  DWORD got = 0;
+  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got) out.append(buf, got);
+  ::CloseHandle(h);
+  return out;
+}
+
+std::vector<std::vector<std::wstring>> Expected(const std::wstring& path) {
+  std::string bytes = ReadBytes(path);
+  std::wstring text = wxdb::FromUtf8(bytes.data(), (int)bytes.size());
+  std::vector<std::vector<std::wstring>> out(1, std::vector<std::wstring>(1));
+  for (wchar_t c : text) {
+    if (c == 0x1e)
+      out.push_back(std::vector<std::wstring>(1));
+    else if (c == 0x1f)
+      out.back().push_back(std::wstring());
+    else
+      out.back().back() += c;
+  }
+  return out;
+}
+
+std::wstring RegFormat() {
+  wchar_t buf[64] = {};
+  DWORD cb = sizeof(buf) - 2;
+  if (::RegGetValueW(HKEY_LOCAL_MACHINE, kTextKey, L"Format", RRF_RT_REG_SZ, NULL, buf, &cb) != ERROR_SUCCESS)
+    return L"<missing>";
+  return buf;
+}
+
+void SetRegFormat(const std::wstring& value) {
+  HKEY h = NULL;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kTextKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &h, NULL));
+  ::RegSetValueExW(h, L"Format", 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)((value.size() + 1) * 2));
+  ::RegCloseKey(h);
+}
+
+CWxConnection OpenFolder(const std::wstring& folder, const wchar_t* options) {
+  CWxConnection conn;
+  EXPECT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(adModeRead | adModeShareDenyNone);
+  conn.Open(L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + L";Extended Properties=\"Text;" + options +
+            L"\"");
+  return conn;
+}
+
+}  // namespace
+
+TEST(WxDbText, PrefixWritesTheInstallDefault) { EXPECT_EQ(L"CSVDelimited", RegFormat()); }
+
+TEST(WxDbText, FormatValueForms) {
+  EXPECT_EQ(L',', wxdb::DelimiterFromFormat(L"CSVDelimited"));
+  EXPECT_EQ(L'\t', wxdb::DelimiterFromFormat(L"tabdelimited"));
+  EXPECT_EQ(L';', wxdb::DelimiterFromFormat(L"Delimited(;)"));
+  EXPECT_EQ(L',', wxdb::DelimiterFromFormat(L"Delimited()"));
+  EXPECT_EQ(L',', wxdb::DelimiterFromFormat(L"FixedLength"));
+}
+
+// Each registry form against Python's reading: HDR=NO gives every record
+// with the names F1.., HDR=YES takes the first record as names.
+TEST(WxDbText, MatchesPythonCsvForEachFormat) {
+  struct Case {
+    const wchar_t* format;
+    const wchar_t* folder;
+    const wchar_t* file;
+  } cases[] = {
+      {L"CSVDelimited", L"CSVDelimited", L"comma.csv"},
+      {L"TabDelimited", L"TabDelimited", L"tab.txt"},
+      {L"Delimited(;)", L"Delimited_semi", L"semi.txt"},
+  };
+  for (const Case& c : cases) {
+    SetRegFormat(c.format);
+    std::wstring folder = CsvDir() + c.folder + L"\\";
+    auto expected = Expected(folder + c.file + L".expect");
+    ASSERT_GE(expected.size(), 2u) << "fixtures missing (make_csv.py)";
+    std::wstring table = wxdb::TextTableName(c.file);
+    {
+      CWxConnection conn = OpenFolder(folder, L"HDR=NO;MaxScanRows=0;IMEX=1");
+      CWxCatalog cat;
+      ASSERT_EQ(S_OK, cat.CreateInstance());
+      cat.SetActiveConnection(conn.Get());
+      ASSERT_EQ(1, cat.GetTableCount());
+      EXPECT_EQ(table, cat.GetTableName(0));
+      EXPECT_EQ(L"TABLE", cat.GetTableType(table));
+      CWxRecordset rs;
+      ASSERT_EQ(S_OK, rs.CreateInstance());
+      rs.Open(L"SELECT * FROM [" + table + L"]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+      ASSERT_EQ((long)expected[0].size(), rs.GetFieldCount());
+      EXPECT_EQ(L"F1", rs.GetFieldName(0));
+      std::vector<std::vector<std::wstring>> got;
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        got.emplace_back();
+        for (long i = 0; i < rs.GetFieldCount(); ++i) got.back().push_back(rs.GetText(i));
+      }
+      EXPECT_EQ(expected, got) << std::string(c.file, c.file + wcslen(c.file));
+      // A text source is read-only.
+      EXPECT_NE(S_OK, [&] {
+        try {
+          conn.Execute(L"DELETE FROM [" + table + L"]");
+        } catch (const CWxDbError& e) {
+          return e.Error();
+        }
+        return S_OK;
+      }());
+    }
+    CWxConnection conn = OpenFolder(folder, L"HDR=YES;MaxScanRows=0");
+    CWxRecordset rs;
+    ASSERT_EQ(S_OK, rs.CreateInstance());
+    // The file's own name opens the same table.
+    rs.Open(c.file, conn.Get(), adOpenStatic, adLockReadOnly, adCmdTable);
+    for (size_t i = 0; i < expected[0].size(); ++i) EXPECT_EQ(expected[0][i], rs.GetFieldName((long)i));
+    EXPECT_EQ((long)expected.size() - 1, rs.GetRecordCount());
+    EXPECT_EQ(adInteger, rs.GetFieldType(rs.FieldIndex(L"Qty")));
+    rs.SetFilter(L"[Name] LIKE '*INSIDE*'");
+    ASSERT_EQ(1, rs.GetRecordCount());
+    EXPECT_EQ(L"B2", rs.GetText(0));
+  }
+  SetRegFormat(L"CSVDelimited");
+}
+
+TEST(WxDbText, ScanRowsDecideTypesWithoutLosingValues) {
+  SetRegFormat(L"CSVDelimited");
+  std::wstring folder = CsvDir() + L"scan\\";
+  struct Case {
+    const wchar_t* options;
+    long typeN, typeR;
+  } cases[] = {
+      {L"HDR=YES;MaxScanRows=25", adInteger, adDouble},
+      {L"HDR=YES;MaxScanRows=0", adVarWChar, adDouble},
+  };
+  for (const Case& c : cases) {
+    CWxConnection conn = OpenFolder(folder, c.options);
+    CWxRecordset rs;
+    ASSERT_EQ(S_OK, rs.CreateInstance());
+    rs.Open(L"SELECT * FROM [late#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+    EXPECT_EQ(c.typeN, rs.GetFieldType(0));
+    EXPECT_EQ(c.typeR, rs.GetFieldType(1));
+    EXPECT_EQ(31, rs.GetRecordCount());
+    rs.MoveLast();
+    EXPECT_EQ(L"many", rs.GetText(0));  // kept as text
+    EXPECT_EQ(L"1000", rs.GetText(1));
+  }
+}
+
+TEST(WxDbText, ParserEdges) {
+  using wxdb::ParseDelimited;
+  auto r = ParseDelimited("a,\"b\"\"c\",\r\n\r\n\"x\ny\",z", L',');
+  ASSERT_EQ(2u, r.size());
+  EXPECT_EQ((std::vector<std::wstring>{L"a", L"b\"c", L""}), r[0]);
+  EXPECT_EQ((std::vector<std::wstring>{L"x\ny", L"z"}), r[1]);
+  // An unclosed quote ends the field at the end of the text; nothing is read past it.
+  r = ParseDelimited("\"open,end", L',');
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ(L"open,end", r[0][0]);
+  EXPECT_TRUE(ParseDelimited("", L',').empty());
+  r = ParseDelimited("\xEF\xBB\xBF\xE6\x97\xA5,2", L',');
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ(L"\u65e5", r[0][0]);
+}
