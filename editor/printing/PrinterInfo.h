@@ -1,35 +1,95 @@
-// One Windows printer as the editor knows it: its names, its DEVMODE, the
-// resolution in use, the model block (model code, media, feature words) and
-// the page block that ties the printer to a layout sheet.
+// One Windows printer as the editor knows it: its names and port, a private
+// copy of its DEVMODE (public part and driver-private part), the driver's
+// standard capabilities, what the driver's capability library says (model
+// code, model flag word, media), the flag words derived from them, the media
+// list and the page block that ties the printer to a layout sheet.
 //
-// This is the record's first form: it reads the spooler's names, DEVMODE,
-// resolutions and standard paper list, and applies page requests to its own
-// page block. The capability library, the driver-private data layouts and
-// the driver round trip of a page are added by the printing subsystem.
+// Every driver and spooler call goes through the printer-driver seam
+// (editor/printing/PrinterDriver.h).
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
 
-// The page as the printer prints it. Sizes in printer dots; the printable
-// rectangle and the shifted printable rectangle hold the non-printable
-// widths of the four sides (left, top, right, bottom).
+#include "devcaps/DvWxMif.h"
+
+#pragma pack(push, 1)
+
+// The page as the printer prints it, copied whole between the record and its
+// callers. Sizes in printer dots; the printable rectangles hold the widths of
+// the non-printable borders (left, top, right, bottom).
 struct PRINTER_PAGE {
   WORD wReserved;
-  WORD wMediaId;
+  WORD wMediaId;      // a driver media option id when the option mask bit is used
   WORD wOrientation;  // 1 portrait, 2 landscape
   INT32 nWidth;
   INT32 nLength;
   RECT rcMargins;
-  INT32 nLaneFilter;  // labels side by side across the medium
-  RECT rcShiftedPrintable;
+  INT32 nLaneFilter;        // lane filter of the size searches
+  RECT rcShiftedPrintable;  // printable rectangle moved by the code 275 answer
   RECT rcPrintable;
-  RECT rcOrigin;  // (x, y, x, y)
+  RECT rcOrigin;  // the code 274 answer as a point (x, y, x, y)
   DWORD dwReserved;
   DWORD dwMediaFlags;
   WORD wExtra;
 };
+
+// One medium. The first 138 bytes have the capability library's
+// DEVCAPS_MEDIA_OUT layout; the driver paper id sits in the bytes the
+// library leaves alone (131), the shape rectangle follows.
+struct PRINTER_MEDIA {
+  WORD wId;
+  WORD nLength;  // dots
+  WORD nLengthTenthMm;
+  WORD nEndMargin;        // dots, top and bottom
+  WORD nPrintableLength;  // dots
+  WORD wBandWidth;
+  char szMetricName[50];
+  char szInchName[50];
+  WORD nWidth;  // dots
+  WORD nWidthTenthMm;
+  WORD nSideMargin;      // dots, left and right
+  WORD nPrintableWidth;  // dots
+  WORD nPrintableWidthTenthMm;
+  WORD nPrintableLengthTenthMm;
+  DWORD dwFlags;
+  WORD wBaseId;
+  BYTE nLanes;
+  WORD wDriverPaper;  // DC_PAPERS value, goes into dmPaperSize
+  BYTE bReserved[5];
+  RECT rcShape;  // from the library's extras or the name tables; empty otherwise
+};
+
+// A driver media option as the driver-private data lists it (150-byte stride;
+// the named fields take 144 bytes).
+struct DRIVER_MEDIA_OPTION {
+  WORD wId;
+  char szName[64];
+  char szName2[64];
+  WORD wMediaId;
+  WORD wLength;  // dots
+  WORD wWidth;   // dots
+  WORD wKept1;
+  WORD wKept2;
+  WORD wLanes;
+  WORD wKept3;
+  BYTE bReserved[6];
+};
+
+// A margin step of capability code 270.
+typedef DEVCAPS_MARGIN_STEP MARGIN_STEP;
+
+#pragma pack(pop)
+
+static_assert(sizeof(PRINTER_PAGE) == 92, "PRINTER_PAGE is packed to 92 bytes");
+static_assert(offsetof(PRINTER_PAGE, dwReserved) == 82, "the u32 at 82");
+static_assert(sizeof(PRINTER_MEDIA) == 154, "a media record is 154 bytes");
+static_assert(offsetof(PRINTER_MEDIA, wDriverPaper) == 131, "driver paper id at 131");
+static_assert(offsetof(PRINTER_MEDIA, nLanes) == offsetof(DEVCAPS_MEDIA_OUT, bCopies), "media record head");
+static_assert(sizeof(DRIVER_MEDIA_OPTION) == 150, "driver media options have a 150-byte stride");
+static_assert(sizeof(MARGIN_STEP) == 103, "margin steps are 103 bytes");
 
 // Change-mask bits of CPrinterInfo::ApplyPage.
 enum {
@@ -39,63 +99,58 @@ enum {
   PAGE_CHANGE_MARGINS = 0x8,
   PAGE_CHANGE_ORIENTATION = 0x10,
   PAGE_CHANGE_DRIVER_OPTION = 0x100,
-  PAGE_CHANGE_SIZE_ITEM = 0x200
+  PAGE_CHANGE_SIZE_ITEM = 0x200  // the lane filter (labels across)
 };
 
 // Media flags of a medium.
-enum { MEDIA_FIXED_LENGTH = 0x8, MEDIA_DIE_CUT = 0x10, MEDIA_UNKNOWN = 0x100, MEDIA_ROUND = 0x200 };
-
-// One medium the printer takes.
-struct PRINTER_MEDIA {
-  WORD wId;
-  INT32 nLength;  // dots
-  INT32 nLengthTenthMm;
-  INT32 nEndMargin;        // dots, top and bottom
-  INT32 nPrintableLength;  // dots
-  char szMetricName[50];
-  char szInchName[50];
-  INT32 nWidth;  // dots
-  INT32 nWidthTenthMm;
-  INT32 nSideMargin;      // dots, left and right
-  INT32 nPrintableWidth;  // dots
-  DWORD dwFlags;
-  WORD wBaseId;
-  BYTE nLanes;
-  WORD wDriverPaper;  // DC_PAPERS value
-  RECT rcShape;       // hole or shape insets in dots, empty when none
+enum {
+  MEDIA_FIXED_LENGTH = 0x8,
+  MEDIA_DIE_CUT = 0x10,
+  MEDIA_SHEET_KIND_16 = 0x20,
+  MEDIA_SHEET_KIND_138 = 0x40,
+  MEDIA_UNKNOWN = 0x100,
+  MEDIA_ROUND = 0x200
 };
 
-// The model block: what the printer's model says about it. Reached through
-// CPrinterInfo::GetDriverExtra while the record is set up.
+// The model block (CPrinterInfo::GetDriverExtra) read by field name. The
+// media and the driver media options are reached through the record.
 struct PRINTER_MODEL {
-  DWORD dwModelCode;    // two ASCII characters, e.g. 0x5030; 0 without
-  WORD wSheetFeatures;  // change-mask bits the user may change
-  WORD wCopiesLimit;
+  DWORD dwModelCode;    // two ASCII characters; bit 16 special-tape mode; 0 without a library
+  WORD wSheetFeatures;  // change-mask bits the user may change (0x200: a medium with lanes)
+  WORD wCopiesLimit;    // at most 32000
   DWORD dwColorCount;
-  DWORD dwFeatures;  // 0x04 variable length, 0x20 copies, 0x1000, 0x10000 resolution option
-  WORD wSeriesKind;  // kind of the current medium: 0/4 tape, 2 default, 10 stamp
-  BYTE bMinLength;   // a minimum length applies
-  INT32 nMinLength;  // dots
+  DWORD dwFeatures;  // print-time feature word (0x4 variable length, 0x20 copies, ...)
+  WORD wSeriesKind;  // copy of the series kind: 10, 2 or 0
+  // The minimum-length flag: set when the printer has a minimum length
+  // (the size range's minimum length is above 0); nMinLength is that
+  // length in dots (y resolution).
+  BYTE bMinLength;
+  INT32 nMinLength;
 };
+
+// The special-tape suffix on printer names: "(" + string 12157 + ")", or
+// "(Special Tape)" when that string is missing or empty.
+void AddSpecialTapeSuffix(char* pszName, size_t nSize);
+void RemoveSpecialTapeSuffix(char* pszName);
+BOOL HasSpecialTapeSuffix(LPCSTR pszName);
 
 class CPrinterInfo {
  public:
   CPrinterInfo();
   virtual ~CPrinterInfo();
 
-  // Reads the printer from the spooler; 1 when the record now describes it.
+  // Printer record.
   int SetPrinter(LPCSTR pszName, DWORD dwModelCode);
   int RefreshIfSame(LPCSTR pszName);
   CPrinterInfo* Clone() const;
   void CopyFrom(const CPrinterInfo& other);
   void FreeDriverData();
-
   int GetPrinterName(LPSTR pszBuffer, WORD nSize) const;
   int GetPortName(LPSTR pszBuffer, WORD nSize) const;
   DEVMODEA* GetDevMode() const;
   const PRINTER_MODEL* GetDriverExtra() const;
   HDC CreateDC();
-
+  int ShowDriverProperties(HWND hParent);
   void GetResolution(int* px, int* py) const;
   int DotsFromTenthMm(int nValue, BOOL bY) const;
   int TenthMmFromDots(int nValue, BOOL bY) const;
@@ -103,24 +158,61 @@ class CPrinterInfo {
   DWORD GetCapabilityFlags() const;
   DWORD GetOptionFlags() const;
   int SetOptionFlags(DWORD dwFlags);
-
-  // Media lookups.
-  const PRINTER_MEDIA* FindMedia(WORD wId) const;
-  int GetMediaCount() const { return (int)m_media.size(); }
-  const PRINTER_MEDIA* GetMedia(int i) const;
-  void DescribeMedia(LPSTR pszText, int nSize, BOOL bInches, int nWidth, int nLength, int nCopies, WORD wId) const;
-
-  // The page block.
-  int GetPage(PRINTER_PAGE* pPage, int nKind) const;
-  int ApplyPage(UINT nMask, PRINTER_PAGE* pPage);
-  int ValidatePage(UINT nMask, PRINTER_PAGE* pPage) const;
-  int GetMinimumLength(WORD wId) const;
-  int SetResolution(int x, int y);
-  POINT GetPrintableOrigin() const;
-
+  POINT GetBandCorrection(HDC hDC) const;
+  BOOL ApplyDevMode(DEVMODEA* pDevMode);
   BOOL IsSetUp() const { return (m_dwSetupState & 0x10) != 0; }
 
-  // Fields, in the order of the record.
+  // Capability library binding and driver data.
+  BYTE GetMiniDriverType(LPCSTR pszDriverName);
+  int GetDeviceCaps();
+  int RefreshLibraryMedia();
+  void ReadOptionWord();
+  void WritePrivateData();
+  void ReadDriverMediaOptions();
+  DRIVER_MEDIA_OPTION FindDriverOption(WORD wId) const;
+  WORD GetOptionBaseMedia(WORD wOptionId) const;
+  MARGIN_STEP FindMarginStep(int a, int b) const;
+  MARGIN_STEP FindMarginStepByKind(int a) const;
+  // The driver-private layout in use: 'S' signature, 'A', 'B' or 0.
+  int GetPrivateLayout(BOOL bWriting) const;
+  BOOL IsLayoutAValid() const;
+
+  // Media list.
+  int LookupMedia(DWORD dwModelCode, LPSTR pszMetric, LPSTR pszInch, WORD* pwId) const;
+  int ReadDriverMedia(BOOL bSplit);
+  int ReadLibraryMedia(PFN_MYDEVICECAPABILITIES pfn);
+  void MapDriverPaperIds();
+  int MeasureMedia();
+  void GuessResolution();
+  PRINTER_MEDIA FindMediaRecord(WORD wId) const;   // an empty record (id 0) when none
+  const PRINTER_MEDIA* FindMedia(WORD wId) const;  // NULL when none
+  const PRINTER_MEDIA& FindMediaBase(WORD wId) const;
+  const PRINTER_MEDIA& FindMediaCopy(WORD wBaseId, int nLanes) const;
+  PRINTER_MEDIA FindFirstKnownMedia() const;
+  WORD FindMediaIdBySize(int nWidth, int nLength) const;
+  int FindNearestMedia(int nWidth, int nLength, DWORD dwFlags, int nMode, PRINTER_MEDIA* pOut, int nLanes) const;
+  WORD FindMediaForSheet(int nWidth, int nLength, int nSheetKind) const;
+  int GetMediaName(LPSTR pszOut, int nSize, BOOL bInch, int nWidth, int nLength, int nLanes, WORD wId) const;
+  WORD MediaIdFromDriverPaper(WORD wPaper) const;
+  WORD DriverPaperFromMediaId(WORD wId) const;
+  int GetMediaCount() const { return (int)m_media.size(); }
+  const PRINTER_MEDIA* GetMedia(int i) const;
+  // The sheet's media text: a fixed medium's name, else the size.
+  void DescribeMedia(LPSTR pszText, int nSize, BOOL bInches, int nWidth, int nLength, int nCopies, WORD wId) const;
+
+  // Page block.
+  int GetPage(PRINTER_PAGE* pPage, int nKind);
+  int ApplyPage(UINT nMask, PRINTER_PAGE* pPage);
+  int ValidatePage(UINT nMask, PRINTER_PAGE* pPage) const;
+  void ReadPageFromDevMode();
+  void RebuildPage();
+  void WritePageToPrivateData();
+  int GetMinimumLength(WORD wId) const;
+  int SetResolution(int x, int y);
+  HDC ResetDC(HDC hDC, int nLength, int nKind);
+  POINT GetPrintableOrigin() const;
+
+  // Base part, in order.
   DWORD m_dwState;  // bit 0: holds a printer
   char m_szDisplayName[260];
   char m_szPrinterName[260];
@@ -137,29 +229,57 @@ class CPrinterInfo {
   POINT m_ptResolution;
   BYTE m_bMiniDriverType;
   DWORD m_dwMiniDriverValue;
-  std::vector<POINT> m_resolutions;
+  std::vector<POINT> m_resolutions;  // sorted by x times y
 
+  // Full record.
   DWORD m_dwSetupState;  // bit 0 driver data read, bit 4 set up
+  char m_szInfoDll[260];
   PRINTER_PAGE m_page;
   DWORD m_dwCapabilities;
   DWORD m_dwOptions;
+  DWORD m_dwEffectiveOptions;
   DWORD m_dwModelFlags;
+  std::vector<MARGIN_STEP> m_marginSteps;
+  DWORD m_dwOffset274[2];  // low word, high word
+  DWORD m_dwOffset275[2];
   WORD m_wLaneCount;
   WORD m_wSeriesKind;
+  DWORD m_dwPageChanged;
+  DWORD m_dwDCReset;
   PRINTER_MODEL m_model;
   std::vector<PRINTER_MEDIA> m_media;
-  RECT m_rcSizeRange;  // dots: min width, min length, max width, max length
+  std::vector<DRIVER_MEDIA_OPTION> m_options;
+  RECT m_rcSizeRange;        // dots: min width, min length, max width, max length
+  RECT m_rcSmallestOffsets;  // dots, over all media
+  POINT m_ptResolutionCopy;
+  MARGIN_STEP m_lastMarginStep;
   INT32 m_nLengthAdjust;
 
  private:
   CPrinterInfo(const CPrinterInfo&);
   CPrinterInfo& operator=(const CPrinterInfo&);
   BOOL ReadSpooler();
-  void ReadStandardMedia();
-  void RebuildPage();
+  BOOL ReadStandardCaps();
+  void ChooseResolution(int nCount);
+  BOOL RepairPerUserDevMode();
+  void ApplyModelFlags();
+  void ApplyLibraryDefaults();
+  void ComputeSizeRange();
+  void FinishSetup();
+  void ReadModelDependentData();
   void ScaleForResolution(int xOld, int yOld, int xNew, int yNew);
+  void ApplyPageInMemory(UINT m, PRINTER_PAGE* b);
+  BYTE* PrivateData() const;
+  DWORD PrivateSize() const;
+  int FindSignature() const;
+  const PRINTER_MEDIA& MediaRef(WORD wId) const;
+  void ApplyPrintKindBits(int nKind);
+  BOOL IsDriverRk21x() const;
 };
 
 // A model code whose low byte is '0' and high byte one of 'O'..'S' is
 // compared with its low byte replaced by '4'.
 DWORD NormalizeModelCode(DWORD dwCode);
+// Dots from tenths of a millimetre and back, to the nearest integer.
+int DotsFromTenthMmAt(int nTenthMm, int nResolution);
+int TenthMmFromDotsAt(int nDots, int nResolution);

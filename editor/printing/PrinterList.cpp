@@ -5,6 +5,7 @@
 #include <string.h>
 #include <winspool.h>
 
+#include "editor/printing/PrinterEnum.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/PathUtil.h"
@@ -99,72 +100,61 @@ CPrinterInfo* CPrinterList::FindPrinter(LPCSTR pszName, DWORD dwModelCode) const
 }
 
 int CPrinterList::TryEnumeratedPrinters(CPrinterInfo* pRecord, int nFilter) const {
-  // The label-printer filters need the model tables; every local or
-  // connected printer is a candidate here.
-  (void)nFilter;
-  DWORD cb = 0, n = 0;
-  DWORD dwFlags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-  ::EnumPrintersA(dwFlags, NULL, 4, NULL, 0, &cb, &n);
-  if (cb == 0) return 0;
-  std::vector<BYTE> buf(cb);
-  if (!::EnumPrintersA(dwFlags, NULL, 4, buf.data(), cb, &cb, &n)) return 0;
-  PRINTER_INFO_4A* pInfo = (PRINTER_INFO_4A*)buf.data();
-  for (DWORD i = 0; i < n; i++) {
-    if (pInfo[i].pPrinterName == NULL) continue;
-    if (pRecord->SetPrinter(pInfo[i].pPrinterName, 0)) return 1;
-  }
+  std::vector<PRINTER_ENUM_ENTRY> entries;
+  EnumLabelPrinters(nFilter, &entries);
+  for (size_t i = 0; i < entries.size(); i++)
+    if (pRecord->SetPrinter(entries[i].strName.c_str(), 0)) return 1;
   return 0;
 }
 
 int CPrinterList::GetFirstPrinterName(CString& strOut) const {
   strOut.Empty();
-  DWORD cb = 0, n = 0;
-  DWORD dwFlags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-  ::EnumPrintersA(dwFlags, NULL, 4, NULL, 0, &cb, &n);
-  if (cb == 0) return 0;
-  std::vector<BYTE> buf(cb);
-  if (!::EnumPrintersA(dwFlags, NULL, 4, buf.data(), cb, &cb, &n) || n == 0) return 0;
-  PRINTER_INFO_4A* pInfo = (PRINTER_INFO_4A*)buf.data();
-  if (pInfo[0].pPrinterName == NULL) return 0;
-  strOut = pInfo[0].pPrinterName;
-  return 1;
+  std::vector<PRINTER_ENUM_ENTRY> entries;
+  if (EnumLabelPrinters(ENUM_DEFAULT_PRINTER, &entries) == 0 || entries.empty()) return 0;
+  strOut = entries[0].strName.c_str();
+  return strOut.IsEmpty() ? 0 : 1;
 }
 
 CPrinterInfo* CPrinterList::FindOrCreatePrinter(LPCSTR pszName, DWORD dwModelCode) {
-  if (pszName != NULL) {
-    CPrinterInfo* pFound = FindPrinter(pszName, 0);
-    if (pFound != NULL) return pFound;
-  }
-  HCURSOR hOld = ::SetCursor(::LoadCursor(NULL, IDC_WAIT));
+  if (pszName == NULL) pszName = "";
+  CPrinterInfo* pFound = FindPrinter(pszName, 0);
+  if (pFound != NULL && pszName[0] != '\0') return pFound;
+  CWaitCursor wait;
   CPrinterInfo* pNew = new CPrinterInfo;
   BOOL bOk = pNew->SetPrinter(pszName, (dwModelCode & 0x10000) ? dwModelCode : 0);
   if (!bOk) {
-    CPrinterInfo* pFound = FindPrinter(pszName, dwModelCode);
+    pFound = FindPrinter(pszName, dwModelCode);
     if (pFound != NULL) {
       delete pNew;
-      ::SetCursor(hOld);
       return pFound;
     }
-    static const int kFilters[3] = {2, 4, 1};
+    char szModel[260];
+    if (dwModelCode != 0 && FindPrinterByModel(dwModelCode, szModel, NULL)) {
+      pFound = FindPrinter(szModel, 0);
+      if (pFound != NULL) {
+        delete pNew;
+        return pFound;
+      }
+      bOk = pNew->SetPrinter(szModel, 0);
+    }
+    static const int kFilters[3] = {ENUM_LABEL_PRINTERS, ENUM_DEFAULT_PRINTER, ENUM_OTHER_PRINTERS};
     for (int i = 0; i < 3 && !bOk; i++) {
       bOk = TryEnumeratedPrinters(pNew, kFilters[i]);
       if (!bOk && i == 0) AfxMessageBox(IDP_NO_LABEL_PRINTER, MB_OK | MB_ICONEXCLAMATION);
     }
     if (!bOk) {
       delete pNew;
-      ::SetCursor(hOld);
       return NULL;
     }
-    // The fallback may have built a printer the list already holds.
+    // A fallback may have built a printer the list already holds: one
+    // record per display name.
     CPrinterInfo* pSame = FindPrinter(pNew->m_szDisplayName, 0);
     if (pSame != NULL) {
       delete pNew;
-      ::SetCursor(hOld);
       return pSame;
     }
   }
   AddPrinter(pNew);
-  ::SetCursor(hOld);
   return pNew;
 }
 

@@ -95,7 +95,7 @@ TEST(PrinterRecord, ValidatedApplyClampsLengthAndSplitsMarginShortfall) {
   CPrinterInfo* p = MakeTestPrinter(spec);
   // Margins 40 + 40 on a page 70 dots long: 14 short, 7 off each.
   PRINTER_PAGE b = p->m_page;
-  SetRect(&b.rcMargins, 0, 40, 0, 40);
+  b.rcMargins = RECT{0, 40, 0, 40};
   EXPECT_NE(0, p->ApplyPage(PAGE_CHANGE_MARGINS, &b));
   EXPECT_EQ(33, b.rcMargins.top);
   EXPECT_EQ(33, b.rcMargins.bottom);
@@ -118,7 +118,7 @@ TEST(PrinterRecord, SetResolutionScalesThePage) {
   CPrinterInfo* p = MakeTestPrinter(spec);
   POINT r360 = {360, 360};
   p->m_resolutions.push_back(r360);
-  SetRect(&p->m_page.rcMargins, 3, 4, 5, 6);
+  p->m_page.rcMargins = RECT{3, 4, 5, 6};
   EXPECT_EQ(0, p->SetResolution(300, 300));
   EXPECT_EQ(1, p->SetResolution(360, 360));
   EXPECT_EQ(2 * spec.nWidthDots, p->m_page.nWidth);

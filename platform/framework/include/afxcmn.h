@@ -99,6 +99,15 @@ class FW_API CToolTipCtrl : public CWnd {
   int SetMaxTipWidth(int iWidth) { return (int)SendMessage(TTM_SETMAXTIPWIDTH, 0, iWidth); }
   void SetDelayTime(UINT nDelay) { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, nDelay); }
   void Pop() { SendMessage(TTM_POP, 0, 0); }
+  // Balloon tips shown on demand: a tool tip created with TTS_BALLOON holds
+  // one tracking tool per window; it shows at a screen point while
+  // activated and never by hovering.
+  BOOL CreateBalloon(CWnd* pParentWnd) { return Create(pParentWnd, TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP); }
+  BOOL AddTrackingTool(CWnd* pWnd, LPCTSTR lpszText);
+  void TrackPosition(int x, int y) { SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(x, y)); }
+  void TrackActivate(BOOL bActivate, CWnd* pWnd);
+  // Whether the tracking tool of the window is shown.
+  BOOL IsTrackingActive(CWnd* pWnd) const;
 };
 
 class FW_API CListCtrl : public CWnd {
@@ -349,6 +358,14 @@ class FW_API CCheckListBox : public CListBox {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   UINT m_nStyle;
   CDWordArray m_checks;  // per item: bit 0-1 check state, bit 2 disabled
+
+ protected:
+  // The check states follow the items when strings are inserted, deleted
+  // or the list is emptied.
+  afx_msg LRESULT OnAddString(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeleteString(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnResetContent(WPARAM wParam, LPARAM lParam);
 
  protected:
   DECLARE_MESSAGE_MAP()

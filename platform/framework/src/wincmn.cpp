@@ -157,6 +157,37 @@ BOOL CImageList::Write(CArchive* pArchive) {
 // ---------------------------------------------------------------------------
 // Controls
 
+BOOL CToolTipCtrl::AddTrackingTool(CWnd* pWnd, LPCTSTR lpszText) {
+  TOOLINFO ti;
+  memset(&ti, 0, sizeof(ti));
+  ti.cbSize = sizeof(ti);
+  ti.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
+  ti.hwnd = pWnd->GetSafeHwnd();
+  ti.uId = (UINT_PTR)pWnd->GetSafeHwnd();
+  ti.lpszText = (LPTSTR)lpszText;
+  return (BOOL)SendMessage(TTM_ADDTOOL, 0, (LPARAM)&ti);
+}
+
+void CToolTipCtrl::TrackActivate(BOOL bActivate, CWnd* pWnd) {
+  TOOLINFO ti;
+  memset(&ti, 0, sizeof(ti));
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = pWnd->GetSafeHwnd();
+  ti.uId = (UINT_PTR)pWnd->GetSafeHwnd();
+  SendMessage(TTM_TRACKACTIVATE, bActivate, (LPARAM)&ti);
+}
+
+BOOL CToolTipCtrl::IsTrackingActive(CWnd* pWnd) const {
+  TOOLINFO ti;
+  memset(&ti, 0, sizeof(ti));
+  ti.cbSize = sizeof(ti);
+  // Some tool tip implementations name no current tool while tracking: then
+  // the shown window alone tells.
+  if (::SendMessage(m_hWnd, TTM_GETCURRENTTOOL, 0, (LPARAM)&ti) && ti.uId != (UINT_PTR)pWnd->GetSafeHwnd())
+    return FALSE;
+  return (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
   BOOL b = CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, NULL, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(), NULL, NULL);
@@ -545,7 +576,37 @@ CString CStatusBarCtrl::GetText(int nPane, int* pType) const {
 BEGIN_MESSAGE_MAP(CCheckListBox, CListBox)
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYDOWN()
+ON_MESSAGE(LB_ADDSTRING, OnAddString)
+ON_MESSAGE(LB_INSERTSTRING, OnInsertString)
+ON_MESSAGE(LB_DELETESTRING, OnDeleteString)
+ON_MESSAGE(LB_RESETCONTENT, OnResetContent)
 END_MESSAGE_MAP()
+
+LRESULT CCheckListBox::OnAddString(WPARAM, LPARAM) {
+  LRESULT n = Default();
+  // A sorted list places the new item anywhere: its state starts clear.
+  if (n >= 0 && n <= m_checks.GetSize()) m_checks.InsertAt((INT_PTR)n, (DWORD)0);
+  return n;
+}
+
+LRESULT CCheckListBox::OnInsertString(WPARAM, LPARAM) {
+  LRESULT n = Default();
+  if (n >= 0 && n <= m_checks.GetSize()) m_checks.InsertAt((INT_PTR)n, (DWORD)0);
+  return n;
+}
+
+LRESULT CCheckListBox::OnDeleteString(WPARAM wParam, LPARAM) {
+  LRESULT n = Default();
+  INT_PTR i = (INT_PTR)wParam;
+  if (n != LB_ERR && i >= 0 && i < m_checks.GetSize()) m_checks.RemoveAt(i);
+  return n;
+}
+
+LRESULT CCheckListBox::OnResetContent(WPARAM, LPARAM) {
+  LRESULT n = Default();
+  m_checks.RemoveAll();
+  return n;
+}
 
 void CCheckListBox::PreSubclassWindow() { CListBox::PreSubclassWindow(); }
 
@@ -607,8 +668,8 @@ void CCheckListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
 }
 
 void CCheckListBox::DeleteItem(LPDELETEITEMSTRUCT lpDIS) {
-  int i = (int)lpDIS->itemID;
-  if (i >= 0 && i < m_checks.GetSize()) m_checks.RemoveAt(i);
+  // The states are removed with the strings (OnDeleteString, OnResetContent).
+  (void)lpDIS;
 }
 
 BOOL CCheckListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
