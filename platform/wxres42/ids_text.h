@@ -1,2 +1,32 @@
 // Resource ids of Wxres42 used by the editor's text code (included by resource.h).
 #pragma once
+
+// Style names of synthesised variants; default faces, styles and samples.
+#define IDS_FONTSTYLE_ITALIC 14001
+#define IDS_FONTSTYLE_BOLD 14002
+#define IDS_FONTSTYLE_BOLDITALIC 14003
+#define IDS_FONT_DEFAULT_SB 14004  // default single-byte face
+#define IDS_FONT_DEFAULT_MB 14005  // default multi-byte and import face
+#define IDS_FONTSTYLE_DEFAULT_SB 14006
+#define IDS_FONTSTYLE_DEFAULT_MB 14007
+#define IDS_FONT_SAMPLE_SB 14008
+#define IDS_FONT_SAMPLE_MB 14009
+#define IDS_FONT_MB_CHARSETS 14010  // character sets that count as multi-byte
+#define IDS_FONT_DEFAULT_CHARSET 14011
+#define IDS_FONT_SIZES 14012  // sizes offered, in points
+#define IDS_FONT_IMPORT_CAPTION 14015
+#define IDS_FULLWIDTH_SPACE 14022  // the full-width space (first two bytes)
+#define IDS_FONTOBJ_TYPENAME 14040
+
+// Font property page template (its controls come with the pages).
+#define IDD_WX_FONTPAGE 14100
+
+// Effect ids: the radio group of the effect menu and the effect names.
+#define ID_FONTEFFECT_PLAIN 14610
+#define ID_FONTEFFECT_SHADOW 14611
+#define ID_FONTEFFECT_OUTLINE_SHADOW 14612
+#define ID_FONTEFFECT_STRIPED 14613
+#define ID_FONTEFFECT_OUTLINE 14614
+#define ID_FONTEFFECT_FRAME 14615
+#define ID_FONTEFFECT_DOUBLE_OUTLINE 14616
+#define ID_FONTEFFECT_REVERSE 14617

@@ -1,0 +1,112 @@
+// One run of rich text in one character format: 16-bit character codes (a
+// single-byte character as its byte, a double-byte one as lead byte x 256 +
+// trail byte, 13 a hard line end, 0 an inline object), the format, the
+// writing direction, the measured line and per-character glyph metrics, the
+// extra spacing and an optional inline layout object that the run owns.
+// Measuring and drawing build on this record.
+#pragma once
+
+#include "platform/framework/include/framework.h"
+#include "editor/text/FontFormat.h"
+
+class CWxObj;
+class CWxDoc;
+
+typedef CArray<GLYPHMETRICS, const GLYPHMETRICS&> CGlyphMetricsArray;
+
+// The glyph entry of a character drawn by its code, and of an inline
+// object's placeholder.
+const WORD WXGLYPH_BY_CODE = 0xFFFF;
+const WORD WXGLYPH_OBJECT = 0x7FFF;
+// The version the run writes.
+const DWORD WXSTRING_VERSION = 200;
+
+class CWxString : public CWordArray {
+  DECLARE_SERIAL(CWxString)
+ public:
+  CWxString();
+  explicit CWxString(const FONT_FORMAT& ff);
+  // A run holding one inline object (owned from now on).
+  explicit CWxString(CWxObj* pObject);
+  // Characters, format, alignment, direction, pitch, soft break and
+  // background colour; nothing measured.
+  CWxString(const CWxString& other);
+  virtual ~CWxString();
+  CWxString& operator=(const CWxString&) = delete;
+
+  void Serialize(CArchive& ar) override;
+
+  // ---- Editing ----
+  // Each code with an unmeasured metrics record; Thai marks keep their
+  // order in a Thai format (then only the first code goes in).
+  void InsertChars(int nPos, const WORD* pCodes, int nCount);
+  // Bytes of the application's code page, split into characters.
+  void InsertText(int nPos, const char* pText, int nLength);
+  // Removes characters (and the inline object when any character goes).
+  void RemoveChars(int nPos, int nCount);
+  void Append(const CWxString& other);
+  // Everything, measured values included; the inline object is cloned.
+  void Assign(const CWxString& other);
+  void GetText(CString& strOut) const;
+  void SetFontFormat(const FONT_FORMAT& ff);
+  const FONT_FORMAT& GetFontFormat() const { return m_Format; }
+  void SetSizeAndWidth(int nWidth, int nSize);
+  void SetAngle(int nAngle);
+  void SetVertical(BOOL bVertical) { m_bVertical = bVertical ? 1 : 0; }
+  void SetCharPitch(int nPercent) { m_nCharPitch = nPercent; }
+  // Entry i of the run gets list entry nFirst + i, 0 past the list's end.
+  void SetSpacing(const CDWordArray& list, int nFirst);
+  void SetObjectDocument(CWxDoc* pDoc);
+  COLORREF GetBackColor() const { return m_crBack; }
+  // The object's background colour (kind 3).
+  void TakeBackColor(CWxObj* pObj);
+  // The origin of the baseline. An inline object is placed with the run's
+  // box, not here, so it does not move.
+  void SetOrigin(int x, int y);
+  // Moves the origin and an inline object with it.
+  void OffsetOrigin(int dx, int dy);
+  // 1 hard line end, 2 soft break, 0 none.
+  int GetLineEnd() const;
+  BOOL HasVisibleChars() const;
+  CWxObj* GetInlineObject() const { return m_pObject; }
+
+  // The full-width space code (string 14022), 32 when it has no two bytes.
+  static WORD GetFullWidthSpace();
+
+  CWordArray m_Glyphs;
+  INT32 m_nOriginX;
+  INT32 m_nOriginY;
+  INT32 m_nAdvance;
+  INT32 m_nHeight;
+  INT32 m_nAscent;
+  INT32 m_nInkLeft;
+  INT32 m_nInkRight;
+  FONT_FORMAT m_Format;
+  INT32 m_nTextAlign;
+  INT32 m_nAngle;
+  BOOL m_bVertical;
+  INT32 m_nMaxAscent;
+  INT32 m_nMaxDescent;
+  COLORREF m_crBack;
+  BOOL m_bSoftBreak;
+  BOOL m_bNoVerticalFace;
+  CGlyphMetricsArray m_Metrics;
+  OUTLINETEXTMETRICA m_otm;
+  INT32 m_nEffectUnit;
+  INT32 m_nIndent;
+  INT32 m_nNaturalWidth;
+  BOOL m_bSheetTurned;
+  INT32 m_nAspect;
+  CWxObj* m_pObject;
+  INT32 m_nCharPitch;
+  CDWordArray m_Spacing;
+  BOOL m_bBreakAfter;
+  // The flattening tolerance in force when the run was made.
+  INT32 m_nPixelUnit;
+
+ protected:
+  void InitState();
+  // Metrics, glyph and totals of the inline object's placeholder.
+  void SetObjectMetrics();
+  void DeleteInlineObject();
+};
