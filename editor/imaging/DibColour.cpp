@@ -2,6 +2,9 @@
 #include <math.h>
 #include <string.h>
 
+#include <new>
+#include <vector>
+
 #include "editor/imaging/DibUtil.h"
 
 namespace {
@@ -48,30 +51,57 @@ void ForEachPixel(BYTE* pDib, F f) {
 }
 
 // 5 x 5 sharpening: outer ring -1, inner ring 0, centre weight c, divided
-// by the sum of the weights, over the picture with a border of 2 zeros.
+// by the sum of the weights, over a copy of the picture with a border of 2
+// zero pixels. The ring of a pixel is the 5 x 5 box less the 3 x 3 box
+// around it; each padded row's sums of 5 and of 3 neighbours across are kept
+// for the five rows an output row needs, so each pixel costs a few additions.
 void Sharpen(BYTE* pDib, int centre) {
   const BITMAPINFOHEADER* bi = GetInfoHeader(pDib);
   const int w = bi->biWidth, h = bi->biHeight;
-  BYTE* copy = CopyPackedDib(pDib);
-  if (copy == NULL) return;
-  // A centre weight of 16 would divide by 0: take the sum as 1 then.
-  int divisor = centre - 16 == 0 ? 1 : centre - 16;
-  for (int y = 0; y < h; ++y) {
-    BYTE* out = GetRow24(pDib, y);
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int sum = centre * GetRow24(copy, y)[3 * x + c];
-        for (int dy = -2; dy <= 2; ++dy)
-          for (int dx = -2; dx <= 2; ++dx) {
-            if (dx > -2 && dx < 2 && dy > -2 && dy < 2) continue;  // inner ring and centre
-            int sx = x + dx, sy = y + dy;
-            if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;  // zero border
-            sum -= GetRow24(copy, sy)[3 * sx + c];
-          }
-        out[3 * x + c] = Clamp(static_cast<double>(sum / divisor));
-      }
+  const size_t rowBytes = GetRowBytes(bi);
+  BYTE* bits = GetBits(pDib);
+  const size_t stride = static_cast<size_t>(w) * 3;  // channel values of a row
+  const size_t paddedStride = stride + 12;           // two zero pixels each side
+  std::vector<BYTE> padded;
+  std::vector<int> across5, across3;
+  try {
+    padded.assign(paddedStride * (static_cast<size_t>(h) + 4), 0);
+    across5.assign(stride * 5, 0);
+    across3.assign(stride * 5, 0);
+  } catch (const std::bad_alloc&) {
+    return;
   }
-  DibFree(copy);
+  for (int y = 0; y < h; ++y) memcpy(&padded[(y + 2) * paddedStride + 6], bits + y * rowBytes, stride);
+  // Sums across of padded row r, kept in slot r % 5.
+  auto sumAcross = [&](int r) {
+    const BYTE* row = &padded[static_cast<size_t>(r) * paddedStride];
+    int* a5 = &across5[(r % 5) * stride];
+    int* a3 = &across3[(r % 5) * stride];
+    for (size_t i = 0; i < stride; ++i) {
+      // Output value i sits at padded value i + 6; neighbours are 3 apart.
+      const int inner = row[i + 3] + row[i + 6] + row[i + 9];
+      a3[i] = inner;
+      a5[i] = inner + row[i] + row[i + 12];
+    }
+  };
+  for (int r = 0; r < 4; ++r) sumAcross(r);
+  // A centre weight of 16 would divide by 0: take the sum as 1 then.
+  const int divisor = centre - 16 == 0 ? 1 : centre - 16;
+  for (int y = 0; y < h; ++y) {
+    sumAcross(y + 4);  // output row y needs padded rows y .. y + 4
+    const int* a5[5];
+    const int* a3[3];
+    for (int k = 0; k < 5; ++k) a5[k] = &across5[((y + k) % 5) * stride];
+    for (int k = 0; k < 3; ++k) a3[k] = &across3[((y + 1 + k) % 5) * stride];
+    const BYTE* mid = &padded[(y + 2) * paddedStride + 6];
+    BYTE* out = bits + y * rowBytes;
+    for (size_t i = 0; i < stride; ++i) {
+      const int box5 = a5[0][i] + a5[1][i] + a5[2][i] + a5[3][i] + a5[4][i];
+      const int box3 = a3[0][i] + a3[1][i] + a3[2][i];
+      const int sum = centre * mid[i] - (box5 - box3);
+      out[i] = Clamp(static_cast<double>(sum / divisor));
+    }
+  }
 }
 
 }  // namespace

@@ -149,6 +149,12 @@ BYTE* BitmapToDib(HBITMAP hBitmap, DWORD* pcbSize) {
   return p;
 }
 
+SIZE GetBitmapDimension(HBITMAP hBitmap) {
+  SIZE dim = {0, 0};
+  if (hBitmap == NULL || !GetBitmapDimensionEx(hBitmap, &dim)) dim.cx = dim.cy = 0;
+  return dim;
+}
+
 HGLOBAL ConvertViaDibSection(HGLOBAL hDib, DWORD dwCompression, WORD wBits) {
   if (dwCompression != BI_RGB || wBits < 16 || !FormatAllowed(wBits, dwCompression)) return NULL;
   BITMAPINFOHEADER* bi;
@@ -258,7 +264,9 @@ BYTE* DecompressDib(BYTE* pDib) {
     if (out != NULL) {
       memcpy(out, &bf, sizeof(bf));
       memcpy(out + sizeof(bf), &plain.h, sizeof(plain.h));
-      memcpy(out + sizeof(bf) + sizeof(plain.h), plain.table, cbTable);
+      // The plain picture's own table: a bit-field source's 12 mask bytes are
+      // no colours and would not fit a small picture's block.
+      memcpy(out + sizeof(bf) + sizeof(plain.h), plain.table, GetPaletteSize(&plain.h));
       memcpy(out + bf.bfOffBits, pBits, plain.h.biSizeImage);
     }
   }

@@ -1,6 +1,8 @@
 // Turning DIBs by quarter turns.
 #include <string.h>
 
+#include <utility>
+
 #include "editor/imaging/DibUtil.h"
 
 namespace {
@@ -124,6 +126,25 @@ BOOL RotateBitmap(HBITMAP* phBitmap, int nNewAngle, int nOldAngle) {
   DeleteObject(*phBitmap);
   *phBitmap = hbm;
   return TRUE;
+}
+
+void RectRotate(RECT* pRect, int nAngle) {
+  if (pRect == NULL) return;
+  RECT rc = *pRect;
+  if (rc.left > rc.right) std::swap(rc.left, rc.right);
+  if (rc.top > rc.bottom) std::swap(rc.top, rc.bottom);
+  const int nTurn = (nAngle % 360 + 360) % 360;
+  if (nTurn == 90 || nTurn == 270) {
+    // 64-bit sums: the centre of a rectangle near the coordinate limits.
+    const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const LONG cx = static_cast<LONG>((static_cast<LONGLONG>(rc.left) + rc.right) / 2);
+    const LONG cy = static_cast<LONG>((static_cast<LONGLONG>(rc.top) + rc.bottom) / 2);
+    rc.left = cx - h / 2;
+    rc.right = rc.left + h;
+    rc.top = cy - w / 2;
+    rc.bottom = rc.top + w;
+  }
+  *pRect = rc;
 }
 
 BYTE* ResampleDib(const BYTE* pDib, int nXPercent, int nYPercent) {

@@ -110,6 +110,9 @@ HGLOBAL DibFromBitmap(HBITMAP hBitmap, DWORD dwCompression, WORD wBits, HPALETTE
 // Packed DIB ("BM") of a bitmap: one bit for a monochrome bitmap, else 24
 // bits. *pcbSize (when given) gets the block size.
 BYTE* BitmapToDib(HBITMAP hBitmap, DWORD* pcbSize);
+// The bitmap's dimension in 0.1 mm as set on it (SetBitmapDimensionEx);
+// 0 x 0 when it has none or is no bitmap.
+SIZE GetBitmapDimension(HBITMAP hBitmap);
 HGLOBAL ConvertViaDibSection(HGLOBAL hDib, DWORD dwCompression, WORD wBits);
 // Converts a global DIB to another format; frees hDib on success only.
 HGLOBAL ChangeDibFormat(HGLOBAL hDib, WORD wBits, DWORD dwCompression);
@@ -124,6 +127,11 @@ BYTE* CompressedDibTo24(const BYTE* pDib);
 // frees the input; null when the angles differ by less than 90 or fail.
 BYTE* RotateDib(BYTE* pDib, int nNewAngle, int nOldAngle);
 BOOL RotateBitmap(HBITMAP* phBitmap, int nNewAngle, int nOldAngle);
+// Turns a rectangle about its centre by an angle, as a layout object's
+// rectangle turns: normalised, then for a quarter turn (90 or 270 degrees,
+// any sign) width and height exchange about the centre; other angles only
+// normalise it.
+void RectRotate(RECT* pRect, int nAngle);
 // Bilinear resampling to a new 24-bit DIB; the input stays.
 BYTE* ResampleDib(const BYTE* pDib, int nXPercent, int nYPercent);
 // Draws a packed DIB stretched into rc in bands of 100 rows overlapping by 10

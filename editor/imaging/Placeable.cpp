@@ -1,7 +1,8 @@
 #include "editor/imaging/Placeable.h"
 
-#include <stdlib.h>
 #include <string.h>
+
+#include "editor/imaging/DibUtil.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ BYTE* MakePlaceableMetafile(HMETAFILE hMetafile, int nWidth, int nHeight, DWORD*
   UINT cbBits = GetMetaFileBitsEx(hMetafile, 0, NULL);
   if (cbBits == 0 || cbBits > 0x7FFFFFFFu - PLACEABLE_BITS_OFFSET) return NULL;
   DWORD cbData = PLACEABLE_BITS_OFFSET + cbBits;
-  BYTE* pData = static_cast<BYTE*>(calloc(cbData, 1));
+  BYTE* pData = DibAlloc(cbData);
   if (pData == NULL) return NULL;
   if (GetMetaFileBitsEx(hMetafile, cbBits, pData + PLACEABLE_BITS_OFFSET) != cbBits) {
-    free(pData);
+    DibFree(pData);
     return NULL;
   }
   PLACEABLE_HEADER header;

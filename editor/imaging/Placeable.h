@@ -54,6 +54,7 @@ BOOL GetPlaceableBounds(const void* pData, DWORD cbData, RECT* pBounds);
 HENHMETAFILE PlaceableToEnhMetafile(const void* pData, DWORD cbData);
 
 // A placeable block (header for width x height, then the metafile's bits) in
-// a zero-filled calloc block the caller frees with free(); its size goes to
-// *pcbData. NULL when the metafile has no bits or memory runs out.
+// a zero-filled block from DibAlloc that the caller frees with DibFree, like
+// every picture block; its size goes to *pcbData. NULL when the metafile has
+// no bits or memory runs out.
 BYTE* MakePlaceableMetafile(HMETAFILE hMetafile, int nWidth, int nHeight, DWORD* pcbData);

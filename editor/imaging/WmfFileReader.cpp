@@ -1,37 +1,45 @@
 #include "editor/imaging/WmfFileReader.h"
 
-#include <stdlib.h>
 #include <string.h>
 
+#include "editor/imaging/DibUtil.h"
 #include "editor/imaging/Placeable.h"
 
 namespace {
 
 // Files beyond this are not taken as pictures.
-const LONGLONG MAX_WMF_FILE = 0x40000000;
+const LONGLONG MAX_PICTURE_FILE = 0x40000000;
 
 }  // namespace
 
-CWmfFileReader::CWmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress)
-    : m_pBuffer(NULL), m_cbBuffer(0), m_pProgress(pProgress) {
+BYTE* ReadPictureFile(LPCSTR lpszPath, DWORD* pcbFile) {
+  *pcbFile = 0;
+  if (lpszPath == NULL) return NULL;
   HANDLE hFile = CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (hFile == INVALID_HANDLE_VALUE) return;
+  if (hFile == INVALID_HANDLE_VALUE) return NULL;
+  BYTE* pBuffer = NULL;
   LARGE_INTEGER size;
-  if (GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= MAX_WMF_FILE) {
+  if (GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= MAX_PICTURE_FILE) {
     DWORD cbFile = static_cast<DWORD>(size.QuadPart);
-    BYTE* pBuffer = static_cast<BYTE*>(malloc(cbFile));
+    pBuffer = DibAlloc(cbFile);
     DWORD cbRead = 0;
     if (pBuffer != NULL && ReadFile(hFile, pBuffer, cbFile, &cbRead, NULL) && cbRead == cbFile) {
-      m_pBuffer = pBuffer;
-      m_cbBuffer = cbFile;
+      *pcbFile = cbFile;
     } else {
-      free(pBuffer);
+      DibFree(pBuffer);
+      pBuffer = NULL;
     }
   }
   CloseHandle(hFile);
+  return pBuffer;
 }
 
-CWmfFileReader::~CWmfFileReader() { free(m_pBuffer); }
+CWmfFileReader::CWmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress)
+    : m_pBuffer(NULL), m_cbBuffer(0), m_pProgress(pProgress) {
+  m_pBuffer = ReadPictureFile(lpszPath, &m_cbBuffer);
+}
+
+CWmfFileReader::~CWmfFileReader() { DibFree(m_pBuffer); }
 
 BYTE* CWmfFileReader::GetPicture(DWORD* pcbData) {
   if (pcbData != NULL) *pcbData = 0;
@@ -43,7 +51,7 @@ BYTE* CWmfFileReader::GetPicture(DWORD* pcbData) {
     if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_WRONG_KIND);
     return NULL;
   }
-  BYTE* pCopy = static_cast<BYTE*>(calloc(m_cbBuffer, 1));
+  BYTE* pCopy = DibAlloc(m_cbBuffer);
   if (pCopy == NULL) return NULL;
   memcpy(pCopy, m_pBuffer, m_cbBuffer);
   if (m_pProgress != NULL) m_pProgress->SetProgress(100);

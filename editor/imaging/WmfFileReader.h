@@ -19,6 +19,11 @@ class CImageReadProgress {
   ~CImageReadProgress() {}
 };
 
+// The whole file in a block from DibAlloc (DibFree it), its length in
+// *pcbFile; NULL and 0 when the file cannot be opened or read, is empty or is
+// larger than any picture we take (1 GB).
+BYTE* ReadPictureFile(LPCSTR lpszPath, DWORD* pcbFile);
+
 class CWmfFileReader {
  public:
   // Reads the whole file; an empty or unreadable file leaves no buffer.
@@ -28,7 +33,7 @@ class CWmfFileReader {
   CWmfFileReader(const CWmfFileReader&) = delete;
   CWmfFileReader& operator=(const CWmfFileReader&) = delete;
 
-  // A copy of the whole file in a calloc block the caller frees with free(),
+  // A copy of the whole file in a block from DibAlloc (the caller DibFrees it),
   // its length in *pcbData when that is not null, after progress 100. No
   // buffer: message 6301 and NULL. A buffer that is no placeable metafile, or
   // whose metafile header claims more bytes than the file holds: message 6001

@@ -1,6 +1,7 @@
 // Decoding through WIC: the first frame is read in bands so that progress can
 // be reported. Palette pictures of 1, 4 and 8 bits keep their depth and
-// palette; everything else becomes 24-bit BGR.
+// palette; everything else becomes 24-bit BGR. BMP files in the editor's own
+// layout are handed back as stored.
 #include "platform/wximgimp/ImgDecode.h"
 
 #include <wincodec.h>
@@ -142,12 +143,77 @@ bool BmpHeadersHold(const wchar_t* pszPath) {
   }
 }
 
+// A BMP file already laid out as the editor holds pictures (a 40-byte
+// information header, bottom-up rows) is handed back as stored, run-length
+// coded, 16 or 32 bits included: the editor expands or refuses those forms
+// itself. The headers have passed BmpHeadersHold. Sets handled to false for
+// any other file, which the codecs decode.
+int PassBmpThrough(const wchar_t* pszPath, void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, std::vector<uint8_t>& bmp,
+                   bool& handled) {
+  handled = false;
+  HANDLE file = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return IMGIMP_ERR_DECODE;
+  uint8_t head[14 + 40] = {};
+  DWORD got = 0;
+  LARGE_INTEGER length = {};
+  if (!ReadFile(file, head, sizeof(head), &got, nullptr) || got != sizeof(head) || head[0] != 'B' || head[1] != 'M' ||
+      GetU32(head + 14) != 40 || static_cast<int32_t>(GetU32(head + 22)) <= 0 || !GetFileSizeEx(file, &length)) {
+    CloseHandle(file);
+    return IMGIMP_OK;
+  }
+  handled = true;
+  if (static_cast<uint64_t>(length.QuadPart) > kMaxImage) {
+    CloseHandle(file);
+    return IMGIMP_ERR_TOOLARGE;
+  }
+  if (!Report(pHolder, pfnProgress, 0)) {
+    CloseHandle(file);
+    return IMGIMP_ERR_CANCELLED;
+  }
+  const DWORD size = static_cast<DWORD>(length.QuadPart);
+  try {
+    bmp.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    CloseHandle(file);
+    return IMGIMP_ERR_TOOLARGE;
+  }
+  bool read = SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 && ReadFile(file, bmp.data(), size, &got, nullptr) &&
+              got == size;
+  CloseHandle(file);
+  if (!read) {
+    bmp.clear();
+    return IMGIMP_ERR_DECODE;
+  }
+  uint8_t* p = bmp.data();
+  // The whole size is what a caller copies, whatever the file claimed.
+  PutU32(p + 2, size);
+  const uint32_t compression = GetU32(p + 30);
+  if (compression == 1 || compression == 2) {
+    // Run-length codes run to the end of the file unless the header says less.
+    const uint32_t available = size - GetU32(p + 10);
+    const uint32_t sizeImage = GetU32(p + 34);
+    if (sizeImage > available) {
+      bmp.clear();
+      return IMGIMP_ERR_DECODE;
+    }
+    if (sizeImage == 0) PutU32(p + 34, available);
+  }
+  if (!Report(pHolder, pfnProgress, 100)) {
+    bmp.clear();
+    return IMGIMP_ERR_CANCELLED;
+  }
+  return IMGIMP_OK;
+}
+
 }  // namespace
 
 int DecodeToBmp(const wchar_t* pszPath, void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, std::vector<uint8_t>& bmp) {
   bmp.clear();
   ComScope com;
   if (!com.Usable() || !BmpHeadersHold(pszPath)) return IMGIMP_ERR_DECODE;
+  bool handled = false;
+  int passed = PassBmpThrough(pszPath, pHolder, pfnProgress, bmp, handled);
+  if (handled) return passed;
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;

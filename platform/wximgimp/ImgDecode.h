@@ -11,7 +11,9 @@
 
 namespace imgimp {
 
-// Decodes the first frame of a picture file into a whole BMP file image.
+// Decodes the first frame of a picture file into a whole BMP file image; a
+// BMP file with a 40-byte information header and bottom-up rows comes back
+// as stored (with its whole size at byte 2), whatever its depth and coding.
 // Returns an IMGIMP_* status.
 int DecodeToBmp(const wchar_t* pszPath, void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, std::vector<uint8_t>& bmp);
 

@@ -51,7 +51,9 @@ WXIMGIMP_API void __cdecl ImgImportFree(void* pBlock);
 WXIMGIMP_API int __cdecl ImgImportIsAvailable(const char* pszExt, int nFlags);
 // 5: decodes a picture file into a BMP file image ("BM", whole size at byte 2,
 // bits offset at byte 10; 1, 4 or 8 bits with a palette for palette pictures,
-// 24 bits otherwise). NULL on failure with the reason in *pnStatus.
+// 24 bits otherwise). A BMP file with a 40-byte information header and
+// bottom-up rows comes back as stored, so it may also be run-length coded or
+// of 16 or 32 bits. NULL on failure with the reason in *pnStatus.
 WXIMGIMP_API void* __cdecl ImgImportFromFile(const char* pszExt, const char* pszPath, void* pHolder,
                                              PFN_IMGIMPORT_PROGRESS pfnProgress, int* pnStatus);
 // 7: width and height of a picture file; both 0 when it cannot be read.

@@ -133,6 +133,46 @@ TEST(DibColourTest, PhotoCorrection) {
   EXPECT_EQ(nullptr, PhotoCorrect(bad, pp, TRUE));
 }
 
+// Sharpening filters the mapped picture: centre weight c, outer ring of the
+// 5 x 5 neighbourhood -1 (pixels outside count as 0), divided by c - 16 (1
+// for c = 16); computed here pixel by pixel from the unsharpened result.
+TEST(DibColourTest, PhotoCorrectionSharpens) {
+  PHOTO_PARAMS pp;
+  GetPhotoParams(4, &pp);
+  pp.bTone = 0;
+  pp.nGreyMode = 0;
+  unsigned seed = 7;
+  BYTE* pic = MakeDib24(9, 7, [&](int, int, BYTE* px) {
+    for (int c = 0; c < 3; ++c) px[c] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 20);
+  });
+  BYTE* plain = PhotoCorrect(pic, pp, FALSE);
+  ASSERT_NE(nullptr, plain);
+  for (int centre : {32, 16, 20, 40}) {
+    SCOPED_TRACE(centre);
+    pp.bSharpen = 1;
+    pp.nSharpenCentre = centre;
+    BYTE* sharp = PhotoCorrect(pic, pp, FALSE);
+    ASSERT_NE(nullptr, sharp);
+    const int divisor = centre == 16 ? 1 : centre - 16;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x)
+        for (int c = 0; c < 3; ++c) {
+          int sum = centre * Pixel(plain, x, y)[c];
+          for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+              const bool ring = dx == -2 || dx == 2 || dy == -2 || dy == 2;
+              if (ring && x + dx >= 0 && x + dx < 9 && y + dy >= 0 && y + dy < 7)
+                sum -= Pixel(plain, x + dx, y + dy)[c];
+            }
+          const int want = sum / divisor < 0 ? 0 : (sum / divisor > 255 ? 255 : sum / divisor);
+          ASSERT_EQ(want, Pixel(sharp, x, y)[c]) << x << "," << y << "," << c;
+        }
+    DibFree(sharp);
+  }
+  DibFree(plain);
+  DibFree(pic);
+}
+
 TEST(DibColourTest, ResampleHalvesByAveraging) {
   // 100 x 50 picture with value = x + 2 y on each channel.
   BYTE* p = MakeDib24(100, 50, [](int x, int y, BYTE* px) { px[0] = px[1] = px[2] = static_cast<BYTE>(x + 2 * y); });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/imaging/DibUtil.h"
 #include "editor/imaging/Placeable.h"
 #include "editor/imaging/WmfFileReader.h"
 
@@ -32,7 +33,7 @@ std::vector<BYTE> MakeHalfSquareBlock() {
   DeleteMetaFile(hmf);
   std::vector<BYTE> block;
   if (p != NULL) block.assign(p, p + cb);
-  free(p);
+  DibFree(p);
   return block;
 }
 
@@ -247,9 +248,9 @@ TEST(WmfFileReaderTest, AnswersByContent) {
       // The copy belongs to the caller: it outlives a second read.
       BYTE* p2 = reader.GetPicture(NULL);
       EXPECT_NE(p, p2);
-      free(p2);
+      DibFree(p2);
     }
-    free(p);
+    DibFree(p);
   }
   DeleteFileA(path.c_str());
 

@@ -155,10 +155,9 @@ TEST(WxImgImpImport, PixelsMatchTheIndependentEncoder) {
   ImgApi& api = Api();
   const DecodeCase cases[] = {
       {"mono.bmp", "bmp", 1, 0},     {"four.bmp", "bmp", 4, 0},     {"eight.bmp", "bmp", 8, 0},
-      {"true.bmp", "bmp", 24, 0},    {"true.dib", "dib", 24, 0},    {"runs.bmp", "bmp", 24, 0},
-      {"alpha.bmp", "bmp", 24, 0},   {"picture.tif", "tif", 24, 0}, {"picture.gif", "gif", 8, 0},
-      {"picture.png", "png", 24, 0}, {"picture.ico", "ico", 24, 0}, {"classic.ico", "ico", 24, 0},
-      {"photo.jpg", "jpg", 24, 6},
+      {"true.bmp", "bmp", 24, 0},    {"true.dib", "dib", 24, 0},    {"picture.tif", "tif", 24, 0},
+      {"picture.gif", "gif", 8, 0},  {"picture.png", "png", 24, 0}, {"picture.ico", "ico", 24, 0},
+      {"classic.ico", "ico", 24, 0}, {"photo.jpg", "jpg", 24, 6},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -184,6 +183,27 @@ TEST(WxImgImpImport, PixelsMatchTheIndependentEncoder) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 100);
+  }
+}
+
+// BMP files laid out as the editor holds pictures come back byte for byte,
+// also the run-length, 16- and 32-bit forms that the editor expands or
+// refuses itself.
+TEST(WxImgImpImport, BmpInTheEditorsLayoutComesBackAsStored) {
+  ImgApi& api = Api();
+  for (const char* file : {"runs.bmp", "alpha.bmp", "sixteen.bmp", "fifteen.bmp", "eight.bmp", "true.dib"}) {
+    SCOPED_TRACE(file);
+    std::vector<uint8_t> stored = ReadFile(FixturePath(file));
+    ASSERT_GT(stored.size(), 54u) << "fixture missing";
+    std::vector<int> progress;
+    int status = -1;
+    void* block = api.fromFile("bmp", FixturePath(file).c_str(), &progress, RecordProgress, &status);
+    ASSERT_NE(block, nullptr) << "status " << status;
+    const uint8_t* p = static_cast<const uint8_t*>(block);
+    EXPECT_EQ(U32(p + 2), stored.size());
+    EXPECT_EQ(memcmp(p, stored.data(), stored.size()), 0);
+    api.free(block);
+    EXPECT_EQ(progress, std::vector<int>({0, 100}));
   }
 }
 

@@ -91,6 +91,44 @@ def write_rle8(path, image):
         out.write(table + bytes(codes))
 
 
+def write_bmp16(path, image, masks):
+    """A 16-bit BMP laid out by hand: with masks (red, green, blue) as
+    BI_BITFIELDS, the masks following the information header; without them as
+    plain 5-5-5 rows."""
+    width, height = image.size
+    stride = ((width * 16 + 31) // 32) * 4
+    fields = masks or (0x7C00, 0x03E0, 0x001F)
+    px = image.load()
+    rows = b""
+    for y in reversed(range(height)):
+        row = bytearray(stride)
+        for x in range(width):
+            value = 0
+            for channel, mask in zip(px[x, y], fields):
+                low = (mask & -mask).bit_length() - 1
+                bits = bin(mask).count("1")
+                value |= ((channel >> (8 - bits)) << low) & mask
+            struct.pack_into("<H", row, 2 * x, value)
+        rows += bytes(row)
+    extra = struct.pack("<III", *masks) if masks else b""
+    off = 14 + 40 + len(extra)
+    with open(path, "wb") as out:
+        out.write(b"BM" + struct.pack("<IHHI", off + len(rows), 0, 0, off))
+        out.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 16, 3 if masks else 0, len(rows), 2835, 2835, 0, 0))
+        out.write(extra + rows)
+
+
+class Bmp16:
+    """Stands in for an image whose save writes a 16-bit BMP."""
+
+    def __init__(self, image, masks=None):
+        self.image = image
+        self.masks = masks
+
+    def save(self, path):
+        write_bmp16(path, self.image, self.masks)
+
+
 class Rle8:
     """Stands in for an image whose save writes a run-length coded BMP."""
 
@@ -132,6 +170,8 @@ def main():
     write(folder, "true", "bmp", gradient(33, 23))
     write(folder, "runs", "bmp", Rle8(pattern(27, 15, 5).resize((54, 15), Image.Resampling.NEAREST)))
     write(folder, "alpha", "bmp", gradient(19, 13).convert("RGBA"))
+    write(folder, "sixteen", "bmp", Bmp16(gradient(23, 11), (0xF800, 0x07E0, 0x001F)))
+    write(folder, "fifteen", "bmp", Bmp16(gradient(21, 9)))
     write(folder, "true", "dib", gradient(35, 9), format="BMP")
     write(folder, "picture", "tif", gradient(41, 27))
     write(folder, "picture", "gif", pattern(43, 25, 64))
@@ -139,6 +179,8 @@ def main():
     write(folder, "picture", "ico", gradient(32, 32), sizes=[(32, 32)])
     write(folder, "classic", "ico", gradient(16, 16), sizes=[(16, 16)], bitmap_format="bmp")
     write(folder, "photo", "jpg", smooth(48, 40), quality=95, subsampling=0)
+    # The same kind under its long name in capitals.
+    write(folder, "photo", "JPEG", smooth(48, 40), format="JPEG", quality=95, subsampling=0)
     # BMP files whose headers lie about their bytes.
     with open(os.path.join(folder, "true.bmp"), "rb") as f:
         good = f.read()

@@ -1,12 +1,15 @@
-// Speed of the two-colour conversion: a 3000 x 2000 24-bit photo-like
-// picture through each method, best of several runs.
-// Usage: editor_mono_bench [runs per method]
+// Speed of the picture work that printing and the picture commands do on
+// large pictures: a 3000 x 2000 24-bit photo-like picture through a quarter
+// turn, resampling to 50 %, photo correction and each two-colour method,
+// best of several runs.
+// Usage: editor_mono_bench [runs per step]
 #include <windows.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "editor/imaging/DibUtil.h"
 #include "editor/imaging/MonoConverter.h"
 
 namespace {
@@ -43,6 +46,32 @@ BYTE* MakePhoto(LONG w, LONG h) {
   return p;
 }
 
+double Milliseconds(const LARGE_INTEGER& t0, const LARGE_INTEGER& t1, const LARGE_INTEGER& freq) {
+  return 1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+// Times one step of the DIB layer: make() returns a new block (freed here),
+// null on failure.
+template <class F>
+bool TimeStep(const char* name, int runs, const LARGE_INTEGER& freq, F make) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    BYTE* pOut = make();
+    QueryPerformanceCounter(&t1);
+    if (pOut == NULL) {
+      printf("%-30s failed\n", name);
+      return false;
+    }
+    DibFree(pOut);
+    const double ms = Milliseconds(t0, t1, freq);
+    if (ms < best) best = ms;
+  }
+  printf("%-30s %8.1f ms\n", name, best);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +95,33 @@ int main(int argc, char** argv) {
   QueryPerformanceFrequency(&freq);
   printf("%ld x %ld, 24 bits, best of %d runs\n", static_cast<long>(w), static_cast<long>(h), runs);
   int failures = 0;
+  // The turn frees its input, so it turns a copy; the copy is made outside
+  // the timing.
+  {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+      BYTE* pCopy = CopyPackedDib(pPhoto);
+      LARGE_INTEGER t0, t1;
+      QueryPerformanceCounter(&t0);
+      BYTE* pOut = RotateDib(pCopy, 90, 0);
+      QueryPerformanceCounter(&t1);
+      if (pOut == NULL) {
+        ++failures;
+        break;
+      }
+      DibFree(pOut);
+      const double ms = Milliseconds(t0, t1, freq);
+      if (ms < best) best = ms;
+    }
+    printf("%-30s %8.1f ms\n", "quarter turn", best);
+  }
+  if (!TimeStep("resampling to 50 %", runs, freq, [&] { return ResampleDib(pPhoto, 50, 50); })) ++failures;
+  PHOTO_PARAMS params;
+  GetPhotoParams(4, &params);
+  if (!TimeStep("photo correction", runs, freq, [&] { return PhotoCorrect(pPhoto, params, FALSE); })) ++failures;
+  params.bSharpen = 1;
+  if (!TimeStep("photo correction, sharpened", runs, freq, [&] { return PhotoCorrect(pPhoto, params, FALSE); }))
+    ++failures;
   for (const auto& m : methods) {
     MONO_SETTINGS s;
     SetDefaultMonoSettings(&s);
@@ -83,7 +139,7 @@ int main(int argc, char** argv) {
         break;
       }
       HeapFree(GetProcessHeap(), 0, pOut);
-      const double ms = 1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart);
+      const double ms = Milliseconds(t0, t1, freq);
       if (ms < best) best = ms;
     }
     printf("%-30s %8.1f ms\n", m.name, best);

@@ -1,0 +1,60 @@
+#include "editor/imaging/EmfFileReader.h"
+
+#include <string.h>
+
+#include "editor/imaging/DibUtil.h"
+
+namespace {
+
+// The fields of ENHMETAHEADER that the check reads, by offset: the first
+// header form (without the pixel-format and micrometre fields) is 88 bytes.
+const DWORD EMF_MIN_HEADER = 88;
+const DWORD EMF_SIZE_OFFSET = 4;
+const DWORD EMF_SIGNATURE_OFFSET = 40;
+const DWORD EMF_BYTES_OFFSET = 48;
+
+DWORD ReadEmfDword(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+         (static_cast<DWORD>(p[3]) << 24);
+}
+
+}  // namespace
+
+BOOL IsEnhMetafileData(const void* pData, DWORD cbData) {
+  if (pData == NULL || cbData < sizeof(DWORD)) return FALSE;
+  return ReadEmfDword(static_cast<const BYTE*>(pData)) == EMR_HEADER;
+}
+
+BOOL IsWholeEnhMetafile(const void* pData, DWORD cbData) {
+  if (!IsEnhMetafileData(pData, cbData) || cbData < EMF_MIN_HEADER) return FALSE;
+  const BYTE* p = static_cast<const BYTE*>(pData);
+  DWORD cbHeader = ReadEmfDword(p + EMF_SIZE_OFFSET);
+  DWORD cbBytes = ReadEmfDword(p + EMF_BYTES_OFFSET);
+  return ReadEmfDword(p + EMF_SIGNATURE_OFFSET) == ENHMETA_SIGNATURE && cbHeader >= EMF_MIN_HEADER &&
+         cbHeader <= cbBytes && cbBytes <= cbData;
+}
+
+CEmfFileReader::CEmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress)
+    : m_pBuffer(NULL), m_cbBuffer(0), m_pProgress(pProgress) {
+  m_pBuffer = ReadPictureFile(lpszPath, &m_cbBuffer);
+}
+
+CEmfFileReader::~CEmfFileReader() { DibFree(m_pBuffer); }
+
+BYTE* CEmfFileReader::GetData(DWORD* pcbData) {
+  if (pcbData != NULL) *pcbData = 0;
+  if (m_pBuffer == NULL) {
+    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_UNREADABLE);
+    return NULL;
+  }
+  if (!IsWholeEnhMetafile(m_pBuffer, m_cbBuffer)) {
+    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_WRONG_KIND);
+    return NULL;
+  }
+  BYTE* pCopy = DibAlloc(m_cbBuffer);
+  if (pCopy == NULL) return NULL;
+  memcpy(pCopy, m_pBuffer, m_cbBuffer);
+  if (m_pProgress != NULL) m_pProgress->SetProgress(100);
+  if (pcbData != NULL) *pcbData = m_cbBuffer;
+  return pCopy;
+}
