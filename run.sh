@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and starts the label editor under Wine.
-# With a DISPLAY it shows real windows; without one it runs headless.
+# With a DISPLAY it shows real windows there; without one it starts its own
+# virtual X display (Xvfb), runs the editor on it and prints how to look at it.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup-deps.sh
 source tools/wx-env.sh
+source tools/wine/wineenv.sh
 arch=$(wx_test_arch)
 build=build/$arch
 wx_configure "$arch" "$build"
@@ -14,6 +16,55 @@ if [ ! -f "$exe" ]; then
   echo "Everything is built in $build/bin; the label editor (Wxedit42.exe) is not built yet."
   exit 0
 fi
-opts=()
-[ -n "${DISPLAY:-}" ] && opts=(--display)
-exec tools/wine/winerun --prefix "$PWD/$build/wineprefix" --arch "$arch" "${opts[@]}" "$exe" "$@"
+
+prefix="$PWD/$build/wineprefix"
+xvfb_pid=
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    # The programs of the display's prefix go first, then the display.
+    (wx_wine_env "$arch" "$prefix-x"; wx_wine_server_down)
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v Xvfb >/dev/null; then
+    echo "run.sh: there is no DISPLAY and Xvfb is not installed (package xvfb); cannot show the editor." >&2
+    exit 1
+  fi
+  # The first free display number from 90 on.
+  n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  log=$(mktemp /tmp/wx-xvfb.XXXXXX)
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 </dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    echo "run.sh: there is no DISPLAY and Xvfb could not start display :$n:" >&2
+    sed 's/^/  /' "$log" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+  export DISPLAY=":$n"
+  trap stop_xvfb EXIT
+  # A Wine desktop left from an earlier display would not draw on this one.
+  (wx_wine_env "$arch" "$prefix-x"; wx_wine_server_down)
+  echo "The label editor runs on the virtual display $DISPLAY (Xvfb, pid $xvfb_pid); it ends when the editor ends."
+  echo "Screenshot: DISPLAY=$DISPLAY import -window root /tmp/wxedit42.png"
+fi
+
+# The editor needs a printer: the project's file printer is installed in the
+# display's prefix when it is missing.
+tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_fileprinter_setup.exe" ||
+  echo "run.sh: the file printer could not be installed; the editor will say that no printer is available." >&2
+
+status=0
+tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$exe" "$@" || status=$?
+exit $status

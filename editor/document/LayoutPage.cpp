@@ -184,6 +184,8 @@ void CLayoutPageList::SetCurrentPage(CLayoutPage* pPage) {
   m_pCurrent = pPage;
   pPage->SetDocument(m_pDoc);
   if (m_pDoc != NULL) {
+    // The cached automatic length belongs to the page shown before.
+    ::SetRectEmpty(&m_pDoc->m_rcLayoutCache);
     m_pDoc->ApplyMergeDisplay(IsMergeDisplayOn(), TRUE);
     m_pDoc->UpdateAllViews(NULL, 5);
   }

@@ -822,12 +822,6 @@ BOOL CWxDoc::ApplySheetChange(int nHint) {
   return nResult;
 }
 
-void CWxDoc::OnPageSetup(UINT /*nID*/) {}
-void CWxDoc::OnThemeCommand(UINT /*nID*/) {}
-void CWxDoc::OnThemeCommandEx(UINT /*nID*/) {}
-void CWxDoc::OnUpdateThemeMenu(CCmdUI* /*pCmdUI*/) {}
-void CWxDoc::OnUpdateThemeMenuEx(CCmdUI* /*pCmdUI*/) {}
-
 void InitPrintSettings(PRINT_SETTINGS* pSettings, CWxDoc* pDoc) {
   if (pSettings == NULL) return;
   ClearPrintSettings(pSettings);

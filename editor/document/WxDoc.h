@@ -18,6 +18,39 @@ class CDBMerge;
 class CDBFieldItem;
 class CBkgrObj;
 
+// Progress of CWxDoc::DrawObjects: nTotal is set to the number of objects
+// meeting the clip rectangle, nDone counts the objects drawn, and the
+// callback (when set) runs after each one.
+struct DRAW_PROGRESS {
+  int nDone;
+  int nTotal;
+  void (*pfnStep)(DRAW_PROGRESS* pProgress);
+  void* pContext;  // the caller's own data
+};
+
+// Flags of CWxDoc::DrawPaper.
+enum {
+  PAPER_OUTLINE = 0x01,      // the label's outline in a shadow colour
+  PAPER_DIVISIONS = 0x02,    // printable frame, divisions, border marks, cut stretches
+  PAPER_OUTSIDE = 0x04,      // the area outside the label in the dark shadow colour
+  PAPER_SHADOW = 0x08,       // with PAPER_OUTLINE: a drop shadow
+  PAPER_THEME = 0x10,        // the background theme
+  PAPER_CUTLINES = 0x20,     // the cut lines
+  PAPER_CUT_MARKERS = 0x40,  // with PAPER_CUTLINES: a marker at each cut
+  PAPER_NONPRINTABLE = 0x80  // the non-printable strips in grey
+};
+
+// Flags of CWxDoc::RenderObjectsToBitmap and CWxDoc::RenderSelectionBitmap.
+enum {
+  RENDER_WHOLE_LABEL = 0x01,     // the rectangle is the page rectangle
+  RENDER_PAPER = 0x02,           // the paper is drawn first
+  RENDER_DRAW_10000 = 0x04,      // objects drawn with draw flag 0x10000
+  RENDER_CLIP_SHAPE = 0x10,      // clipped to the label's shape
+  RENDER_CLIP_PRINTABLE = 0x20,  // the rectangle clipped to the printable area
+  RENDER_MONO = 0x100,           // one-bit bitmap, ink/paper drawing
+  RENDER_COLOR = 0x200           // colour even in ink/paper mode
+};
+
 // Save flags of a label document (m_dwSaveFlags).
 enum {
   WXDOC_SAVE_SKIP_PATHNAME = 0x01,  // the next SetPathName is skipped
@@ -70,6 +103,41 @@ class CWxDoc : public COleDocument {
   virtual void OnThemeCommandEx(UINT nID);
   virtual void OnUpdateThemeMenu(CCmdUI* pCmdUI);
   virtual void OnUpdateThemeMenuEx(CCmdUI* pCmdUI);
+
+  // --- Layout rectangle and drawing (1/720 inch, mapped by the caller's DC) ----
+  // Page and printable rectangle (either may be null). With bAutoLength on
+  // a sheet of automatic length the page follows the objects (cached until
+  // the next SetModifiedFlag) and the answer is the number of objects in the
+  // printable area; otherwise 1.
+  int GetLayoutRect(RECT* pPage, RECT* pPrintable, BOOL bAutoLength);
+  // The paper of the current page: shape, margins, divisions, cut lines,
+  // background object and theme, by the PAPER_ flags.
+  void DrawPaper(CDC* pDC, const RECT* pClip, UINT nFlags, BOOL bAutoLength);
+  // The objects of the list (the current page's when null) that meet the
+  // clip rectangle, head first; nFlags -1 takes the DrawObject setting.
+  void DrawObjects(CDC* pDC, CWxObjList* pList, const RECT* pClip, UINT nFlags, DRAW_PROGRESS* pProgress);
+  // The current page for small previews; the last object's draw result.
+  int DrawPageForOutput(CDC* pDC, const RECT* pClip, UINT nFlags);
+  // A bitmap (owned by the caller) of the rectangle at the resolution, or NULL.
+  HBITMAP RenderObjectsToBitmap(const RECT* pRect, CWxObjList* pList, int nXRes, int nYRes, UINT nRenderFlags);
+  // A bitmap of the list (the label's objects when null); the rendered
+  // rectangle in *pRect. nRes <= 0 takes the printer's resolution.
+  HBITMAP RenderSelectionBitmap(CWxObjList* pList, int nRes, UINT nRenderFlags, RECT* pRect);
+  // Refits the objects after the printable area changed from *pOld; TRUE
+  // when objects were moved.
+  BOOL FitObjectsToPage(const RECT* pOld, BOOL bKeepProportions);
+  void DrawCutLine(CDC* pDC, const RECT* pLine, BOOL bOrientation, int nCutKind, BOOL bMarker);
+  void DrawBorderMarks(CDC* pDC, const RECT* pPaper, const RECT* pPrintable);
+  // Handed down by the application: the cut-line marker images (11 pixels,
+  // four of them) and the print option that lets printing draw a sheet's
+  // background theme. Without them no marker and no printed theme.
+  static HIMAGELIST s_hCutMarkers;
+  static BOOL (*s_pfnPrintThemeOption)(const CLayoutSheet* pSheet);
+
+  // --- Background themes ----------------------------------------------------------
+  void ApplyTheme(int nTheme);
+  int GetValidThemeId();
+  void SetThemeId(int nTheme);
 
   // --- Pages ------------------------------------------------------------------
   CLayoutPageList* GetPageList() const { return m_pPageList; }
@@ -279,6 +347,27 @@ BOOL IsMergeDisplayOn();
 // of the document's current sheet (-1 without a document).
 struct PRINT_SETTINGS;
 void InitPrintSettings(PRINT_SETTINGS* pSettings, CWxDoc* pDoc);
+
+// The page set-up sheet over a copy of a sheet. Its printer set-up pages
+// live with the printer dialogs above the document, which register the
+// runner; without one the page set-up command does nothing.
+class CPageSetupRunner {
+ public:
+  virtual ~CPageSetupRunner() {}
+  // Runs the sheet (caption 12153) over the sheet copy, starting on the page
+  // of that index (-1 the first); IDOK when the copy was accepted. *pnPage
+  // answers the index of the page shown last.
+  virtual INT_PTR RunPageSetup(CWxDoc* pDoc, CLayoutSheet* pSheet, int nStartPage, int* pnPage) = 0;
+};
+// Returns the previous registration.
+CPageSetupRunner* SetPageSetupRunner(CPageSetupRunner* pRunner);
+
+// Anisotropic mapping of layout units (720 per inch) to a device of the
+// given resolution.
+void SetLayoutMapping(CDC* pDC, POINT ptResolution);
+// Whether the sheet shows a background theme: the "ShowBkgrTheme" setting
+// is on and the sheet is of a tape kind.
+BOOL IsBackgroundThemeShown(const CLayoutSheet* pSheet);
 
 // Older flat label format.
 BOOL IsOlderLabelFile(CFile* pFile);

@@ -1,2 +1,54 @@
 // Resource ids of Wxres42 used by the editor's app code (included by resource.h).
 #pragma once
+
+// Messages of the application's start-up, help and file routing.
+#define IDP_OLE_INIT_FAILED 100  // OLE could not be initialised
+#define IDP_NO_PRINTER 1310      // no printer can be selected at start-up
+#define IDP_OUT_OF_MEMORY 1322   // the main window's out-of-memory notice
+#define IDP_OPEN_FAILED 61697    // a file given to the editor cannot be opened
+#define IDP_HELP_VIEWER_FAILED 61703
+
+// Web pages of the help menu and the file dialog's library-label filter
+// (its second '\n'-field names the filter).
+#define IDS_WEB_PAGE_NEWS 1259
+#define IDS_FILTER_LIBITEM 1426
+
+// Captions of the main window's tool bar.
+#define IDS_TOOLBAR_MAIN 1300
+
+// Main window: tool bar 128 (resource and bitmap share IDR_MAINFRAME).
+// Commands the application and the main window post or complete.
+#define ID_NEW_TEXT_OBJECT 33121
+#define ID_LAYOUT_STYLE_CHOOSER 33326
+#define ID_APPLY_DEFAULT_STYLE 35002
+#define ID_MENU_PLACEHOLDER 33210
+#define ID_CYCLE_MEASURE_UNIT 33011
+#define ID_TOGGLE_INSERT 32924
+
+// Button pictures of dialogs (17 images) and the cut-line markers (11 pixels
+// wide, mask colour magenta).
+#define IDB_BUTTON_IMAGES 560
+#define IDB_CUTLINE_MARKERS 567
+
+// Start-up action dialog. The radio buttons are one group whose tab order
+// gives the choice 0-4; controls from IDC_STARTUP_EXTRA on, up to OK, are
+// hidden in the dialog's menu form.
+#define IDD_STARTUP 375
+#define IDC_STARTUP_NEW 3510
+#define IDC_STARTUP_STYLE 3522
+#define IDC_STARTUP_WIZARD 3512
+#define IDC_STARTUP_LAST 3513
+#define IDC_STARTUP_OPEN 3514
+#define IDC_STARTUP_NOASK 3520
+#define IDC_STARTUP_EXTRA 3521
+#define IDC_STARTUP_TUTORIAL 3525
+#define IDC_STARTUP_SUPPORT 3526
+
+// Printer set-up pages (least form: they show the sheet copy's printer and
+// size; the printers issue gives them their controls).
+#define IDD_SETUP_DRIVER 12000
+#define IDD_SETUP_LABEL 12001
+#define IDD_SETUP_STAMP 12002
+#define IDC_SETUP_PRINTER 12712
+#define IDC_SETUP_WIDTH 3118
+#define IDC_SETUP_LENGTH 3114

@@ -328,6 +328,9 @@ class FW_API CSplitterWnd : public CWnd {
   DWORD GetScrollStyle() const;
   void SetScrollStyle(DWORD dwStyle);
   CWnd* GetPane(int row, int col) const;
+  // The pane's window rectangle in this window's client coordinates; FALSE
+  // when the pane has no window.
+  BOOL GetPaneRect(int row, int col, CRect& rect) const;
   BOOL IsChildPane(CWnd* pWnd, int* pRow, int* pCol);
   BOOL IsChildPane(CWnd* pWnd, int& row, int& col) { return IsChildPane(pWnd, &row, &col); }
   int IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + row * 16 + col; }

@@ -119,6 +119,13 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
   return TRUE;
 }
 
+BOOL CSplitterWnd::GetPaneRect(int row, int col, CRect& rect) const {
+  HWND hPane = ::GetDlgItem(m_hWnd, IdFromRowCol(row, col));
+  if (hPane == NULL || !::GetWindowRect(hPane, &rect)) return FALSE;
+  ::MapWindowPoints(NULL, m_hWnd, (LPPOINT)&rect, 2);
+  return TRUE;
+}
+
 CWnd* CSplitterWnd::GetPane(int row, int col) const {
   if (row < 0 || col < 0 || row >= m_nRows || col >= m_nCols) return NULL;
   return CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, IdFromRowCol(row, col)));
@@ -436,12 +443,16 @@ void CSplitterWnd::StopTracking(BOOL bAccept) {
 }
 
 // Sizes the row above the bar so that the bar sits at y; a row pushed below
-// its minimum in a dynamic splitter is removed.
+// its minimum in a dynamic splitter is removed. The size is measured from
+// the top of the row's pane, which a subclass may place below the top of
+// the row (a ruler above the pane) and then moves y by as much.
 void CSplitterWnd::TrackRowSize(int y, int row) {
   CRect rectInside;
   GetInsideRect(rectInside);
   int yTop = rectInside.top;
   for (int r = 0; r < row; r++) yTop += m_pRowInfo[r].nCurSize + m_cySplitterGap;
+  CRect rcPane;
+  if (GetPaneRect(row, 0, rcPane)) yTop = rcPane.top;
   int cy = y - yTop;
   m_pRowInfo[row].nIdealSize = imax(0, cy);
   if (m_pDynamicViewClass != NULL && m_nRows > 1) {
@@ -457,6 +468,8 @@ void CSplitterWnd::TrackColumnSize(int x, int col) {
   GetInsideRect(rectInside);
   int xLeft = rectInside.left;
   for (int c = 0; c < col; c++) xLeft += m_pColInfo[c].nCurSize + m_cxSplitterGap;
+  CRect rcPane;
+  if (GetPaneRect(0, col, rcPane)) xLeft = rcPane.left;
   int cx = x - xLeft;
   m_pColInfo[col].nIdealSize = imax(0, cx);
   if (m_pDynamicViewClass != NULL && m_nCols > 1) {

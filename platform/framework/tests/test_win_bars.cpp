@@ -250,6 +250,16 @@ TEST_F(WinSplitter, StaticSplitterCreatesItsPanesSideBySide) {
   // The bar between the panes is a hit target.
   CPoint pt(80 + split.m_cxSplitterGap / 2, 50);
   EXPECT_EQ((int)CSplitterWnd::hSplitterBar1, split.HitTest(pt));
+  // A tracked bar lands where it was dropped: the column is measured from
+  // its pane's left edge.
+  CRect rcPane;
+  ASSERT_TRUE(split.GetPaneRect(0, 1, rcPane));
+  EXPECT_EQ(80 + split.m_cxSplitterGap, rcPane.left);
+  EXPECT_FALSE(split.GetPaneRect(1, 0, rcPane));
+  split.TrackColumnSize(120, 0);
+  split.RecalcLayout();
+  split.GetColumnInfo(0, cxCur, cxMin);
+  EXPECT_EQ(120, cxCur);
 }
 
 TEST_F(WinSplitter, DynamicSplitterSplitsAndJoinsWithSharedScrollBars) {

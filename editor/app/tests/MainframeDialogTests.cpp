@@ -1,0 +1,174 @@
+// Dialogs of the main-window layer driven through the framework's modal
+// hook: the start-up action dialog and the printer set-up sheet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/app/tests/AppTestApplication.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/mainframe/PrintSetupPages.h"
+#include "editor/mainframe/StartupDlg.h"
+#include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/tests/EdProfileFixture.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+struct StartupDrive {
+  int nRadio = 0;       // control to click, 0 none
+  bool bNoAsk = false;  // tick "do not ask again"
+  bool bCancel = false;
+  // Read while the dialog is up.
+  std::vector<int> visible;  // ids of visible controls
+  int nDialogHeight = 0;
+  bool bLastEnabled = true;
+};
+
+void DriveStartup(CWnd* pWnd, void* pContext) {
+  StartupDrive* d = (StartupDrive*)pContext;
+  HWND h = pWnd->m_hWnd;
+  for (HWND c = ::GetWindow(h, GW_CHILD); c != NULL; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (::IsWindowVisible(c)) d->visible.push_back(::GetDlgCtrlID(c));
+  RECT rc;
+  ::GetWindowRect(h, &rc);
+  d->nDialogHeight = rc.bottom - rc.top;
+  d->bLastEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_STARTUP_LAST)) != FALSE;
+  if (d->nRadio != 0) {
+    for (int id : {IDC_STARTUP_NEW, IDC_STARTUP_STYLE, IDC_STARTUP_WIZARD, IDC_STARTUP_LAST, IDC_STARTUP_OPEN})
+      ::CheckDlgButton(h, id, id == d->nRadio ? BST_CHECKED : BST_UNCHECKED);
+  }
+  if (d->bNoAsk) ::CheckDlgButton(h, IDC_STARTUP_NOASK, BST_CHECKED);
+  ::PostMessageA(h, WM_COMMAND, d->bCancel ? IDCANCEL : IDOK, 0);
+}
+
+class StartupDialog : public EdProfileTest {
+ protected:
+  void SetUp() override {
+    EdProfileTest::SetUp();
+    m_saved = TestApp().GetSettings();
+  }
+  void TearDown() override {
+    TestApp().GetSettings() = m_saved;
+    EdProfileTest::TearDown();
+  }
+  INT_PTR Run(CStartupDlg& dlg, StartupDrive& drive) {
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveStartup, &drive);
+    INT_PTR n = dlg.DoModal();
+    AfxSetModalDialogHook(pPrev, NULL);
+    return n;
+  }
+  CAppSettings m_saved;
+};
+
+TEST_F(StartupDialog, ChoiceGivesActionAndNoAskStoresOne) {
+  // Radio buttons in tab order give the actions 1-5.
+  const int radios[] = {IDC_STARTUP_NEW, IDC_STARTUP_STYLE, IDC_STARTUP_WIZARD, IDC_STARTUP_LAST, IDC_STARTUP_OPEN};
+  for (int i = 0; i < 5; i++) {
+    SCOPED_TRACE(radios[i]);
+    TestApp().GetSettings().StartAction = 0;
+    CStartupDlg dlg;
+    StartupDrive drive;
+    drive.nRadio = radios[i];
+    ASSERT_EQ(IDOK, Run(dlg, drive));
+    EXPECT_EQ(i + 1, dlg.m_nAction);
+    EXPECT_EQ(0, TestApp().GetSettings().StartAction);
+  }
+  // Ticking "do not ask again" and choosing 3: 3 now, 1 from the next start.
+  CStartupDlg dlg;
+  StartupDrive drive;
+  drive.nRadio = IDC_STARTUP_WIZARD;
+  drive.bNoAsk = true;
+  ASSERT_EQ(IDOK, Run(dlg, drive));
+  EXPECT_EQ(3, dlg.m_nAction);
+  EXPECT_EQ(1, TestApp().GetSettings().StartAction);
+}
+
+TEST_F(StartupDialog, MenuFormIsShorterAndLastFileNeedsRecentList) {
+  TestApp().GetSettings().MaxMRU = 0;
+  CStartupDlg atStart;
+  StartupDrive full;
+  full.bCancel = true;
+  EXPECT_EQ(IDCANCEL, Run(atStart, full));
+  EXPECT_FALSE(full.bLastEnabled);  // no recent files: no "open the last"
+  EXPECT_EQ(1, atStart.m_nAction);
+
+  CStartupDlg fromMenu;
+  fromMenu.m_bFromMenu = 1;
+  StartupDrive menu;
+  menu.bCancel = true;
+  EXPECT_EQ(IDCANCEL, Run(fromMenu, menu));
+  EXPECT_TRUE(menu.bLastEnabled);
+  for (int id : {IDC_STARTUP_EXTRA, IDC_STARTUP_TUTORIAL, IDC_STARTUP_SUPPORT, IDC_STARTUP_NOASK}) {
+    EXPECT_NE(full.visible.end(), std::find(full.visible.begin(), full.visible.end(), id)) << id;
+    EXPECT_EQ(menu.visible.end(), std::find(menu.visible.begin(), menu.visible.end(), id)) << id;
+  }
+  for (int id : {IDC_STARTUP_NEW, IDC_STARTUP_OPEN, IDOK, IDCANCEL})
+    EXPECT_NE(menu.visible.end(), std::find(menu.visible.begin(), menu.visible.end(), id)) << id;
+  EXPECT_LT(menu.nDialogHeight, full.nDialogHeight);
+}
+
+struct SetupDrive {
+  std::vector<std::string> captions;  // page captions of the sheet
+  std::string printer, width;
+  int nActive = -1;
+};
+
+void DriveSetup(CWnd* pWnd, void* pContext) {
+  SetupDrive* d = (SetupDrive*)pContext;
+  if (!pWnd->IsKindOf(RUNTIME_CLASS(CPropertySheet))) return;
+  CPropertySheet* pSheet = (CPropertySheet*)pWnd;
+  d->nActive = pSheet->GetActiveIndex();
+  for (int i = 0; i < pSheet->GetPageCount(); i++) {
+    pSheet->SetActivePage(i);
+    CPropertyPage* pPage = pSheet->GetPage(i);
+    char sz[128] = "";
+    ::GetWindowTextA(pPage->m_hWnd, sz, sizeof(sz));
+    d->captions.push_back(sz);
+    if (i == 0) {
+      ::GetDlgItemTextA(pPage->m_hWnd, IDC_SETUP_PRINTER, sz, sizeof(sz));
+      d->printer = sz;
+    } else {
+      ::GetDlgItemTextA(pPage->m_hWnd, IDC_SETUP_WIDTH, sz, sizeof(sz));
+      d->width = sz;
+    }
+  }
+  pSheet->PressButton(PSBTN_OK);
+}
+
+class PageSetupSheet : public EdProfileTest {};
+
+TEST_F(PageSetupSheet, PaperPageFollowsSheetKind) {
+  TestPrinterSpec spec;
+  spec.name = "Setup Test Printer";
+  ScopedTestPrinter printer(spec);
+  struct Case {
+    WORD wKind;
+    const char* pszPaperPage;
+  } cases[] = {{0, "Tape"}, {4, "Tape"}, {10, "Paper"}, {2, "Paper"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wKind);
+    CLayoutSheet sheet;
+    sheet.m_wKind = c.wKind;
+    sheet.m_pPrinter = printer.Get();
+    sheet.m_nWidth = 720;  // one inch
+    CEditorPageSetupRunner runner;
+    SetupDrive drive;
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSetup, &drive);
+    int nPage = -1;
+    INT_PTR n = runner.RunPageSetup(nullptr, &sheet, 1, &nPage);
+    AfxSetModalDialogHook(pPrev, NULL);
+    sheet.m_pPrinter = nullptr;
+    EXPECT_EQ(IDOK, n);
+    EXPECT_EQ(1, drive.nActive);  // started on the page asked for
+    ASSERT_EQ(2u, drive.captions.size());
+    EXPECT_EQ("Printer", drive.captions[0]);
+    EXPECT_EQ(c.pszPaperPage, drive.captions[1]);
+    EXPECT_EQ("Setup Test Printer", drive.printer);
+    EXPECT_FALSE(drive.width.empty());
+    EXPECT_EQ(1, nPage);  // the page shown last
+  }
+}
+
+}  // namespace

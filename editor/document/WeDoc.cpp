@@ -1,0 +1,29 @@
+#include "editor/document/WeDoc.h"
+
+#include "editor/document/LayoutPage.h"
+
+IMPLEMENT_DYNCREATE(CWeDoc, CWxDoc)
+
+BEGIN_MESSAGE_MAP(CWeDoc, CWxDoc)
+END_MESSAGE_MAP()
+
+CWeDoc::CWeDoc() {}
+
+CWeDoc::~CWeDoc() {}
+
+CString CWeDoc::GetCurrentPageName() const {
+  CLayoutPage* pPage = GetCurrentPage();
+  return pPage != NULL ? pPage->GetName() : CString();
+}
+
+int CWeDoc::GetPageCount() const {
+  CLayoutPageList* pList = GetPageList();
+  return pList != NULL ? pList->GetCount() : 0;
+}
+
+int CWeDoc::GetCurrentPageIndex() const {
+  CLayoutPageList* pList = GetPageList();
+  CLayoutPage* pPage = GetCurrentPage();
+  if (pList == NULL || pPage == NULL) return -1;
+  return pList->IndexOf(pPage);
+}

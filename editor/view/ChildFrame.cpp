@@ -1,0 +1,123 @@
+#include "editor/view/ChildFrame.h"
+
+#include "editor/database/DBMergeHelpers.h"
+#include "editor/view/LayoutSplitWnd.h"
+#include "editor/view/WxView.h"
+
+namespace {
+
+int g_nShowState = SW_SHOWMAXIMIZED;
+
+const UINT kDatabaseRangeFirst = 40099;
+const UINT kDatabaseRangeLast = 40999;
+
+}  // namespace
+
+CRuntimeClass* CChildFrame::s_pMainSplitClass = NULL;
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
+ON_WM_MDIACTIVATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CChildFrame::CChildFrame() : m_pMainSplit(NULL) {
+  CRuntimeClass* pClass = s_pMainSplitClass != NULL ? s_pMainSplitClass : RUNTIME_CLASS(CSplitterWnd);
+  CObject* pObject = pClass->CreateObject();
+  if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
+    m_pMainSplit = static_cast<CSplitterWnd*>(pObject);
+  else
+    delete pObject;
+}
+
+CChildFrame::~CChildFrame() { delete m_pMainSplit; }
+
+int CChildFrame::GetRememberedShowState() { return g_nShowState; }
+
+void CChildFrame::SetRememberedShowState(int nShow) { g_nShowState = nShow; }
+
+BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
+  // Not visible yet: the framework shows the frame when it activates it.
+  cs.style = WS_CHILD | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+  return TRUE;
+}
+
+BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT /*lpcs*/, CCreateContext* pContext) {
+  if (m_pMainSplit == NULL) return FALSE;
+  if (!m_pMainSplit->Create(this, 2, 1, CSize(1, 1), pContext, WS_CHILD | WS_VISIBLE | SPLS_DYNAMIC_SPLIT,
+                            AFX_IDW_PANE_FIRST))
+    return FALSE;
+  // Every label pane has its own scroll bars.
+  m_pMainSplit->SetScrollStyle(0);
+  return TRUE;
+}
+
+void CChildFrame::ActivateFrame(int nCmdShow) {
+  if (nCmdShow == -1) nCmdShow = g_nShowState;
+  CMDIChildWnd::ActivateFrame(nCmdShow);
+}
+
+CLayoutSplitWnd* CChildFrame::GetLayoutSplitWnd() const {
+  if (m_pMainSplit == NULL || m_pMainSplit->m_hWnd == NULL) return NULL;
+  CWnd* pPane = CWnd::FromHandlePermanent(::GetDlgItem(m_pMainSplit->m_hWnd, m_pMainSplit->IdFromRowCol(0, 0)));
+  return DYNAMIC_DOWNCAST(CLayoutSplitWnd, pPane);
+}
+
+CDocument* CChildFrame::GetActiveDocument() {
+  CLayoutSplitWnd* pLayout = GetLayoutSplitWnd();
+  CView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
+  if (pView == NULL && m_pMainSplit != NULL && m_pMainSplit->m_hWnd != NULL)
+    pView = DYNAMIC_DOWNCAST(CView, m_pMainSplit->GetPane(0, 0));
+  return pView != NULL ? pView->GetDocument() : NULL;
+}
+
+CWnd* CChildFrame::GetDatabasePane(CSplitterWnd* pMainSplit) {
+  if (pMainSplit == NULL || pMainSplit->m_hWnd == NULL || pMainSplit->GetRowCount() < 2) return NULL;
+  return pMainSplit->GetPane(1, 0);
+}
+
+void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
+  CLayoutSplitWnd* pLayout = GetLayoutSplitWnd();
+  if (pLayout != NULL) pLayout->UpdatePageControls();
+}
+
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI) {
+    if (nID >= kDatabaseRangeFirst && nID <= kDatabaseRangeLast) {
+      // The database window's own commands never reach the label view.
+      CWnd* pPane = GetDatabasePane(m_pMainSplit);
+      if (pPane != NULL) return pPane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    } else if (!IsDatabaseCommand(nID)) {
+      // Label commands reach the label view whatever pane has the focus.
+      CLayoutSplitWnd* pLayout = GetLayoutSplitWnd();
+      CView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
+      if (pView != NULL && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+      CWinApp* pApp = AfxGetApp();
+      if (pApp != NULL && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    }
+  }
+  return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) {
+  CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+  if (!bActivate || pActivateWnd != this) return;
+  CViewFrameServices* pServices = GetViewFrameServices();
+  if (pServices == NULL) return;
+  CLayoutSplitWnd* pLayout = GetLayoutSplitWnd();
+  CWxView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
+  if (pView != NULL) pServices->ShowZoom(pView->GetZoom());
+  pServices->RefreshDocks();
+}
+
+void CChildFrame::OnSize(UINT nType, int cx, int cy) {
+  CMDIChildWnd::OnSize(nType, cx, cy);
+  if (!IsWindowVisible()) return;
+  if (nType == SIZE_MAXIMIZED)
+    g_nShowState = SW_SHOWMAXIMIZED;
+  else if (nType == SIZE_RESTORED)
+    g_nShowState = SW_SHOWNORMAL;
+}

@@ -1,0 +1,50 @@
+// The MDI child frame of a label window. Its client is one main splitter:
+// row 0 the layout split window with the label views, row 1 (while the
+// label's database is shown) the database window. The frame routes label
+// commands to the label view whatever pane has the focus, and remembers
+// whether label windows are shown maximized.
+#pragma once
+
+#include "platform/framework/include/framework.h"
+#include "platform/framework/include/afxext.h"
+
+class CLayoutSplitWnd;
+
+class CChildFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(CChildFrame)
+ public:
+  CChildFrame();
+  virtual ~CChildFrame();
+
+  virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  virtual CDocument* GetActiveDocument();
+  virtual void ActivateFrame(int nCmdShow = -1);
+  virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+  virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+
+  // The database window of a label window's main splitter: its pane at row
+  // 1, column 0 when it has two rows, else null.
+  static CWnd* GetDatabasePane(CSplitterWnd* pMainSplit);
+
+  CSplitterWnd* GetMainSplitWnd() const { return m_pMainSplit; }
+  // The layout split window in the main splitter's first pane, or null.
+  CLayoutSplitWnd* GetLayoutSplitWnd() const;
+
+  // The class of the main splitter, a CSplitterWnd that makes the layout
+  // split window in its pane (0, 0); the application sets it before any
+  // label window opens. Without it the splitter holds the views directly.
+  static CRuntimeClass* s_pMainSplitClass;
+
+  // Show state of the next label window (a ShowWindow code): 3 after a
+  // visible label window was maximized, 1 after one was restored.
+  static int GetRememberedShowState();
+  static void SetRememberedShowState(int nShow);
+
+ protected:
+  CSplitterWnd* m_pMainSplit;  // owned
+
+  afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,160 @@
+// The editing view: one page of a label document, mapped from layout units
+// (1/720 inch) to screen pixels at a zoom in per mille, painted through an
+// off-screen bitmap, with its selection, rulers and scroll bars kept in step.
+#pragma once
+
+#include "platform/framework/include/framework.h"
+#include "platform/framework/include/afxext.h"
+#include "platform/framework/include/afxole.h"
+#include "editor/objects/base/WxObj.h"
+#include "editor/view/SelectRecords.h"
+
+class CWxDoc;
+class CRulerWnd;
+struct DRAW_PROGRESS;
+
+// Hints of OnUpdate.
+enum {
+  VIEWHINT_RECT = 0,       // pHint: a layout RECT or null (whole window)
+  VIEWHINT_OBJECT = 1,     // pHint: an object
+  VIEWHINT_LIST = 2,       // pHint: a list of objects or null (the selection)
+  VIEWHINT_DESELECT = 3,   // as 2, and the objects leave the selection
+  VIEWHINT_OLE_ITEMS = 4,  // every embedded OLE object of the page
+  VIEWHINT_QUERY15 = 5,    // every object answering query 15
+  VIEWHINT_TEXT = 6,       // pHint: a CSelectText or null (the view's own)
+  VIEWHINT_TABLE = 7,      // pHint: a CSelectTable or null (the view's own)
+};
+
+// Messages the view posts to the main window's docks and to the main window.
+enum {
+  WM_WX_FONTPAGE_REFRESH = 0x47A,
+  WM_WX_TEXTLAYOUT_REFRESH = 0x47C,
+  WM_WX_STAMP_ZOOM = 0x469,
+};
+// Control-bar id of the main window's floating palette bar.
+enum { ID_PALETTE_BAR = 59505 };
+
+// What the view and the label window need of the main window above them;
+// the main window registers it. Without a registration these do nothing.
+class CViewFrameServices {
+ public:
+  virtual ~CViewFrameServices() {}
+  // The main window's zoom bar shows the active label view's zoom.
+  virtual void ShowZoom(int nZoom) = 0;
+  // The docks refresh for the label window that became active.
+  virtual void RefreshDocks() = 0;
+};
+// Returns the previous registration.
+CViewFrameServices* SetViewFrameServices(CViewFrameServices* pServices);
+CViewFrameServices* GetViewFrameServices();
+
+class CWxView : public CScrollView {
+  DECLARE_DYNCREATE(CWxView)
+ public:
+  CWxView();
+  virtual ~CWxView();
+
+  CWxDoc* GetDocument() const;
+
+  // --- Framework operations -------------------------------------------------
+  virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  virtual BOOL IsSelected(const CObject* pDocItem) const;
+  virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+  virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL);
+  virtual void OnInitialUpdate();
+  virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+  virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+  virtual void OnDraw(CDC* pDC);
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+
+  // --- Own virtual operations ----------------------------------------------
+  virtual void SelectObject(CWxObj* pObj, BOOL bAdd);
+  virtual BOOL PreparePrintJob(CPrintInfo* pInfo);
+  virtual int SelectNextObject(UINT nID);
+
+  // --- Mapping (layout units of 1/720 inch) --------------------------------
+  // 1: one printer dot per pixel; above 1 the value; 0 or less: fit.
+  int GetEffectiveZoom(int nZoom);
+  void ClientToLayout(POINT* pPoint);
+  void ClientToLayoutRect(RECT* pRect);
+  void LayoutToClient(POINT* pPoint);
+  void LayoutToClientRect(RECT* pRect);
+  void GetPixelsPerInch(SIZE* pSize);
+  int GetZoom() const { return m_nZoom; }
+  void SetZoom(int nZoom);
+  void UpdateScrollSizes(POINT* pAnchor);
+  void UpdateRulers(BOOL bHorz, BOOL bVert);
+  CRulerWnd* GetRuler(int nWhich) const { return nWhich == 1 ? m_pRulerH : m_pRulerV; }
+  CRulerWnd* SetRuler(int nWhich, CRulerWnd* pRuler);
+  void EnsureVisible(const RECT* pLayoutRect);
+
+  // --- Drawing --------------------------------------------------------------
+  // Paints the update rectangle (client pixels) of pDC: through an
+  // off-screen bitmap of its size, or straight into pDC when bOffscreen is
+  // FALSE or no bitmap can be made.
+  void PaintUpdateRect(CDC* pDC, const RECT& rcUpdate, BOOL bOffscreen);
+  void DrawLayout(CDC* pDC, const RECT* pClip, UINT nPaperFlags, UINT nObjectFlags, DRAW_PROGRESS* pProgress);
+
+  // --- Selection --------------------------------------------------------------
+  void DeselectObject(CWxObj* pObj);
+  void RemoveFromSelection(CWxObj* pObj);
+  void AddToSelection(const CObList& list);
+  void SelectInRect(const RECT* pRect, BOOL bAdd, BOOL bToggle);
+  void InvalidateSelection();
+  BOOL GetSelectionBounds(RECT* pRect);
+  void RecordUndoForSelection(int nCode, UINT nStepID);
+  void SortSelection();
+  void DuplicateSelection();
+  void SelectAndReveal(CWxObj* pObj, BOOL bSelect);
+  void SelectTableCell(CWxObj* pTable, int nCell);
+  void SelectTableForCellEditing(CWxObj* pObj);
+  CWxObj* GetSelectedCellContent();
+  int IsCellSelected();
+  CWxObj* GetEditObject() const { return m_selText.GetText(); }
+
+  // --- Geometry of inserted and fitted objects --------------------------------
+  void GetNewObjectRect(RECT* pOut, UINT nCmdID);
+  void GetObjectArea(RECT* pOut, CWxObj* pObj);
+  void FitObjectIntoArea(CWxObj* pObj, const RECT* pArea);
+
+  // --- State -------------------------------------------------------------------
+  int m_bActive;
+  int m_nHandleMode;
+  int m_nSelCell;
+  int m_bHideHandles;
+  CSize m_sizeTolerance;
+  CWxObjList m_selection;
+  CSelectText m_selText;
+  CSelectTable m_selTable;
+  COleDropTarget m_dropTarget;
+  CPoint m_dragPoint;
+  CSize m_dragSize;
+  CSize m_dragOffset;
+  DWORD m_prevDropEffect;
+  int m_bDragDataAcceptable;
+  int m_nZoom;
+  CRulerWnd* m_pRulerH;
+  CRulerWnd* m_pRulerV;
+
+  // Clipboard formats the paste code reads, registered once per run.
+  static UINT s_cfObjectDescriptor;
+  static UINT s_cfHtml;
+  static UINT s_cfCsv;
+
+ protected:
+  // Page rectangle of the current page and the theme's drawing rectangle
+  // (the page when no theme is shown); FALSE without a page.
+  BOOL GetPageAndThemeRects(RECT* pPage, RECT* pTheme, BOOL* pbTheme);
+  void PostDockRefresh(WPARAM wRefresh);
+  CSplitterWnd* GetParentSplitter() const;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnMouseWheel(UINT fFlags, short zDelta, CPoint point);
+  DECLARE_MESSAGE_MAP()
+};

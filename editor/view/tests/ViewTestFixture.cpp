@@ -1,0 +1,113 @@
+#include "editor/view/tests/ViewTestFixture.h"
+
+#include "editor/document/LayoutSheet.h"
+#include "editor/printing/PrinterList.h"
+
+void ViewTestBase::SetUp() {
+  ::OleInitialize(NULL);
+  AfxOleSetUserCtrl(TRUE);
+  // Sheets bind no printer unless a test gives one.
+  GetPrinterList()->RemoveAll();
+  m_pOldSettings = GetAppSettings();
+  SetAppSettings(&m_settings);
+  GetAppSettings()->ViewZoom = 1000;
+  GetAppSettings()->ShowRuler = 1;
+  GetAppSettings()->InsertPos = 0;
+}
+
+void ViewTestBase::TearDown() {
+  HWND hFrame = m_pFrame != NULL ? m_pFrame->m_hWnd : NULL;
+  // Closing the label destroys the frame of its view (which deletes both).
+  if (m_pDoc != NULL) m_pDoc->OnCloseDocument();
+  if (hFrame != NULL && ::IsWindow(hFrame)) m_pFrame->DestroyWindow();
+  m_pDoc = NULL;
+  m_pFrame = NULL;
+  m_pView = NULL;
+  SetAppSettings(m_pOldSettings);
+  ::OleUninitialize();
+}
+
+void ViewTestBase::SetPageSize(CWxDoc* pDoc, int nWidth, int nLength) {
+  CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+  ASSERT_TRUE(pSheet != NULL);
+  pSheet->m_bPortrait = 1;
+  pSheet->m_bAutoLength = 0;
+  pSheet->m_nWidth = nWidth;
+  pSheet->m_nLength = nLength;
+}
+
+void ViewTestBase::MakeView(int cx, int cy, int nWidth, int nLength, int nZoom) {
+  GetAppSettings()->ViewZoom = nZoom;
+  m_pDoc = new CWxDoc;
+  ASSERT_TRUE(m_pDoc->OnNewDocument());
+  SetPageSize(m_pDoc, nWidth, nLength);
+  m_pFrame = new CFrameWnd;
+  ASSERT_TRUE(m_pFrame->Create(NULL, "view test", WS_OVERLAPPEDWINDOW, CRect(0, 0, cx + 100, cy + 100)));
+  m_pView = (CWeView*)RUNTIME_CLASS(CWeView)->CreateObject();
+  CCreateContext context;
+  context.m_pCurrentDoc = m_pDoc;
+  ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy), m_pFrame, AFX_IDW_PANE_FIRST + 1,
+                              &context));
+  // The view's own scroll bars and border take room: grow the window until
+  // the client area has the asked size.
+  CRect rc;
+  for (int i = 0; i < 4; i++) {
+    m_pView->GetClientRect(&rc);
+    if (rc.Size() == CSize(cx, cy)) break;
+    CRect rcWnd;
+    m_pView->GetWindowRect(&rcWnd);
+    m_pView->SetWindowPos(NULL, 0, 0, rcWnd.Width() + cx - rc.Width(), rcWnd.Height() + cy - rc.Height(),
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_pView->GetClientRect(&rc);
+  ASSERT_EQ(rc.Size(), CSize(cx, cy));
+  EXPECT_EQ(m_pView->m_nZoom, nZoom);
+}
+
+CPoint ViewTestBase::ToClient(int x, int y) {
+  POINT pt = {x, y};
+  m_pView->LayoutToClient(&pt);
+  return pt;
+}
+
+int ViewTestBase::ScreenDpiX() {
+  HDC hdc = ::GetDC(NULL);
+  int n = ::GetDeviceCaps(hdc, LOGPIXELSX);
+  ::ReleaseDC(NULL, hdc);
+  return n;
+}
+
+int ViewTestBase::ScreenDpiY() {
+  HDC hdc = ::GetDC(NULL);
+  int n = ::GetDeviceCaps(hdc, LOGPIXELSY);
+  ::ReleaseDC(NULL, hdc);
+  return n;
+}
+
+CPixelCanvas::CPixelCanvas(int cx, int cy) : m_hBitmap(NULL), m_hOld(NULL), m_pBits(NULL), m_cx(cx), m_cy(cy) {
+  BITMAPINFO bmi = {};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = cx;
+  bmi.bmiHeader.biHeight = -cy;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* pBits = NULL;
+  m_hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+  m_pBits = (DWORD*)pBits;
+  m_dc.CreateCompatibleDC(NULL);
+  if (m_hBitmap != NULL) m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+}
+
+CPixelCanvas::~CPixelCanvas() {
+  if (m_hOld != NULL) ::SelectObject(m_dc.m_hDC, m_hOld);
+  m_dc.DeleteDC();
+  if (m_hBitmap != NULL) ::DeleteObject(m_hBitmap);
+}
+
+COLORREF CPixelCanvas::Pixel(int x, int y) const {
+  if (m_pBits == NULL || x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
+  ::GdiFlush();
+  DWORD d = m_pBits[y * m_cx + x];
+  return RGB((d >> 16) & 0xFF, (d >> 8) & 0xFF, d & 0xFF);
+}
