@@ -13,6 +13,7 @@
 #include "platform/wxres42/ids_text.h"
 #include "platform/wxres42/ids_printing.h"
 #include "platform/wxres42/ids_database.h"
+#include "platform/wxres42/ids_barcode.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software
