@@ -438,22 +438,6 @@ BOOL CDBAccess::OpenSource(const CString& strPath, const CString& strFileName, c
   return TRUE;
 }
 
-BOOL CDBAccess::CloseRecordset() {
-  try {
-    if (m_bMergeCursorOpen && m_pMergeCursor) m_pMergeCursor.Close();
-    m_bMergeCursorOpen = 0;
-    if (m_nSearchSetKind != 0 && m_pSearchSet) m_pSearchSet.Close();
-    m_nSearchSetKind = 0;
-    Unadvise();
-    if (m_pRecordset && m_pRecordset.GetState() == adStateOpen) m_pRecordset.Close();
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
-  m_bRecordsetOpen = 0;
-  return TRUE;
-}
-
 BOOL CDBAccess::Close() {
   if (!m_bConnected) return TRUE;
   CloseRecordset();

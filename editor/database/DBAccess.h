@@ -57,6 +57,34 @@ BOOL BuildSourceConnection(const CString& strPath, const CString& strFileName, c
                            BOOL bFirstRowHasNames, BOOL bReadOnly, int nImex, int nMaxScanRows, CString& strConnect,
                            long& nMode);
 
+// Field information of GetFieldInfo.
+struct DBFIELD_INFO {
+  CString name;
+  short type = 0;
+  int definedSize = 0;
+  int attributes = 0;
+  short ordinal = 0;
+};
+
+// Text that enters SQL, filters, sorts and find criteria: a name in square
+// brackets with "]" doubled, a value in single quotes with "'" doubled.
+std::wstring BracketName(const std::wstring& name);
+std::wstring QuoteSqlText(const std::wstring& text);
+
+// One sort key of the record queries: a column and a direction (0 none,
+// -1 ascending, 1 descending).
+struct DBSORT_KEY {
+  std::wstring column;
+  short direction = 0;
+};
+// SQL of OpenTable (kind 0) and of OpenIndexedTable; the latter is empty
+// when the column list is empty.
+std::wstring BuildTableSql(const std::wstring& table, const DBSORT_KEY keys[3], const std::wstring& filter);
+std::wstring BuildIndexedTableSql(const std::wstring& table, const CArray<std::wstring, const std::wstring&>& columns,
+                                  const DBSORT_KEY keys[3], const std::wstring& filter);
+// Cursor and lock types of a table opened with OpenTable (kind 0).
+void ChooseTableCursor(BOOL bWritable, const CString& strSourceType, BOOL bIsTable, long& nCursor, long& nLock);
+
 class CDBAccess : public CObject {
  public:
   explicit CDBAccess(CDBDoc* pDoc);
@@ -97,6 +125,93 @@ class CDBAccess : public CObject {
   // Name of field n of the main record set (empty when none).
   std::wstring GetFieldNameW(int nField);
 
+  // ---- Records, cursors, values and sorting ----
+  int GetRecordCount();
+  BOOL IsBOF();
+  BOOL IsEOF();
+  int GetAbsolutePosition();
+  BOOL IsMergeCursorBOF();
+  BOOL IsMergeCursorEOF();
+  int GetMergeCursorPosition();
+  int GetFieldCount();
+  CString GetFieldName(int nField);
+  int GetFieldTypeByName(const CString& strName);
+  int GetFieldDefinedSize(int nField);
+  BOOL GetBookmark(COleVariant& varOut, BOOL bFromMergeCursor);
+  BOOL IsCurrentRecordDeleted();
+  int GetFieldType(int nField);
+  void GetFieldInfo(int nField, DBFIELD_INFO& info);
+  BOOL SetBookmark(const VARIANT& varBookmark, BOOL bToMergeCursor);
+  BOOL MoveFirst();
+  BOOL MoveLast();
+  BOOL MoveNext();
+  BOOL MovePrevious();
+  BOOL MoveTo(int nPosition);
+  BOOL OpenMergeCursor(BOOL bReadOnly);
+  BOOL CloseMergeCursor();
+  BOOL MergeCursorNext();
+  BOOL MergeCursorPrevious();
+  BOOL MergeCursorMoveTo(int nPosition);
+  BOOL SetFieldValue(int nField, const VARIANT& value, BOOL bToMergeCursor);
+  BOOL AddNew();
+  BOOL AddNew(const VARIANT& names, const VARIANT& values);
+  void UpdateBatchIfWritable();
+  BOOL SortRecordset(const CString& strName1, short nDir1, const CString& strName2, short nDir2,
+                     const CString& strName3, short nDir3);
+  BOOL GetFieldValue(int nField, VARIANT* pValue, BOOL bFromMergeCursor);
+  BOOL GetFieldValue(const CString& strName, VARIANT* pValue, BOOL bFromMergeCursor);
+  BOOL GetFieldValue(const std::wstring& name, VARIANT* pValue, BOOL bFromMergeCursor);
+  BOOL GetIndexList(CDWordArray& aIndexes);
+  // The one conversion of a value to text: mode 1 the plain form, any
+  // other value the display form.
+  CString FormatValue(const VARIANT& value, int nMode);
+  void CloseSearchSet();
+
+  // ---- Work table and record queries ----
+  BOOL OpenTable(const std::wstring& table, const CString& strSort1, short nDir1, const CString& strSort2, short nDir2,
+                 const CString& strSort3, short nDir3, int nKind, const CString& strFilter);
+  BOOL OpenTableA(const CString& strTable, const CString& strSort1, short nDir1, const CString& strSort2, short nDir2,
+                  const CString& strSort3, short nDir3, int nKind, const CString& strFilter);
+  BOOL OpenIndexedTable(const std::wstring& table, const CArray<std::wstring, const std::wstring&>& columns,
+                        const CString& strSort1, short nDir1, const CString& strSort2, short nDir2,
+                        const CString& strSort3, short nDir3, const CString& strFilter);
+  BOOL OpenQuery(const CString& strSql);
+  void Requery();
+  void MarkAllTemporary();
+  std::wstring GetTableName(int nTable);
+
+  // ---- Record editing and column properties ----
+  BOOL SetFieldValue(const std::wstring& name, const VARIANT& value);
+  BOOL DeleteCurrentRecord();
+  BOOL DeleteRecords(const CArray<int, int>& aPositions);
+  int FindFieldIndex(const CString& strName);
+  BOOL IsFieldUpdatable(int nField);
+  BOOL IsAutoIncrement(const CString& strName);
+  BOOL IsPrimaryKeyColumn(const std::wstring& table, const CString& strColumn);
+  BOOL IsForeignKeyColumn(const std::wstring& table, const std::wstring& column);
+  BOOL AllowsZeroLength(const CString& strName);
+  int GetColumnAttributes(const std::wstring& name);
+  int GetColumnAttributesAt(int nField);
+  VARIANT& GetColumnDefault(VARIANT& value, const std::wstring& table, const CString& strColumn);
+  // Copies every record of a table of another database file into the open
+  // table, fields matched by position (mode 0 plain, other values combine).
+  BOOL ImportRecords(const CString& strPath, const CString& strTable, int nMode);
+
+  // ---- Record search ----
+  BOOL BuildSearchFilter(const CString& strText, const CUIntArray& aColumns, BOOL bWholeField);
+  BOOL FindNext(VARIANT* pFound, const VARIANT& from, const CString& strText, const CUIntArray& aColumns, int& nCursor,
+                BOOL bMatchCase, BOOL bMatchWidth, int nStartPos, int nEndPos, const CArray<int, int>* pSelection,
+                CArray<int, int>* pFoundList, int nMode);
+  BOOL FindPrevious(VARIANT* pFound, const VARIANT& from, const CString& strText, const CUIntArray& aColumns,
+                    int& nCursor, BOOL bMatchCase, BOOL bMatchWidth, int nStartPos, int nEndPos,
+                    const CArray<int, int>* pSelection, CArray<int, int>* pFoundList, int nMode);
+  BOOL MatchField(int nMode, int nColumn, const CString& strText, BOOL bMatchCase, BOOL bMatchWidth);
+  BOOL MatchContains(int nColumn, const CString& strText, BOOL bMatchCase, BOOL bMatchWidth);
+  BOOL MatchWholeField(int nColumn, const CString& strText, BOOL bMatchCase, BOOL bMatchWidth);
+  static BOOL ContainsMatchCase(const CString& strHaystack, const CString& strNeedle);
+  static BOOL ContainsMatchWidth(const CString& strHaystack, const CString& strNeedle);
+  BOOL FindByIndex(const CString& strColumn, int nNumber);
+
   // Members, in the order of the design.
   CDBDoc* m_pDoc;
   CWxCatalog m_pCatalog;
@@ -120,6 +235,22 @@ class CDBAccess : public CObject {
   BOOL m_bRecordsetOpen;
 
  private:
+  // Text of the current record set's filter (empty when none).
+  std::wstring MainFilter();
+  // A read-only clone of the main record set with its filter.
+  CWxRecordset FilteredClone(long nLock);
+  BOOL CurrentInMain();
+  BOOL CurrentInMergeCursor();
+  BOOL IsWritable();
+  std::wstring Wide(const CString& s);
+  CString Ansi(const std::wstring& s);
+  // Base table and column of a field of the main record set.
+  void BaseOfField(long nField, std::wstring& table, std::wstring& column);
+  BOOL FindWalk(bool bForward, VARIANT* pFound, const VARIANT& from, const CString& strText, const CUIntArray& aColumns,
+                int& nCursor, BOOL bMatchCase, BOOL bMatchWidth, int nStartPos, int nEndPos,
+                const CArray<int, int>* pSelection, CArray<int, int>* pFoundList, int nMode);
+  BOOL OpenMain(const std::wstring& sql, long nCursor, long nLock);
+  BOOL OpenStoredQuery(const std::wstring& name, const CString& strFilter);
   void LoadBoolTexts();
   // Steps 7 and 8 of the opening: open with the string set, attach the catalog.
   void ConnectAndAttach();

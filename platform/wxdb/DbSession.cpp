@@ -839,6 +839,19 @@ HRESULT CSession::ColumnProperty(const std::wstring& table, const std::wstring& 
   }
   if (EqualNoCase(prop, L"AutoIncrement")) {
     *pv = CVar::Bool(autoinc != 0);
+  } else if (EqualNoCase(prop, L"PrimaryKey")) {
+    *pv = CVar::Bool(pk != 0);
+  } else if (EqualNoCase(prop, L"ForeignKey")) {
+    // The column takes part in a foreign key of its table.
+    CStmt fk;
+    bool found = false;
+    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM pragma_foreign_key_list(?) WHERE \"from\"=?", -1, &fk.p, NULL) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(fk.p, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(fk.p, 2, c.c_str(), -1, SQLITE_TRANSIENT);
+      found = sqlite3_step(fk.p) == SQLITE_ROW;
+    }
+    *pv = CVar::Bool(found);
   } else if (EqualNoCase(prop, L"Nullable")) {
     *pv = CVar::Bool(notNull == 0);
   } else if (EqualNoCase(prop, L"Jet OLEDB:Allow Zero Length")) {

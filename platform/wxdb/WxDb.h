@@ -290,6 +290,8 @@ struct IWxDbCatalog : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE get_ColumnName(BSTR bstrTable, long nIndex, BSTR* pbstr) = 0;
   virtual HRESULT STDMETHODCALLTYPE get_ColumnType(BSTR bstrTable, BSTR bstrColumn, long* pnType) = 0;
   virtual HRESULT STDMETHODCALLTYPE get_ColumnAttributes(BSTR bstrTable, BSTR bstrColumn, long* pn) = 0;
+  // "AutoIncrement", "Nullable", "Default", "Jet OLEDB:Allow Zero Length",
+  // and the key membership "PrimaryKey" and "ForeignKey" (VT_BOOL).
   virtual HRESULT STDMETHODCALLTYPE get_ColumnProperty(BSTR bstrTable, BSTR bstrColumn, BSTR bstrProperty,
                                                        VARIANT* pv) = 0;
   // Saved queries: procedures (with parameters or actions) and views.

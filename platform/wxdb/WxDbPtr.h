@@ -206,6 +206,11 @@ class CWxRecordset : public CWxDbRef<IWxDbRecordset> {
     return b.Str();
   }
   void SetSort(const std::wstring& s) { WxDbCheck(m_p->put_Sort(CWxBstr(s))); }
+  std::wstring GetSort() const {
+    CWxBstr b;
+    WxDbCheck(m_p->get_Sort(b.Out()));
+    return b.Str();
+  }
   void Find(const std::wstring& criteria, long nSkip = 0, long nDirection = adSearchForward) {
     WxDbCheck(m_p->Find(CWxBstr(criteria), nSkip, nDirection));
   }
@@ -272,6 +277,18 @@ class CWxRecordset : public CWxDbRef<IWxDbRecordset> {
     WxDbCheck(m_p->get_FieldAttributes(i, &n));
     return n;
   }
+  long GetFieldDefinedSize(long i) const {
+    long n = 0;
+    WxDbCheck(m_p->get_FieldDefinedSize(i, &n));
+    return n;
+  }
+  // "BASECOLUMNNAME", "BASETABLENAME", "ISAUTOINCREMENT"; the caller clears *pv.
+  void GetFieldProperty(long i, const std::wstring& name, VARIANT* pv) const {
+    WxDbCheck(m_p->get_FieldProperty(i, CWxBstr(name), pv));
+  }
+  // The row's bookmark as the layer gives it; the caller clears *pv.
+  void GetBookmarkVariant(VARIANT* pv) const { WxDbCheck(m_p->get_Bookmark(pv)); }
+  void SetBookmarkVariant(const VARIANT& v) { WxDbCheck(m_p->put_Bookmark(v)); }
   // The caller clears *pv (VariantClear) after use.
   void GetValue(long i, VARIANT* pv) const { WxDbCheck(m_p->get_Value(i, pv)); }
   void SetValue(long i, const VARIANT& v) { WxDbCheck(m_p->put_Value(i, v)); }
@@ -317,6 +334,23 @@ class CWxCommand : public CWxDbRef<IWxDbCommand> {
     ::VariantClear(&k);
     WxDbCheck(hr);
   }
+  long GetParameterCount() const {
+    long n = 0;
+    WxDbCheck(m_p->get_ParameterCount(&n));
+    return n;
+  }
+  std::wstring GetParameterName(long i) const {
+    CWxBstr b;
+    WxDbCheck(m_p->get_ParameterName(i, b.Out()));
+    return b.Str();
+  }
+  void SetParameterAt(long i, const VARIANT& v) {
+    VARIANT k;
+    k.vt = VT_I4;
+    k.lVal = i;
+    WxDbCheck(m_p->put_ParameterValue(k, v));
+  }
+  void Cancel() { WxDbCheck(m_p->Cancel()); }
   CWxRecordset Execute(long* pnAffected = NULL, long nOptions = adCmdUnspecified) {
     CWxRecordset rs;
     WxDbCheck(m_p->Execute(pnAffected, nOptions, rs.Out()));
