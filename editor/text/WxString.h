@@ -73,6 +73,16 @@ class CWxString : public CWordArray {
   // The full-width space code (string 14022), 32 when it has no two bytes.
   static WORD GetFullWidthSpace();
 
+  // ---- Measuring ----
+  // The LOGFONT GDI measures and draws the run with: the format's, its
+  // escapement the run's angle. A vertical multi-byte run (unless
+  // m_bNoVerticalFace) takes the face's vertical variant "@face", turned by
+  // 900 more. On every platform but the 95/98 family the escapement becomes
+  // 3600 minus itself; then modulo 3600. Underline and strike-out are never
+  // GDI's: the engine draws them. bDropSynthetic takes out the styles the
+  // engine synthesises (italic off, weight 400).
+  void BuildLogFont(LOGFONTA& lf, BOOL bDropSynthetic) const;
+
   CWordArray m_Glyphs;
   INT32 m_nOriginX;
   INT32 m_nOriginY;
