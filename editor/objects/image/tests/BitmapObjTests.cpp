@@ -1,0 +1,1108 @@
+// Picture objects: stored records written out by hand (older plain picture
+// records of every schema, the current bitmap record), the upgrade of older
+// records, geometry (natural sizes, crop drag, quarter turns), drawing into
+// DIB sections, and the clipboard through a real data object.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "editor/database/DBFieldSet.h"
+#include "editor/imaging/DibUtil.h"
+#include "editor/imaging/Placeable.h"
+#include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/image/BitmapPanel.h"
+#include "editor/objects/image/ClipShape.h"
+#include "editor/ui/tests/EdProfileFixture.h"
+#include "platform/framework/include/afxole.h"
+#include "platform/framework/include/framework.h"
+#include "platform/wximgimp/WxImgImp.h"
+
+namespace {
+
+typedef std::vector<BYTE> Bytes;
+
+struct PicBytes {
+  Bytes b;
+  PicBytes& W(unsigned v) {
+    b.push_back((BYTE)v);
+    b.push_back((BYTE)(v >> 8));
+    return *this;
+  }
+  PicBytes& D(unsigned v) {
+    for (int i = 0; i < 4; ++i) b.push_back((BYTE)(v >> (8 * i)));
+    return *this;
+  }
+  PicBytes& B(unsigned v) {
+    b.push_back((BYTE)v);
+    return *this;
+  }
+  PicBytes& S(const char* s) {
+    size_t n = strlen(s);
+    b.push_back((BYTE)n);
+    b.insert(b.end(), s, s + n);
+    return *this;
+  }
+  PicBytes& R(int l, int t, int r, int bt) { return D(l).D(t).D(r).D(bt); }
+  PicBytes& Raw(const void* p, size_t n) {
+    b.insert(b.end(), (const BYTE*)p, (const BYTE*)p + n);
+    return *this;
+  }
+  // A new-class reference: tag 0xFFFF, schema, name.
+  PicBytes& Class(unsigned schema, const char* name) {
+    W(0xFFFF).W(schema).W((unsigned)strlen(name));
+    b.insert(b.end(), name, name + strlen(name));
+    return *this;
+  }
+};
+
+// The common object record: rectangle, pen (style, widths, colour), hollow
+// brush, raster operation, angle 0, no field, extension with flags.
+void CommonPart(PicBytes& x, unsigned penStyle, unsigned penW, unsigned rop, const char* name = "") {
+  x.R(100, 200, 1540, 920).W(0);
+  x.D(penStyle).D(penW).D(penW).D(0x000000);
+  x.D(1).D(0).D(0);
+  x.D(0xFFFFFFu | 0x80000000u);
+  x.W(rop).W(0);
+  x.D(0);
+  x.W(6).B(2).B(1).D(0);
+  x.S(name).S("");
+}
+
+// A 24-bit packed DIB whose pixel (x, y) (y from the top) is a colour made
+// from its position.
+BYTE* MakeDib24(int w, int h) {
+  DWORD row = (DWORD)((w * 3 + 3) & ~3);
+  BYTE* p = DibAlloc(54 + row * h);
+  MakeHeader24(p, w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      BYTE* px = p + 54 + (h - 1 - y) * row + x * 3;
+      px[0] = (BYTE)(x * 7 + 1);
+      px[1] = (BYTE)(y * 5 + 2);
+      px[2] = (BYTE)((x + y) * 3 + 3);
+    }
+  return p;
+}
+
+COLORREF DibPixel(const BYTE* p, int x, int y) {
+  const BITMAPINFOHEADER* bi = (const BITMAPINFOHEADER*)(p + 14);
+  DWORD row = (DWORD)((bi->biWidth * 3 + 3) & ~3);
+  const BYTE* px = p + 54 + (bi->biHeight - 1 - y) * row + x * 3;
+  return RGB(px[2], px[1], px[0]);
+}
+
+// A one-bit DIB w x h with the given two palette colours; pixels set where
+// (x + y) is odd.
+BYTE* MakeDib1(int w, int h, COLORREF c0, COLORREF c1) {
+  DWORD row = (DWORD)(((w + 31) / 32) * 4);
+  DWORD cb = 62 + row * h;
+  BYTE* p = DibAlloc(cb);
+  BITMAPFILEHEADER* fh = (BITMAPFILEHEADER*)p;
+  fh->bfType = 0x4D42;
+  fh->bfSize = cb;
+  fh->bfOffBits = 62;
+  BITMAPINFOHEADER* bi = (BITMAPINFOHEADER*)(p + 14);
+  bi->biSize = 40;
+  bi->biWidth = w;
+  bi->biHeight = h;
+  bi->biPlanes = 1;
+  bi->biBitCount = 1;
+  bi->biSizeImage = row * h;
+  RGBQUAD* q = (RGBQUAD*)(p + 54);
+  q[0].rgbRed = GetRValue(c0), q[0].rgbGreen = GetGValue(c0), q[0].rgbBlue = GetBValue(c0);
+  q[1].rgbRed = GetRValue(c1), q[1].rgbGreen = GetGValue(c1), q[1].rgbBlue = GetBValue(c1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((x + y) & 1) p[62 + (h - 1 - y) * row + x / 8] |= (BYTE)(0x80 >> (x % 8));
+  return p;
+}
+
+Bytes BlockBytes(const BYTE* p, DWORD n) { return Bytes(p, p + n); }
+
+// Loads an object through the archive's class records; answers the object
+// (null when it threw) and the exception cause.
+CObject* LoadObject(const Bytes& bytes, int* pCause) {
+  CMemFile file(const_cast<BYTE*>(bytes.data()), (UINT)bytes.size());
+  *pCause = -1;
+  try {
+    CArchive ar(&file, CArchive::load);
+    CObject* p = ar.ReadObject(NULL);
+    ar.Close();
+    return p;
+  } catch (CArchiveException* e) {
+    *pCause = e->m_cause;
+    e->Delete();
+  }
+  return NULL;
+}
+
+Bytes StoreObject(CObject* p) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(p);
+    ar.Close();
+  }
+  UINT n = (UINT)file.GetLength();
+  BYTE* pb = file.Detach();
+  Bytes b(pb, pb + n);
+  free(pb);
+  return b;
+}
+
+// An older plain picture record of schema s whose data is the given bytes.
+Bytes LegacyRecord(int s, unsigned rop, unsigned penW, unsigned kind, const Bytes& data, const char* path) {
+  PicBytes x;
+  x.Class((unsigned)s & 0xFFFF, "CImageObj");
+  CommonPart(x, 0, penW, rop);
+  x.W(1).D(11).D(12);  // version, two unused values
+  x.D(RGB(1, 2, 3));   // transparent colour
+  x.W(1).D(1).W(1);    // cropping on, ellipse, frame word
+  x.R(100, 200, 1540, 920).R(0, 0, 0, 0).R(2, 3, 18, 9);
+  x.D(kind).D((unsigned)data.size()).Raw(data.data(), data.size());
+  x.S(path).D(0).D(0).D(0);
+  x.D(1 | (6 << 4));  // transparency, photo index 6
+  if (s >= 1) x.D(0x55);
+  if (s >= 2) {
+    x.D(36214).D(60).D(40);
+    MONO_SETTINGS m;
+    memset(&m, 0, sizeof(m));
+    m.nMethod = 2;
+    m.wThreshold = 99;
+    m.nGamma = 120;
+    m.byRed = 1;
+    m.byGreen = 2;
+    m.byBlue = 3;
+    x.Raw(&m, sizeof(m));
+  }
+  return x.b;
+}
+
+class BitmapObjTest : public EdProfileTest {};
+
+// ---------------------------------------------------------------------------
+// Older plain records and their upgrade
+
+TEST_F(BitmapObjTest, OlderRecordsOfEverySchemaUpgradeToBitmapPictures) {
+  BYTE* pDib = MakeDib24(20, 12);
+  Bytes data = BlockBytes(pDib, 54 + 60 * 12);
+  struct Case {
+    int schema;
+    unsigned rop;
+    LONG penW;
+    DWORD option;
+    int effect, brightness, contrast, photo, transparent;
+  } cases[] = {
+      {0, 13, 1, 1, 36211, 50, 50, 4, 0},     // pen 3 halved, no option word, defaults
+      {1, 4, 1, 0x55, 36215, 50, 50, 4, 0},   // raster operation 4 gives the negative
+      {2, 13, 3, 0x55, 36214, 60, 40, 6, 1},  // the effect block is read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.schema);
+    int nCause;
+    CObject* p = LoadObject(LegacyRecord(c.schema, c.rop, 3, 0, data, "C:\\pics\\a.bmp"), &nCause);
+    ASSERT_NE(nullptr, p);
+    ASSERT_EQ(RUNTIME_CLASS(CImageObj), p->GetRuntimeClass());
+    CImageObj* pImage = (CImageObj*)p;
+    EXPECT_EQ(c.penW, pImage->m_logpen.lopnWidth.x);
+    EXPECT_EQ(c.option, pImage->GetOptionWord());
+    EXPECT_EQ((UINT)BS_HOLLOW, pImage->m_logbrush.lbStyle);
+    CWxObj* pSlot = pImage;
+    EXPECT_EQ(1, pImage->QueryInfo(37, (LPARAM)&pSlot, NULL));
+    ASSERT_TRUE(pSlot->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
+    CBitmapObj* pBmp = (CBitmapObj*)pSlot;
+    EXPECT_EQ(c.effect, pBmp->m_nEffect);
+    EXPECT_EQ(c.brightness, pBmp->m_nBrightness);
+    EXPECT_EQ(c.contrast, pBmp->m_nContrast);
+    EXPECT_EQ(c.photo, pBmp->m_nPhotoIndex);
+    EXPECT_EQ(c.transparent, pBmp->m_bTransparent);
+    EXPECT_EQ(1, pBmp->m_bCropping);
+    EXPECT_EQ(1, pBmp->m_nCropShape);
+    EXPECT_EQ(RGB(1, 2, 3), pBmp->m_crTransparent);
+    EXPECT_EQ(18, pBmp->m_rcCrop.right);
+    EXPECT_EQ(CString("C:\\pics\\a.bmp"), pBmp->GetSourcePath());
+    // The untagged block is the picture itself.
+    ASSERT_EQ(data.size(), pBmp->GetImageDataSize());
+    EXPECT_EQ(0, memcmp(data.data(), pBmp->GetImageData(), data.size()));
+    if (c.schema == 2) {
+      EXPECT_EQ(2, pBmp->m_mono.nMethod);
+      EXPECT_EQ(99, pBmp->m_mono.wThreshold);
+      EXPECT_EQ(120, pBmp->m_mono.nGamma);
+    }
+    delete pSlot;
+  }
+  DibFree(pDib);
+}
+
+TEST_F(BitmapObjTest, SchemaOutsideTheKnownOnesThrowsBadSchema) {
+  Bytes empty;
+  for (int s : {3, 41}) {
+    int nCause;
+    CObject* p = LoadObject(LegacyRecord(s, 13, 2, 0, empty, ""), &nCause);
+    EXPECT_EQ(nullptr, p);
+    EXPECT_EQ(CArchiveException::badSchema, nCause) << s;
+  }
+}
+
+TEST_F(BitmapObjTest, UpgradeWithoutDataChangesNothing) {
+  CImageObj* p = new CImageObj;
+  CWxObj* pSlot = p;
+  EXPECT_EQ(1, p->QueryInfo(37, (LPARAM)&pSlot, NULL));
+  EXPECT_EQ(p, pSlot);
+  delete p;
+}
+
+TEST_F(BitmapObjTest, DataLengthPastTheEndFailsCleanly) {
+  // The length claims far more than the archive holds: end of file, no
+  // allocation of the claimed size and no read past the buffer.
+  PicBytes x;
+  x.Class(2, "CImageObj");
+  CommonPart(x, 0, 2, 13);
+  x.W(1).D(0).D(0).D(0).W(0).D(0).W(1);
+  x.R(0, 0, 10, 10).R(0, 0, 0, 0).R(0, 0, 10, 10);
+  x.D(0).D(0x7FFFFFF0u).D(0x11223344);
+  int nCause;
+  EXPECT_EQ(nullptr, LoadObject(x.b, &nCause));
+  EXPECT_EQ(CArchiveException::endOfFile, nCause);
+}
+
+// ---------------------------------------------------------------------------
+// The current record
+
+TEST_F(BitmapObjTest, CurrentRecordRoundTripsCropShapeAndTransparency) {
+  CBitmapObj o(CRect(0, 0, 400, 240));
+  o.ReplaceImageData(MakeDib24(20, 12));
+  o.m_rcFull = CRect(0, 0, 400, 240);
+  o.m_bCropping = 1;
+  o.m_nCropShape = 1;
+  o.m_bTransparent = 1;
+  o.m_crTransparent = RGB(10, 20, 30);
+  o.m_rcCrop = CRect(2, 3, 18, 9);
+  o.m_nEffect = 36213;
+  o.m_nPhotoIndex = 7;
+  o.SetSourcePath("C:\\x\\pic.bmp");
+  Bytes b = StoreObject(&o);
+  // The stored block is packed by the image-import library.
+  std::string s(b.begin(), b.end());
+  EXPECT_NE(std::string::npos, s.find("ZLCWSF01"));
+  int nCause;
+  CObject* p = LoadObject(b, &nCause);
+  ASSERT_NE(nullptr, p) << nCause;
+  ASSERT_EQ(RUNTIME_CLASS(CBitmapObj), p->GetRuntimeClass());
+  CBitmapObj* q = (CBitmapObj*)p;
+  EXPECT_EQ(1, q->m_bCropping);
+  EXPECT_EQ(1, q->m_nCropShape);
+  EXPECT_EQ(1, q->m_bTransparent);
+  EXPECT_EQ(RGB(10, 20, 30), q->m_crTransparent);
+  EXPECT_TRUE(EqualRect(&o.m_rcCrop, &q->m_rcCrop));
+  EXPECT_EQ(36213, q->m_nEffect);
+  EXPECT_EQ(7, q->m_nPhotoIndex);
+  EXPECT_EQ(CString("C:\\x\\pic.bmp"), q->GetSourcePath());
+  ASSERT_EQ(o.GetImageDataSize(), q->GetImageDataSize());
+  EXPECT_EQ(0, memcmp(o.GetImageData(), q->GetImageData(), o.GetImageDataSize()));
+  EXPECT_TRUE(EqualRect(&q->m_rect, &q->m_rcImage));
+  delete p;
+}
+
+TEST_F(BitmapObjTest, UntaggedStoredBlockIsUsedUnchanged) {
+  BYTE* pDib = MakeDib24(4, 3);
+  Bytes data = BlockBytes(pDib, 54 + 12 * 3);
+  DibFree(pDib);
+  PicBytes x;
+  x.Class(42, "CBitmapObj");
+  CommonPart(x, 5, 0, 13);
+  x.W(1).S("").D(1);                     // picture base part
+  x.W(1).D(0xFFFFFF).W(0).D(0).W(0);     // version, colour, crop off, shape, frame 0
+  x.R(0, 0, 80, 60).W(0).R(0, 0, 4, 3);  // full picture, reserved, crop
+  x.D((unsigned)data.size()).Raw(data.data(), data.size());
+  x.D(0).D(36211).D(50).D(50).W(1);
+  MONO_SETTINGS m;
+  memset(&m, 0, sizeof(m));
+  x.Raw(&m, sizeof(m));
+  int nCause;
+  CObject* p = LoadObject(x.b, &nCause);
+  ASSERT_NE(nullptr, p) << nCause;
+  CBitmapObj* q = (CBitmapObj*)p;
+  ASSERT_EQ(data.size(), q->GetImageDataSize());
+  EXPECT_EQ(0, memcmp(data.data(), q->GetImageData(), data.size()));
+  EXPECT_EQ((UINT)PS_NULL, q->m_logpen.lopnStyle);
+  delete p;
+}
+
+std::string FixturePath(const std::string& name) {
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(("wximgimp_fixtures\\" + name).c_str(), MAX_PATH, full, NULL);
+  return n != 0 && n < MAX_PATH ? std::string(full) : std::string();
+}
+
+TEST_F(BitmapObjTest, TurnedJpegPhotoSurvivesSaveAndLoadWithTheSamePixels) {
+  std::string path = FixturePath("photo.jpg");
+  ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << "fixture missing: " << path;
+  CBitmapObj o(CRect(0, 0, 100, 100));
+  ASSERT_TRUE(o.LoadImageFile(path.c_str(), FALSE));
+  ASSERT_NE(nullptr, o.GetJpegBytes());
+  ASSERT_TRUE(o.Rotate(90));
+  Bytes b = StoreObject(&o);
+  char szTemp[MAX_PATH];
+  GetTempPathA(MAX_PATH, szTemp);
+  std::string strTemp = std::string(szTemp) + "ImgTemp.jpg";
+  DeleteFileA(strTemp.c_str());
+  int nCause;
+  CObject* p = LoadObject(b, &nCause);
+  ASSERT_NE(nullptr, p) << nCause;
+  CBitmapObj* q = (CBitmapObj*)p;
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(strTemp.c_str()));
+  EXPECT_EQ(o.GetJpegLength(), q->GetJpegLength());
+  EXPECT_EQ(0, q->GetImageKind());
+  // The decoded, turned picture equals the one that was saved.
+  ASSERT_EQ(o.GetImageDataSize(), q->GetImageDataSize());
+  EXPECT_EQ(0, memcmp(o.GetImageData(), q->GetImageData(), o.GetImageDataSize()));
+  delete p;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+TEST_F(BitmapObjTest, NaturalSizesOfEveryKind) {
+  CBitmapObj o;
+  EXPECT_EQ(48, o.GetNaturalSize().cx);  // no picture
+  o.ReplaceImageData(MakeDib24(33, 21));
+  EXPECT_EQ(33, o.GetNaturalSize().cx);
+  EXPECT_EQ(21, o.GetNaturalSize().cy);
+  // Placeable metafile: box 0..2000 x 0..1000 at 1000 per inch; then 0 per inch.
+  HDC hmdc = CreateMetaFileA(NULL);
+  MoveToEx(hmdc, 0, 0, NULL);
+  LineTo(hmdc, 100, 100);
+  HMETAFILE hmf = CloseMetaFile(hmdc);
+  DWORD cb = 0;
+  BYTE* pWmf = MakePlaceableMetafile(hmf, 2000, 1000, &cb);
+  DeleteMetaFile(hmf);
+  ASSERT_NE(nullptr, pWmf);
+  o.ReplaceImageData(pWmf);
+  EXPECT_EQ(1, o.GetImageKind());
+  EXPECT_EQ(1440, o.GetNaturalSize().cx);
+  EXPECT_EQ(720, o.GetNaturalSize().cy);
+  EXPECT_EQ(0u, o.GetAttributeCaps(WXATTR_ROTATE));
+  ((PLACEABLE_HEADER*)pWmf)->wInch = 0;
+  EXPECT_EQ(0, o.GetNaturalSize().cx);
+  EXPECT_EQ(0, o.GetNaturalSize().cy);
+  // Enhanced metafile with a frame of 2540 x 2540 hundredths of a millimetre.
+  RECT rcFrame = {0, 0, 2540, 2540};
+  HDC hedc = CreateEnhMetaFileA(NULL, NULL, &rcFrame, NULL);
+  Rectangle(hedc, 0, 0, 50, 50);
+  HENHMETAFILE hemf = CloseEnhMetaFile(hedc);
+  UINT n = GetEnhMetaFileBits(hemf, 0, NULL);
+  BYTE* pEmf = DibAlloc(n);
+  GetEnhMetaFileBits(hemf, n, pEmf);
+  DeleteEnhMetaFile(hemf);
+  o.ReplaceImageData(pEmf);
+  EXPECT_EQ(3, o.GetImageKind());
+  EXPECT_EQ(n, o.GetImageDataSize());
+  EXPECT_EQ(720, o.GetNaturalSize().cx);
+  EXPECT_EQ(720, o.GetNaturalSize().cy);
+}
+
+TEST_F(BitmapObjTest, CropDragStopsFiftyShortOfTheOppositeEdge) {
+  CBitmapObj o(CRect(0, 0, 1000, 600));
+  o.ReplaceImageData(MakeDib24(100, 60));
+  o.m_rcFull = CRect(0, 0, 1000, 600);
+  o.m_rcCrop = CRect(0, 0, 100, 60);
+  // Top handle dragged below the bottom edge.
+  o.MoveHandleTo(2, 500, 900, 2);
+  EXPECT_EQ(1, o.m_bCropping);
+  EXPECT_EQ(550, o.m_rect.top);
+  EXPECT_EQ(600, o.m_rect.bottom);
+  EXPECT_EQ(55, o.m_rcCrop.top);
+  // The left handle dragged past the whole picture's left edge stops there.
+  o.MoveHandleTo(4, -300, 0, 2);
+  EXPECT_EQ(0, o.m_rect.left);
+  o.MoveHandleTo(4, 200, 0, 2);
+  EXPECT_EQ(200, o.m_rect.left);
+  EXPECT_EQ(20, o.m_rcCrop.left);
+  // The whole-picture rectangle stays where it was.
+  EXPECT_TRUE(EqualRect(&o.m_rcFull, CRect(0, 0, 1000, 600)));
+}
+
+TEST_F(BitmapObjTest, QuarterTurnAndBackRestoresPixelsAndRectangles) {
+  CBitmapObj o(CRect(100, 100, 300, 220));
+  o.ReplaceImageData(MakeDib24(20, 12));
+  o.m_rcFull = CRect(100, 100, 300, 220);
+  o.m_bCropping = 1;
+  o.m_rcCrop = CRect(2, 3, 10, 12);
+  o.m_rect = o.GetCropOnLabel();
+  Bytes before(o.GetImageData(), o.GetImageData() + o.GetImageDataSize());
+  RECT rcBefore = o.m_rect, rcFullBefore = o.m_rcFull;
+  ASSERT_TRUE(o.Rotate(90));
+  EXPECT_EQ(12, o.GetNaturalSize().cx);
+  EXPECT_EQ(20, o.GetNaturalSize().cy);
+  // Pixel (x, y) of the old picture is at (h - 1 - y, x) after a clockwise
+  // quarter turn, and the crop moved with it.
+  EXPECT_EQ(DibPixel(before.data(), 2, 3), DibPixel(o.GetImageData(), 12 - 1 - 3, 2));
+  EXPECT_TRUE(EqualRect(&o.m_rcCrop, CRect(0, 2, 9, 10)));
+  ASSERT_TRUE(o.Rotate(0));
+  ASSERT_EQ(before.size(), o.GetImageDataSize());
+  EXPECT_EQ(0, memcmp(before.data(), o.GetImageData(), before.size()));
+  EXPECT_TRUE(EqualRect(&o.m_rcCrop, CRect(2, 3, 10, 12)));
+  EXPECT_TRUE(EqualRect(&o.m_rcFull, &rcFullBefore));
+  EXPECT_TRUE(EqualRect(&o.m_rect, &rcBefore));
+  EXPECT_FALSE(o.Rotate(0));
+}
+
+TEST_F(BitmapObjTest, QueryCodesOfThePicture) {
+  CBitmapObj o(CRect(0, 0, 2, 100));
+  EXPECT_EQ(0, o.QueryInfo(18, 1, NULL));  // no picture
+  EXPECT_EQ(1, o.QueryInfo(16, 0, NULL));  // narrower than 5 without picture
+  EXPECT_EQ(2, o.QueryInfo(23, 0, NULL));
+  o.ReplaceImageData(MakeDib1(16, 8, RGB(0, 0, 0), RGB(255, 255, 255)));
+  EXPECT_EQ(0, o.QueryInfo(18, 1, NULL));  // one-bit DIB
+  EXPECT_EQ(1, o.QueryInfo(18, 0, NULL));
+  EXPECT_EQ(0, o.QueryInfo(16, 0, NULL));
+  EXPECT_EQ(0, o.QueryInfo(23, 0, NULL));
+  o.ReplaceImageData(MakeDib24(16, 8));
+  EXPECT_EQ(1, o.QueryInfo(18, 1, NULL));
+  o.m_nEffect = ID_EFFECT_PHOTO;
+  EXPECT_EQ(2, o.QueryInfo(18, 1, NULL));
+  EXPECT_EQ(1024, o.QueryInfo(14, 0, NULL));
+  EXPECT_EQ(2, o.QueryInfo(30, 1 << 10, NULL));
+  CString strPath;
+  o.SetSourcePath("C:\\a\\b.png");
+  EXPECT_EQ(1, o.QueryInfo(25, 0, &strPath));
+  EXPECT_EQ(CString("C:\\a\\b.png"), strPath);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing into DIB sections
+
+struct Canvas {
+  HDC hdc;
+  HBITMAP hbm;
+  HGDIOBJ hOld;
+  DWORD* bits;
+  int w, h;
+  CDC dc;
+  Canvas(int cx, int cy) : w(cx), h(cy) {
+    BITMAPINFO bi;
+    memset(&bi, 0, sizeof(bi));
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    hdc = CreateCompatibleDC(NULL);
+    hbm = CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, (void**)&bits, NULL, 0);
+    hOld = SelectObject(hdc, hbm);
+    for (int i = 0; i < cx * cy; ++i) bits[i] = 0x00C0C0C0;  // grey background
+    dc.Attach(hdc);
+  }
+  ~Canvas() {
+    dc.Detach();
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+  }
+  COLORREF At(int x, int y) {
+    GdiFlush();
+    DWORD v = bits[y * w + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+};
+
+TEST_F(BitmapObjTest, ExactSizeDrawCopiesThePixels) {
+  Canvas c(40, 30);
+  CBitmapObj o(CRect(5, 4, 25, 16));
+  o.ReplaceImageData(MakeDib24(20, 12));
+  o.m_rcFull = o.m_rect;
+  o.Draw(&c.dc, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(DibPixel(o.GetImageData(), x, y), c.At(5 + x, 4 + y)) << x << "," << y;
+  EXPECT_EQ(RGB(192, 192, 192), c.At(4, 4));
+  EXPECT_EQ(RGB(192, 192, 192), c.At(25, 16));
+  EXPECT_FALSE(CBitmapObj::IsScaled(21, 11, 20, 12));
+  EXPECT_TRUE(CBitmapObj::IsScaled(22, 12, 20, 12));
+}
+
+TEST_F(BitmapObjTest, BandsDrawTheSamePixelsAsOneStretch) {
+  // 250 rows: bands 0-100, 90-190, 180-250 from the bottom.
+  Canvas whole(30, 260), banded(30, 260);
+  CBitmapObj o(CRect(0, 0, 24, 250));
+  o.ReplaceImageData(MakeDib24(24, 250));
+  o.m_rcFull = o.m_rect;
+  RECT rcSrc = o.GetSourceRect();
+  ASSERT_TRUE(o.DrawDib(&whole.dc, o.m_rect, 0, rcSrc, FALSE));
+  ASSERT_TRUE(o.DrawDibInBands(&banded.dc, o.m_rect, 0, rcSrc));
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(whole.At(x, y), banded.At(x, y)) << x << "," << y;
+  // With a crop the band pieces still make the cropped picture.
+  Canvas cw(30, 260), cb(30, 260);
+  o.m_bCropping = 1;
+  o.m_rcCrop = CRect(3, 40, 20, 230);
+  RECT rcDest = {0, 0, 17, 190};
+  ASSERT_TRUE(o.DrawDib(&cw.dc, rcDest, 0, o.m_rcCrop, FALSE));
+  ASSERT_TRUE(o.DrawDibInBands(&cb.dc, rcDest, 0, o.m_rcCrop));
+  for (int y = 0; y < 190; ++y)
+    for (int x = 0; x < 17; ++x) ASSERT_EQ(cw.At(x, y), cb.At(x, y)) << x << "," << y;
+  EXPECT_EQ(DibPixel(o.GetImageData(), 3, 40), cb.At(0, 0));
+}
+
+TEST_F(BitmapObjTest, EllipseCropLeavesTheCornersAndTransparencyShowsTheBackground) {
+  Canvas c(40, 40);
+  CBitmapObj o(CRect(0, 0, 40, 40));
+  o.ReplaceImageData(MakeDib24(40, 40));
+  o.m_rcFull = o.m_rect;
+  o.m_rcCrop = CRect(0, 0, 40, 40);
+  o.m_bCropping = 1;
+  o.m_nCropShape = 1;
+  o.Draw(&c.dc, 0);
+  EXPECT_EQ(RGB(192, 192, 192), c.At(1, 1));
+  EXPECT_EQ(RGB(192, 192, 192), c.At(38, 38));
+  EXPECT_EQ(DibPixel(o.GetImageData(), 20, 20), c.At(20, 20));
+  // Transparency: pixels of the transparent colour are not drawn.
+  Canvas t(40, 40);
+  o.m_bCropping = 0;
+  o.m_bTransparent = 1;
+  o.m_crTransparent = DibPixel(o.GetImageData(), 10, 10);
+  o.Draw(&t.dc, 0);
+  EXPECT_EQ(RGB(192, 192, 192), t.At(10, 10));
+  EXPECT_EQ(DibPixel(o.GetImageData(), 11, 10), t.At(11, 10));
+}
+
+TEST_F(BitmapObjTest, OneBitPictureTakesTheContextColours) {
+  // Entry 0 white (brighter): white paper is the background colour and the
+  // set pixels take the text colour, whatever the picture's own colours.
+  Canvas c(16, 8);
+  CBitmapObj o(CRect(0, 0, 16, 8));
+  o.ReplaceImageData(MakeDib1(16, 8, RGB(255, 255, 255), RGB(0, 0, 0)));
+  o.m_rcFull = o.m_rect;
+  c.dc.SetTextColor(RGB(200, 0, 0));
+  c.dc.SetBkColor(RGB(0, 0, 250));
+  o.Draw(&c.dc, 0);
+  EXPECT_EQ(RGB(0, 0, 250), c.At(0, 0));  // (0 + 0) even: entry 0
+  EXPECT_EQ(RGB(200, 0, 0), c.At(1, 0));
+}
+
+TEST_F(BitmapObjTest, MetafilePictureDrawsAndEmptyPictureShowsPlaceholder) {
+  Canvas c(60, 60);
+  RECT rcFrame = {0, 0, 1000, 1000};
+  HDC hedc = CreateEnhMetaFileA(NULL, NULL, &rcFrame, NULL);
+  HBRUSH hbr = CreateSolidBrush(RGB(0, 200, 0));
+  RECT rcFill = {0, 0, 100, 100};
+  FillRect(hedc, &rcFill, hbr);
+  DeleteObject(hbr);
+  HENHMETAFILE hemf = CloseEnhMetaFile(hedc);
+  UINT n = GetEnhMetaFileBits(hemf, 0, NULL);
+  BYTE* pEmf = DibAlloc(n);
+  GetEnhMetaFileBits(hemf, n, pEmf);
+  DeleteEnhMetaFile(hemf);
+  CBitmapObj o(CRect(10, 10, 50, 50));
+  o.ReplaceImageData(pEmf);
+  o.m_rcFull = o.m_rect;
+  o.Draw(&c.dc, 0);
+  EXPECT_EQ(RGB(0, 200, 0), c.At(30, 30));
+  EXPECT_EQ(RGB(192, 192, 192), c.At(5, 5));
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard
+
+// A data object over a data source (both released at the end).
+struct DataPair {
+  COleDataSource* pSource = new COleDataSource;
+  COleDataObject obj;
+  void Attach() { obj.Attach(pSource->GetDataObject(), FALSE); }
+  ~DataPair() {
+    obj.Release();
+    pSource->ExternalRelease();
+  }
+};
+
+TEST_F(BitmapObjTest, DibCopiesAndPastesBack) {
+  CBitmapObj o(CRect(0, 0, 200, 120));
+  o.ReplaceImageData(MakeDib24(20, 12));
+  DataPair d;
+  ASSERT_TRUE(o.CopyToDataSource(d.pSource, 0));
+  d.Attach();
+  CBitmapObj p;
+  ASSERT_TRUE(p.PasteData(&d.obj, 0));
+  ASSERT_EQ(o.GetImageDataSize(), p.GetImageDataSize());
+  EXPECT_EQ(0, memcmp(o.GetImageData() + 14, p.GetImageData() + 14, o.GetImageDataSize() - 14));
+  EXPECT_EQ((UINT)PS_NULL, p.m_logpen.lopnStyle);
+}
+
+TEST_F(BitmapObjTest, EnhancedMetafileIsPreferredOverDib) {
+  DataPair d;
+  CBitmapObj dib(CRect(0, 0, 200, 120));
+  dib.ReplaceImageData(MakeDib24(20, 12));
+  ASSERT_TRUE(dib.CopyToDataSource(d.pSource, 0));
+  RECT rcFrame = {0, 0, 500, 500};
+  HDC hedc = CreateEnhMetaFileA(NULL, NULL, &rcFrame, NULL);
+  Rectangle(hedc, 0, 0, 10, 10);
+  STGMEDIUM stg;
+  memset(&stg, 0, sizeof(stg));
+  stg.tymed = TYMED_ENHMF;
+  stg.hEnhMetaFile = CloseEnhMetaFile(hedc);
+  d.pSource->CacheData(CF_ENHMETAFILE, &stg);
+  d.Attach();
+  CBitmapObj p;
+  EXPECT_EQ(CF_ENHMETAFILE, p.QueryInfo(2, 0, &d.obj));
+  ASSERT_TRUE(p.PasteData(&d.obj, 0));
+  EXPECT_EQ(BMPOBJ_KIND_EMF, p.GetImageKind());
+}
+
+TEST_F(BitmapObjTest, MetafilePictureWithoutWidthBecomesASquareBox) {
+  HDC hmdc = CreateMetaFileA(NULL);
+  Rectangle(hmdc, 0, 0, 10, 10);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+  METAFILEPICT* mp = (METAFILEPICT*)GlobalLock(h);
+  mp->mm = MM_ANISOTROPIC;
+  mp->xExt = 0;
+  mp->yExt = 500;
+  mp->hMF = CloseMetaFile(hmdc);
+  GlobalUnlock(h);
+  STGMEDIUM stg;
+  memset(&stg, 0, sizeof(stg));
+  stg.tymed = TYMED_MFPICT;
+  stg.hMetaFilePict = h;
+  DataPair d;
+  d.pSource->CacheData(CF_METAFILEPICT, &stg);
+  d.Attach();
+  CBitmapObj p;
+  ASSERT_TRUE(p.PasteData(&d.obj, 0));
+  ASSERT_EQ(BMPOBJ_KIND_PLACEABLE, p.GetImageKind());
+  RECT rc;
+  ASSERT_TRUE(GetPlaceableBounds(p.GetImageData(), p.GetImageDataSize(), &rc));
+  EXPECT_TRUE(EqualRect(&rc, CRect(0, 0, 3000, 3000)));
+  // Copied back turned by 90 degrees: the extents change places.
+  p.m_rect = CRect(0, 0, 720, 360);
+  p.m_nAngle = 90;
+  DataPair out;
+  ASSERT_TRUE(p.CopyToDataSource(out.pSource, 0));
+  out.Attach();
+  STGMEDIUM got;
+  FORMATETC fe = {CF_METAFILEPICT, NULL, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+  ASSERT_TRUE(out.obj.GetData(CF_METAFILEPICT, &got, &fe));
+  METAFILEPICT* q = (METAFILEPICT*)GlobalLock(got.hMetaFilePict);
+  EXPECT_EQ(1270, q->xExt);
+  EXPECT_EQ(2540, q->yExt);
+  GlobalUnlock(got.hMetaFilePict);
+  ReleaseStgMedium(&got);
+}
+
+// ---------------------------------------------------------------------------
+// Panel
+
+TEST_F(BitmapObjTest, PanelKeysRoundTripAndFeedNewPictures) {
+  CBitmapPanel panel;
+  panel.m_bCropping = 1;
+  panel.m_nCropShape = 1;
+  panel.m_crTransparent = RGB(9, 8, 7);
+  panel.m_nMonoMethod = 2;
+  panel.m_nRatioRed = 44;
+  panel.SaveSettings();
+  CBitmapPanel loaded;
+  loaded.LoadSettings();
+  EXPECT_EQ(1, loaded.m_bCropping);
+  EXPECT_EQ(1, loaded.m_nCropShape);
+  EXPECT_EQ(RGB(9, 8, 7), loaded.m_crTransparent);
+  EXPECT_EQ(2, loaded.m_nMonoMethod);
+  EXPECT_EQ(44, loaded.m_nRatioRed);
+  EXPECT_EQ(59, loaded.m_nRatioGreen);
+  CBitmapObj o;
+  o.SetAttributes((DWORD)-1, 0, &loaded);
+  EXPECT_EQ(1, o.m_nCropShape);
+  EXPECT_EQ(RGB(9, 8, 7), o.m_crTransparent);
+}
+
+TEST_F(BitmapObjTest, PictureFilterAndPrinterResolutionWithoutDocument) {
+  CString s = CImageObj::BuildPictureFilter();
+  EXPECT_EQ(0, s.Find("All pictures"));
+  EXPECT_EQ(s.GetLength() - 2, s.Find("||"));
+  CBitmapObj o;
+  EXPECT_EQ(360, o.GetPrinterResolution());
+  RECT r = CImageObj::MapRect(CRect(0, 0, 10, 10), CRect(100, 100, 120, 140), CRect(5, 5, 10, 10));
+  EXPECT_TRUE(EqualRect(&r, CRect(110, 120, 120, 140)));
+  RECT z = CImageObj::MapRect(CRect(3, 3, 3, 9), CRect(0, 0, 5, 5), CRect(1, 1, 2, 2));
+  EXPECT_TRUE(EqualRect(&z, CRect(3, 3, 3, 9)));
+}
+
+// ---------------------------------------------------------------------------
+// Picture commands
+
+struct StateRecorder : public CCmdUI {
+  int nEnabled = -1, nChecked = -1;
+  void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
+  void SetCheck(int n) override { nChecked = n; }
+};
+
+int CommandState(CBitmapObj& o, UINT nId, int* pChecked = NULL) {
+  StateRecorder ui;
+  ui.m_nID = nId;
+  ui.DoUpdate(&o, FALSE);
+  if (pChecked) *pChecked = ui.nChecked;
+  return ui.nEnabled;
+}
+
+void Command(CBitmapObj& o, UINT nId) { o.OnCmdMsg(nId, CN_COMMAND, NULL, NULL); }
+
+int g_nPhotoAnswer = IDCANCEL;
+int FakePhotoDialog(CBitmapObj*, int* pnIndex) {
+  *pnIndex = 2;
+  return g_nPhotoAnswer;
+}
+
+TEST_F(BitmapObjTest, AdjustmentsStepByFiveWithinTheRangeAndClearTransparency) {
+  CBitmapObj o(CRect(0, 0, 100, 60));
+  o.ReplaceImageData(MakeDib24(10, 6));
+  o.m_nBrightness = 98;
+  o.m_bTransparent = 1;
+  EXPECT_EQ(1, CommandState(o, ID_PICTURE_BRIGHTER));
+  Command(o, ID_PICTURE_BRIGHTER);
+  EXPECT_EQ(100, o.m_nBrightness);
+  EXPECT_EQ(0, o.m_bTransparent);
+  EXPECT_EQ(0, CommandState(o, ID_PICTURE_BRIGHTER));
+  EXPECT_EQ(1, CommandState(o, ID_PICTURE_DARKER));
+  o.m_nContrast = 3;
+  Command(o, ID_PICTURE_LESSCONTRAST);
+  EXPECT_EQ(0, o.m_nContrast);
+  // Effects: 36216 washes out, 36211 returns to neutral; the current one is
+  // checked.
+  Command(o, ID_EFFECT_MONOCHROME);
+  EXPECT_EQ(95, o.m_nBrightness);
+  EXPECT_EQ(10, o.m_nContrast);
+  int nChecked = -1;
+  EXPECT_EQ(1, CommandState(o, ID_EFFECT_MONOCHROME, &nChecked));
+  EXPECT_EQ(1, nChecked);
+  Command(o, ID_EFFECT_NONE);
+  EXPECT_EQ(50, o.m_nBrightness);
+  EXPECT_EQ(50, o.m_nContrast);
+  // The photo effect disables the adjustments.
+  o.m_nEffect = ID_EFFECT_PHOTO;
+  EXPECT_EQ(0, CommandState(o, ID_PICTURE_DARKER));
+}
+
+TEST_F(BitmapObjTest, OneBitPicturesTakeOnlyNoneAndNegative) {
+  CBitmapObj o(CRect(0, 0, 100, 60));
+  o.ReplaceImageData(MakeDib1(16, 8, RGB(0, 0, 0), RGB(255, 255, 255)));
+  o.m_nBrightness = 70;
+  Command(o, ID_EFFECT_GREY);
+  EXPECT_EQ(ID_EFFECT_NONE, o.m_nEffect);
+  EXPECT_EQ(70, o.m_nBrightness);
+  Command(o, ID_PICTURE_BRIGHTER);
+  EXPECT_EQ(70, o.m_nBrightness);
+  Command(o, ID_EFFECT_NEGATIVE);
+  EXPECT_EQ(ID_EFFECT_NEGATIVE, o.m_nEffect);
+  EXPECT_EQ(50, o.m_nBrightness);
+  EXPECT_EQ(50, o.m_nContrast);
+  // A metafile takes no command at all.
+  CBitmapObj none;
+  EXPECT_EQ(0, CommandState(none, ID_EFFECT_NONE));
+}
+
+TEST_F(BitmapObjTest, CancelledPhotoDialogChangesNothing) {
+  PFN_PHOTO_DIALOG pfnOld = SetPhotoDialogHandler(FakePhotoDialog);
+  CBitmapObj o(CRect(0, 0, 100, 60));
+  o.ReplaceImageData(MakeDib24(10, 6));
+  o.m_bTransparent = 1;
+  g_nPhotoAnswer = IDCANCEL;
+  Command(o, ID_EFFECT_PHOTO);
+  EXPECT_EQ(ID_EFFECT_NONE, o.m_nEffect);
+  EXPECT_EQ(4, o.m_nPhotoIndex);
+  EXPECT_EQ(1, o.m_bTransparent);
+  g_nPhotoAnswer = IDOK;
+  Command(o, ID_EFFECT_PHOTO);
+  EXPECT_EQ(ID_EFFECT_PHOTO, o.m_nEffect);
+  EXPECT_EQ(2, o.m_nPhotoIndex);
+  EXPECT_EQ(0, o.m_bTransparent);
+  SetPhotoDialogHandler(pfnOld);
+}
+
+TEST_F(BitmapObjTest, NegativeEffectDrawsInvertedPixels) {
+  Canvas c(10, 6);
+  CBitmapObj o(CRect(0, 0, 10, 6));
+  o.ReplaceImageData(MakeDib24(10, 6));
+  o.m_rcFull = o.m_rect;
+  o.m_nEffect = ID_EFFECT_NEGATIVE;
+  o.Draw(&c.dc, 0);
+  COLORREF cr = DibPixel(o.GetImageData(), 3, 2);
+  EXPECT_EQ(RGB(255 - GetRValue(cr), 255 - GetGValue(cr), 255 - GetBValue(cr)), c.At(3, 2));
+}
+
+// ---------------------------------------------------------------------------
+// Merge, older binary records and the template profile
+
+// An OLE-object field value holding a paint picture with the bitmap file.
+VARIANT PictureFieldValue(const BYTE* pFile, DWORD cb) {
+  PicBytes ole;
+  ole.D(0x501).D(2).D(7).Raw("PBrush", 7).D(0).D(0).D(cb).Raw(pFile, cb).D(0x501).D(0);
+  const char names[] = "Bitmap Image\0Paintbrush Picture";
+  PicBytes f;
+  f.W(0x1C15).W((unsigned)(4 + sizeof(names))).Raw(names, sizeof(names)).Raw(ole.b.data(), ole.b.size());
+  VARIANT v;
+  VariantInit(&v);
+  SAFEARRAY* psa = SafeArrayCreateVector(VT_UI1, 0, (ULONG)f.b.size());
+  void* pData = NULL;
+  SafeArrayAccessData(psa, &pData);
+  memcpy(pData, f.b.data(), f.b.size());
+  SafeArrayUnaccessData(psa);
+  v.vt = VT_ARRAY | VT_UI1;
+  v.parray = psa;
+  return v;
+}
+
+struct FakePictureValues : public CPictureValueSource {
+  VARIANT value;
+  FakePictureValues() { VariantInit(&value); }
+  ~FakePictureValues() { VariantClear(&value); }
+  void Set(const VARIANT& v) {
+    VariantClear(&value);
+    value = v;
+  }
+  BOOL GetFieldValue(CDBMerge*, CDBFieldItem*, VARIANT* pValue) override {
+    return SUCCEEDED(VariantCopy(pValue, &value));
+  }
+};
+
+TEST_F(BitmapObjTest, MergeShowsTheFirstPictureWholeThenKeepsTheCropInProportion) {
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(NULL)));
+  FakePictureValues values;
+  CPictureValueSource* pOld = SetPictureValueSource(&values);
+  CDBFieldItem item;
+  CBitmapObj o(CRect(0, 0, 400, 240));
+  o.m_pField = &item;
+  BYTE* pA = MakeDib24(20, 12);
+  values.Set(PictureFieldValue(pA, 54 + 60 * 12));
+  o.MergeField(NULL, FALSE);
+  ASSERT_EQ(0, o.GetImageKind());
+  EXPECT_TRUE(EqualRect(&o.m_rcCrop, CRect(0, 0, 20, 12)));
+  EXPECT_EQ(0, o.m_bFitWhole);
+  o.m_bCropping = 1;
+  o.m_rcCrop = CRect(5, 3, 15, 9);
+  BYTE* pB = MakeDib24(40, 24);
+  values.Set(PictureFieldValue(pB, 54 + 120 * 24));
+  o.MergeField(NULL, FALSE);
+  EXPECT_EQ(40, o.GetNaturalSize().cx);
+  EXPECT_TRUE(EqualRect(&o.m_rcCrop, CRect(10, 6, 30, 18)));
+  // A null value clears the picture.
+  VARIANT vNull;
+  VariantInit(&vNull);
+  vNull.vt = VT_NULL;
+  values.Set(vNull);
+  o.MergeField(NULL, FALSE);
+  EXPECT_EQ(nullptr, o.GetImageData());
+  o.m_pField = NULL;
+  SetPictureValueSource(pOld);
+  DibFree(pA);
+  DibFree(pB);
+  OleUninitialize();
+}
+
+// An older binary record: two values, the 24-byte header (flags at 2, the
+// rectangle at 8), one value, the length and the picture bytes.
+Bytes OlderBinaryRecord(BYTE flags, DWORD m, DWORD mClaimed) {
+  BYTE* pDib = MakeDib1(16, 4, RGB(0, 0, 0), RGB(255, 255, 255));
+  PicBytes body;
+  body.W(0).W(0).W(2).W(1).D(mClaimed);
+  body.Raw(pDib + 14, 48 + m);
+  DibFree(pDib);
+  PicBytes x;
+  x.D(0).D(0);
+  x.W(0).B(flags).B(0).W(0).W(0).W(10).W(20).W(18).W(23).D(0).D(0);
+  x.D(0).D((unsigned)body.b.size()).Raw(body.b.data(), body.b.size());
+  return x.b;
+}
+
+TEST_F(BitmapObjTest, OlderBinaryRecordCropsAndRefusesAPixelCountPastTheRecord) {
+  BYTE page[WXLEGACY_PAGE_RECORD_SIZE] = {0};
+  page[106] = 720 & 0xFF;
+  page[107] = 720 >> 8;
+  struct Case {
+    BYTE flags;
+    DWORD claimed;
+    bool picture;
+  } cases[] = {{1, 16, true}, {0, 16, true}, {1, 0x7FFFFFFF, false}, {1, 17, false}};
+  for (const Case& c : cases) {
+    Bytes rec = OlderBinaryRecord(c.flags, 16, c.claimed);
+    rec.push_back(0xAB);  // the next record's first byte
+    CMemFile file(rec.data(), (UINT)rec.size());
+    CBitmapObj o;
+    UINT n = o.ImportLegacyRecord(&file, 3, page);
+    EXPECT_EQ(rec.size() - 1, n);
+    EXPECT_EQ(rec.size() - 1, file.GetPosition());
+    EXPECT_EQ(c.picture, o.GetImageData() != nullptr) << c.claimed;
+    if (c.picture) {
+      EXPECT_EQ(c.flags & 1, o.m_bCropping);
+      RECT rcWant = c.flags ? CRect(2, 1, 10, 4) : CRect(0, 0, 16, 4);
+      EXPECT_TRUE(EqualRect(&o.m_rcCrop, &rcWant));
+    }
+  }
+  // A length past the end of the file reads nothing more.
+  Bytes rec = OlderBinaryRecord(1, 16, 16);
+  rec.resize(rec.size() - 5);
+  CMemFile file(rec.data(), (UINT)rec.size());
+  CBitmapObj o;
+  EXPECT_EQ(0u, o.ImportLegacyRecord(&file, 3, page));
+}
+
+TEST_F(BitmapObjTest, ProfileBitmapTakesANewTildeName) {
+  char szTemp[MAX_PATH];
+  GetTempPathA(MAX_PATH, szTemp);
+  std::string dir = std::string(szTemp) + "picprofile\\";
+  CreateDirectoryA(dir.c_str(), NULL);
+  std::string ini = dir + "label.ini", first = dir + "~label.bmp", second = dir + "~label1.bmp";
+  DeleteFileA(ini.c_str());
+  DeleteFileA(second.c_str());
+  HANDLE h = CreateFileA(first.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  CloseHandle(h);
+  CBitmapObj o(CRect(0, 0, 200, 120));
+  o.ReplaceImageData(MakeDib24(20, 12));
+  ASSERT_TRUE(o.WriteProfile(TRUE, ini.c_str(), "Image1", NULL));
+  char sz[64] = "";
+  GetPrivateProfileStringA("Image1", "ImageFile", "", sz, sizeof(sz), ini.c_str());
+  EXPECT_STREQ("~label1.bmp", sz);
+  std::ifstream in(second, std::ios::binary);
+  Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(o.GetImageDataSize(), written.size());
+  EXPECT_EQ(0, memcmp(o.GetImageData(), written.data(), written.size()));
+  in.close();
+  DeleteFileA(first.c_str());
+  DeleteFileA(second.c_str());
+  DeleteFileA(ini.c_str());
+  RemoveDirectoryA(dir.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Clip shapes of the contents-data library
+
+TEST_F(BitmapObjTest, LibraryShapesAreBoundAndFitted) {
+  ASSERT_TRUE(BindContentsData()) << "KLTdata.dll must lie beside the tests";
+  EXPECT_EQ(1, ContentsDataHasFeature(KLT_FEATURE_CROPSHAPES));
+  CClipShape shape(KLT_FEATURE_CROPSHAPES);
+  RECT rc = {10, 20, 110, 70};
+  ASSERT_EQ(1, shape.LoadShape(1, rc, 0));  // diamond
+  RECT b = CClipShape::GetBounds(shape.GetPolygon(0));
+  EXPECT_TRUE(EqualRect(&b, &rc));
+  // A quarter turn still fills the rectangle.
+  ASSERT_EQ(1, shape.LoadShape(2, rc, 90));
+  b = CClipShape::GetBounds(shape.GetPolygon(0));
+  EXPECT_TRUE(EqualRect(&b, &rc));
+  EXPECT_EQ(0, shape.LoadShape(7, rc, 0));
+  EXPECT_EQ(0, shape.LoadShape(1, CRect(5, 5, 5, 9), 0));
+  EXPECT_EQ(nullptr, shape.GetPolygon(0));
+}
+
+TEST_F(BitmapObjTest, StarCropClipsThePicture) {
+  Canvas c(40, 40);
+  CBitmapObj o(CRect(0, 0, 40, 40));
+  o.ReplaceImageData(MakeDib24(40, 40));
+  o.m_rcFull = o.m_rect;
+  o.m_rcCrop = CRect(0, 0, 40, 40);
+  o.m_bCropping = 1;
+  o.m_nCropShape = 4;  // library shape 3, the star
+  o.Draw(&c.dc, 0);
+  EXPECT_EQ(RGB(192, 192, 192), c.At(20, 36));  // between the two lower points
+  EXPECT_EQ(DibPixel(o.GetImageData(), 20, 20), c.At(20, 20));
+  EXPECT_EQ(RGB(192, 192, 192), c.At(3, 3));
+}
+
+TEST_F(BitmapObjTest, LongFrameKeepsItsEndsAndStretchesTheMiddle) {
+  // The hexagon in a rectangle ten times wider than high: with the ends
+  // kept, its slanted ends stay as steep as in the square.
+  Canvas kept(1000, 100), stretched(1000, 100);
+  CClipShape shape(KLT_FEATURE_CROPSHAPES);
+  kept.dc.SelectStockObject(BLACK_BRUSH);
+  stretched.dc.SelectStockObject(BLACK_BRUSH);
+  RECT rc = {0, 0, 1000, 100};
+  ASSERT_EQ(1, shape.DrawShape(&kept.dc, 4, rc, 0, TRUE));
+  ASSERT_EQ(1, shape.DrawShape(&stretched.dc, 4, rc, 0, FALSE));
+  // At row 10 the kept left end begins at about x 20; stretched at 200.
+  EXPECT_EQ(RGB(192, 192, 192), kept.At(12, 10));
+  EXPECT_EQ(RGB(0, 0, 0), kept.At(30, 10));
+  EXPECT_EQ(RGB(0, 0, 0), kept.At(970, 10));  // the right end mirrors the left
+  EXPECT_EQ(RGB(192, 192, 192), kept.At(990, 10));
+  EXPECT_EQ(RGB(192, 192, 192), stretched.At(30, 10));
+  EXPECT_EQ(RGB(0, 0, 0), stretched.At(500, 10));
+}
+
+TEST_F(BitmapObjTest, ColourSumsChooseBackgroundOrTextAndIndexZeroDrawsNothing) {
+  CClipShape shape(KLT_FEATURE_CROPSHAPES);
+  RECT rc = {0, 0, 40, 40};
+  struct Case {
+    int index;
+    COLORREF want;
+  } cases[] = {{5, RGB(0, 0, 250)}, {4, RGB(200, 0, 0)}};  // sums 384 and 383
+  for (const Case& k : cases) {
+    Canvas c(40, 40);
+    c.dc.SetTextColor(RGB(200, 0, 0));
+    c.dc.SetBkColor(RGB(0, 0, 250));
+    ASSERT_EQ(1, shape.DrawColoured(&c.dc, k.index, rc, 1, 0, 0, 0));
+    EXPECT_EQ(k.want, c.At(20, 20)) << k.index;
+  }
+  Canvas c(40, 40);
+  c.dc.SelectStockObject(BLACK_BRUSH);
+  EXPECT_EQ(0, shape.DrawPair(&c.dc, 0, -1, rc, 0));
+  EXPECT_EQ(RGB(192, 192, 192), c.At(20, 20));
+}
+
+TEST_F(BitmapObjTest, QuickTwoColourOutputHasOnlyBlackAndWhite) {
+  Canvas c(60, 40);
+  CBitmapObj o(CRect(0, 0, 60, 40));
+  o.ReplaceImageData(MakeDib24(30, 20));
+  o.m_rcFull = o.m_rect;
+  ASSERT_TRUE(o.DrawDib(&c.dc, o.m_rect, 0x10000, o.GetSourceRect(), FALSE));
+  int nBlack = 0, nWhite = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) {
+      COLORREF cr = c.At(x, y);
+      ASSERT_TRUE(cr == RGB(0, 0, 0) || cr == RGB(255, 255, 255)) << x << "," << y;
+      (cr == 0 ? nBlack : nWhite)++;
+    }
+  EXPECT_GT(nBlack, 0);
+  EXPECT_GT(nWhite, 0);
+}
+
+TEST_F(BitmapObjTest, ImportFileLoadsThroughATemporaryFileAndAnswersOneOnSuccess) {
+  std::string path = FixturePath("photo.jpg");
+  ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << "fixture missing: " << path;
+  CBitmapObj o(CRect(0, 0, 100, 100));
+  SIZE size = {0, 0};
+  EXPECT_EQ(1, o.ImportFile(path.c_str(), &size));
+  EXPECT_EQ(0, o.GetImageKind());
+  EXPECT_EQ(CString(path.c_str()), o.GetSourcePath());
+  char szTemp[MAX_PATH];
+  GetTempPathA(MAX_PATH, szTemp);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((std::string(szTemp) + "ImgTemp.jpg").c_str()));
+  // Nothing at the address: with a size asked the answer is 0 and 48 x 48;
+  // without one the picture is cleared and the answer is 1.
+  CBitmapObj p;
+  EXPECT_EQ(0, p.ImportFile("C:\\no\\such\\picture.png", &size));
+  EXPECT_EQ(48, size.cx);
+  EXPECT_EQ(CString("C:\\no\\such\\picture.png"), p.GetSourcePath());
+  EXPECT_EQ(1, o.ImportFile("C:\\no\\such\\picture.png", NULL));
+  EXPECT_EQ(nullptr, o.GetImageData());
+}
+
+TEST_F(BitmapObjTest, ContentsBitmapsAreDibSectionsBelow560AndMonochromeFrom560) {
+  struct Case {
+    UINT id;
+    bool dibSection;
+    WORD bits;
+  } cases[] = {{529, true, 24}, {531, true, 24}, {560, false, 1}};
+  for (const Case& c : cases) {
+    CBitmap bitmap;
+    ASSERT_TRUE(LoadContentsBitmap(bitmap, c.id)) << c.id;
+    DIBSECTION ds;
+    memset(&ds, 0, sizeof(ds));
+    int n = GetObject((HBITMAP)bitmap.m_hObject, sizeof(ds), &ds);
+    EXPECT_EQ(c.dibSection, n == (int)sizeof(DIBSECTION)) << c.id;
+    EXPECT_EQ(c.bits, ds.dsBm.bmBitsPixel) << c.id;
+    EXPECT_EQ(16, ds.dsBm.bmWidth);
+  }
+  CBitmap none;
+  EXPECT_FALSE(LoadContentsBitmap(none, 600));
+}
+
+}  // namespace
