@@ -2,6 +2,8 @@
 
 #include "editor/document/DocServices.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/view/EditTool.h"
+#include "platform/wxres42/resource.h"
 
 IMPLEMENT_DYNCREATE(CSelectText, CObject)
 IMPLEMENT_DYNCREATE(CSelectTable, CObject)
@@ -17,6 +19,15 @@ BOOL IsTableObject(CWxObj* pObj) {
 
 void RedrawInView(CWxObj* pObj, CView* pView) {
   if (pObj != NULL && pView != NULL && pView->m_hWnd != NULL) pObj->Invalidate(pView);
+}
+
+BOOL IsTextToolCurrent() {
+  int nTool = GetCurrentToolId();
+  return nTool == TOOL_TEXT || nTool == TOOL_TEXT_VERT;
+}
+
+void SendViewCommand(CView* pView, UINT nID) {
+  if (pView != NULL && pView->m_hWnd != NULL) pView->SendMessage(WM_COMMAND, nID, 0);
 }
 
 }  // namespace
@@ -43,11 +54,25 @@ void CSelectText::Draw(CDC* /*pDC*/, BOOL /*bCaretOnly*/) {
 void CSelectText::Redraw(CView* pView) { RedrawInView(m_pText, pView); }
 
 void CSelectText::OnActivateView(BOOL bActivate, CView* pView, CView* pDeactivateView) {
-  if (m_pText == NULL) return;
-  RedrawInView(m_pText, bActivate ? pView : pDeactivateView);
+  if (bActivate) {
+    if (m_pText == NULL) return;
+    // The text tool follows the text being edited into the active view.
+    if (!IsTextToolCurrent()) SendViewCommand(pView, ID_TOOL_TEXT_EDIT);
+    RedrawInView(m_pText, pView);
+    UpdateCaret(pView, FALSE);
+    if (pView != NULL && pView->m_hWnd != NULL) ::ShowCaret(pView->m_hWnd);
+    return;
+  }
+  if (pDeactivateView != NULL && pDeactivateView->m_hWnd != NULL) ::HideCaret(pDeactivateView->m_hWnd);
+  RedrawInView(m_pText, pDeactivateView);
 }
 
-void CSelectText::UpdateCaret(CView* /*pView*/, BOOL /*bEnterTextTool*/) {}
+void CSelectText::UpdateCaret(CView* pView, BOOL bEnterTextTool) {
+  if (m_pText == NULL || pView == NULL) return;
+  // The caret's place is the text engine's; the record only keeps the text
+  // tool in step with it.
+  if (bEnterTextTool && !IsTextToolCurrent()) SendViewCommand(pView, ID_TOOL_TEXT_EDIT);
+}
 
 CSelectTable::CSelectTable() : m_pTable(NULL), m_nFirst(0), m_nLast(0) {}
 
@@ -66,6 +91,7 @@ BOOL CSelectTable::SetTable(CWxObj* pTable) {
   if (pTable == NULL) return TRUE;
   if (!IsTableObject(pTable)) return FALSE;
   m_pTable = pTable;
+  CEditTool::s_rec.pClicked = pTable;
   return TRUE;
 }
 
@@ -82,6 +108,17 @@ void CSelectTable::Draw(CDC* /*pDC*/) {
 void CSelectTable::Redraw(CView* pView) { RedrawInView(m_pTable, pView); }
 
 void CSelectTable::OnActivateView(BOOL bActivate, CView* pView, CView* pDeactivateView) {
-  if (m_pTable == NULL) return;
-  RedrawInView(m_pTable, bActivate ? pView : pDeactivateView);
+  if (bActivate) {
+    if (m_pTable != NULL) {
+      if (GetCurrentToolId() != TOOL_TABLE) SendViewCommand(pView, ID_TOOL_TABLE);
+      RedrawInView(m_pTable, pView);
+    } else if (GetCurrentToolId() == TOOL_TABLE) {
+      // Back to the select tool: this view edits no table.
+      SendViewCommand(pView, ID_TOOL_SELECT);
+    }
+    CEditTool::s_rec.pClicked = m_pTable;
+    return;
+  }
+  CEditTool::s_rec.pClicked = NULL;
+  RedrawInView(m_pTable, pDeactivateView);
 }

@@ -8,8 +8,10 @@
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/view/EditTool.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/RulerWnd.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -61,6 +63,49 @@ ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_MOUSEWHEEL()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_CHAR()
+ON_WM_CONTEXTMENU()
+ON_WM_TIMER()
+ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnImeStartComposition)
+ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
+ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnImeEndComposition)
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+ON_MESSAGE(WM_WX_SHEETCHANGED, OnSheetProperty)
+ON_MESSAGE(WM_WX_FONTPAGE_REFRESH, OnFontProperty)
+ON_MESSAGE(WM_WX_TEXTLAYOUT_REFRESH, OnTextLayoutProperty)
+ON_MESSAGE(WM_WX_COLOR_PROPERTY, OnColorProperty)
+ON_MESSAGE(WM_WX_SET_MEDIA, OnSetMedia)
+ON_COMMAND(ID_VIEW_CANCEL_EDIT, OnCancelEdit)
+ON_COMMAND_RANGE(ID_OBJ_PROPERTIES, ID_OBJ_PROPERTIES3, OnPropertiesCommand)
+ON_UPDATE_COMMAND_UI_RANGE(ID_OBJ_PROPERTIES, ID_OBJ_PROPERTIES2, OnUpdatePropertiesCommand)
+ON_COMMAND(ID_SHOW_FIELD_BINDING, OnShowFieldBinding)
+ON_COMMAND(ID_TOGGLE_FILLIN, OnToggleObjectFlag)
+ON_UPDATE_COMMAND_UI(ID_TOGGLE_FILLIN, OnUpdateToggleObjectFlag)
+ON_UPDATE_COMMAND_UI_RANGE(33350, 33353, OnUpdateSelectionNoCell)
+ON_COMMAND_RANGE(ID_SELECT_NEXT, ID_SELECT_PREV, OnSelectNext)
+ON_COMMAND(ID_OPEN_LINK, OnOpenLink)
+ON_COMMAND_RANGE(ID_TOOL_SELECT_LOCK, ID_TOOL_SELECT, OnChooseTool)
+ON_COMMAND_RANGE(ID_TOOL_LINE, ID_TOOL_FRAME, OnChooseTool)
+ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT_LOCK, OnUpdateChooseTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_LINE, ID_TOOL_FRAME, OnUpdateChooseTool)
+ON_COMMAND(ID_TOOL_TABLE, OnEnterTableTool)
+ON_COMMAND_RANGE(ID_TOOL_TEXT, ID_TOOL_TEXT_EDIT, OnTextTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_TEXT, ID_TOOL_TEXT_VERT, OnUpdateChooseTool)
+ON_COMMAND_RANGE(ID_TAPE_DETECT_SILENT, ID_TAPE_DETECT, OnTapeDetect)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
+ON_COMMAND(ID_SHOW_VIEW_NOTICE, OnShowNotice)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CWxView::CWxView()
@@ -90,6 +135,14 @@ CWxView::~CWxView() { m_selection.RemoveAll(); }
 CWxDoc* CWxView::GetDocument() const { return DYNAMIC_DOWNCAST(CWxDoc, m_pDocument); }
 
 BOOL CWxView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Commands of the object range are offered to the selected objects first.
+  if (nID >= ID_OBJ_COMMAND_FIRST && nID <= ID_OBJ_COMMAND_LAST && pHandlerInfo == NULL) {
+    if (nCode == (int)CN_COMMAND && RouteObjectCommand(nID)) return TRUE;
+    if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL) {
+      OnUpdateObjectCommand((CCmdUI*)pExtra);
+      return TRUE;
+    }
+  }
   return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -388,6 +441,12 @@ void CWxView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
     OnUpdate(NULL, VIEWHINT_TABLE, NULL);
     m_selText.OnActivateView(bActivate, pActivateView, pDeactiveView);
     m_selTable.OnActivateView(bActivate, pActivateView, pDeactiveView);
+  }
+  if (!bActivate) {
+    // Drawing and selecting end with the activation; the text and table
+    // tools stay with their records.
+    int nTool = GetCurrentToolId();
+    if (nTool != TOOL_TEXT && nTool != TOOL_TEXT_VERT && nTool != TOOL_TABLE) CEditTool::CancelCurrentTool(this);
   }
   if (bActivate) {
     if (g_pFrameServices != NULL) g_pFrameServices->ShowZoom(m_nZoom);

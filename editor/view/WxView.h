@@ -31,6 +31,12 @@ enum {
   WM_WX_TEXTLAYOUT_REFRESH = 0x47C,
   WM_WX_STAMP_ZOOM = 0x469,
 };
+// Messages the property dock sends to the view (0x479 sheet, 0x47A font and
+// 0x47C text layout share their numbers with the refresh requests).
+enum {
+  WM_WX_COLOR_PROPERTY = 0x47D,
+  WM_WX_SET_MEDIA = 0x481,
+};
 // Control-bar id of the main window's floating palette bar.
 enum { ID_PALETTE_BAR = 59505 };
 
@@ -156,5 +162,67 @@ class CWxView : public CScrollView {
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnMouseWheel(UINT fFlags, short zDelta, CPoint point);
+
+  // --- Input routed to the current tool (WxViewInput.cpp) ---------------------
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg LRESULT OnImeStartComposition(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnImeEndComposition(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  void OnAutoScroll();
+
+  // --- Property-dock messages ----------------------------------------------------
+  afx_msg LRESULT OnSheetProperty(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFontProperty(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTextLayoutProperty(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorProperty(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetMedia(WPARAM wParam, LPARAM lParam);
+
+  // --- Commands ----------------------------------------------------------------------
+  afx_msg void OnCancelEdit();
+  afx_msg void OnChooseTool(UINT nID);
+  afx_msg void OnUpdateChooseTool(CCmdUI* pCmdUI);
+  afx_msg void OnEnterTableTool();
+  afx_msg void OnTextTool(UINT nID);
+  afx_msg void OnToggleObjectFlag();
+  afx_msg void OnUpdateToggleObjectFlag(CCmdUI* pCmdUI);
+  afx_msg void OnSelectNext(UINT nID);
+  afx_msg void OnSelectAll();
+  afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+  afx_msg void OnShowFieldBinding();
+  afx_msg void OnPropertiesCommand(UINT nID);
+  afx_msg void OnUpdatePropertiesCommand(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSelectionNoCell(CCmdUI* pCmdUI);
+  afx_msg void OnOpenLink();
+  afx_msg void OnTapeDetect(UINT nID);
+  afx_msg void OnShowNotice();
+  afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
+  // Offers an object command to the selected objects; TRUE when one took it.
+  BOOL RouteObjectCommand(UINT nID);
+  void OnUpdateObjectCommand(CCmdUI* pCmdUI);
+  // Tape query for timers 3 and 4 and the commands: the media id found or 0.
+  int QueryTapeMedia();
+  void ApplyTapeMedia(int nMedia);
   DECLARE_MESSAGE_MAP()
+
+ public:
+  // Attribute changes from the property dock (message, wParam, lParam).
+  LRESULT ApplyToDefaults(UINT nMsg, WPARAM wParam, LPARAM lParam);
+  CWxObj* ApplyToEditedText(DWORD dwFlags, WPARAM wParam, LPARAM lParam);
+  BOOL ApplyToSelection(DWORD dwFlags, WPARAM wParam, LPARAM lParam);
+  // Builds the context menu for a right click at the screen point (the
+  // caller destroys it; null when the current tool shows none or an object
+  // showed its own). *pbOwn is set when an object showed its own.
+  HMENU BuildContextMenu(CPoint ptScreen, BOOL* pbOwn);
 };

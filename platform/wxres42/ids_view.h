@@ -12,3 +12,65 @@
 #define IDC_PAGE_CONTROL_LAST 42864
 #define IDW_RULER_HORZ_FIRST 42400
 #define IDW_RULER_VERT_FIRST 42600
+
+// Commands of the label view.
+#define ID_VIEW_CANCEL_EDIT 32768
+#define ID_STORE_PARTS 32809
+#define ID_OBJ_PROPERTIES 32901
+#define ID_OBJ_PROPERTIES2 32902
+#define ID_OBJ_PROPERTIES3 32903
+#define ID_REPLACE_PICTURE 32910
+#define ID_TEXT_CONVERT 32911
+#define ID_SHOW_FIELD_BINDING 32913
+#define ID_CONVERT_TO_TEXT 32923
+#define ID_CONVERT_TO_ARRANGED 32925
+#define ID_TOGGLE_FILLIN 32926
+#define ID_OBJ_PROPS_PAGE 33002
+#define ID_TABLE_PROPS 33003
+#define ID_VIEW_ZOOM_LIST 33016
+#define ID_TEXT_TOOL_CHOSEN 33053
+#define ID_TEXT_PARAGRAPH 33112
+#define ID_PRINTABLE_ONLY 33205
+#define ID_SELECTION_ITEM 33206
+#define ID_CUTLINE_ANCHOR 33208
+#define ID_SELECT_NEXT 33360
+#define ID_SELECT_PREV 33361
+#define ID_VIEW_ZOOM_CYCLE 33370
+#define ID_OPEN_LINK 33503
+#define ID_TOOL_SELECT_LOCK 34001
+#define ID_TOOL_SELECT 34002
+#define ID_TOOL_TABLE 34003
+#define ID_TOOL_TEXT 34010
+#define ID_TOOL_TEXT_VERT 34011
+#define ID_TOOL_TEXT_EDIT 34012
+#define ID_TOOL_LINE 34020
+#define ID_TOOL_RECT 34021
+#define ID_TOOL_ROUNDRECT 34022
+#define ID_TOOL_ELLIPSE 34023
+#define ID_TOOL_FREEHAND 34024
+#define ID_TOOL_POLYGON 34025
+#define ID_TOOL_FRAME 34026
+#define ID_TEXT_CONVERT_FIRST 34210
+#define ID_TEXT_CONVERT_LAST 34211
+#define ID_SHOW_VIEW_NOTICE 35000
+#define ID_TAPE_DETECT_SILENT 35010
+#define ID_TAPE_DETECT 35011
+#define ID_PICTURE_HANDLES 36250
+#define ID_OBJ_COMMAND_FIRST 36000
+#define ID_OBJ_COMMAND_LAST 39999
+
+// Context menu of the label view: popups 0 the view menu, 1 the common
+// items, 2 the text conversion popup, 3 the cut-line popup.
+#define IDR_VIEW_CONTEXT 200
+// The zoom list dialog and its list box; the zoom combo's control id.
+#define IDD_ZOOM_LIST 362
+#define IDC_ZOOM_LIST 2301
+#define IDC_ZOOM_COMBO 2300
+// Texts of the zoom list: a percentage, the fit entry, the printer-dot entry.
+#define IDS_ZOOM_PERCENT 1254
+#define IDS_ZOOM_FIT 1263
+#define IDS_ZOOM_PRINTER_DOT 1302
+// The label view's notice (command 35000).
+#define IDS_VIEW_NOTICE 1325
+// No tape, or no media matching the loaded tape.
+#define IDS_NO_TAPE_FOUND 12158

@@ -12,6 +12,8 @@
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/LayoutSplitWnd.h"
+#include "editor/document/DocServices.h"
+#include "editor/view/EditTool.h"
 #include "editor/view/RulerWnd.h"
 #include "editor/view/tests/ViewTestFixture.h"
 #include "platform/wxres42/resource.h"
@@ -256,6 +258,56 @@ TEST_F(LabelWindow, RulersInsetThePanes) {
   EXPECT_EQ(RectIn(m_pLayout, pV->m_hWnd).Width(), 0);
   m_pLayout->SetRulersVisible(TRUE, TRUE);
   EXPECT_EQ(RectIn(m_pLayout, m_pLabelView->m_hWnd).TopLeft(), CPoint(rw, rh));
+}
+
+// The rulers follow the pointer: a mouse move in the active label view
+// posts its layout position to the layout split window, which moves the
+// rulers' marks there; losing the focus takes the marks away.
+TEST_F(LabelWindow, RulersFollowThePointer) {
+  CRulerWnd* pH = m_pLayout->GetPaneRuler(0, 0, RULER_KIND_HORZ);
+  CRulerWnd* pV = m_pLayout->GetPaneRuler(0, 0, RULER_KIND_VERT);
+  ASSERT_TRUE(pH != NULL && pV != NULL);
+  m_pLabelView->m_bActive = 1;
+  POINT pt = {720, 1440};
+  m_pLabelView->LayoutToClient(&pt);
+  m_pLabelView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  MSG msg;
+  while (::PeekMessage(&msg, m_pLayout->m_hWnd, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(pH->m_nMarks[1], pt.x);
+  EXPECT_EQ(pV->m_nMarks[1], pt.y);
+  m_pLabelView->SendMessage(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(pH->m_nMarks[1], -1);
+  EXPECT_EQ(pV->m_nMarks[1], -1);
+  m_pLabelView->m_bActive = 0;
+}
+
+// Autoscroll (timer 2): a pointer below the view scrolls it down one line
+// through the splitter; over the object dock nothing happens.
+TEST_F(LabelWindow, AutoscrollStopsOverTheObjectDock) {
+  CEditTool::s_rec.nCurrentTool = TOOL_SELECT;
+  m_pMain->ShowWindow(SW_SHOWNOACTIVATE);
+  CRect rcView;
+  m_pLabelView->GetClientRect(&rcView);
+  m_pLabelView->ClientToScreen(&rcView);
+  CPoint ptBelow(rcView.left + 40, rcView.bottom + 3);
+  ASSERT_TRUE(::SetCursorPos(ptBelow.x, ptBelow.y));
+  CPoint ptStart = m_pLabelView->GetScrollPosition();
+  m_pLabelView->SendMessage(WM_TIMER, VIEW_TIMER_AUTOSCROLL, 0);
+  CPoint ptScrolled = m_pLabelView->GetScrollPosition();
+  EXPECT_GT(ptScrolled.y, ptStart.y);
+  EXPECT_EQ(ptScrolled.x, ptStart.x);
+  // The object dock under the pointer stops it.
+  CRect rcDock(ptBelow.x - 10, ptBelow.y - 10, ptBelow.x + 10, ptBelow.y + 10);
+  m_pMain->ScreenToClient(&rcDock);
+  CWnd dock;
+  ASSERT_TRUE(dock.Create("STATIC", "", WS_CHILD | WS_VISIBLE, rcDock, m_pMain, ID_OBJECT_DOCK));
+  m_pLabelView->SendMessage(WM_TIMER, VIEW_TIMER_AUTOSCROLL, 0);
+  EXPECT_EQ(m_pLabelView->GetScrollPosition(), ptScrolled);
+  dock.DestroyWindow();
+  // Inside the view (shrunk by one pixel) nothing happens either.
+  ASSERT_TRUE(::SetCursorPos(rcView.left + 40, rcView.bottom - 2));
+  m_pLabelView->SendMessage(WM_TIMER, VIEW_TIMER_AUTOSCROLL, 0);
+  EXPECT_EQ(m_pLabelView->GetScrollPosition(), ptScrolled);
 }
 
 // A new column gets its own rulers; only the first column has page

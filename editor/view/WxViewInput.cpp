@@ -1,0 +1,794 @@
+// The label view's input routing and commands: mouse, key, input-method
+// and timer messages reach the current mouse tool; the tool commands, the
+// object commands offered to the selection, the context menu, autoscroll,
+// tape detection and the property dock's attribute messages.
+#include "bkgrtheme/WxBkgr2.h"
+#include "editor/document/DocServices.h"
+#include "editor/document/LayoutPage.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/document/SummaryInfo.h"
+#include "editor/document/UndoList.h"
+#include "editor/document/WxDoc.h"
+#include "editor/objects/base/WxOleObj.h"
+#include "editor/objects/base/WxPanel.h"
+#include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/shapes/Cutline.h"
+#include "editor/printing/PrinterInfo.h"
+#include "editor/text/FontObj.h"
+#include "editor/text/FontPanel.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/NoticeDlg.h"
+#include "editor/ui/PathUtil.h"
+#include "editor/view/EditTool.h"
+#include "editor/view/ViewServices.h"
+#include "editor/view/WxView.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+CViewTapeServices* g_pTapeServices = NULL;
+
+void DefaultShellOpen(LPCSTR pszText) { ::ShellExecuteA(NULL, "open", pszText, NULL, NULL, SW_SHOWNORMAL); }
+
+PFN_VIEW_SHELL_OPEN g_pfnShellOpen = DefaultShellOpen;
+
+// The tape-query nesting counter: 1 while a timer tick queries the tape.
+BYTE g_nTapeQuery = 0;
+
+BOOL ViewKeyDown(int nVirtKey) { return (::GetKeyState(nVirtKey) & 0x8000) != 0; }
+
+CEditTool* CurrentTool() { return CEditTool::FindTool(CEditTool::s_rec.nCurrentTool); }
+
+// The tool id a tool command stands for (-1 for none).
+int ToolIdOfCommand(UINT nID) {
+  switch (nID) {
+    case ID_TOOL_SELECT_LOCK:
+      return TOOL_SELECT;
+    case ID_TOOL_LINE:
+      return TOOL_LINE;
+    case ID_TOOL_RECT:
+      return TOOL_RECT;
+    case ID_TOOL_ROUNDRECT:
+      return TOOL_ROUNDRECT;
+    case ID_TOOL_ELLIPSE:
+      return TOOL_ELLIPSE;
+    case ID_TOOL_POLYGON:
+      return TOOL_POLYGON;
+    case ID_TOOL_FREEHAND:
+      return TOOL_FREEHAND;
+    case ID_TOOL_FRAME:
+      return TOOL_FRAME;
+    case ID_TOOL_TEXT:
+      return TOOL_TEXT;
+    case ID_TOOL_TEXT_VERT:
+      return TOOL_TEXT_VERT;
+  }
+  return -1;
+}
+
+BOOL IsTableObj(CWxObj* pObj) {
+  CWxObjList cells;
+  BOOL bTable = pObj != NULL && GetTableCellObjects(pObj, cells);
+  cells.RemoveAll();
+  return bTable;
+}
+
+// Inserts before the item with command nBefore of hTarget: every item of
+// hSource (bAll) or the popup hSource itself (with the text). Nothing
+// happens when the target lacks the item. Inserted popups are taken out of
+// their source menu so that each menu is destroyed once.
+BOOL MenuHasCommand(HMENU hMenu, UINT nID) { return ::GetMenuState(hMenu, nID, MF_BYCOMMAND) != (UINT)-1; }
+
+void InsertItemsBefore(HMENU hTarget, UINT nBefore, HMENU hSource) {
+  if (hSource == NULL || !MenuHasCommand(hTarget, nBefore)) return;
+  while (::GetMenuItemCount(hSource) > 0) {
+    char szText[256] = "";
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+    mii.dwTypeData = szText;
+    mii.cch = sizeof(szText);
+    if (!::GetMenuItemInfoA(hSource, 0, TRUE, &mii)) break;
+    // Take a popup out of the source before it moves into the target.
+    if (mii.hSubMenu != NULL) ::RemoveMenu(hSource, 0, MF_BYPOSITION);
+    mii.dwTypeData = szText;
+    ::InsertMenuItemA(hTarget, nBefore, FALSE, &mii);
+    if (mii.hSubMenu == NULL) ::DeleteMenu(hSource, 0, MF_BYPOSITION);
+  }
+}
+
+void InsertPopupBefore(HMENU hTarget, UINT nBefore, HMENU hParent, int nIndex, BOOL bSeparator) {
+  if (hParent == NULL || !MenuHasCommand(hTarget, nBefore)) return;
+  HMENU hPopup = ::GetSubMenu(hParent, nIndex);
+  if (hPopup == NULL) return;
+  char szText[256] = "";
+  ::GetMenuStringA(hParent, nIndex, szText, sizeof(szText), MF_BYPOSITION);
+  ::RemoveMenu(hParent, nIndex, MF_BYPOSITION);
+  if (bSeparator) ::InsertMenuA(hTarget, nBefore, MF_BYCOMMAND | MF_SEPARATOR, 0, NULL);
+  ::InsertMenuA(hTarget, nBefore, MF_BYCOMMAND | MF_POPUP | MF_STRING, (UINT_PTR)hPopup, szText);
+}
+
+}  // namespace
+
+CViewTapeServices* SetViewTapeServices(CViewTapeServices* pServices) {
+  CViewTapeServices* pOld = g_pTapeServices;
+  g_pTapeServices = pServices;
+  return pOld;
+}
+
+CViewTapeServices* GetViewTapeServices() { return g_pTapeServices; }
+
+PFN_VIEW_SHELL_OPEN SetViewShellOpen(PFN_VIEW_SHELL_OPEN pfn) {
+  PFN_VIEW_SHELL_OPEN pOld = g_pfnShellOpen;
+  g_pfnShellOpen = pfn != NULL ? pfn : DefaultShellOpen;
+  return pOld;
+}
+
+CString ChooseLinkTarget(LPCSTR pszText, LPCSTR pszSupport) {
+  CString str = pszText != NULL ? pszText : "";
+  str.TrimLeft();
+  // Only an address goes to the shell: any other text could name a program.
+  if (str.IsEmpty() || GetUrlKind(str) == 0) {
+    str = pszSupport != NULL ? pszSupport : "";
+    str.TrimLeft();
+  }
+  return str;
+}
+
+// --- Focus and mouse -----------------------------------------------------------------
+
+void CWxView::OnSetFocus(CWnd* pOldWnd) {
+  CWxDoc* pDoc = GetDocument();
+  COleClientItem* pItem = pDoc != NULL ? pDoc->GetInPlaceActiveItem(this) : NULL;
+  // An item active in place keeps the focus in its own window; our items
+  // have none, so the view takes it.
+  (void)pItem;
+  CScrollView::OnSetFocus(pOldWnd);
+}
+
+void CWxView::OnKillFocus(CWnd* pNewWnd) {
+  CScrollView::OnKillFocus(pNewWnd);
+  // The rulers stop showing a position.
+  CWnd* pParent = GetParent();
+  if (pParent != NULL && pParent->m_hWnd != NULL) pParent->SendMessage(0x465, (WPARAM)this, 0);
+}
+
+void CWxView::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!m_bActive) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool == NULL) return;
+  pTool->OnLButtonDown(this, nFlags, point);
+  CEditTool::NotifyPosition(this, point);
+}
+
+void CWxView::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (!m_bActive) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool == NULL) return;
+  pTool->OnLButtonUp(this, nFlags, point);
+  CEditTool::NotifyPosition(this, point);
+}
+
+void CWxView::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_bActive) {
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    return;
+  }
+  CEditTool* pTool = CurrentTool();
+  if (pTool == NULL) return;
+  pTool->OnMouseMove(this, nFlags, point);
+  CEditTool::NotifyPosition(this, point);
+}
+
+void CWxView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (!m_bActive) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool != NULL) pTool->OnLButtonDblClk(this, nFlags, point);
+}
+
+void CWxView::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (!m_bActive) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool != NULL) pTool->OnRButtonDown(this, nFlags, point);
+}
+
+// --- Keys and input method ---------------------------------------------------------------
+
+void CWxView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!m_bActive || ::GetCapture() != NULL) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool != NULL) pTool->OnKeyDown(this, nChar, nRepCnt, nFlags);
+}
+
+void CWxView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!m_bActive || ::GetCapture() != NULL) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool != NULL) pTool->OnKeyUp(this, nChar, nRepCnt, nFlags);
+}
+
+void CWxView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!m_bActive || ::GetCapture() != NULL) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool != NULL) pTool->OnChar(this, nChar, nRepCnt, nFlags);
+}
+
+LRESULT CWxView::OnImeStartComposition(WPARAM, LPARAM) {
+  ::HideCaret(m_hWnd);
+  return Default();
+}
+
+LRESULT CWxView::OnImeComposition(WPARAM wParam, LPARAM lParam) {
+  const CAppSettings* pSettings = GetAppSettings();
+  if (pSettings != NULL && pSettings->CodePage != 0) {
+    CEditTool* pTool = CurrentTool();
+    if (pTool != NULL) pTool->OnImeComposition(this, wParam, lParam);
+  }
+  return Default();
+}
+
+LRESULT CWxView::OnImeEndComposition(WPARAM, LPARAM) {
+  m_selText.UpdateCaret(this, FALSE);
+  return Default();
+}
+
+LRESULT CWxView::OnImeChar(WPARAM, LPARAM) {
+  const CAppSettings* pSettings = GetAppSettings();
+  if (pSettings != NULL && pSettings->CodePage != 0) return 0;
+  return Default();
+}
+
+// --- Timers: autoscroll and delayed tape detection -------------------------------------------
+
+void CWxView::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == VIEW_TIMER_AUTOSCROLL) {
+    OnAutoScroll();
+  } else if (nIDEvent == 3 || nIDEvent == 4) {
+    g_nTapeQuery++;
+    int nMedia = QueryTapeMedia();
+    KillTimer(nIDEvent);
+    g_nTapeQuery = 0;
+    if (nMedia != 0) {
+      BOOL bPreview = g_pTapeServices != NULL && g_pTapeServices->IsInPrintPreview();
+      if (m_bActive || bPreview) ApplyTapeMedia(nMedia);
+    } else if (nIDEvent == 4) {
+      AfxMessageBox(IDS_NO_TAPE_FOUND, MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  Default();
+}
+
+void CWxView::OnAutoScroll() {
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  // Nothing while the pointer is over the object dock.
+  CWnd* pMain = AfxGetMainWnd();
+  CWnd* pDock = pMain != NULL && pMain->m_hWnd != NULL ? pMain->GetDescendantWindow(ID_OBJECT_DOCK, TRUE) : NULL;
+  if (pDock != NULL && pDock->IsWindowVisible()) {
+    CRect rcDock;
+    pDock->GetWindowRect(&rcDock);
+    if (rcDock.PtInRect(pt)) return;
+  }
+  ScreenToClient(&pt);
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(1, 1);
+  if (rc.PtInRect(pt)) return;
+  UINT nFlags = (ViewKeyDown(VK_SHIFT) ? MK_SHIFT : 0) | (ViewKeyDown(VK_LBUTTON) ? MK_LBUTTON : 0);
+  UINT nCode = pt.x < rc.left ? SB_LINELEFT : (pt.x >= rc.right ? SB_LINERIGHT : 0xFF);
+  nCode |= (pt.y < rc.top ? SB_LINEUP : (pt.y >= rc.bottom ? SB_LINEDOWN : 0xFF)) << 8;
+  CSplitterWnd* pSplitter = GetParentSplitter();
+  CEditTool* pTool = CurrentTool();
+  if (pSplitter == NULL || pTool == NULL) return;
+  const POINT ptLast = CEditTool::s_rec.ptLast;
+  pTool->DrawDragFeedback(this, ptLast.x, ptLast.y);
+  pSplitter->DoScroll(this, nCode, TRUE);
+  pTool->DrawDragFeedback(this, ptLast.x, ptLast.y);
+  pTool->OnMouseMove(this, nFlags, pt);
+}
+
+int CWxView::QueryTapeMedia() {
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet == NULL || g_pTapeServices == NULL) return 0;
+  char szMedia[128] = "";
+  if (pSheet->m_pPrinter != NULL)
+    pSheet->m_pPrinter->GetMediaName(szMedia, sizeof(szMedia), FALSE, pSheet->m_nWidth, pSheet->m_nLength, 1,
+                                     (WORD)pSheet->m_nMediaId);
+  int nWidth = 0, nKind = 0;
+  if (!g_pTapeServices->QueryTape(pSheet, szMedia, &nWidth, &nKind)) return 0;
+  return g_pTapeServices->LookupMediaId(pSheet, nWidth, nKind);
+}
+
+void CWxView::ApplyTapeMedia(int nMedia) {
+  OnSetMedia((WPARAM)nMedia, 0);
+  if (g_pTapeServices == NULL || !g_pTapeServices->IsAddinFlagSet()) return;
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet != NULL && pSheet->m_nTheme != 0) pDoc->ApplyTheme(0);
+  CWnd* pMain = AfxGetMainWnd();
+  if (!g_pTapeServices->IsAddinMode() && pMain != NULL && pMain->m_hWnd != NULL)
+    pMain->SendMessage(WM_COMMAND, ID_APPLY_DEFAULT_STYLE, 0);
+}
+
+void CWxView::OnTapeDetect(UINT nID) {
+  if (g_pTapeServices == NULL || !g_pTapeServices->IsTapeDetectionAvailable()) return;
+  int nMedia = QueryTapeMedia();
+  if (nMedia != 0) {
+    ApplyTapeMedia(nMedia);
+    return;
+  }
+  g_nTapeQuery = 0;
+  SetTimer(nID == ID_TAPE_DETECT ? 4 : 3, 1000, NULL);
+}
+
+// --- Notice and print state ------------------------------------------------------------------
+
+void CWxView::OnShowNotice() {
+  if (m_hWnd == NULL || !IsWindowVisible()) return;
+  CNoticeDlg dlg(this);
+  dlg.m_nMsgID = IDS_VIEW_NOTICE;
+  dlg.DoModal();  // honours the message's do-not-show-again flag
+}
+
+void CWxView::OnUpdatePrint(CCmdUI* pCmdUI) {
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet != NULL && (pSheet->GetMediaFlags() & 0x8000))
+    pCmdUI->Enable(FALSE);
+  else
+    pCmdUI->ContinueRouting();  // the print commands' own handlers decide
+}
+
+// --- Tool commands ---------------------------------------------------------------------------
+
+void CWxView::OnChooseTool(UINT nID) {
+  CEditTool::CancelCurrentTool(this);
+  TOOL_INTERACTION& rec = CEditTool::s_rec;
+  int nTarget = TOOL_SELECT;
+  switch (nID) {
+    case ID_TOOL_SELECT:
+      if (rec.nCurrentTool == TOOL_SELECT) return;
+      break;
+    case ID_TOOL_LINE:
+    case ID_TOOL_RECT:
+    case ID_TOOL_ROUNDRECT:
+    case ID_TOOL_ELLIPSE:
+    case ID_TOOL_FREEHAND:
+    case ID_TOOL_POLYGON:
+    case ID_TOOL_FRAME:
+      nTarget = ToolIdOfCommand(nID);
+      break;
+    default:
+      // The sticky select command: the flag inverts.
+      rec.nCurrentTool = rec.bSticky ? 11 : TOOL_SELECT;
+      break;
+  }
+  rec.bSticky = nTarget == rec.nCurrentTool;
+  rec.nCurrentTool = nTarget;
+}
+
+void CWxView::OnUpdateChooseTool(CCmdUI* pCmdUI) {
+  int nTool = ToolIdOfCommand(pCmdUI->m_nID);
+  BOOL bCheck = nTool >= 0 && nTool == CEditTool::s_rec.nCurrentTool;
+  if (bCheck && pCmdUI->m_nID == ID_TOOL_SELECT_LOCK) {
+    const CAppSettings* pSettings = GetAppSettings();
+    BOOL bInPlace = pSettings != NULL && (pSettings->EditTextInPlace & 1);
+    bCheck = CEditTool::s_rec.bSticky || !bInPlace;
+  }
+  pCmdUI->SetCheck(bCheck ? 1 : 0);
+}
+
+void CWxView::OnEnterTableTool() {
+  CEditTool::CancelCurrentTool(this);
+  CEditTool::s_rec.nCurrentTool = TOOL_TABLE;
+  CEditTool::s_rec.bSticky = TRUE;
+  m_nHandleMode = 2;
+}
+
+void CWxView::OnTextTool(UINT nID) {
+  TOOL_INTERACTION& rec = CEditTool::s_rec;
+  if (rec.nCurrentTool != TOOL_TEXT && rec.nCurrentTool != TOOL_TEXT_VERT) CEditTool::CancelCurrentTool(this);
+  rec.bSticky = TRUE;
+  rec.nCurrentTool = nID == ID_TOOL_TEXT_VERT ? TOOL_TEXT_VERT : TOOL_TEXT;
+  if (nID != ID_TOOL_TEXT_EDIT) {
+    CEditTool* pTool = CurrentTool();
+    if (pTool != NULL) pTool->BeginTextEntry(this, nID == ID_TOOL_TEXT_VERT);
+  }
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain != NULL && pMain->m_hWnd != NULL) pMain->PostMessage(WM_COMMAND, ID_TEXT_TOOL_CHOSEN, 0);
+}
+
+void CWxView::OnCancelEdit() {
+  CWxDoc* pDoc = GetDocument();
+  COleClientItem* pItem = pDoc != NULL ? pDoc->GetInPlaceActiveItem(this) : NULL;
+  if (pItem != NULL) pItem->Close();
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  OnChooseTool(ID_TOOL_SELECT);
+}
+
+void CWxView::OnPropertiesCommand(UINT nID) {
+  int nTool = CEditTool::s_rec.nCurrentTool;
+  BOOL bOne = m_selection.GetCount() == 1 && (nTool == TOOL_SELECT || nTool == TOOL_TABLE);
+  if (!bOne && GetEditObject() == NULL) return;
+  CEditTool* pTool = CurrentTool();
+  if (pTool != NULL) pTool->OnPropertiesCommand(this, nID);
+}
+
+void CWxView::OnUpdatePropertiesCommand(CCmdUI* pCmdUI) {
+  int nTool = CEditTool::s_rec.nCurrentTool;
+  BOOL bOne = m_selection.GetCount() == 1 && (nTool == TOOL_SELECT || nTool == TOOL_TABLE);
+  pCmdUI->Enable(bOne || GetEditObject() != NULL);
+}
+
+// --- Selection commands -----------------------------------------------------------------------
+
+void CWxView::OnToggleObjectFlag() {
+  for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = m_selection.GetNextObj(pos);
+    pObj->m_dwFlags = pObj->m_dwFlags == 0 ? 1 : 0;
+  }
+}
+
+void CWxView::OnUpdateToggleObjectFlag(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(!m_selection.IsEmpty());
+  pCmdUI->SetCheck(!m_selection.IsEmpty() && m_selection.GetHeadObj()->m_dwFlags != 0);
+}
+
+void CWxView::OnSelectNext(UINT nID) { SelectNextObject(nID); }
+
+void CWxView::OnSelectAll() {
+  CWxObj* pEdit = GetEditObject();
+  if (pEdit != NULL) {
+    // The text engine keeps the range; the whole text is 0 to the end.
+    m_selText.m_nSelStart = m_selText.m_nAnchor = 0;
+    m_selText.m_nSelEnd = 0x7FFFFFFF;
+    OnUpdate(NULL, VIEWHINT_TEXT, NULL);
+    return;
+  }
+  CWxDoc* pDoc = GetDocument();
+  CWxObjList* pList = pDoc != NULL ? pDoc->GetObjectList() : NULL;
+  if (pList == NULL) return;
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) SelectObject(pList->GetNextObj(pos), TRUE);
+}
+
+void CWxView::OnUpdateSelectAll(CCmdUI* pCmdUI) {
+  CWxDoc* pDoc = GetDocument();
+  CWxObjList* pList = pDoc != NULL ? pDoc->GetObjectList() : NULL;
+  pCmdUI->Enable(GetEditObject() != NULL || (pList != NULL && !pList->IsEmpty()));
+}
+
+void CWxView::OnShowFieldBinding() { PostToDock(ID_PROPERTY_DOCK, WM_WX_DOCK_REFRESH, 2, 1); }
+
+void CWxView::OnUpdateSelectionNoCell(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_selection.IsEmpty() && !IsCellSelected()); }
+
+void CWxView::OnOpenLink() {
+  CString strText;
+  CWxObj* pEdit = GetEditObject();
+  if (pEdit != NULL)
+    pEdit->GetText(strText);
+  else if (m_selection.GetCount() == 1)
+    m_selection.GetHeadObj()->GetText(strText);
+  strText.TrimLeft();
+  if (strText.IsEmpty()) {
+    CWxDoc* pDoc = GetDocument();
+    if (pDoc != NULL && pDoc->GetSummaryInfo() != NULL) strText = pDoc->GetSummaryInfo()->GetSubject();
+  }
+  CString strTarget = ChooseLinkTarget(strText, GetSupportUrl());
+  if (!strTarget.IsEmpty()) g_pfnShellOpen(strTarget);
+}
+
+// --- Object commands -------------------------------------------------------------------------------
+
+BOOL CWxView::RouteObjectCommand(UINT nID) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return FALSE;
+  if (nID == ID_PICTURE_HANDLES) {
+    // A single picture switches between its frame and its inner handles.
+    if (m_selection.GetCount() != 1 || !m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CBitmapObj))) return FALSE;
+    m_nHandleMode = m_nHandleMode == 2 ? 1 : 2;
+    InvalidateSelection();
+    return TRUE;
+  }
+  // The next recorded action starts a new undo step.
+  pDoc->m_nUndoGroup = -1;
+  BOOL bHandled = FALSE;
+  CWxObjList list;
+  list.AddTail(&m_selection);  // an object may change the selection
+  for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = list.GetNextObj(pos);
+    if (!pObj->OnCmdMsg(nID, CN_COMMAND, NULL, NULL)) continue;
+    bHandled = TRUE;
+    if (pObj == m_selTable.m_pTable && m_selTable.m_pTable != NULL) SelectTableCell(pObj, m_selTable.m_nFirst);
+  }
+  list.RemoveAll();
+  if (bHandled) pDoc->SetModifiedFlag();
+  return bHandled;
+}
+
+void CWxView::OnUpdateObjectCommand(CCmdUI* pCmdUI) {
+  if (pCmdUI->m_nID == ID_PICTURE_HANDLES) {
+    // The picture commands' rule (until the picture pages complete it): one
+    // selected picture; the check mark shows its inner handles.
+    BOOL bPicture = m_selection.GetCount() == 1 && m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CBitmapObj));
+    pCmdUI->Enable(bPicture);
+    pCmdUI->SetCheck(bPicture && m_nHandleMode == 2);
+    return;
+  }
+  CObjCmdUI collect(pCmdUI);
+  BOOL bAnswered = FALSE;
+  for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = m_selection.GetNextObj(pos);
+    if (pObj->OnCmdMsg(pCmdUI->m_nID, CN_UPDATE_COMMAND_UI, &collect, NULL)) bAnswered = TRUE;
+  }
+  collect.Commit(bAnswered);
+}
+
+// --- Context menu ------------------------------------------------------------------------------------
+
+HMENU CWxView::BuildContextMenu(CPoint ptScreen, BOOL* pbOwn) {
+  *pbOwn = FALSE;
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return NULL;
+  CPoint pt = ptScreen;
+  ScreenToClient(&pt);
+  ClientToLayout(&pt);
+  int nTool = CEditTool::s_rec.nCurrentTool;
+  CWxObj* pHit = NULL;
+  if (nTool == TOOL_SELECT || nTool == TOOL_TABLE) {
+    pHit = pDoc->TopObjectAtPoint(pt, &m_selection);
+    if (pHit == NULL) pHit = pDoc->ObjectAtPoint(pt);
+    if (pHit != NULL) {
+      if (!IsSelected(pHit)) SelectObject(pHit, FALSE);  // it alone
+      if (m_hWnd != NULL) UpdateWindow();
+      if (pHit->QueryInfo(28, (LPARAM)this, &ptScreen) != 0) {
+        *pbOwn = TRUE;
+        return NULL;
+      }
+    }
+  } else if (nTool != TOOL_TEXT && nTool != TOOL_TEXT_VERT) {
+    return NULL;
+  }
+  HMENU hMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_VIEW_CONTEXT));
+  if (hMenu == NULL) return NULL;
+  HMENU hView = ::GetSubMenu(hMenu, 0);
+  // Keep popup 0 alone: take it out of the resource menu.
+  ::RemoveMenu(hMenu, 0, MF_BYPOSITION);
+  BOOL bHasProps = FALSE, bHasProps2 = FALSE, bHasTable = FALSE;
+  int n = 0;
+  for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL; n++) {
+    CWxObj* pObj = m_selection.GetNextObj(pos);
+    int nProps = pObj->QueryInfo(31, 0, NULL);
+    if (nProps != 0) bHasProps = TRUE;
+    if (nProps == 2) bHasProps2 = TRUE;
+    if (IsTableObj(pObj)) bHasTable = TRUE;
+  }
+  // Popups 1.. moved one place up when popup 0 left.
+  InsertItemsBefore(hView, ID_MENU_PLACEHOLDER, ::GetSubMenu(hMenu, 0));
+  if (n > 0) {
+    HMENU hDocMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_WXLABELTYPE));
+    if (hDocMenu != NULL) {
+      HMENU hPage = ::GetSubMenu(hDocMenu, 6);
+      if (hPage != NULL) InsertPopupBefore(hView, ID_MENU_PLACEHOLDER, hPage, 5, TRUE);
+      ::DestroyMenu(hDocMenu);
+    }
+  }
+  // The text conversion popup (popup 2) joins when a conversion is offered;
+  // none is until the conversion servers come.
+  // Cut-line popup (popup 3, now at 2): near the cut lines of the sheet.
+  CLayoutPage* pPage = pDoc->GetCurrentPage();
+  CLayoutSheet* pCutSheet = pDoc->GetCurrentSheet();
+  if (pHit == NULL && pPage != NULL && pCutSheet != NULL && pPage->m_cutlines.GetCutCount(FALSE) > 0) {
+    RECT rcCut;
+    pPage->m_cutlines.GetCutArea(&rcCut);
+    if (pCutSheet->m_bPortrait)
+      rcCut.left -= 3 * m_sizeTolerance.cx;
+    else
+      rcCut.top -= 3 * m_sizeTolerance.cy;
+    if (::PtInRect(&rcCut, pt)) InsertPopupBefore(hView, ID_CUTLINE_ANCHOR, hMenu, 2, FALSE);
+  }
+  RECT rcPrint;
+  pDoc->GetLayoutRect(NULL, &rcPrint, FALSE);
+  CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+  CWxObj* pEdit = GetEditObject();
+  if (!::PtInRect(&rcPrint, pt)) ::DeleteMenu(hView, ID_PRINTABLE_ONLY, MF_BYCOMMAND);
+  ::DeleteMenu(hView, ID_MENU_PLACEHOLDER, MF_BYCOMMAND);
+  if (!bHasProps) ::DeleteMenu(hView, ID_REPLACE_PICTURE, MF_BYCOMMAND);
+  if (!bHasProps2) ::DeleteMenu(hView, ID_OBJ_PROPS_PAGE, MF_BYCOMMAND);
+  if (!bHasTable) ::DeleteMenu(hView, ID_TABLE_PROPS, MF_BYCOMMAND);
+  if (pEdit == NULL || pSheet == NULL || !(pSheet->GetMediaFlags() & 0x40)) ::DeleteMenu(hView, 32921, MF_BYCOMMAND);
+  if (pEdit == NULL) {
+    ::DeleteMenu(hView, 32922, MF_BYCOMMAND);
+    ::DeleteMenu(hView, ID_TEXT_PARAGRAPH, MF_BYCOMMAND);
+  }
+  // The shape test of the text kind accepts nothing until that kind comes.
+  ::DeleteMenu(hView, ID_CONVERT_TO_TEXT, MF_BYCOMMAND);
+  ::DeleteMenu(hView, ID_CONVERT_TO_ARRANGED, MF_BYCOMMAND);
+  // The field binding also needs a database link with records and field
+  // sets; the link's state is the property dock's to check when it opens.
+  if (pHit == NULL || pHit->QueryInfo(14, 0, NULL) == 0) ::DeleteMenu(hView, ID_SHOW_FIELD_BINDING, MF_BYCOMMAND);
+  if (n == 0) ::DeleteMenu(hView, ID_SELECTION_ITEM, MF_BYCOMMAND);
+  if (pHit == NULL || !pHit->IsKindOf(RUNTIME_CLASS(CWxOleObj))) ::DeleteMenu(hView, 57872, MF_BYCOMMAND);
+  ::DestroyMenu(hMenu);
+  return hView;
+}
+
+void CWxView::OnContextMenu(CWnd*, CPoint point) {
+  CFrameWnd* pFrame = GetParentFrame();
+  if (pFrame != NULL) pFrame->ActivateFrame(-1);
+  if (point.x == -1 && point.y == -1) {
+    // From the keyboard: the view's top-left corner.
+    point = CPoint(0, 0);
+    ClientToScreen(&point);
+  }
+  BOOL bOwn = FALSE;
+  HMENU hMenu = BuildContextMenu(point, &bOwn);
+  if (hMenu == NULL) return;
+  CWnd* pMain = AfxGetMainWnd();
+  HWND hOwner = pMain != NULL && pMain->m_hWnd != NULL ? pMain->m_hWnd : m_hWnd;
+  ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, point.x, point.y, 0, hOwner, NULL);
+  ::DestroyMenu(hMenu);
+}
+
+// --- Property dock --------------------------------------------------------------------------------------
+
+LRESULT CWxView::OnSheetProperty(WPARAM wParam, LPARAM lParam) {
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet == NULL) return 0;
+  int nProp = (int)wParam;
+  BOOL bPortrait = pSheet->m_bPortrait;
+  RECT rcOld;
+  pDoc->GetLayoutRect(NULL, &rcOld, TRUE);
+  if (nProp == 128 && (int)lParam != pSheet->m_nMediaId && pSheet->m_nTheme != 0 &&
+      (BkgrTheme_GetThemeFlag(pSheet->m_nTheme) & BKGR_FLAG_CONTINUOUS)) {
+    pSheet->m_nTheme = 0;
+    CLayoutSheet::s_nTheme = 0;
+  }
+  int c = pSheet->SetValue(nProp, (LONG_PTR)lParam, 1, NULL);
+  if (c == 0) return 0;
+  LRESULT lResult;
+  if (c == 8) {
+    pDoc->UpdateAllViews(NULL, 0, NULL);
+    if (nProp == 256) pSheet->GetPrintArea(0x21E | 0x80000000u);
+    lResult = 1;
+  } else {
+    lResult = pDoc->ApplySheetChange(c);
+  }
+  if (c == 8 || lResult != 0) {
+    pDoc->m_bSheetEdited = 1;
+    pDoc->SetModifiedFlag();
+    RECT rcNew;
+    pDoc->GetLayoutRect(NULL, &rcNew, TRUE);
+    int dx = rcNew.left - rcOld.left, dy = rcNew.top - rcOld.top;
+    const CAppSettings* pSettings = GetAppSettings();
+    BOOL bAutoResize = pSettings != NULL && pSettings->AutoResize;
+    BOOL bFits = FALSE;
+    if (pSheet->IsStampWithMediaFlag()) {
+      bFits = TRUE;
+    } else {
+      RECT rcObjects, rcUnion;
+      if (pDoc->GetObjectsRect(&rcObjects) != 0) {
+        ::UnionRect(&rcUnion, &rcObjects, &rcOld);
+        bFits = ::EqualRect(&rcUnion, &rcOld);
+      }
+    }
+    if (!bAutoResize && pSheet->m_bPortrait == bPortrait && bFits && (dx != 0 || dy != 0))
+      pDoc->OffsetAllObjects(dx, dy);
+    m_selText.UpdateCaret(this, FALSE);
+  }
+  PostToDock(ID_PROPERTY_DOCK, WM_WX_SHEETCHANGED, SHEETCHANGED_CURRENT, (LPARAM)pSheet);
+  if (pDoc->GetCurrentPage() != NULL) pDoc->GetCurrentPage()->m_cutlines.Recalculate();
+  if (nProp == -1 || pSheet->m_bPortrait != bPortrait) pDoc->NotifyObjectDock();
+  return lResult;
+}
+
+LRESULT CWxView::OnSetMedia(WPARAM wParam, LPARAM) {
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet == NULL || (int)wParam == pSheet->m_nMediaId) return 0;
+  return OnSheetProperty(128, (LPARAM)wParam);
+}
+
+LRESULT CWxView::ApplyToDefaults(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  RECT rcEmpty = {0, 0, 0, 0};
+  if (nMsg == WM_WX_FONTPAGE_REFRESH) {
+    CFontObj temp(rcEmpty);
+    temp.SetAttributes(0x100, (LPARAM)wParam, (CWxPanel*)lParam);
+    return temp.GetAttributes(0x100, (int)wParam, GetFontPanel());
+  }
+  if (nMsg == WM_WX_TEXTLAYOUT_REFRESH) {
+    // The text-layout defaults are kept by the text object kind, which
+    // takes them over when it comes; no other kind reads this group.
+    return 0;
+  }
+  CWxObj temp(rcEmpty);
+  temp.SetColor((int)wParam, (COLORREF)lParam);
+  CObList& panels = GetPanelList();
+  for (POSITION pos = panels.GetHeadPosition(); pos != NULL;)
+    temp.GetAttributes(WXATTR_COLORS, (int)wParam, (CWxPanel*)panels.GetNext(pos));
+  return 1;
+}
+
+CWxObj* CWxView::ApplyToEditedText(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
+  CWxObj* pEdit = GetEditObject();
+  if (pEdit == NULL || !(dwFlags & (0x8 | 0x100 | 0x200 | 0xF0000000u))) return NULL;
+  // Text conversions (bits 28-30) come with the conversion servers.
+  if (dwFlags & 0x70000000u) return NULL;
+  CWxDoc* pDoc = GetDocument();
+  ::HideCaret(m_hWnd);
+  if (pDoc != NULL) pDoc->RecordUndo(pEdit, UNDO_CHANGED_STYLE, 1205);
+  pEdit->Invalidate(this);
+  if (dwFlags & 0x108) pEdit->SetAttributes(dwFlags & 0x108, (LPARAM)wParam, (CWxPanel*)lParam);
+  if (dwFlags & 0x200) pEdit->SetAttributes(0x200, (LPARAM)wParam, (dwFlags & 0x80000000u) ? (CWxPanel*)lParam : NULL);
+  pEdit->Invalidate(this);
+  if (pDoc != NULL) pDoc->SetModifiedFlag();
+  m_selText.UpdateCaret(this, FALSE);
+  return pEdit;
+}
+
+BOOL CWxView::ApplyToSelection(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
+  if (!(dwFlags & (0x100 | 0x200 | 0x70000000u))) return FALSE;
+  if (dwFlags & 0x70000000u) return FALSE;  // conversions: see ApplyToEditedText
+  CWxDoc* pDoc = GetDocument();
+  BOOL bAny = FALSE;
+  for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pSel = m_selection.GetNextObj(pos);
+    CWxObjList parts;
+    BOOL bTable = FALSE;
+    if (IsTableObj(pSel)) {
+      bTable = TRUE;
+      if (m_selTable.m_pTable == pSel) GetTableCellObjects(pSel, parts);
+      if (parts.IsEmpty()) continue;
+    } else {
+      parts.AddTail(pSel);
+    }
+    BOOL bChanged = FALSE, bFirst = TRUE;
+    for (POSITION p = parts.GetHeadPosition(); p != NULL;) {
+      CWxObj* r = parts.GetNextObj(p);
+      if (!(r->GetAttributeCaps(0x300) & 0x300)) continue;
+      if (pDoc != NULL && (!bTable || bFirst)) pDoc->RecordUndo(bTable ? pSel : r, UNDO_CHANGED, 1204);
+      bFirst = FALSE;
+      r->Invalidate(this);
+      if (dwFlags & 0x100) {
+        r->SetAttributes(0x108, (LPARAM)wParam, (CWxPanel*)lParam);
+        r->GetAttributes(0x100, 0, NULL);
+      }
+      if (dwFlags & 0x200) r->SetAttributes(0x200, (LPARAM)wParam, NULL);
+      r->Invalidate(this);
+      bChanged = TRUE;
+    }
+    parts.RemoveAll();
+    if (bChanged) {
+      if (bTable) pSel->QueryInfo(6, 0, NULL);
+      if (pDoc != NULL) pDoc->SetModifiedFlag();
+      bAny = TRUE;
+    }
+  }
+  return bAny;
+}
+
+LRESULT CWxView::OnFontProperty(WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = ApplyToDefaults(WM_WX_FONTPAGE_REFRESH, wParam, lParam);
+  if (ApplyToEditedText(0x108, wParam, lParam) == NULL) ApplyToSelection(0x108, wParam, lParam);
+  return lResult;
+}
+
+LRESULT CWxView::OnTextLayoutProperty(WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = ApplyToDefaults(WM_WX_TEXTLAYOUT_REFRESH, wParam, lParam);
+  if (ApplyToEditedText(0x200 | 0x80000000u, wParam, lParam) == NULL) ApplyToSelection(0x200, wParam, lParam);
+  return lResult;
+}
+
+LRESULT CWxView::OnColorProperty(WPARAM wParam, LPARAM lParam) {
+  CWxDoc* pDoc = GetDocument();
+  int nStep = 1206;
+  for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = m_selection.GetNextObj(pos);
+    if (pDoc != NULL) pDoc->RecordUndo(pObj, UNDO_CHANGED, nStep);
+    nStep = 0;
+    pObj->SetColor((int)wParam, (COLORREF)lParam);
+    pObj->Invalidate(this);
+    if (pDoc != NULL) pDoc->SetModifiedFlag();
+  }
+  return ApplyToDefaults(0x47D, wParam, lParam);
+}
