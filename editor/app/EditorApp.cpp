@@ -174,6 +174,9 @@ BOOL CEditorApp::InitInstance() {
   ParseCommandLine(cmdInfo);
   m_bAddin = cmdInfo.m_bAddin;
   m_nAddinMode = cmdInfo.m_nAddinMode;
+  // The main window acts on them when the add-in hands its data over.
+  pMainFrame->m_nAddinMode = m_nAddinMode;
+  pMainFrame->m_bAddinFlag = m_bAddin;
   BOOL bOle = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
 
   // 8. Splash window for a plain start.
@@ -271,9 +274,7 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
     pMainFrame->DrawMenuBar();
   }
   // 7. Image lists.
-  LoadButtonImageList(IDB_BUTTON_IMAGES, kButtonImageCount, m_buttonImages);
-  m_cutLineMarkers.DeleteImageList();
-  m_cutLineMarkers.Create(IDB_CUTLINE_MARKERS, kCutLineMarkerWidth, 0, RGB(255, 0, 255));
+  LoadImageLists();
   // 8. The main window is marked as the editor's.
   MarkMainWindow();
   // 9. Tape detection for the current printer.
@@ -282,8 +283,21 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
   return TRUE;
 }
 
+void CEditorApp::LoadImageLists() {
+  LoadButtonImageList(IDB_BUTTON_IMAGES, kButtonImageCount, m_buttonImages);
+  m_cutLineMarkers.DeleteImageList();
+  m_cutLineMarkers.Create(IDB_CUTLINE_MARKERS, kCutLineMarkerWidth, 0, RGB(255, 0, 255));
+  // The documents draw cut-line markers from it and ask the application
+  // whether printing draws a sheet's background theme.
+  CWxDoc::s_hCutMarkers = m_cutLineMarkers.m_hImageList;
+  CWxDoc::s_pfnPrintThemeOption = IsSheetOptionOn;
+}
+
 int CEditorApp::ExitInstance() {
   SaveAndDeletePanels();
+  // The documents lose what the start-up handed them before it goes.
+  if (CWxDoc::s_hCutMarkers == m_cutLineMarkers.m_hImageList) CWxDoc::s_hCutMarkers = NULL;
+  if (CWxDoc::s_pfnPrintThemeOption == IsSheetOptionOn) CWxDoc::s_pfnPrintThemeOption = NULL;
   // A start that stopped before the settings were read (no resource
   // library, no OLE) must not write the built-in defaults over the user's.
   if (m_bSettingsLoaded) {
@@ -530,6 +544,10 @@ void CEditorApp::OnAddinData(WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------------------------
 // Global accessors
+
+BOOL IsSheetOptionOn(const CLayoutSheet* pSheet) {
+  return pSheet != NULL && CLayoutSheet::s_bShowThemePreview && pSheet->IsTapeKind();
+}
 
 CEditorApp* GetEditorApp() {
   CWinApp* pApp = AfxGetApp();

@@ -91,6 +91,10 @@ class CEditorApp : public CWinApp {
   static const char* s_pszResourceLibrary;
 
  protected:
+  // Loads the button pictures and the cut-line markers and hands the
+  // markers and the print theme option to the documents (ExitInstance
+  // takes them back).
+  void LoadImageLists();
   // Runs the start-up dialog; FALSE when cancelled, else the action 1-5.
   virtual BOOL RunStartupDialog(BOOL bFromMenu, int* pnAction);
   // Writes the per-printer print settings at exit.
@@ -126,6 +130,11 @@ class CEditorApp : public CWinApp {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// The print option for background themes: the "ShowBkgrThemePreview"
+// setting is on and the sheet is a tape kind. Handed to the documents at
+// start-up (the option pages show and change the same setting).
+BOOL IsSheetOptionOn(const CLayoutSheet* pSheet);
 
 // The running editor's application object (null when the application is
 // not a CEditorApp).

@@ -1,10 +1,16 @@
 #include "editor/mainframe/MainFrm.h"
 
 #include <dde.h>
+#include <stdio.h>
 
+#include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/mainframe/MainSplitWnd.h"
+#include "editor/objects/barcode/AddressSearch.h"
+#include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrinterList.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/RulerWnd.h"
 #include "platform/wxres42/resource.h"
 
@@ -20,11 +26,114 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, 
 const SIZE_T kMaxDdeCommand = 520;
 
 // Commands of a completed menu that this editor never offers.
-const UINT kRemovedCommands[] = {34204, 32805, 34203, 34200, 33006, 33107};
+const UINT kRemovedCommands[] = {34204, 32805, 34203, 34200, 33006};
+// Removed always, after the feature checks.
+const UINT kNeverOffered = 33107;
+// Menu 200's second pop-up lends these commands to the main menus.
+const UINT kMenuCommandSource = 200;
+const int kLentCommands[] = {32921, 32922, 32910};
+// Commands that need an installed feature.
+const UINT ID_MENU_BARCODE = 33102;
+const UINT ID_MENU_ADDRESS_SEARCH = 33115;
+const UINT ID_MENU_MONTAGE = 33110;
+const UINT ID_MENU_CONTENTS_206 = 33103;
+const UINT ID_MENU_CONTENTS_201 = 33111;
+const UINT ID_MENU_PRINTER_0X40 = 32921;
+
+// Least forms of the feature tests whose issues have not landed: the
+// face-montage part font ("Pictures: ... montage") and the contents-data
+// library features ("Contents objects: ...") count as missing.
+BOOL MontageFontMissing() { return FALSE; }
+// Barcodes: the barcode engine's availability comes with the barcode
+// objects' issue ("Barcodes: ..."); until then the barcode library itself
+// is asked whether it is there.
+BOOL BarcodeEngineLoadable() {
+  HMODULE hModule = ::LoadLibraryA("Wxbcd.dll");
+  if (hModule == NULL) return FALSE;
+  ::FreeLibrary(hModule);
+  return TRUE;
+}
+BOOL ContentsFeatureMissing(int) { return FALSE; }
+
+DWORD CurrentPrinterFeatures() {
+  CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
+  const PRINTER_MODEL* pModel = pPrinter != NULL ? pPrinter->GetDriverExtra() : NULL;
+  return pModel != NULL ? pModel->dwFeatures : 0;
+}
+
+// The zoom table of the label views (per mille) and its fitting codes.
+const int kZoomTable[] = {250, 500, 750, 1000, 1250, 1500, 1750, 2000, 3000, 4000};
+const int kZoomFitCode = 1;
+const int kZoomFitOtherCode = -1;
+const int kZoomNoStep = -100;
+
+BOOL IsZoomTableValue(int nZoom) {
+  if (nZoom == kZoomFitCode || nZoom == kZoomFitOtherCode) return TRUE;
+  for (int n : kZoomTable)
+    if (n == nZoom) return TRUE;
+  return FALSE;
+}
+
+// The next table value above or below nZoom, kZoomNoStep when there is none.
+// Least form of the zoom bar's StepZoomValue ("Mouse, keys and commands
+// reach the label"), which replaces it when it lands.
+int StepTableZoom(int nZoom, BOOL bLarger) {
+  const int nCount = (int)(sizeof(kZoomTable) / sizeof(kZoomTable[0]));
+  if (bLarger) {
+    for (int i = 0; i < nCount; i++)
+      if (kZoomTable[i] > nZoom) return kZoomTable[i];
+  } else {
+    for (int i = nCount - 1; i >= 0; i--)
+      if (kZoomTable[i] < nZoom) return kZoomTable[i];
+  }
+  return kZoomNoStep;
+}
+
+// The primary screen's width, else the desktop window's; 0 when neither is
+// known yet (a virtual desktop may not have its size at the first start).
+int DesktopWidthNow() {
+  int cx = ::GetSystemMetrics(SM_CXSCREEN);
+  if (cx > 0) return cx;
+  RECT rc = {};
+  ::GetWindowRect(::GetDesktopWindow(), &rc);
+  return rc.right - rc.left;
+}
+
+const char kSettingsSection[] = "Settings";
+const char kWindowPosEntry[] = "WindowPos";
+const char kLayoutSection[] = "Layout Settings";
+
+// Commands that show or hide a bar and the bars they name.
+const struct {
+  UINT nCommand;
+  UINT nBar;
+} kBarCommands[] = {{32920, 59505}, {33001, 59502}, {33002, 59506}, {33003, 59507},
+                    {33004, 59504}, {33005, 59503}, {33006, 59503}};
+
+// Command 33057 closes the property dock; 33050-33058 open its panels.
+const UINT kPropertyDockFirst = 33050;
+const UINT kPropertyDockLast = 33058;
+const UINT kPropertyDockHide = 33057;
+const UINT kPropertyDockBar = 59503;
+const UINT kBarCommandFirst = 33001;
+const UINT kBarCommandLast = 33006;
+const UINT kBarCommandPalette = 32920;
+
+const UINT WM_WX_SETZOOM = 0x469;
+// Zoom commands: the fitting codes in turn (33370), larger (33371) and
+// smaller (33372).
+const UINT ID_ZOOM_FIT_CYCLE = 33370;
+const UINT WM_WX_OPENFILE = 0x48C;
+const UINT WM_WX_DBCHANGED = 0x491;
+const UINT ID_WINDOW_NEW_LABEL = 57648;
 
 }  // namespace
 
 BOOL (*CMainFrame::s_pfnIsShiftDown)() = IsShiftDownNow;
+CMainFrame::MenuFeatures CMainFrame::s_menuFeatures = {BarcodeEngineLoadable, IsAddressSearchAvailable,
+                                                       MontageFontMissing, ContentsFeatureMissing,
+                                                       CurrentPrinterFeatures};
+int (*CMainFrame::s_pfnDesktopWidth)() = DesktopWidthNow;
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
@@ -34,11 +143,43 @@ ON_WM_CLOSE()
 ON_COMMAND(ID_CYCLE_MEASURE_UNIT, OnCycleMeasureUnit)
 ON_COMMAND(ID_TOGGLE_INSERT, OnToggleInsert)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOverwrite)
+ON_COMMAND_EX_RANGE(ID_ZOOM_FIT_CYCLE, ID_ZOOM_OUT, OnZoomCommand)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_IN, ID_ZOOM_OUT, OnUpdateZoomStep)
+ON_MESSAGE(WM_WX_SETZOOM, OnSetZoomMessage)
+ON_MESSAGE(WM_COMPACTING, OnCompacting)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW_LABEL, OnUpdateNewWindow)
+ON_COMMAND_EX(kBarCommandPalette, OnBarCommand)
+ON_UPDATE_COMMAND_UI(kBarCommandPalette, OnUpdateBarCommand)
+ON_COMMAND_EX_RANGE(kBarCommandFirst, kBarCommandLast, OnBarCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kBarCommandFirst, kBarCommandLast, OnUpdateBarCommand)
+ON_COMMAND_EX_RANGE(kPropertyDockFirst, kPropertyDockLast, OnPropertyDockCommand)
+ON_MESSAGE(WM_WX_OPENFILE, OnOpenFileAtom)
+ON_MESSAGE(WM_WX_DBCHANGED, OnDatabaseChanged)
+ON_COMMAND(ID_SETUP_ADDINS, OnSetupAddins)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_nInsertMode(1), m_addinWParam(0), m_addinLParam(0) {}
+CMainFrame::CMainFrame()
+    : m_nAddinMode(0),
+      m_bAddinFlag(0),
+      m_nInsertMode(1),
+      m_hAddinMapping(NULL),
+      m_nShownZoom(0),
+      m_frameServices(this) {}
 
-CMainFrame::~CMainFrame() {}
+CMainFrame::~CMainFrame() { UnregisterFrameServices(); }
+
+void CMainFrame::CFrameServices::ShowZoom(int nZoom) {
+  // The zoom combo of the main tool bar comes with the zoom bar; until then
+  // the frame keeps the value it would show.
+  m_pFrame->m_nShownZoom = nZoom;
+}
+
+void CMainFrame::CFrameServices::RefreshDocks() { m_pFrame->UpdateDocks(); }
+
+void CMainFrame::UnregisterFrameServices() {
+  // Only our own registration is withdrawn.
+  if (GetViewFrameServices() == &m_frameServices) SetViewFrameServices(NULL);
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
@@ -57,6 +198,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_wndToolBar);
   ::SetPropA(m_hWnd, MAINFRAME_PROP_NAME, (HANDLE)(INT_PTR)2);
+  SetViewFrameServices(&m_frameServices);
   return 0;
 }
 
@@ -65,7 +207,179 @@ void CMainFrame::OnClose() {
   CFrameWnd* pFrame = GetActiveFrame();
   if (pFrame != NULL && pFrame != this && pFrame->GetActiveView() != NULL && m_lpfnCloseProc == NULL)
     SaveBarState(MAINFRAME_BAR_STATE_SECTION);
+  // The placement, maximised or not, for the next start.
+  WINDOWPLACEMENT wp = {};
+  wp.length = sizeof(wp);
+  if (GetWindowPlacement(&wp)) {
+    wp.flags = IsZoomed() ? WPF_RESTORETOMAXIMIZED : 0;
+    SaveWindowPlacement(&wp);
+  }
   CMDIFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  WINDOWPLACEMENT wp = {};
+  CWinApp* pApp = AfxGetApp();
+  if (LoadWindowPlacement(&wp)) {
+    const RECT& rc = wp.rcNormalPosition;
+    cs.x = rc.left;
+    cs.y = rc.top;
+    cs.cx = rc.right - rc.left;
+    cs.cy = rc.bottom - rc.top;
+    if (wp.showCmd == SW_SHOWMAXIMIZED && pApp != NULL) pApp->m_nCmdShow = SW_SHOWMAXIMIZED;
+  } else if (pApp != NULL) {
+    // A small desktop: start maximised. An unknown width is no small desktop.
+    int cxDesktop = s_pfnDesktopWidth();
+    if (cxDesktop > 0 && cxDesktop < 1024) pApp->m_nCmdShow = SW_SHOWMAXIMIZED;
+  }
+  return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::LoadWindowPlacement(WINDOWPLACEMENT* pwp) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == NULL || pwp == NULL) return FALSE;
+  CString strValue = pApp->GetProfileString(kSettingsSection, kWindowPosEntry);
+  if (strValue.IsEmpty()) return FALSE;
+  unsigned int uFlags = 0, uShow = 0;
+  int v[8] = {};
+  int nFields = sscanf(strValue, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &uFlags, &uShow, &v[0], &v[1], &v[2], &v[3], &v[4],
+                       &v[5], &v[6], &v[7]);
+  if (nFields != 10) return FALSE;
+  WINDOWPLACEMENT wp = {};
+  wp.length = sizeof(WINDOWPLACEMENT);
+  wp.flags = uFlags;
+  wp.showCmd = uShow;
+  wp.ptMinPosition = {v[0], v[1]};
+  wp.ptMaxPosition = {v[2], v[3]};
+  wp.rcNormalPosition = {v[4], v[5], v[6], v[7]};
+  *pwp = wp;
+  return TRUE;
+}
+
+void CMainFrame::SaveWindowPlacement(const WINDOWPLACEMENT* pwp) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == NULL || pwp == NULL) return;
+  CString strValue;
+  strValue.Format("%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", (unsigned int)pwp->flags, (unsigned int)pwp->showCmd,
+                  (int)pwp->ptMinPosition.x, (int)pwp->ptMinPosition.y, (int)pwp->ptMaxPosition.x,
+                  (int)pwp->ptMaxPosition.y, (int)pwp->rcNormalPosition.left, (int)pwp->rcNormalPosition.top,
+                  (int)pwp->rcNormalPosition.right, (int)pwp->rcNormalPosition.bottom);
+  pApp->WriteProfileString(kSettingsSection, kWindowPosEntry, strValue);
+}
+
+// ---------------------------------------------------------------------------
+// Zoom
+
+int CMainFrame::GetCurrentZoom() {
+  CLayoutSplitWnd* pLayout = GetActiveLayoutSplitWnd();
+  return pLayout != NULL ? pLayout->GetZoom() : 0;
+}
+
+void CMainFrame::SetZoom(int nZoom, BOOL bRemember) {
+  if (!IsZoomTableValue(nZoom)) return;
+  CLayoutSplitWnd* pLayout = GetActiveLayoutSplitWnd();
+  if (pLayout != NULL) pLayout->SetZoomAll(nZoom);
+  CWxView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
+  if (pView != NULL) {
+    // The text caret follows the new mapping when the text editing issue
+    // gives the view one; the view repaints without erasing.
+    pView->Invalidate(FALSE);
+  }
+  m_nShownZoom = nZoom;
+  if (!bRemember) return;
+  CWxDoc* pDoc = pView != NULL ? pView->GetDocument() : NULL;
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet != NULL && pSheet->IsStamp() && pSheet->IsStampWithMediaFlag()) {
+    SetViewZoomNameStamp(nZoom);
+  } else {
+    CAppSettings* pSettings = GetAppSettings();
+    if (pSettings != NULL) pSettings->ViewZoom = nZoom;
+  }
+}
+
+BOOL CMainFrame::OnZoomCommand(UINT nId) {
+  int nZoom = GetCurrentZoom();
+  if (nId == ID_ZOOM_FIT_CYCLE) {
+    // The fitting codes in turn: 1, -1, then 100 %.
+    SetZoom(nZoom == kZoomFitCode ? kZoomFitOtherCode : (nZoom == kZoomFitOtherCode ? 1000 : kZoomFitCode), TRUE);
+  } else if (nId == ID_ZOOM_IN || nId == ID_ZOOM_OUT) {
+    CLayoutSplitWnd* pLayout = GetActiveLayoutSplitWnd();
+    CWxView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
+    if (pView != NULL) nZoom = pView->GetEffectiveZoom(nZoom);
+    int nStep = StepTableZoom(nZoom, nId == ID_ZOOM_IN);
+    if (nStep != kZoomNoStep) SetZoom(nStep, TRUE);
+  }
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateZoomStep(CCmdUI* pCmdUI) {
+  int nZoom = GetCurrentZoom();
+  BOOL bFit = nZoom == kZoomFitCode || nZoom == kZoomFitOtherCode;
+  pCmdUI->Enable(bFit || StepTableZoom(nZoom, pCmdUI->m_nID == ID_ZOOM_IN) > 0);
+}
+
+LRESULT CMainFrame::OnSetZoomMessage(WPARAM wParam, LPARAM lParam) {
+  SetZoom((int)wParam, lParam != 0);
+  return 1;
+}
+
+int GetViewZoomNameStamp() {
+  CWinApp* pApp = AfxGetApp();
+  return pApp != NULL ? (int)pApp->GetProfileInt(kLayoutSection, "ViewZoomNameStamp", 1) : 1;
+}
+
+void SetViewZoomNameStamp(int nZoom) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != NULL) pApp->WriteProfileInt(kLayoutSection, "ViewZoomNameStamp", nZoom);
+}
+
+// ---------------------------------------------------------------------------
+// Bars, windows and memory
+
+UINT CMainFrame::GetBarIdForCommand(UINT nId) {
+  for (const auto& entry : kBarCommands)
+    if (entry.nCommand == nId) return entry.nBar;
+  return 0;
+}
+
+BOOL CMainFrame::OnBarCommand(UINT nId) {
+  CControlBar* pBar = GetControlBar(GetBarIdForCommand(nId));
+  if (pBar != NULL) ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateBarCommand(CCmdUI* pCmdUI) {
+  CControlBar* pBar = GetControlBar(GetBarIdForCommand(pCmdUI->m_nID));
+  pCmdUI->Enable(pBar != NULL);
+  pCmdUI->SetCheck(pBar != NULL && (pBar->GetStyle() & WS_VISIBLE) != 0);
+}
+
+BOOL CMainFrame::OnPropertyDockCommand(UINT nId) {
+  CControlBar* pDock = GetControlBar(kPropertyDockBar);
+  if (nId == kPropertyDockHide) {
+    // Hides the dock and lets the command route on.
+    if (pDock != NULL) ShowControlBar(pDock, FALSE, FALSE);
+    return FALSE;
+  }
+  // Opening a panel is the property dock's command operation, which comes
+  // with the dock's issue.
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateNewWindow(CCmdUI* pCmdUI) {
+  CMainSplitWnd* pSplit = GetActiveSplitWnd();
+  pCmdUI->Enable(MDIGetActive() != NULL && (pSplit == NULL || pSplit->GetRowCount() < 2));
+}
+
+LRESULT CMainFrame::OnCompacting(WPARAM wParam, LPARAM lParam) {
+  // More than one eighth of the time spent compacting memory.
+  if (wParam > 0x7FFF) ShowOutOfMemory();
+  return Default();
+}
+
+void CMainFrame::ShowOutOfMemory() {
+  if (AfxMessageBox(IDP_OUT_OF_MEMORY, MB_OK | MB_ICONSTOP) == 0)
+    ::MessageBoxA(NULL, "Not enough memory for this operation !", NULL, MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 
 BOOL CMainFrame::DestroyWindow() {
@@ -73,6 +387,9 @@ BOOL CMainFrame::DestroyWindow() {
     ::RemovePropA(m_hWnd, "wxedit3main");
     ::RemovePropA(m_hWnd, MAINFRAME_PROP_NAME);
   }
+  UnregisterFrameServices();
+  // The add-in may stop waiting for the block.
+  SetAddinState(0);
   return CMDIFrameWnd::DestroyWindow();
 }
 
@@ -92,8 +409,100 @@ CLayoutSplitWnd* CMainFrame::GetActiveLayoutSplitWnd() {
 
 void CMainFrame::CompleteMenu(CMenu* pMenu) {
   if (pMenu == NULL || pMenu->m_hMenu == NULL) return;
+  // 1. The add-in pop-up after a separator.
+  CMenu addins;
+  if (addins.LoadMenu(IDR_MENU_ADDINS)) MergeMenuItems(pMenu, ID_MENU_PLACEHOLDER, &addins, 1, TRUE);
+  // 2. The lent commands with their texts.
+  CMenu lender;
+  if (lender.LoadMenu(kMenuCommandSource)) {
+    CMenu* pSub = lender.GetSubMenu(1);
+    if (pSub != NULL)
+      InsertMenuCommands(pMenu, ID_MENU_PLACEHOLDER, pSub, kLentCommands,
+                         (int)(sizeof(kLentCommands) / sizeof(kLentCommands[0])));
+  }
+  // 3-4. The placeholder and what is never offered.
   pMenu->DeleteMenu(ID_MENU_PLACEHOLDER, MF_BYCOMMAND);
   for (UINT nId : kRemovedCommands) pMenu->DeleteMenu(nId, MF_BYCOMMAND);
+  // 5. Commands whose feature is missing.
+  const MenuFeatures& f = s_menuFeatures;
+  if (!f.pfnBarcodes()) pMenu->DeleteMenu(ID_MENU_BARCODE, MF_BYCOMMAND);
+  if (!f.pfnAddressSearch()) pMenu->DeleteMenu(ID_MENU_ADDRESS_SEARCH, MF_BYCOMMAND);
+  if (!f.pfnMontageFont()) pMenu->DeleteMenu(ID_MENU_MONTAGE, MF_BYCOMMAND);
+  if (!f.pfnContentsFeature(206)) pMenu->DeleteMenu(ID_MENU_CONTENTS_206, MF_BYCOMMAND);
+  if (!f.pfnContentsFeature(201)) pMenu->DeleteMenu(ID_MENU_CONTENTS_201, MF_BYCOMMAND);
+  if ((f.pfnPrinterFeatures() & 0x40) == 0) pMenu->DeleteMenu(ID_MENU_PRINTER_0X40, MF_BYCOMMAND);
+  // 6.
+  pMenu->DeleteMenu(kNeverOffered, MF_BYCOMMAND);
+}
+
+namespace {
+
+// The menu (pMenu or one of its pop-ups) and position of the item nId;
+// FALSE when there is none.
+BOOL FindMenuItem(HMENU hMenu, UINT nId, HMENU* phOwner, int* pnPos) {
+  int nCount = ::GetMenuItemCount(hMenu);
+  for (int i = 0; i < nCount; i++) {
+    HMENU hSub = ::GetSubMenu(hMenu, i);
+    if (hSub != NULL) {
+      if (FindMenuItem(hSub, nId, phOwner, pnPos)) return TRUE;
+    } else if (::GetMenuItemID(hMenu, i) == nId) {
+      *phOwner = hMenu;
+      *pnPos = i;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void MergeMenuItems(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, int nPosition, BOOL bSeparator) {
+  HMENU hOwner = NULL;
+  int nPos = 0;
+  if (pMenu == NULL || pSource == NULL || pSource->m_hMenu == NULL) return;
+  if (!FindMenuItem(pMenu->m_hMenu, nBeforeId, &hOwner, &nPos)) return;
+  int nCount = ::GetMenuItemCount(pSource->m_hMenu);
+  if (nCount <= 0) return;
+  if (nPosition >= 0 && (nPosition >= nCount || ::GetSubMenu(pSource->m_hMenu, nPosition) == NULL)) return;
+  if (bSeparator) ::InsertMenuA(hOwner, nPos++, MF_BYPOSITION | MF_SEPARATOR, 0, NULL);
+  int nFirst = nPosition >= 0 ? nPosition : 0;
+  int nItems = nPosition >= 0 ? 1 : nCount;
+  for (int i = 0; i < nItems; i++) {
+    // Items leave the source as they are inserted, so the next is always
+    // at nFirst.
+    char szText[1024] = "";
+    ::GetMenuStringA(pSource->m_hMenu, nFirst, szText, sizeof(szText), MF_BYPOSITION);
+    HMENU hSub = ::GetSubMenu(pSource->m_hMenu, nFirst);
+    UINT nState = ::GetMenuState(pSource->m_hMenu, nFirst, MF_BYPOSITION);
+    if (hSub != NULL) {
+      ::InsertMenuA(hOwner, nPos++, MF_BYPOSITION | MF_POPUP | MF_STRING, (UINT_PTR)hSub, szText);
+      // The pop-up now belongs to the menu: detach it before removing.
+      ::RemoveMenu(pSource->m_hMenu, nFirst, MF_BYPOSITION);
+    } else {
+      if (nState & MF_SEPARATOR)
+        ::InsertMenuA(hOwner, nPos++, MF_BYPOSITION | MF_SEPARATOR, 0, NULL);
+      else
+        ::InsertMenuA(hOwner, nPos++, MF_BYPOSITION | MF_STRING, ::GetMenuItemID(pSource->m_hMenu, nFirst), szText);
+      ::DeleteMenu(pSource->m_hMenu, nFirst, MF_BYPOSITION);
+    }
+  }
+}
+
+void InsertMenuCommands(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, const int* pIds, int nCount) {
+  if (pMenu == NULL || pSource == NULL || pSource->m_hMenu == NULL || pIds == NULL) return;
+  for (int i = 0; i < nCount; i++) {
+    HMENU hOwner = NULL;
+    int nPos = 0;
+    if (!FindMenuItem(pMenu->m_hMenu, nBeforeId, &hOwner, &nPos)) return;
+    if (pIds[i] < 0) continue;
+    if (pIds[i] == 0) {
+      ::InsertMenuA(hOwner, nPos, MF_BYPOSITION | MF_SEPARATOR, 0, NULL);
+      continue;
+    }
+    char szText[1024] = "";
+    if (::GetMenuStringA(pSource->m_hMenu, (UINT)pIds[i], szText, sizeof(szText), MF_BYCOMMAND) <= 0) continue;
+    ::InsertMenuA(hOwner, nPos, MF_BYPOSITION | MF_STRING, (UINT_PTR)pIds[i], szText);
+  }
 }
 
 void CMainFrame::RestoreBarState() {
@@ -130,11 +539,6 @@ LRESULT CMainFrame::OnDdeExecute(WPARAM wParam, LPARAM lParam) {
     }
   }
   return 0;
-}
-
-void CMainFrame::ReceiveAddinData(WPARAM wParam, LPARAM lParam) {
-  m_addinWParam = wParam;
-  m_addinLParam = lParam;
 }
 
 LRESULT CMainFrame::SendToPropertyDock(UINT, WPARAM, LPARAM) { return 0; }

@@ -1,16 +1,21 @@
 // The editor's MDI main window.
 //
-// This is the main window's least form: loaded from resource 128 with its
-// menu, accelerators, a plain main tool bar and the status bar; it finds the
-// active label window's splitters, completes the menu, keeps the tool-bar
-// state, hands DDE requests to the application and cycles the measurement
-// unit (33011, sent by the rulers). The docks, the further tool bars, the
-// zoom bar, the window placement and the add-in hand-over come with the
-// main window's own issue ("Main window: ...").
+// Loaded from resource 128 with its menu, accelerators, the main tool bar and
+// the status bar. It registers itself as the label views' frame services,
+// finds the active label window's splitters, completes the menus, keeps its
+// placement ("WindowPos") and the tool-bar state, routes the zoom, bar and
+// measurement-unit commands, hands DDE requests to the application and takes
+// the messages of other programs and the add-in hand-over (MainFrmAddin.cpp).
+// Still to come: the further tool bars (150, 154, 160) with the drop-down
+// menus, the zoom combo of the main tool bar and the three docks.
 #pragma once
 
+#include <vector>
+
 #include "editor/contents/ContentsLibrary.h"
+#include "editor/mainframe/AddinData.h"
 #include "platform/framework/include/afxext.h"
+#include "editor/view/WxView.h"
 #include "platform/framework/include/framework.h"
 
 class CMainSplitWnd;
@@ -39,9 +44,20 @@ class CMainFrame : public CMDIFrameWnd {
   // The layout split window inside it (pane (0, 0)), null likewise.
   CLayoutSplitWnd* GetActiveLayoutSplitWnd();
 
-  // Fills the placeholder 33210 of a menu and removes the commands this
-  // editor does not offer.
+  // Completes a main menu at its placeholder 33210: the add-in pop-up of
+  // menu 210 and the commands 32921, 32922 and 32910 of menu 200's second
+  // pop-up go before it, then it and the commands this editor does not
+  // offer (or whose feature is missing) are removed.
   void CompleteMenu(CMenu* pMenu);
+  // The installed features CompleteMenu asks for; a test may replace them.
+  struct MenuFeatures {
+    BOOL (*pfnBarcodes)();
+    BOOL (*pfnAddressSearch)();
+    BOOL (*pfnMontageFont)();
+    BOOL (*pfnContentsFeature)(int nFeature);
+    DWORD (*pfnPrinterFeatures)();
+  };
+  static MenuFeatures s_menuFeatures;
   // Unless Shift is held, restores the tool-bar state saved under
   // "Toolbars2\State".
   void RestoreBarState();
@@ -49,9 +65,24 @@ class CMainFrame : public CMDIFrameWnd {
   // more) goes to the application's DDE handling while the window is
   // enabled; the sender gets a positive acknowledgement.
   LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
-  // Data an Office add-in hands over with message 0x4F1; kept for the
-  // add-in hand-over of the main window's issue.
+  // Data an Office add-in hands over with thread message 0x4F1: wParam the
+  // block's mapping handle, lParam the text's end (byte length + 4). Needs a
+  // current label in a label window; the records read are kept for the
+  // merge engine (GetAddinRecords).
   void ReceiveAddinData(WPARAM wParam, LPARAM lParam);
+  // Writes the state word of the current block (1 kept, 0 done); a block
+  // that cannot be mapped is forgotten. Nothing without a block.
+  void SetAddinState(DWORD dwState);
+  HANDLE GetAddinMapping() const { return m_hAddinMapping; }
+  const std::vector<ADDIN_RECORD>& GetAddinRecords() const { return m_addinRecords; }
+  // The add-in mode (0 none, 1 preview, 2 print, 3 edit) and flag the frame
+  // acts on; the application sets them from its command line and the first
+  // hand-over consumes the mode.
+  int m_nAddinMode;
+  int m_bAddinFlag;
+  // The print step of mode 2 (a test may record it instead); FALSE without
+  // an active label view.
+  static BOOL (*s_pfnAddinPrint)(CMainFrame* pFrame);
 
   // Docks: none in the least form, so these do nothing.
   LRESULT SendToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam);
@@ -59,15 +90,40 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL PostToPaletteBar(UINT nMsg, WPARAM wParam, LPARAM lParam);
   void UpdateDocks() {}
   void NotifyDocksIdle() {}
+  // The zoom the zoom bar shows (the active label view's, 0 before any).
+  int GetShownZoom() const { return m_nShownZoom; }
 
   CContentsLibrary& GetContentsLibrary() { return m_contentsLibrary; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   CToolBar& GetToolBar() { return m_wndToolBar; }
   int GetInsertMode() const { return m_nInsertMode; }
-  WPARAM GetAddinDataWParam() const { return m_addinWParam; }
-  LPARAM GetAddinDataLParam() const { return m_addinLParam; }
 
   virtual BOOL DestroyWindow();
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+
+  // --- Placement ("WindowPos" of "Settings") --------------------------------
+  // Reads the stored placement (length 44); FALSE unless all ten fields are
+  // there.
+  static BOOL LoadWindowPlacement(WINDOWPLACEMENT* pwp);
+  static void SaveWindowPlacement(const WINDOWPLACEMENT* pwp);
+  // Width of the desktop in pixels; a test may replace it.
+  static int (*s_pfnDesktopWidth)();
+
+  // --- Zoom ------------------------------------------------------------------
+  // Gives a zoom of the zoom table to the active label window, shows it and,
+  // with bRemember, stores it ("ViewZoomNameStamp" for stamp sheets with
+  // media flag 0x1000, else the "ViewZoom" setting). Other values are
+  // ignored.
+  void SetZoom(int nZoom, BOOL bRemember);
+  // The active label window's zoom, 0 without one.
+  int GetCurrentZoom();
+
+  // TRUE while the frame shows a print preview.
+  BOOL IsInPrintPreview() const { return m_lpfnCloseProc != NULL; }
+  // The bar a bar command shows or hides, 0 for other commands.
+  static UINT GetBarIdForCommand(UINT nId);
+  // Message 1322, or a plain system message box when it cannot be shown.
+  static void ShowOutOfMemory();
 
   // Shift held (the key's state now); a test may replace it.
   static BOOL (*s_pfnIsShiftDown)();
@@ -77,16 +133,55 @@ class CMainFrame : public CMDIFrameWnd {
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
   CContentsLibrary m_contentsLibrary;
-  WPARAM m_addinWParam;
-  LPARAM m_addinLParam;
+  HANDLE m_hAddinMapping;
+  std::vector<ADDIN_RECORD> m_addinRecords;
+  int m_nShownZoom;
+
+  // What the label views and windows need of the main window, registered
+  // while the frame window exists.
+  class CFrameServices : public CViewFrameServices {
+   public:
+    explicit CFrameServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
+    void ShowZoom(int nZoom) override;
+    void RefreshDocks() override;
+
+   private:
+    CMainFrame* m_pFrame;
+  };
+  CFrameServices m_frameServices;
+  void UnregisterFrameServices();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnClose();
+  afx_msg BOOL OnZoomCommand(UINT nId);
+  afx_msg void OnUpdateZoomStep(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnSetZoomMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCompacting(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnUpdateNewWindow(CCmdUI* pCmdUI);
+  afx_msg BOOL OnBarCommand(UINT nId);
+  afx_msg void OnUpdateBarCommand(CCmdUI* pCmdUI);
+  afx_msg BOOL OnPropertyDockCommand(UINT nId);
+  afx_msg LRESULT OnOpenFileAtom(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDatabaseChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSetupAddins();
   afx_msg void OnCycleMeasureUnit();
   afx_msg void OnToggleInsert();
   afx_msg void OnUpdateOverwrite(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 };
+
+// The zoom stamp sheets with media flag 0x1000 are shown at ("Layout
+// Settings", "ViewZoomNameStamp", default 1).
+int GetViewZoomNameStamp();
+void SetViewZoomNameStamp(int nZoom);
+
+// Inserts before item nBeforeId of pMenu (after a separator when
+// bSeparator) the pop-up at nPosition of pSource, or with nPosition below 0
+// every item of it; inserted items leave the source.
+void MergeMenuItems(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, int nPosition, BOOL bSeparator);
+// Inserts the commands of pSource with the ids listed, in order, before item
+// nBeforeId: id 0 a separator, a negative id or one pSource lacks nothing.
+void InsertMenuCommands(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, const int* pIds, int nCount);
 
 // Stores the measurement unit (0 millimetre, 1 inch, 2 point), gives it to
 // the rulers and lets every open label redraw.

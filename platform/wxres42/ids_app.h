@@ -25,6 +25,13 @@
 #define ID_CYCLE_MEASURE_UNIT 33011
 #define ID_TOGGLE_INSERT 32924
 
+// Menu completion: menu 210's popup 1 (the add-in commands) is merged into
+// the main menus before the placeholder; 34205 starts the add-in set-up,
+// 34206 the return-address dialog.
+#define IDR_MENU_ADDINS 210
+#define ID_SETUP_ADDINS 34205
+#define ID_RETURN_ADDRESS 34206
+
 // Button pictures of dialogs (17 images) and the cut-line markers (11 pixels
 // wide, mask colour magenta).
 #define IDB_BUTTON_IMAGES 560

@@ -33,6 +33,7 @@ class CTestEditorApp : public CEditorApp {
   }
   HINSTANCE& ResourceHandle() { return m_hResource; }
   BOOL& SettingsLoaded() { return m_bSettingsLoaded; }
+  using CEditorApp::LoadImageLists;
   using CEditorApp::OnStartupAction;
   using CEditorApp::OnStartupDialog;
 

@@ -8,6 +8,7 @@
 #include "editor/app/EditorApp.h"
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/document/WxDoc.h"
 #include "editor/mainframe/MainFrm.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
@@ -296,6 +297,44 @@ TEST_F(EditorExit, FailedStartWritesNoSettings) {
   if (hKey != NULL) ::RegCloseKey(hKey);
   TestApp().Reset();
   g_pLog = nullptr;
+}
+
+// Start-up hands the documents the cut-line markers (four pictures of 11
+// pixels) and the print option for background themes; the exit takes both
+// back so that no document reaches a freed list.
+TEST_F(EditorExit, StartupHandsMarkersAndThemeOptionToTheDocuments) {
+  TestApp().Reset();
+  TestApp().LoadImageLists();
+  ASSERT_NE(nullptr, CWxDoc::s_hCutMarkers);
+  EXPECT_EQ(TestApp().GetCutLineMarkers().m_hImageList, CWxDoc::s_hCutMarkers);
+  EXPECT_EQ(4, ::ImageList_GetImageCount(CWxDoc::s_hCutMarkers));
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(::ImageList_GetIconSize(CWxDoc::s_hCutMarkers, &cx, &cy));
+  EXPECT_EQ(11, cx);
+  EXPECT_EQ(11, cy);
+  ASSERT_NE(nullptr, CWxDoc::s_pfnPrintThemeOption);
+
+  BOOL bOldPreview = CLayoutSheet::s_bShowThemePreview;
+  struct Case {
+    WORD wKind;
+    BOOL bPreview;
+    BOOL bExpected;
+  } cases[] = {{0, TRUE, TRUE}, {4, TRUE, TRUE}, {0, FALSE, FALSE}, {2, TRUE, FALSE}, {10, TRUE, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.wKind << " preview " << c.bPreview);
+    CLayoutSheet sheet;
+    sheet.m_wKind = c.wKind;
+    CLayoutSheet::s_bShowThemePreview = c.bPreview;
+    EXPECT_EQ(c.bExpected, CWxDoc::s_pfnPrintThemeOption(&sheet));
+  }
+  CLayoutSheet::s_bShowThemePreview = TRUE;
+  EXPECT_FALSE(CWxDoc::s_pfnPrintThemeOption(nullptr));
+  CLayoutSheet::s_bShowThemePreview = bOldPreview;
+
+  TestApp().ExitInstance();
+  EXPECT_EQ(nullptr, CWxDoc::s_hCutMarkers);
+  EXPECT_EQ(nullptr, CWxDoc::s_pfnPrintThemeOption);
+  TestApp().Reset();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <dde.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/mainframe/MainFrm.h"
@@ -87,17 +88,98 @@ TEST_F(MainFrame, CommandsBelow520CharactersReachTheApplication) {
   EXPECT_TRUE(TestApp().m_ddeCommands.empty());
 }
 
-TEST_F(MainFrame, CompleteMenuRemovesPlaceholderAndUnofferedCommands) {
-  CMenu menu;
-  ASSERT_TRUE(menu.CreatePopupMenu());
-  for (UINT id : {57600u, 33210u, 34204u, 32805u, 34203u, 34200u, 33006u, 33107u, 57601u})
-    menu.AppendMenu(MF_STRING, id, "item");
-  m_pFrame->CompleteMenu(&menu);
-  ASSERT_EQ(2u, menu.GetMenuItemCount());
-  EXPECT_EQ(57600u, menu.GetMenuItemID(0));
-  EXPECT_EQ(57601u, menu.GetMenuItemID(1));
+// Menu completion: the add-in pop-up of menu 210 after a separator at the
+// placeholder, the placeholder and the unoffered commands gone, and the
+// commands whose feature is missing removed.
+BOOL g_bBarcodes, g_bAddress, g_bMontage, g_bContents206, g_bContents201;
+DWORD g_dwPrinterFeatures;
+BOOL Barcodes() { return g_bBarcodes; }
+BOOL Address() { return g_bAddress; }
+BOOL Montage() { return g_bMontage; }
+BOOL Contents(int n) { return n == 206 ? g_bContents206 : g_bContents201; }
+DWORD PrinterFeatures() { return g_dwPrinterFeatures; }
+
+std::vector<UINT> CommandIds(CMenu& menu) {
+  std::vector<UINT> ids;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); i++) ids.push_back(menu.GetMenuItemID(i));
+  return ids;
+}
+
+TEST_F(MainFrame, CompleteMenuByFeatures) {
+  CMainFrame::MenuFeatures old = CMainFrame::s_menuFeatures;
+  CMainFrame::s_menuFeatures = {Barcodes, Address, Montage, Contents, PrinterFeatures};
+  const std::vector<UINT> featureIds = {33102, 33115, 33110, 33103, 33111, 32921};
+  struct Case {
+    BOOL bBarcodes, bAddress, bMontage, b206, b201;
+    DWORD dwPrinter;
+    std::vector<UINT> kept;  // of the feature commands
+  } cases[] = {
+      {TRUE, TRUE, TRUE, TRUE, TRUE, 0x40, {33102, 33115, 33110, 33103, 33111, 32921}},
+      {FALSE, TRUE, TRUE, TRUE, TRUE, 0x40, {33115, 33110, 33103, 33111, 32921}},
+      {TRUE, FALSE, TRUE, TRUE, TRUE, 0x40, {33102, 33110, 33103, 33111, 32921}},
+      {TRUE, TRUE, FALSE, TRUE, TRUE, 0x40, {33102, 33115, 33103, 33111, 32921}},
+      {TRUE, TRUE, TRUE, FALSE, TRUE, 0x40, {33102, 33115, 33110, 33111, 32921}},
+      {TRUE, TRUE, TRUE, TRUE, FALSE, 0x40, {33102, 33115, 33110, 33103, 32921}},
+      {TRUE, TRUE, TRUE, TRUE, TRUE, 0xBF, {33102, 33115, 33110, 33103, 33111}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "printer " << std::hex << c.dwPrinter);
+    g_bBarcodes = c.bBarcodes;
+    g_bAddress = c.bAddress;
+    g_bMontage = c.bMontage;
+    g_bContents206 = c.b206;
+    g_bContents201 = c.b201;
+    g_dwPrinterFeatures = c.dwPrinter;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (UINT id : {57600u, 33210u, 34204u, 32805u, 34203u, 34200u, 33006u, 33107u})
+      menu.AppendMenu(MF_STRING, id, "item");
+    for (UINT id : featureIds) menu.AppendMenu(MF_STRING, id, "feature");
+    menu.AppendMenu(MF_STRING, 57601, "item");
+    m_pFrame->CompleteMenu(&menu);
+    std::vector<UINT> ids = CommandIds(menu);
+    // 57600, a separator, the add-in pop-up, then the kept feature commands
+    // and 57601; 33107 is never there.
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(57600u, ids[0]);
+    EXPECT_EQ(0u, ids[1]);
+    EXPECT_EQ((UINT)-1, ids[2]);
+    CMenu* pAddins = menu.GetSubMenu(2);
+    ASSERT_NE(nullptr, pAddins);
+    EXPECT_EQ(CommandIds(*pAddins), std::vector<UINT>({34205u, 34206u}));
+    std::vector<UINT> rest(ids.begin() + 3, ids.end());
+    std::vector<UINT> expected = c.kept;
+    expected.push_back(57601);
+    EXPECT_EQ(expected, rest);
+  }
+  CMainFrame::s_menuFeatures = old;
   // The frame carries the property by which other programs find it.
   EXPECT_EQ((HANDLE)2, ::GetPropA(m_pFrame->m_hWnd, "Wxedit41Prop"));
+}
+
+// Inserting named commands: texts from the source, 0 a separator, negative
+// ids and ids the source lacks skipped.
+TEST_F(MainFrame, InsertMenuCommandsFromASource) {
+  CMenu menu, source;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(source.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 1, "one");
+  menu.AppendMenu(MF_STRING, 33210, "placeholder");
+  source.AppendMenu(MF_STRING, 7, "seven");
+  source.AppendMenu(MF_STRING, 8, "eight");
+  const int ids[] = {8, 0, -7, 9, 7};
+  InsertMenuCommands(&menu, 33210, &source, ids, 5);
+  EXPECT_EQ(CommandIds(menu), std::vector<UINT>({1u, 8u, 0u, 7u, 33210u}));
+  CString text;
+  menu.GetMenuString(1, text, MF_BYPOSITION);
+  EXPECT_STREQ("eight", (LPCSTR)text);
+  // Every item of a source (position -1) moves over, leaving it empty.
+  MergeMenuItems(&menu, 1, &source, -1, FALSE);
+  EXPECT_EQ(CommandIds(menu), std::vector<UINT>({7u, 8u, 1u, 8u, 0u, 7u, 33210u}));
+  EXPECT_EQ(0u, source.GetMenuItemCount());
+  // No such item: nothing happens.
+  MergeMenuItems(&menu, 4242, &source, -1, TRUE);
+  EXPECT_EQ(7u, menu.GetMenuItemCount());
 }
 
 // Command 33011 (a double click on a ruler's unit box) moves the measurement
@@ -111,6 +193,30 @@ TEST_F(MainFrame, UnitCommandCyclesTheMeasurementUnit) {
     EXPECT_EQ(nExpected, GetRulerUnit());
   }
   SetMeasureUnit(nOld);
+}
+
+// The frame registers itself as the views' main-window services while its
+// window exists: the zoom a view reports reaches the zoom bar's value.
+TEST_F(MainFrame, RegistersTheViewFrameServicesWhileItExists) {
+  CViewFrameServices* pServices = GetViewFrameServices();
+  ASSERT_NE(nullptr, pServices);
+  pServices->ShowZoom(750);
+  EXPECT_EQ(750, m_pFrame->GetShownZoom());
+  pServices->RefreshDocks();  // no dock yet: nothing happens, nothing fails
+  m_pFrame->DestroyWindow();
+  m_pFrame = nullptr;
+  EXPECT_EQ(nullptr, GetViewFrameServices());
+}
+
+// Another program names a file by a global atom: the frame answers 1,
+// deletes the atom and hands the name to the application.
+TEST_F(MainFrame, OpenFileAtomIsConsumed) {
+  ATOM atom = ::GlobalAddAtomA("C:\\no such folder\\label.lbl");
+  ASSERT_NE(0, atom);
+  EXPECT_EQ(1, m_pFrame->SendMessage(0x48C, 0, atom));
+  EXPECT_EQ(0, ::GlobalFindAtomA("C:\\no such folder\\label.lbl"));
+  // An atom that is no atom is left alone.
+  EXPECT_EQ(1, m_pFrame->SendMessage(0x48C, 0, 0xC123));
 }
 
 class ButtonImages : public EdProfileTest {};
@@ -129,8 +235,10 @@ TEST_F(ButtonImages, StripIsCutIntoEqualImages) {
   // A missing bitmap or a bad count leaves no list.
   EXPECT_FALSE(LoadButtonImageList(9, 17, images));
   EXPECT_EQ(nullptr, images.m_hImageList);
-  EXPECT_FALSE(LoadButtonImageList(IDB_BUTTON_IMAGES, 0, images));
   EXPECT_FALSE(LoadButtonImageList(IDB_BUTTON_IMAGES, 1000, images));
+  // A count of 0: square pictures.
+  ASSERT_TRUE(LoadButtonImageList(IDB_BUTTON_IMAGES, 0, images));
+  EXPECT_EQ(17, images.GetImageCount());
 }
 
 }  // namespace

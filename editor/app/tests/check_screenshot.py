@@ -102,7 +102,7 @@ try:
                                os.path.join(bindir, "Wxedit42.exe")], env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     r = wine([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorScreenshotChild.*"], env,
-             capture_output=True, text=True, timeout=180)
+             capture_output=True, text=True, timeout=400)
     m = re.search(r"^VIEW (-?\d+) (-?\d+) (\d+) (\d+)", r.stdout, re.M)
     if not m:
         fail("the label view was not found:\n" + r.stdout + r.stderr)

@@ -1,0 +1,520 @@
+// The main window's placement ("WindowPos", read back with Wine's reg.exe),
+// its zoom commands over a real label window, the main splitter's database
+// row (the stored split, the refused row deletion while linked, the
+// next-pane switch) and the add-in hand-over through a real shared block.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/app/EditorApp.h"
+#include "editor/app/tests/AppTestApplication.h"
+#include "editor/app/tests/ProgramRunner.h"
+#include "editor/database/DBMerge.h"
+#include "editor/document/WeDoc.h"
+#include "editor/mainframe/AddinData.h"
+#include "editor/mainframe/MainFrm.h"
+#include "editor/mainframe/MainSplitWnd.h"
+#include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/view/ChildFrame.h"
+#include "editor/view/LayoutSplitWnd.h"
+#include "editor/view/WeView.h"
+#include "platform/framework/include/afxdisp.h"
+#include "platform/wxres42/resource.h"
+
+// Stands in for the database window of row 1.
+class CTestGridView : public CView {
+  DECLARE_DYNCREATE(CTestGridView)
+ protected:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CTestGridView, CView)
+
+// A label document whose database link a test switches on and off.
+class CLinkTestDoc : public CWeDoc {
+  DECLARE_DYNCREATE(CLinkTestDoc)
+ public:
+  CDBMerge* GetDatabaseLink() override { return s_bLinked ? &s_link : CWeDoc::GetDatabaseLink(); }
+  static BOOL s_bLinked;
+  static CDBMerge s_link;
+};
+IMPLEMENT_DYNCREATE(CLinkTestDoc, CWeDoc)
+BOOL CLinkTestDoc::s_bLinked = FALSE;
+CDBMerge CLinkTestDoc::s_link;
+
+namespace {
+
+// "reg query <key> /v <value>" as Wine's reg.exe prints a REG_SZ value.
+std::string RegQueryValue(const std::string& key, const char* pszValue) {
+  ProgramResult r = RunProgram("reg.exe query \"" + key + "\" /v " + pszValue, 30000);
+  if (!r.bFinished || r.dwExitCode != 0) return "<missing>";
+  size_t pos = r.output.find("REG_SZ");
+  if (pos == std::string::npos) return "<missing>";
+  pos += 6;
+  while (pos < r.output.size() && r.output[pos] == ' ') pos++;
+  size_t end = r.output.find_first_of("\r\n", pos);
+  return r.output.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+}
+
+// The command that runs through the fitting zoom codes.
+const UINT kZoomFitCycle = 33370;
+
+int FixedDesktop800() { return 800; }
+int FixedDesktop1280() { return 1280; }
+
+class MainWindowPlacement : public EdProfileTest {
+ protected:
+  void TearDown() override {
+    CMainFrame::s_pfnDesktopWidth = m_pfnOldWidth;
+    TestApp().m_nCmdShow = m_nOldShow;
+    EdProfileTest::TearDown();
+  }
+  // PreCreateWindow as the frame's creation calls it; the show command the
+  // application is left with.
+  int ShowCommandAfterPreCreate(CREATESTRUCT& cs) {
+    TestApp().m_nCmdShow = SW_SHOWNORMAL;
+    CMainFrame frame;
+    cs = CREATESTRUCT{};
+    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
+    cs.style = WS_OVERLAPPEDWINDOW;
+    frame.PreCreateWindow(cs);
+    return TestApp().m_nCmdShow;
+  }
+  int (*m_pfnOldWidth)() = CMainFrame::s_pfnDesktopWidth;
+  int m_nOldShow = TestApp().m_nCmdShow;
+};
+
+TEST_F(MainWindowPlacement, ClosingMaximisedStoresFlagsTwoAndShowThree) {
+  CMainFrame* pFrame = new CMainFrame;
+  ASSERT_TRUE(pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(pFrame->IsZoomed());
+  WINDOWPLACEMENT before = {};
+  before.length = sizeof(before);
+  ASSERT_TRUE(pFrame->GetWindowPlacement(&before));
+  // Closing without a label: the placement is stored, the bar state is not.
+  pFrame->SendMessage(WM_CLOSE);
+  HKEY hKey = NULL;
+  EXPECT_NE(ERROR_SUCCESS,
+            ::RegOpenKeyExA(HKEY_CURRENT_USER, UserKey("Toolbars2\\State-Summary").c_str(), 0, KEY_READ, &hKey));
+
+  // Ten fields as reg.exe shows them: flags 2, show 3, then the positions.
+  std::string value = RegQueryValue("HKCU\\" + UserKey("Settings"), "WindowPos");
+  char szExpected[128];
+  snprintf(szExpected, sizeof(szExpected), "2,3,%d,%d,%d,%d,%d,%d,%d,%d", (int)before.ptMinPosition.x,
+           (int)before.ptMinPosition.y, (int)before.ptMaxPosition.x, (int)before.ptMaxPosition.y,
+           (int)before.rcNormalPosition.left, (int)before.rcNormalPosition.top, (int)before.rcNormalPosition.right,
+           (int)before.rcNormalPosition.bottom);
+  EXPECT_EQ(szExpected, value);
+
+  // The next start takes the normal rectangle and opens maximised.
+  CREATESTRUCT cs;
+  EXPECT_EQ(SW_SHOWMAXIMIZED, ShowCommandAfterPreCreate(cs));
+  EXPECT_EQ(before.rcNormalPosition.left, cs.x);
+  EXPECT_EQ(before.rcNormalPosition.top, cs.y);
+  EXPECT_EQ(before.rcNormalPosition.right - before.rcNormalPosition.left, cs.cx);
+  EXPECT_EQ(before.rcNormalPosition.bottom - before.rcNormalPosition.top, cs.cy);
+}
+
+TEST_F(MainWindowPlacement, StoredValuesAndSmallDesktops) {
+  CMainFrame::s_pfnDesktopWidth = FixedDesktop800;
+  CREATESTRUCT cs;
+  // Nothing stored: a desktop under 1024 pixels starts maximised, a wider
+  // one keeps the show command.
+  EXPECT_EQ(SW_SHOWMAXIMIZED, ShowCommandAfterPreCreate(cs));
+  EXPECT_EQ(CW_USEDEFAULT, cs.x);
+  CMainFrame::s_pfnDesktopWidth = FixedDesktop1280;
+  EXPECT_EQ(SW_SHOWNORMAL, ShowCommandAfterPreCreate(cs));
+
+  struct Case {
+    const char* pszValue;
+    BOOL bLoads;
+  } cases[] = {
+      {"0,1,-1,-1,-8,-8,10,20,610,420", TRUE},
+      {"0,1,-1,-1,-8,-8,10,20,610", FALSE},  // nine fields
+      {"", FALSE},
+      {"x,1,-1,-1,-8,-8,10,20,610,420", FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszValue);
+    App()->WriteProfileString("Settings", "WindowPos", c.pszValue);
+    WINDOWPLACEMENT wp = {};
+    EXPECT_EQ(c.bLoads, CMainFrame::LoadWindowPlacement(&wp));
+    if (c.bLoads) {
+      EXPECT_EQ(44u, wp.length);
+      EXPECT_EQ(1u, wp.showCmd);
+      EXPECT_EQ(CRect(10, 20, 610, 420), CRect(wp.rcNormalPosition));
+      EXPECT_EQ(-8, wp.ptMaxPosition.x);
+    }
+    // A value that does not load leaves the default placement.
+    CMainFrame::s_pfnDesktopWidth = FixedDesktop800;
+    EXPECT_EQ(c.bLoads ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED, ShowCommandAfterPreCreate(cs));
+    EXPECT_EQ(c.bLoads ? 10 : CW_USEDEFAULT, cs.x);
+  }
+}
+
+// A main window with one label window of the test template open.
+class LabelWindow : public EdProfileTest {
+ protected:
+  void SetUp() override {
+    EdProfileTest::SetUp();
+    ASSERT_TRUE(AfxOleInit());
+    m_pPrinter = new ScopedTestPrinter{TestPrinterSpec()};
+    m_pFrame = new CMainFrame;
+    ASSERT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    m_pOldMain = TestApp().m_pMainWnd;
+    TestApp().m_pMainWnd = m_pFrame;
+    m_pOldSplit = CChildFrame::s_pMainSplitClass;
+    CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CMainSplitWnd);
+    CMainSplitWnd::s_pLabelViewClass = RUNTIME_CLASS(CWeView);
+    m_pTemplate = new CWxDocTemplate(IDR_WXLABELTYPE, RUNTIME_CLASS(CLinkTestDoc), RUNTIME_CLASS(CChildFrame),
+                                     RUNTIME_CLASS(CWeView));
+    m_pTemplate->LoadTemplate();
+    m_pDoc = OpenLabel();
+    ASSERT_NE(nullptr, m_pDoc);
+  }
+  void TearDown() override {
+    CLinkTestDoc::s_bLinked = FALSE;
+    if (m_pTemplate != nullptr) {
+      m_pTemplate->CloseAllDocuments(TRUE);
+      delete m_pTemplate;
+    }
+    CChildFrame::s_pMainSplitClass = m_pOldSplit;
+    if (m_pFrame != nullptr) m_pFrame->DestroyWindow();
+    TestApp().m_pMainWnd = m_pOldMain;
+    delete m_pPrinter;
+    EdProfileTest::TearDown();
+  }
+  CDocument* OpenLabel() {
+    CDocument* pDoc = m_pTemplate->OpenDocumentFile(NULL);
+    if (pDoc != nullptr) {
+      // A label window of a usable size.
+      CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
+      if (pChild != nullptr) pChild->MoveWindow(0, 0, 600, 400);
+    }
+    return pDoc;
+  }
+  // The zoom after the main window ran the command.
+  int AfterCommand(UINT nId) {
+    m_pFrame->SendMessage(WM_COMMAND, nId, 0);
+    return m_pFrame->GetCurrentZoom();
+  }
+  // The height of the split's upper row.
+  static int UpperRowHeight(CMainSplitWnd* pSplit) {
+    int cyCur = 0, cyMin = 0;
+    pSplit->GetRowInfo(0, cyCur, cyMin);
+    return cyCur;
+  }
+
+  ScopedTestPrinter* m_pPrinter = nullptr;
+  CMainFrame* m_pFrame = nullptr;
+  CWnd* m_pOldMain = nullptr;
+  CRuntimeClass* m_pOldSplit = nullptr;
+  CWxDocTemplate* m_pTemplate = nullptr;
+  CDocument* m_pDoc = nullptr;
+};
+
+TEST_F(LabelWindow, ZoomCommands) {
+  CAppSettings* pSettings = GetAppSettings();
+  ASSERT_NE(nullptr, pSettings);
+  INT32 nOldZoom = pSettings->ViewZoom;
+
+  // 33370 runs through the fitting codes and back.
+  m_pFrame->SetZoom(1, FALSE);
+  EXPECT_EQ(-1, AfterCommand(kZoomFitCycle));
+  EXPECT_EQ(1000, AfterCommand(kZoomFitCycle));
+  EXPECT_EQ(1, AfterCommand(kZoomFitCycle));
+  m_pFrame->SetZoom(750, FALSE);
+  EXPECT_EQ(1, AfterCommand(kZoomFitCycle));
+  EXPECT_EQ(1, pSettings->ViewZoom);  // remembered
+
+  // Steps through the table; none below 250.
+  m_pFrame->SetZoom(250, FALSE);
+  EXPECT_EQ(250, AfterCommand(ID_ZOOM_OUT));
+  EXPECT_EQ(500, AfterCommand(ID_ZOOM_IN));
+  EXPECT_EQ(500, pSettings->ViewZoom);
+  m_pFrame->SetZoom(4000, FALSE);
+  EXPECT_EQ(4000, AfterCommand(ID_ZOOM_IN));
+  EXPECT_EQ(3000, AfterCommand(ID_ZOOM_OUT));
+
+  // Values outside the table are ignored; the message form sets a zoom.
+  m_pFrame->SetZoom(333, TRUE);
+  EXPECT_EQ(3000, m_pFrame->GetCurrentZoom());
+  EXPECT_EQ(1, m_pFrame->SendMessage(0x469, 1250, 0));
+  EXPECT_EQ(1250, m_pFrame->GetCurrentZoom());
+  EXPECT_EQ(1250, m_pFrame->GetShownZoom());
+  EXPECT_EQ(3000, pSettings->ViewZoom);  // not remembered
+  // The label view itself follows.
+  CLayoutSplitWnd* pLayout = m_pFrame->GetActiveLayoutSplitWnd();
+  ASSERT_NE(nullptr, pLayout);
+  ASSERT_NE(nullptr, pLayout->GetLayoutView());
+  EXPECT_EQ(1250, pLayout->GetLayoutView()->GetZoom());
+  pSettings->ViewZoom = nOldZoom;
+}
+
+TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {
+  CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+  ASSERT_NE(nullptr, pSplit);
+  CRect rcInside;
+  pSplit->GetInsideRect(rcInside);
+  ASSERT_GT(rcInside.Height(), 100);
+
+  CRuntimeClass* pOldGrid = CMainSplitWnd::s_pDatabaseWndClass;
+  CMainSplitWnd::s_pDatabaseWndClass = RUNTIME_CLASS(CTestGridView);
+  // First link in a fresh profile: the label keeps 70 %.
+  ASSERT_TRUE(pSplit->SplitForDatabase());
+  ASSERT_EQ(2, pSplit->GetRowCount());
+  EXPECT_FALSE(pSplit->SplitForDatabase());  // already split
+  pSplit->SetDatabasePaneHeight(TRUE);
+  EXPECT_NEAR(rcInside.Height() * 70 / 100, UpperRowHeight(pSplit) + rcInside.top, 1);
+
+  // While linked the framework's row deletion is refused.
+  CLinkTestDoc::s_bLinked = TRUE;
+  pSplit->DeleteRow(1);
+  EXPECT_EQ(2, pSplit->GetRowCount());
+
+  // The next pane alternates between the label view and the database pane.
+  CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_pFrame->MDIGetActive());
+  ASSERT_NE(nullptr, pChild);
+  CView* pLabelView = pSplit->GetLayoutView();
+  pChild->SetActiveView(pLabelView);
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pSplit->GetPane(1, 0), pSplit->GetActivePane());
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pLabelView, pChild->GetActiveView());
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pSplit->GetPane(1, 0), pSplit->GetActivePane());
+
+  // The user drags the bar; removing the pane (even while linked) stores
+  // that split and leaves the label view active.
+  pSplit->SetDatabasePaneHeight(FALSE);  // collapsed: still two rows
+  EXPECT_EQ(2, pSplit->GetRowCount());
+  pSplit->SetDatabasePaneHeight(TRUE);
+  int nDragged = 120;
+  App()->WriteProfileInt("Layout Settings", "DBViewHeight", nDragged);
+  pSplit->SetDatabasePaneHeight(TRUE);
+  int nUpper = UpperRowHeight(pSplit);
+  pSplit->RemoveDatabasePane();
+  EXPECT_EQ(1, pSplit->GetRowCount());
+  EXPECT_EQ(pLabelView, pChild->GetActiveView());
+  EXPECT_EQ(nDragged, (int)App()->GetProfileInt("Layout Settings", "DBViewHeight", 0));
+  CLinkTestDoc::s_bLinked = FALSE;
+
+  // Another label window restores the stored split.
+  ASSERT_NE(nullptr, OpenLabel());
+  CMainSplitWnd* pOther = m_pFrame->GetActiveSplitWnd();
+  ASSERT_NE(nullptr, pOther);
+  ASSERT_NE(pSplit, pOther);
+  ASSERT_TRUE(pOther->SplitForDatabase());
+  pOther->SetDatabasePaneHeight(TRUE);
+  EXPECT_EQ(nUpper, UpperRowHeight(pOther));
+  EXPECT_TRUE(pOther->GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CTestGridView)));
+  CMainSplitWnd::s_pDatabaseWndClass = pOldGrid;
+}
+
+// Blocks as the add-in writes them: the state word, then the records.
+std::string AnsiBlock(const std::string& text) { return std::string(4, '\0') + text; }
+std::string WideBlock(const std::wstring& text) {
+  std::string block(4, '\0');
+  block.append((const char*)text.data(), text.size() * sizeof(wchar_t));
+  return block;
+}
+
+TEST(AddinBlock, RecordsAsATable) {
+  std::string longA(2000, 'a');
+  std::wstring longW(2000, L'w');
+  struct Case {
+    const char* pszName;
+    std::string block;
+    BOOL bFirstOnly;
+    size_t nRecords;
+    std::wstring text1;  // first record's field 1
+    std::wstring list6;  // first record's field 9
+  } cases[] = {
+      {"ansi, two records",
+       AnsiBlock("00000001\x02"
+                 "A\x01"
+                 "B\x01"
+                 "C\x01"
+                 "4\x01"
+                 "5\x01"
+                 "6\x01"
+                 "7\x01"
+                 "8\x01"
+                 "9\x02"
+                 "D\x01"
+                 "E"),
+       FALSE, 2, L"A", L"9"},
+      {"ansi, first only",
+       AnsiBlock("00000001\x02"
+                 "A\x01"
+                 "B\x02"
+                 "D\x01"
+                 "E"),
+       TRUE, 1, L"A", L""},
+      {"fewer than nine fields",
+       AnsiBlock("00000001\x02"
+                 "A\x01"
+                 "B"),
+       FALSE, 1, L"A", L""},
+      {"ansi field cut at 1700", AnsiBlock("00000001\x02" + longA), FALSE, 1, std::wstring(1700, L'a'), L""},
+      {"utf-16",
+       WideBlock(L"u0000001\x02X\x01Y\x01Z\x01"
+                 L"4\x01"
+                 L"5\x01"
+                 L"6\x01"
+                 L"7\x01"
+                 L"8\x01"
+                 L"nine"),
+       FALSE, 1, L"X", L"nine"},
+      {"utf-16 field cut at 1700", WideBlock(L"u0000001\x02" + longW), FALSE, 1, std::wstring(1700, L'w'), L""},
+      {"record starting with 0 ends",
+       AnsiBlock(std::string("00000001\x02"
+                             "A\x02",
+                             11) +
+                 std::string(1, '\0') +
+                 "\x02"
+                 "B"),
+       FALSE, 1, L"A", L""},
+      {"marker only", AnsiBlock("00000001"), FALSE, 0, L"", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    std::vector<ADDIN_RECORD> records =
+        ParseAddinBlock((const BYTE*)c.block.data(), c.block.size(), c.block.size(), c.bFirstOnly);
+    ASSERT_EQ(c.nRecords, records.size());
+    if (records.empty()) continue;
+    EXPECT_EQ(c.text1, records[0].texts[0]);
+    EXPECT_EQ(c.list6, records[0].list[5]);
+  }
+  // The sender's length is not believed past the view: a record running to
+  // the end of the view ends there.
+  std::string block = AnsiBlock(
+      "00000001\x02"
+      "A\x01"
+      "B");
+  std::vector<ADDIN_RECORD> records = ParseAddinBlock((const BYTE*)block.data(), block.size(), 1 << 20, FALSE);
+  ASSERT_EQ(1u, records.size());
+  EXPECT_EQ(L"B", records[0].texts[1]);
+}
+
+// A shared 64 KB block with the text at byte 4, handed over as the add-in
+// does.
+class AddinHandOver : public LabelWindow {
+ protected:
+  void SetUp() override {
+    LabelWindow::SetUp();
+    m_hMapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 65536, NULL);
+    ASSERT_NE(nullptr, m_hMapping);
+    m_nOldRegist = GetAppSettings()->AddinRegist;
+    s_nPrints = 0;
+    m_pfnOldPrint = CMainFrame::s_pfnAddinPrint;
+    CMainFrame::s_pfnAddinPrint = RecordPrint;
+  }
+  void TearDown() override {
+    CMainFrame::s_pfnAddinPrint = m_pfnOldPrint;
+    GetAppSettings()->AddinRegist = m_nOldRegist;
+    LabelWindow::TearDown();
+    if (m_hMapping != NULL) ::CloseHandle(m_hMapping);
+  }
+  // Writes the text and hands the block over; answers the state word.
+  DWORD HandOver(const std::string& text) {
+    BYTE* p = (BYTE*)::MapViewOfFile(m_hMapping, FILE_MAP_WRITE, 0, 0, 0);
+    memset(p, 0xEE, 4);  // neither 0 nor 1 until the editor writes it
+    memcpy(p + 4, text.data(), text.size());
+    ::UnmapViewOfFile(p);
+    m_pFrame->ReceiveAddinData((WPARAM)m_hMapping, (LPARAM)(text.size() + 4));
+    p = (BYTE*)::MapViewOfFile(m_hMapping, FILE_MAP_READ, 0, 0, 0);
+    DWORD dwState = (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+    ::UnmapViewOfFile(p);
+    return dwState;
+  }
+  static BOOL RecordPrint(CMainFrame*) {
+    s_nPrints++;
+    return TRUE;
+  }
+  static int s_nPrints;
+  HANDLE m_hMapping = NULL;
+  INT32 m_nOldRegist = 0;
+  BOOL (*m_pfnOldPrint)(CMainFrame*) = nullptr;
+};
+int AddinHandOver::s_nPrints = 0;
+
+const std::string kThreeRecords =
+    "00000001\x02"
+    "A1\x01"
+    "A2\x02"
+    "B1\x01"
+    "B2\x02"
+    "C1\x01"
+    "C2";
+
+TEST_F(AddinHandOver, ModesAndRegistration) {
+  struct Case {
+    int nMode;
+    int bFlag;
+    INT32 nRegist;
+    size_t nRecords;
+    DWORD dwState;
+    BOOL bVisible;
+  } cases[] = {
+      {0, 0, 0, 1, 1, FALSE},                         // no mode: first record only, window as it was
+      {0, 0, 1, 3, 1, FALSE}, {1, 1, 0, 3, 1, TRUE},  // preview: all records, shown
+      {3, 0, 0, 1, 1, TRUE},                          // edit: the label takes the first record
+      {3, 0, 1, 3, 1, TRUE},                          // edit: all go to the add-in database
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.nMode << " regist " << c.nRegist);
+    m_pFrame->ShowWindow(SW_HIDE);
+    m_pFrame->m_nAddinMode = c.nMode;
+    m_pFrame->m_bAddinFlag = c.bFlag;
+    GetAppSettings()->AddinRegist = c.nRegist;
+    EXPECT_EQ(c.dwState, HandOver(kThreeRecords));
+    EXPECT_EQ(m_hMapping, m_pFrame->GetAddinMapping());
+    ASSERT_EQ(c.nRecords, m_pFrame->GetAddinRecords().size());
+    EXPECT_EQ(L"A2", m_pFrame->GetAddinRecords()[0].texts[1]);
+    EXPECT_EQ(c.bVisible, m_pFrame->IsWindowVisible());
+    // The mode is consumed: a second hand-over acts as mode 0.
+    EXPECT_EQ(0, m_pFrame->m_nAddinMode);
+  }
+  EXPECT_EQ(0, s_nPrints);
+  // The frame's end tells the add-in it is done with the block.
+  m_pFrame->SetAddinState(0);
+  BYTE* p = (BYTE*)::MapViewOfFile(m_hMapping, FILE_MAP_READ, 0, 0, 0);
+  EXPECT_EQ(0, p[0]);
+  ::UnmapViewOfFile(p);
+  MSG msg;
+  // The preview command mode 1 posted was posted once.
+  int nPreviews = 0;
+  while (::PeekMessageA(&msg, m_pFrame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    if (LOWORD(msg.wParam) == 32820) nPreviews++;
+  EXPECT_EQ(1, nPreviews);
+}
+
+TEST_F(AddinHandOver, PrintModeHidesPrintsAndQuits) {
+  m_pFrame->ShowWindow(SW_SHOW);
+  m_pFrame->m_nAddinMode = 2;
+  m_pFrame->m_bAddinFlag = 1;
+  EXPECT_EQ(0u, HandOver(kThreeRecords));
+  EXPECT_EQ(1, s_nPrints);
+  EXPECT_EQ(3u, m_pFrame->GetAddinRecords().size());
+  MSG msg;
+  int nQuits = 0;
+  while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) nQuits++;
+  EXPECT_GE(nQuits, 1);
+  // A second hand-over acts as mode 0: no printing, no quitting.
+  EXPECT_EQ(1u, HandOver(kThreeRecords));
+  EXPECT_EQ(1, s_nPrints);
+  EXPECT_FALSE(::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(AddinHandOver, WithoutALabelNothingIsKept) {
+  m_pTemplate->CloseAllDocuments(TRUE);
+  m_pFrame->m_nAddinMode = 3;
+  EXPECT_EQ(0xEEEEEEEEu, HandOver(kThreeRecords));
+  EXPECT_EQ(nullptr, m_pFrame->GetAddinMapping());
+  EXPECT_EQ(3, m_pFrame->m_nAddinMode);
+}
+
+}  // namespace
