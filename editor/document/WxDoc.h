@@ -17,6 +17,7 @@ class CSummaryInfo;
 class CDBMerge;
 class CDBFieldItem;
 class CBkgrObj;
+class CBitmapObj;
 
 // Progress of CWxDoc::DrawObjects: nTotal is set to the number of objects
 // meeting the clip rectangle, nDone counts the objects drawn, and the
@@ -123,6 +124,9 @@ class CWxDoc : public COleDocument {
   // A bitmap of the list (the label's objects when null); the rendered
   // rectangle in *pRect. nRes <= 0 takes the printer's resolution.
   HBITMAP RenderSelectionBitmap(CWxObjList* pList, int nRes, UINT nRenderFlags, RECT* pRect);
+  // Renders as RenderSelectionBitmap into the picture object, which takes the
+  // bitmap and the rendered rectangle; FALSE when nothing was rendered.
+  BOOL RenderToBitmapObject(CBitmapObj* pBitmapObj, CWxObjList* pList, int nRes, UINT nRenderFlags);
   // Refits the objects after the printable area changed from *pOld; TRUE
   // when objects were moved.
   BOOL FitObjectsToPage(const RECT* pOld, BOOL bKeepProportions);

@@ -10,6 +10,7 @@
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/image/BkgrTheme.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
@@ -654,6 +655,17 @@ HBITMAP CWxDoc::RenderSelectionBitmap(CWxObjList* pList, int nRes, UINT nRenderF
   }
   if (pRect != NULL) *pRect = rc;
   return RenderObjectsToBitmap(&rc, pList, nRes, nRes, nRenderFlags);
+}
+
+BOOL CWxDoc::RenderToBitmapObject(CBitmapObj* pBitmapObj, CWxObjList* pList, int nRes, UINT nRenderFlags) {
+  if (pBitmapObj == NULL) return FALSE;
+  RECT rc = {0, 0, 0, 0};
+  HBITMAP hbm = RenderSelectionBitmap(pList, nRes, nRenderFlags, &rc);
+  if (hbm == NULL) return FALSE;
+  // The rendering already has the colours the flags asked for (one bit for
+  // ink and paper): the picture takes it as it is, and the bitmap with it.
+  pBitmapObj->SetImageFromBitmap(hbm, rc, FALSE);
+  return TRUE;
 }
 
 // ---------------------------------------------------------------------------

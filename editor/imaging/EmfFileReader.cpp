@@ -42,19 +42,6 @@ CEmfFileReader::CEmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress)
 CEmfFileReader::~CEmfFileReader() { DibFree(m_pBuffer); }
 
 BYTE* CEmfFileReader::GetData(DWORD* pcbData) {
-  if (pcbData != NULL) *pcbData = 0;
-  if (m_pBuffer == NULL) {
-    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_UNREADABLE);
-    return NULL;
-  }
-  if (!IsWholeEnhMetafile(m_pBuffer, m_cbBuffer)) {
-    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_WRONG_KIND);
-    return NULL;
-  }
-  BYTE* pCopy = DibAlloc(m_cbBuffer);
-  if (pCopy == NULL) return NULL;
-  memcpy(pCopy, m_pBuffer, m_cbBuffer);
-  if (m_pProgress != NULL) m_pProgress->SetProgress(100);
-  if (pcbData != NULL) *pcbData = m_cbBuffer;
-  return pCopy;
+  BOOL bValid = m_pBuffer != NULL && IsWholeEnhMetafile(m_pBuffer, m_cbBuffer);
+  return CopyReadPicture(m_pBuffer, m_cbBuffer, bValid, m_pProgress, pcbData);
 }

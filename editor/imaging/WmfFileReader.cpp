@@ -42,19 +42,20 @@ CWmfFileReader::CWmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress)
 CWmfFileReader::~CWmfFileReader() { DibFree(m_pBuffer); }
 
 BYTE* CWmfFileReader::GetPicture(DWORD* pcbData) {
+  BOOL bValid = m_pBuffer != NULL && GetPlaceableBitsSize(m_pBuffer, m_cbBuffer) != 0;
+  return CopyReadPicture(m_pBuffer, m_cbBuffer, bValid, m_pProgress, pcbData);
+}
+
+BYTE* CopyReadPicture(const BYTE* pBuffer, DWORD cbBuffer, BOOL bValid, CImageReadProgress* pProgress, DWORD* pcbData) {
   if (pcbData != NULL) *pcbData = 0;
-  if (m_pBuffer == NULL) {
-    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_UNREADABLE);
+  if (pBuffer == NULL || !bValid) {
+    if (pProgress != NULL) pProgress->ShowMessage(pBuffer == NULL ? IMAGE_MSG_UNREADABLE : IMAGE_MSG_WRONG_KIND);
     return NULL;
   }
-  if (GetPlaceableBitsSize(m_pBuffer, m_cbBuffer) == 0) {
-    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_WRONG_KIND);
-    return NULL;
-  }
-  BYTE* pCopy = DibAlloc(m_cbBuffer);
+  BYTE* pCopy = DibAlloc(cbBuffer);
   if (pCopy == NULL) return NULL;
-  memcpy(pCopy, m_pBuffer, m_cbBuffer);
-  if (m_pProgress != NULL) m_pProgress->SetProgress(100);
-  if (pcbData != NULL) *pcbData = m_cbBuffer;
+  memcpy(pCopy, pBuffer, cbBuffer);
+  if (pProgress != NULL) pProgress->SetProgress(100);
+  if (pcbData != NULL) *pcbData = cbBuffer;
   return pCopy;
 }

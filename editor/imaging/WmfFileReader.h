@@ -23,6 +23,10 @@ class CImageReadProgress {
 // *pcbFile; NULL and 0 when the file cannot be opened or read, is empty or is
 // larger than any picture we take (1 GB).
 BYTE* ReadPictureFile(LPCSTR lpszPath, DWORD* pcbFile);
+// What a file reader hands out: a copy of the file read (DibFree it) with
+// its length in *pcbData when the file was read and bValid says its content
+// is of the reader's kind; else NULL and 0, the progress told why.
+BYTE* CopyReadPicture(const BYTE* pBuffer, DWORD cbBuffer, BOOL bValid, CImageReadProgress* pProgress, DWORD* pcbData);
 
 class CWmfFileReader {
  public:

@@ -204,28 +204,6 @@ DWORD CPrinterInfo::PrivateSize() const {
 
 namespace {
 
-// Bounded reads and writes inside the driver-private data.
-WORD Rd16(const BYTE* p, DWORD n, DWORD off) {
-  WORD w = 0;
-  if (p != NULL && off + 2 <= n) memcpy(&w, p + off, 2);
-  return w;
-}
-DWORD Rd32(const BYTE* p, DWORD n, DWORD off) {
-  DWORD dw = 0;
-  if (p != NULL && off + 4 <= n) memcpy(&dw, p + off, 4);
-  return dw;
-}
-BYTE Rd8(const BYTE* p, DWORD n, DWORD off) { return (p != NULL && off < n) ? p[off] : 0; }
-void Wr16(BYTE* p, DWORD n, DWORD off, WORD w) {
-  if (p != NULL && off + 2 <= n) memcpy(p + off, &w, 2);
-}
-void Wr32(BYTE* p, DWORD n, DWORD off, DWORD dw) {
-  if (p != NULL && off + 4 <= n) memcpy(p + off, &dw, 4);
-}
-void Wr8(BYTE* p, DWORD n, DWORD off, BYTE b) {
-  if (p != NULL && off < n) p[off] = b;
-}
-
 DWORD CopyBit(DWORD dwTo, DWORD dwFrom, DWORD dwBit) { return (dwFrom & dwBit) ? (dwTo | dwBit) : (dwTo & ~dwBit); }
 
 }  // namespace

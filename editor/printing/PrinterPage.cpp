@@ -7,6 +7,7 @@
 
 #include "editor/printing/PrinterDriver.h"
 #include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrintingUtil.h"
 
 namespace {
 
@@ -18,23 +19,6 @@ RECT MediaBorders(const PRINTER_MEDIA& m) {
 int ScaleValue(int v, int nNew, int nOld) { return nOld ? (int)((INT64)v * nNew / nOld) : v; }
 
 BOOL IsFixedLength(DWORD dwFlags) { return (dwFlags & (MEDIA_FIXED_LENGTH | MEDIA_DIE_CUT)) != 0; }
-
-WORD PrivRd16(const BYTE* p, DWORD n, DWORD off) {
-  WORD w = 0;
-  if (p != NULL && off + 2 <= n) memcpy(&w, p + off, 2);
-  return w;
-}
-DWORD PrivRd32(const BYTE* p, DWORD n, DWORD off) {
-  DWORD dw = 0;
-  if (p != NULL && off + 4 <= n) memcpy(&dw, p + off, 4);
-  return dw;
-}
-void PrivWr16(BYTE* p, DWORD n, DWORD off, WORD w) {
-  if (p != NULL && off + 2 <= n) memcpy(p + off, &w, 2);
-}
-void PrivWr32(BYTE* p, DWORD n, DWORD off, DWORD dw) {
-  if (p != NULL && off + 4 <= n) memcpy(p + off, &dw, 4);
-}
 
 }  // namespace
 
@@ -229,19 +213,19 @@ int CPrinterInfo::ApplyPage(UINT nMask, PRINTER_PAGE* b) {
       BYTE* p = PrivateData();
       DWORD n = PrivateSize();
       WORD wValid = 0;
-      PrivWr16(p, n, 2, 0);
+      Wr16(p, n, 2, 0);
       auto writeMedium = [&](const PRINTER_MEDIA& med, WORD wValidBits) {
-        PrivWr16(p, n, 6, med.wBaseId);
-        PrivWr16(p, n, 12, (WORD)(med.nLanes ? med.nLanes : 1));
+        Wr16(p, n, 6, med.wBaseId);
+        Wr16(p, n, 12, (WORD)(med.nLanes ? med.nLanes : 1));
         wValid |= wValidBits;
       };
       if (m_model.dwFeatures & 0x4) {
         if (m & PAGE_CHANGE_DRIVER_OPTION) {
           DRIVER_MEDIA_OPTION o = FindDriverOption(b->wMediaId);
           const PRINTER_MEDIA& med = MediaRef(o.wMediaId);
-          PrivWr16(p, n, 6, med.wBaseId);
-          PrivWr16(p, n, 12, (WORD)(o.wLanes ? o.wLanes : 1));
-          PrivWr32(p, n, 18, o.wLength);
+          Wr16(p, n, 6, med.wBaseId);
+          Wr16(p, n, 12, (WORD)(o.wLanes ? o.wLanes : 1));
+          Wr32(p, n, 18, o.wLength);
           wValid |= 0x23;
           b->dwMediaFlags = med.dwFlags;
         } else if (m & PAGE_CHANGE_MEDIA) {
@@ -252,28 +236,28 @@ int CPrinterInfo::ApplyPage(UINT nMask, PRINTER_PAGE* b) {
           if (FindNearestMedia(b->nWidth, b->nLength, 0x2, 2, &found, b->nLaneFilter)) writeMedium(found, 0x21);
         }
         if (m & PAGE_CHANGE_LENGTH) {
-          PrivWr32(p, n, 18, (DWORD)b->nLength);
+          Wr32(p, n, 18, (DWORD)b->nLength);
           wValid |= 0x2;
           if (n > 24 && (p[24] & 0x6)) wValid |= 0x8;
         }
         if (m & PAGE_CHANGE_MARGINS) {
           RECT rc = b->rcMargins;
           if ((m_dwModelFlags & 0x10000000) && (m_dwModelFlags & 0x100000)) {
-            PrivWr16(p, n, 10, (WORD)(rc.top < rc.bottom ? rc.top : rc.bottom));
+            Wr16(p, n, 10, (WORD)(rc.top < rc.bottom ? rc.top : rc.bottom));
             wValid |= 0x40;
           } else {
             MARGIN_STEP s = FindMarginStep(rc.top, rc.bottom);
-            PrivWr16(p, n, 10, (BYTE)s.data[0]);
+            Wr16(p, n, 10, (BYTE)s.data[0]);
             wValid |= 0x10;
           }
         }
       } else {
         PRINTER_MEDIA med = MediaRef(b->wMediaId);
         if (!(m & PAGE_CHANGE_MEDIA)) FindNearestMedia(b->nWidth, b->nLength, 0, 2, &med, 1);
-        PrivWr16(p, n, 6, med.wBaseId);
+        Wr16(p, n, 6, med.wBaseId);
         wValid |= 0x1;
       }
-      PrivWr16(p, n, 2, wValid);
+      Wr16(p, n, 2, wValid);
     }
   } else {
     BOOL bLandscape = dm->dmOrientation == 2;
@@ -357,13 +341,13 @@ void CPrinterInfo::ReadPageFromDevMode() {
     }
   } else if (nLayout == 'A') {
     DRIVER_MEDIA_OPTION o = FindDriverOption(m_page.wMediaId);
-    WORD wValid = IsLayoutAValid() ? PrivRd16(p, n, 2) : 0;
+    WORD wValid = IsLayoutAValid() ? Rd16(p, n, 2) : 0;
     if (o.wId != 0) {
       m_page.nWidth = o.wWidth;
       m_page.nLength = o.wLength;
     } else if (IsLayoutAValid() && (wValid & 0x1) && !m_media.empty()) {
-      WORD wLanes = (wValid & 0x20) ? PrivRd16(p, n, 12) : 1;
-      const PRINTER_MEDIA& c = FindMediaCopy(PrivRd16(p, n, 6), wLanes ? wLanes : 1);
+      WORD wLanes = (wValid & 0x20) ? Rd16(p, n, 12) : 1;
+      const PRINTER_MEDIA& c = FindMediaCopy(Rd16(p, n, 6), wLanes ? wLanes : 1);
       m_page.wMediaId = c.wId;
       m_page.dwMediaFlags = c.dwFlags;
       m_page.nWidth = c.nWidth;
@@ -371,12 +355,12 @@ void CPrinterInfo::ReadPageFromDevMode() {
       bDieCut = (c.dwFlags & MEDIA_DIE_CUT) != 0;
       if (bDieCut && rcMargins.left == 0 && rcMargins.right == 0) rcMargins.top = rcMargins.bottom = 0;
       if (!bDieCut) {
-        if (wValid & 0x2) m_page.nLength = (INT32)PrivRd32(p, n, 18);
+        if (wValid & 0x2) m_page.nLength = (INT32)Rd32(p, n, 18);
         if ((m_dwModelFlags & 0x10000000) && (m_dwModelFlags & 0x100000)) {
-          rcMargins.top = rcMargins.bottom = PrivRd16(p, n, 10);
+          rcMargins.top = rcMargins.bottom = Rd16(p, n, 10);
         } else if (wValid & 0x10) {
-          MARGIN_STEP s = FindMarginStepByKind(PrivRd16(p, n, 10));
-          int v = PrivRd16((const BYTE*)s.data, 100, 1);
+          MARGIN_STEP s = FindMarginStepByKind(Rd16(p, n, 10));
+          int v = Rd16((const BYTE*)s.data, 100, 1);
           if (rcMargins.top < v) rcMargins.top = v;
           if (rcMargins.bottom < v) rcMargins.bottom = v;
         }
@@ -416,7 +400,7 @@ void CPrinterInfo::ReadPageFromDevMode() {
       rp.bottom = m_page.nLength - cur.nPrintableLength - rp.top;
     } else {
       size_t k = ((m_page.dwMediaFlags & 0x20) && m_marginSteps.size() >= 2) ? 1 : 0;
-      rp.top = rp.bottom = PrivRd16((const BYTE*)m_marginSteps[k].data, 100, 1);
+      rp.top = rp.bottom = Rd16((const BYTE*)m_marginSteps[k].data, 100, 1);
     }
     if (rp.bottom < 0) rp.bottom = 0;
     if (rp.right < 0) rp.right = 0;
@@ -457,21 +441,21 @@ void CPrinterInfo::WritePageToPrivateData() {
     DWORD n = PrivateSize();
     if (m_model.dwFeatures & 0x4) {
       const PRINTER_MEDIA& med = MediaRef(m_page.wMediaId);
-      PrivWr16(p, n, 6, med.wBaseId);
-      PrivWr16(p, n, 12, (WORD)(med.nLanes ? med.nLanes : 1));
-      PrivWr32(p, n, 18, (DWORD)m_page.nLength);
+      Wr16(p, n, 6, med.wBaseId);
+      Wr16(p, n, 12, (WORD)(med.nLanes ? med.nLanes : 1));
+      Wr32(p, n, 18, (DWORD)m_page.nLength);
       RECT rc = m_page.rcMargins;
       if ((m_dwModelFlags & 0x10000000) && (m_dwModelFlags & 0x100000)) {
-        PrivWr16(p, n, 10, (WORD)(rc.top < rc.bottom ? rc.top : rc.bottom));
-        PrivWr16(p, n, 2, 99);
+        Wr16(p, n, 10, (WORD)(rc.top < rc.bottom ? rc.top : rc.bottom));
+        Wr16(p, n, 2, 99);
       } else {
         MARGIN_STEP s = FindMarginStep(rc.top, rc.bottom);
-        PrivWr16(p, n, 10, (BYTE)s.data[0]);
-        PrivWr16(p, n, 2, 51);
+        Wr16(p, n, 10, (BYTE)s.data[0]);
+        Wr16(p, n, 2, 51);
       }
     } else {
-      PrivWr16(p, n, 6, m_page.wMediaId);
-      PrivWr16(p, n, 2, 1);
+      Wr16(p, n, 6, m_page.wMediaId);
+      Wr16(p, n, 2, 1);
     }
   }
   WritePrivateData();
@@ -571,7 +555,7 @@ void CPrinterInfo::ApplyPrintKindBits(int nKind) {
   DWORD dwBits = nKind == 1 ? 0x20000 : nKind == 2 ? 0x60000 : nKind == 3 ? 0x40000 : 0;
   BYTE* p = PrivateData();
   DWORD n = PrivateSize();
-  PrivWr32(p, n, 22, (PrivRd32(p, n, 22) & ~0x60000u) | dwBits);
+  Wr32(p, n, 22, (Rd32(p, n, 22) & ~0x60000u) | dwBits);
   if (n > 2) p[2] |= 0x8;
 }
 
@@ -592,7 +576,7 @@ HDC CPrinterInfo::ResetDC(HDC hDC, int nLength, int nKind) {
     if ((m_dwModelFlags & 0x10000000) || GetOsKind() == OS_KIND_NT)
       WritePageToPrivateData();
     else if (IsLayoutAValid())
-      PrivWr16(PrivateData(), PrivateSize(), 2, 256);
+      Wr16(PrivateData(), PrivateSize(), 2, 256);
   }
   ApplyPrintKindBits(nKind);
   HDC h = d->ResetDC(hDC, m_pDevMode);
@@ -613,9 +597,9 @@ POINT CPrinterInfo::GetPrintableOrigin() const {
   MARGIN_STEP s = FindMarginStep(m_page.rcMargins.top, m_page.rcMargins.bottom);
   if (s.data[0] != 0) {
     if ((m_dwModelFlags & 0x10000000) && (m_dwModelFlags & 0x100000))
-      pt.y = PrivRd16(PrivateData(), PrivateSize(), 10);
+      pt.y = Rd16(PrivateData(), PrivateSize(), 10);
     else
-      pt.y = PrivRd16((const BYTE*)s.data, 100, 1);
+      pt.y = Rd16((const BYTE*)s.data, 100, 1);
   }
   return pt;
 }

@@ -5,6 +5,31 @@
 #include <windows.h>
 
 #include <stddef.h>
+#include <string.h>
+
+// Bounded little-endian reads and writes inside a block of n bytes (driver
+// private data, page blocks): a read past the end gives 0, a write past the
+// end does nothing.
+inline BYTE Rd8(const BYTE* p, DWORD n, DWORD off) { return (p != NULL && off < n) ? p[off] : 0; }
+inline WORD Rd16(const BYTE* p, DWORD n, DWORD off) {
+  WORD w = 0;
+  if (p != NULL && off <= n && n - off >= 2) memcpy(&w, p + off, 2);
+  return w;
+}
+inline DWORD Rd32(const BYTE* p, DWORD n, DWORD off) {
+  DWORD dw = 0;
+  if (p != NULL && off <= n && n - off >= 4) memcpy(&dw, p + off, 4);
+  return dw;
+}
+inline void Wr8(BYTE* p, DWORD n, DWORD off, BYTE b) {
+  if (p != NULL && off < n) p[off] = b;
+}
+inline void Wr16(BYTE* p, DWORD n, DWORD off, WORD w) {
+  if (p != NULL && off <= n && n - off >= 2) memcpy(p + off, &w, 2);
+}
+inline void Wr32(BYTE* p, DWORD n, DWORD off, DWORD dw) {
+  if (p != NULL && off <= n && n - off >= 4) memcpy(p + off, &dw, 4);
+}
 
 // Copies at most nSize - 1 characters and always terminates (nothing when
 // nSize is 0). A NULL source copies an empty text.

@@ -12,45 +12,11 @@
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
 
 const COLORREF kBlack = RGB(0, 0, 0);
-
-// A top-down 32-bit DIB section selected into a memory DC, mapping MM_TEXT.
-class CPixelCanvas {
- public:
-  CPixelCanvas(int cx, int cy) : m_cx(cx), m_cy(cy) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    m_dc.CreateCompatibleDC(NULL);
-    m_hBitmap = ::CreateDIBSection(m_dc.GetSafeHdc(), &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
-    m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
-  }
-  ~CPixelCanvas() {
-    ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
-    ::DeleteObject(m_hBitmap);
-  }
-  bool Ok() const { return m_hBitmap != NULL && m_pBits != NULL; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    DWORD v = m_pBits[y * m_cx + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  CDC* DC() { return &m_dc; }
-  int m_cx, m_cy;
-
- private:
-  CDC m_dc;
-  HBITMAP m_hBitmap = NULL;
-  HGDIOBJ m_hOld = NULL;
-  DWORD* m_pBits = NULL;
-};
 
 class DocDraw : public DocTestBase {
  protected:
@@ -96,7 +62,7 @@ TEST_F(DocDraw, DivisionsAtThirdsInAGreyThatDiffersFromTheBackground) {
       m_pSheet->m_bPortrait = bPortrait;
       // Portrait: the length runs down, the labels of a row lie side by side.
       int cx = bPortrait ? 130 : 300, cy = bPortrait ? 300 : 130;
-      CPixelCanvas canvas(cx + 10, cy + 10);
+      CPixelCanvas canvas(cx + 10, cy + 10, CLR_INVALID);
       ASSERT_TRUE(canvas.Ok());
       canvas.DC()->SetBkColor(c.back);
       m_pDoc->DrawPaper(canvas.DC(), NULL, PAPER_DIVISIONS, FALSE);
@@ -116,7 +82,7 @@ TEST_F(DocDraw, DivisionsAtThirdsInAGreyThatDiffersFromTheBackground) {
 
 TEST_F(DocDraw, DottedPrintableFrameAlternatesGreyAndBackground) {
   Sheet(200, 100, 20);
-  CPixelCanvas canvas(210, 110);
+  CPixelCanvas canvas(210, 110, CLR_INVALID);
   ASSERT_TRUE(canvas.Ok());
   canvas.DC()->SetBkColor(RGB(255, 255, 255));
   m_pDoc->DrawPaper(canvas.DC(), NULL, PAPER_DIVISIONS, FALSE);
@@ -142,7 +108,7 @@ TEST_F(DocDraw, RoundedCornersAreFourMarginsAndSnapTo200) {
     SCOPED_TRACE(c.nMargin);
     Sheet(600, 400, c.nMargin);
     m_pSheet->m_dwMediaAttributes = 0x08;
-    CPixelCanvas canvas(600, 400), expected(600, 400), other(600, 400);
+    CPixelCanvas canvas(600, 400, CLR_INVALID), expected(600, 400, CLR_INVALID), other(600, 400, CLR_INVALID);
     ASSERT_TRUE(canvas.Ok() && expected.Ok() && other.Ok());
     canvas.DC()->SetBkColor(RGB(255, 255, 255));
     m_pDoc->DrawPaper(canvas.DC(), NULL, PAPER_NONPRINTABLE, FALSE);
@@ -170,7 +136,7 @@ TEST_F(DocDraw, RoundedCornersAreFourMarginsAndSnapTo200) {
 TEST_F(DocDraw, OutlineAndNonPrintableRingOfARoundLabel) {
   Sheet(200, 200, 20);
   m_pSheet->m_dwMediaAttributes = 0x200;
-  CPixelCanvas canvas(220, 220);
+  CPixelCanvas canvas(220, 220, CLR_INVALID);
   ASSERT_TRUE(canvas.Ok());
   canvas.DC()->SetBkColor(RGB(255, 255, 255));
   m_pDoc->DrawPaper(canvas.DC(), NULL, PAPER_NONPRINTABLE | PAPER_OUTLINE, FALSE);
@@ -182,7 +148,7 @@ TEST_F(DocDraw, OutlineAndNonPrintableRingOfARoundLabel) {
 
 TEST_F(DocDraw, OutsideAreaIsShadedOnlyAroundThePaper) {
   Sheet(100, 60, 5);
-  CPixelCanvas canvas(200, 200);
+  CPixelCanvas canvas(200, 200, CLR_INVALID);
   ASSERT_TRUE(canvas.Ok());
   canvas.DC()->SetViewportOrg(50, 50);
   canvas.DC()->SetBkColor(RGB(255, 255, 255));
@@ -210,7 +176,7 @@ TEST_F(DocDraw, CutLinesCrossTheFeedAtTheCutPositions) {
     cuts.Recalculate();
     ASSERT_EQ(1, cuts.GetCutCount(FALSE));
     int cx = bPortrait ? 680 : 2834, cy = bPortrait ? 2834 : 680;
-    CPixelCanvas canvas(cx, cy);
+    CPixelCanvas canvas(cx, cy, CLR_INVALID);
     ASSERT_TRUE(canvas.Ok());
     canvas.DC()->SetBkColor(RGB(255, 255, 255));
     m_pDoc->DrawPaper(canvas.DC(), NULL, PAPER_CUTLINES, FALSE);
@@ -273,7 +239,7 @@ TEST_F(DocDraw, AutomaticLengthFollowsTheObjectsDownToTheMinimumAndIsCached) {
 TEST_F(DocDraw, DrawFlagsForScreenListsAndInkPaper) {
   CUndoTestObj* a = Add(0, 0, 100, 100);
   CUndoTestObj* b = Add(500, 500, 600, 600);
-  CPixelCanvas canvas(10, 10);
+  CPixelCanvas canvas(10, 10, CLR_INVALID);
   ASSERT_TRUE(canvas.Ok());
   // Only the objects meeting the clip rectangle; the progress counts them.
   struct Progress {
@@ -328,7 +294,7 @@ TEST_F(DocDraw, PrintingClipsToThePrintableAreaAndItsShape) {
     m_pSheet->m_dwMediaAttributes = bRound ? 0x200 : 0;
     CFillObj* p = new CFillObj(CUndoTestObj::MakeRect(0, 0, 200, 100));
     m_pDoc->AddObject(p);
-    CPixelCanvas canvas(200, 100);
+    CPixelCanvas canvas(200, 100, CLR_INVALID);
     ASSERT_TRUE(canvas.Ok());
     canvas.DC()->m_bPrinting = TRUE;
     m_pDoc->DrawObjects(canvas.DC(), NULL, NULL, (UINT)-1, NULL);

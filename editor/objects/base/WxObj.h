@@ -46,6 +46,7 @@ enum {
 enum {
   WXDRAW_FRAME = 0x0001,
   WXDRAW_FIELDMARK = 0x0008,
+  WXDRAW_BOUNDSYMBOL = 0x0010,  // a barcode bound to a field draws its symbol
   WXDRAW_NOFIELDMARK = 0x0020,
   WXDRAW_INKPAPER = 0x0040,
   WXDRAW_WIDEPEN = 0x0080,

@@ -2,6 +2,7 @@
 // printer installed in the test prefix, and print preview under the null
 // driver.
 #include "platform/framework/include/afxprint.h"
+#include "platform/framework/tests/PostScriptPrinterSupport.h"
 #include "platform/framework/tests/win_testapp.h"
 #include "platform/framework/tests/winres/winres.h"
 
@@ -16,37 +17,6 @@
 namespace {
 
 const char kPrinterName[] = "WxTestFilePrinter";
-
-// A small PostScript printer description: A4 and Letter at 300 dpi.
-const char kPpd[] =
-    "*PPD-Adobe: \"4.3\"\n"
-    "*FormatVersion: \"4.3\"\n"
-    "*FileVersion: \"1.0\"\n"
-    "*LanguageVersion: English\n"
-    "*LanguageEncoding: ISOLatin1\n"
-    "*PCFileName: \"WXTEST.PPD\"\n"
-    "*Manufacturer: \"Test\"\n"
-    "*Product: \"(Test File Printer)\"\n"
-    "*ModelName: \"Test File Printer\"\n"
-    "*ShortNickName: \"Test File Printer\"\n"
-    "*NickName: \"Test File Printer\"\n"
-    "*PSVersion: \"(3010.000) 0\"\n"
-    "*LanguageLevel: \"3\"\n"
-    "*ColorDevice: True\n"
-    "*DefaultColorSpace: RGB\n"
-    "*TTRasterizer: Type42\n"
-    "*DefaultResolution: 300dpi\n"
-    "*OpenUI *PageSize/Page Size: PickOne\n"
-    "*DefaultPageSize: A4\n"
-    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-    "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-    "*CloseUI: *PageSize\n"
-    "*DefaultImageableArea: A4\n"
-    "*ImageableArea A4/A4: \"0 0 595 842\"\n"
-    "*ImageableArea Letter/Letter: \"0 0 612 792\"\n"
-    "*DefaultPaperDimension: A4\n"
-    "*PaperDimension A4/A4: \"595 842\"\n"
-    "*PaperDimension Letter/Letter: \"612 792\"\n";
 
 std::string TempPath(const char* name) {
   char dir[MAX_PATH];
@@ -75,31 +45,11 @@ bool EnsureFilePrinter() {
   if (state != 0) return state > 0;
   state = -1;
   std::string ppd = TempPath("wxtest_fileprinter.ppd");
-  {
-    std::ofstream f(ppd.c_str(), std::ios::binary);
-    f << kPpd;
+  std::string problem = InstallPostScriptPrinter(kPrinterName, "Wine PostScript Driver", ppd.c_str(), kFilePrinterPpd);
+  if (!problem.empty()) {
+    FilePrinterProblem() = "no file printer can be installed in this prefix: " + problem;
+    return false;
   }
-  DRIVER_INFO_3A di = {};
-  di.cVersion = 3;
-  di.pName = (LPSTR) "Wine PostScript Driver";
-  di.pDriverPath = (LPSTR) "wineps.drv";
-  di.pConfigFile = (LPSTR) "wineps.drv";
-  di.pDataFile = (LPSTR)ppd.c_str();
-  di.pDefaultDataType = (LPSTR) "RAW";
-  if (!::AddPrinterDriverExA(NULL, 3, (LPBYTE)&di, APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY) &&
-      ::GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED)
-    return FilePrinterFailed("AddPrinterDriverEx");
-  PRINTER_INFO_2A pi = {};
-  pi.pPrinterName = (LPSTR)kPrinterName;
-  pi.pPortName = (LPSTR) "FILE:";
-  pi.pDriverName = di.pName;
-  pi.pPrintProcessor = (LPSTR) "WinPrint";
-  pi.pDatatype = (LPSTR) "RAW";
-  HANDLE h = ::AddPrinterA(NULL, 2, (LPBYTE)&pi);
-  if (h != NULL)
-    ::ClosePrinter(h);
-  else if (::GetLastError() != ERROR_PRINTER_ALREADY_EXISTS)
-    return FilePrinterFailed("AddPrinter");
   if (!::SetDefaultPrinterA(kPrinterName)) return FilePrinterFailed("SetDefaultPrinter");
   state = 1;
   return true;

@@ -7,48 +7,9 @@
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
-
-// A 32-bit memory bitmap in a memory DC, cleared to white, in pixel mapping.
-class CPixelCanvas {
- public:
-  CPixelCanvas(int cx, int cy) : m_cx(cx), m_cy(cy) {
-    m_dc.CreateCompatibleDC(NULL);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_hbm = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hbm);
-    RECT rc = {0, 0, cx, cy};
-    ::FillRect(m_dc.m_hDC, &rc, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-  }
-  ~CPixelCanvas() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hbm);
-  }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    DWORD v = m_pBits[y * m_cx + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  int Count(COLORREF cr) {
-    int n = 0;
-    for (int y = 0; y < m_cy; ++y)
-      for (int x = 0; x < m_cx; ++x) n += At(x, y) == cr;
-    return n;
-  }
-  CDC m_dc;
-
- private:
-  int m_cx, m_cy;
-  HBITMAP m_hbm;
-  HGDIOBJ m_hOld;
-  DWORD* m_pBits = nullptr;
-};
 
 // A view that maps 10 layout units to one pixel, so that its handle
 // half-size is 40 units.

@@ -21,6 +21,7 @@
 #include "editor/printing/PrinterEnum.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
+#include "platform/framework/tests/PostScriptPrinterSupport.h"
 
 namespace {
 
@@ -64,30 +65,6 @@ std::string DriverFolder() {
   return sz;
 }
 
-// Installs one printer on Wine's PostScript driver under the driver name.
-void InstallPrinter(const char* pszPrinter, const char* pszDriver, const std::string& ppd) {
-  DRIVER_INFO_3A di = {};
-  di.cVersion = 3;
-  di.pName = (LPSTR)pszDriver;
-  di.pDriverPath = (LPSTR) "wineps.drv";
-  di.pConfigFile = (LPSTR) "wineps.drv";
-  di.pDataFile = (LPSTR)ppd.c_str();
-  di.pDefaultDataType = (LPSTR) "RAW";
-  BOOL bDriver = ::AddPrinterDriverExA(NULL, 3, (LPBYTE)&di, APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY);
-  ASSERT_TRUE(bDriver || ::GetLastError() == ERROR_PRINTER_DRIVER_ALREADY_INSTALLED)
-      << pszDriver << " error " << ::GetLastError();
-  PRINTER_INFO_2A pi = {};
-  pi.pPrinterName = (LPSTR)pszPrinter;
-  pi.pPortName = (LPSTR) "FILE:";
-  pi.pDriverName = (LPSTR)pszDriver;
-  pi.pPrintProcessor = (LPSTR) "WinPrint";
-  pi.pDatatype = (LPSTR) "RAW";
-  HANDLE h = ::AddPrinterA(NULL, 2, (LPBYTE)&pi);
-  ASSERT_TRUE(h != NULL || ::GetLastError() == ERROR_PRINTER_ALREADY_EXISTS)
-      << pszPrinter << " error " << ::GetLastError();
-  if (h != NULL) ::ClosePrinter(h);
-}
-
 }  // namespace
 
 // Set-up of the prefix (also run on its own before the other tests).
@@ -95,11 +72,6 @@ TEST(WineLabelPrinterSetup, InstallsLabelPrintersOnThePostScriptDriver) {
   std::string dir = DriverFolder();
   ASSERT_FALSE(dir.empty());
   std::string ppd = dir + "\\wxlabel.ppd";
-  {
-    std::ofstream f(ppd.c_str(), std::ios::binary);
-    f << kLabelPpd;
-    ASSERT_TRUE(f.good());
-  }
   ::CreateDirectoryA((dir + "\\3").c_str(), NULL);
   ASSERT_TRUE(::CopyFileA((ProgramFolder() + "DVWXMIF.dll").c_str(), (dir + "\\3\\DVWXMIF.dll").c_str(), FALSE))
       << "DVWXMIF.dll must be built beside the tests";
@@ -109,9 +81,9 @@ TEST(WineLabelPrinterSetup, InstallsLabelPrintersOnThePostScriptDriver) {
     ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &h, NULL));
     ::RegSetValueExA(h, "Info Dll", 0, REG_SZ, (const BYTE*)"DVWXMIF.dll", sizeof("DVWXMIF.dll"));
     ::RegCloseKey(h);
-    InstallPrinter(kLabelPrinters[i], kLabelDrivers[i], ppd);
+    EXPECT_EQ("", InstallPostScriptPrinter(kLabelPrinters[i], kLabelDrivers[i], ppd.c_str(), kLabelPpd));
   }
-  InstallPrinter(kPlainPrinter, kPlainDriver, ppd);
+  EXPECT_EQ("", InstallPostScriptPrinter(kPlainPrinter, kPlainDriver, ppd.c_str(), kLabelPpd));
 }
 
 TEST(WineLabelPrinter, EnumerationFindsTheLabelPrintersOnly) {
