@@ -33,6 +33,7 @@ class CDBDoc : public CDocument {
   void RememberEdit(LPCWSTR pszFieldName);
 
   CDBAccess* m_pAccess;
+  CString m_strPath;            // full path of the open data source
   std::wstring m_strTable;      // current record source as the access object knows it
   std::wstring m_strUndoField;  // field of the last remembered edit
 };

@@ -107,6 +107,7 @@ void CDBFieldSet::RemoveAllItems() {
   while (!m_items.IsEmpty()) delete (CDBFieldItem*)m_items.RemoveHead();
   m_strDatabasePath.Empty();
   m_strTable.Empty();
+  m_pDBDoc = NULL;
 }
 
 CDBFieldItem* CDBFieldSet::AddOrFind(const CDBFieldItem* pItem, BOOL bNoSearch) {
@@ -137,6 +138,7 @@ void CDBFieldSet::DeepCopyFrom(const CDBFieldSet& src) {
   }
   m_strDatabasePath = src.m_strDatabasePath;
   m_strTable = src.m_strTable;
+  m_pDBDoc = src.m_pDBDoc;
 }
 
 BOOL CDBFieldSet::HasItemNamed(LPCTSTR lpszName) const {
@@ -170,4 +172,12 @@ void CDBColumnWidths::Reset() {
   m_strTable.Empty();
   m_strDatabasePath.Empty();
   m_widths.RemoveAll();
+}
+
+void CDBColumnWidths::SetColumnWidthsRecord(LPCTSTR lpszPath, LPCTSTR lpszTable, const INT32* pWidths, int nCount) {
+  if (pWidths == NULL || nCount <= 0) return;
+  m_strDatabasePath = lpszPath;
+  m_strTable = lpszTable;
+  m_widths.SetSize(nCount);
+  for (int i = 0; i < nCount; ++i) m_widths[i] = (DWORD)pWidths[i];
 }

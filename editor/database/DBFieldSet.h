@@ -8,6 +8,8 @@
 #include "platform/framework/include/framework.h"
 
 class CDBJointColumn;
+class CDBDoc;
+class CDBMerge;
 
 // Kinds of field items.
 enum {
@@ -62,7 +64,7 @@ class CDBFieldItem : public CObject {
 
 class CDBFieldSet : public CObject {
  public:
-  CDBFieldSet() : m_items(10) {}
+  CDBFieldSet() : m_items(10), m_pDBDoc(NULL) {}
   virtual ~CDBFieldSet() { RemoveAllItems(); }
 
   // The field-set image: path, table, item count and the items. Loading
@@ -72,7 +74,7 @@ class CDBFieldSet : public CObject {
   CObList& GetItems() { return m_items; }
   int GetItemCount() const { return (int)m_items.GetCount(); }
   CDBFieldItem* GetItem(int n) const;
-  // Deletes every item and empties path and table.
+  // Deletes every item, empties path and table and drops the document.
   void RemoveAllItems();
   // The first item that matches (same name for a column, same combined
   // column for another kind) gets one use more; without one (or with
@@ -81,10 +83,31 @@ class CDBFieldSet : public CObject {
   // Appends copies of the other set's items and takes its path and table.
   void DeepCopyFrom(const CDBFieldSet& src);
   BOOL HasItemNamed(LPCTSTR lpszName) const;
+  // Finds the item by identity, removes and deletes it.
+  void RemoveItem(CDBFieldItem* pItem);
+  // Empties the set and shares the other set's items, path, table and
+  // document.
+  void CopyFrom(const CDBFieldSet& src);
+  // Emptied, then the engine's path, bound table and document; whether a
+  // document is linked.
+  BOOL InitFromMerge(CDBMerge* pMerge);
+  // Emptied, then the document's path, current table and the document;
+  // FALSE for none.
+  BOOL InitFromDocument(CDBDoc* pDoc);
+  // After the join set changed: items linked to one of the columns take a
+  // kind-1 column's expression as name; items linked to a column no longer
+  // there become plain, unnamed and unlinked.
+  void RefreshCombinedFields(const CObList& columns);
+  // The columns of the engine's open table that an object of these
+  // capabilities can show, then (for the standard capability words) the
+  // table's combined fields; FALSE when the engine's document does not
+  // show its bound table.
+  BOOL FillFromColumns(DWORD dwCapabilities, CDBMerge* pMerge);
 
   CObList m_items;  // CDBFieldItem, owned
   CString m_strDatabasePath;
   CString m_strTable;
+  CDBDoc* m_pDBDoc;  // not owned
 
  private:
   CDBFieldSet(const CDBFieldSet&);
@@ -99,6 +122,8 @@ class CDBColumnWidths {
   // Path, table, a DWORD count and the widths.
   void Serialize(CArchive& ar);
   void Reset();
+  // Nothing for null widths or a count <= 0; else path, table and widths.
+  void SetColumnWidthsRecord(LPCTSTR lpszPath, LPCTSTR lpszTable, const INT32* pWidths, int nCount);
 
   CString m_strTable;
   CString m_strDatabasePath;

@@ -1,5 +1,7 @@
 #include "editor/database/DBJoint.h"
 
+#include "editor/database/DBDoc.h"
+
 IMPLEMENT_SERIAL(CDBJoint, CObject, 1)
 
 void CDBJointColumn::Serialize(CArchive& ar) {
@@ -43,7 +45,7 @@ CDBJointColumn* CDBJointItem::FindColumn(LPCTSTR lpszName) const {
   return NULL;
 }
 
-CDBJoint::CDBJoint() : m_bEmpty(1), m_items(10) {}
+CDBJoint::CDBJoint() : m_bEmpty(1), m_items(10), m_pDBDoc(NULL) {}
 
 CDBJoint::~CDBJoint() { RemoveAllJoints(); }
 
@@ -81,12 +83,18 @@ void CDBJoint::AddItem(CDBJointItem* pItem) {
 
 void CDBJoint::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (m_items.GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
-    DWORD dwEmpty = m_items.IsEmpty() ? 1 : 0;
+    // Only the items of the open data source travel with the label.
+    CPtrList written;
+    for (POSITION pos = m_items.GetHeadPosition(); pos != NULL;) {
+      CDBJointItem* p = (CDBJointItem*)m_items.GetNext(pos);
+      if (m_pDBDoc == NULL || p->m_strDatabasePath == m_pDBDoc->m_strPath) written.AddTail(p);
+    }
+    if (written.GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    DWORD dwEmpty = written.IsEmpty() ? 1 : 0;
     ar << dwEmpty;
     if (dwEmpty) return;
-    ar << (WORD)m_items.GetCount();
-    for (POSITION pos = m_items.GetHeadPosition(); pos != NULL;) ((CDBJointItem*)m_items.GetNext(pos))->Serialize(ar);
+    ar << (WORD)written.GetCount();
+    for (POSITION pos = written.GetHeadPosition(); pos != NULL;) ((CDBJointItem*)written.GetNext(pos))->Serialize(ar);
     return;
   }
   RemoveAllJoints();

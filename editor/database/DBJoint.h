@@ -6,6 +6,8 @@
 
 #include "platform/framework/include/framework.h"
 
+class CDBDoc;
+
 // Kinds of join columns.
 enum {
   DBJOINT_COLUMN = 0,    // a column of the table
@@ -44,8 +46,8 @@ class CDBJoint : public CObject {
   virtual ~CDBJoint();
 
   // The join-set image: an empty flag (DWORD) and, when not empty, a WORD
-  // item count and the items. Without a database document every item is
-  // written.
+  // item count and the items of the document's data source (every item
+  // without a document).
   virtual void Serialize(CArchive& ar);
 
   // Deletes every item with its columns; the set is empty afterwards.
@@ -54,9 +56,11 @@ class CDBJoint : public CObject {
   // The first item of that path and table (exact comparisons), or null.
   CDBJointItem* FindJointItem(LPCTSTR lpszPath, LPCTSTR lpszTable) const;
   void AddItem(CDBJointItem* pItem);
+  void SetDBDoc(CDBDoc* pDoc) { m_pDBDoc = pDoc; }
 
   DWORD m_bEmpty;
-  CObList m_items;  // CDBJointItem, owned
+  CObList m_items;   // CDBJointItem, owned
+  CDBDoc* m_pDBDoc;  // not owned
 
  private:
   CDBJoint(const CDBJoint&);

@@ -1,5 +1,7 @@
 #include "editor/database/DBMerge.h"
 
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
 #include "editor/database/DBMergeHelpers.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
@@ -22,9 +24,21 @@ CDBMerge::CDBMerge()
       m_bHasFieldSet(FALSE),
       m_fieldItems(m_fieldSet.m_items),
       m_pLabelDoc(NULL),
-      m_bHaveStoredStream(FALSE) {}
+      m_pDBDoc(NULL),
+      m_pChildFrame(NULL),
+      m_bRangeActive(FALSE),
+      m_nRangeMode(0),
+      m_nRangeFirst(0),
+      m_nRangeLast(0),
+      m_bOwnsDBDoc(FALSE),
+      m_bHaveStoredStream(FALSE) {
+  RegisterMergeValueSources();
+}
 
-CDBMerge::~CDBMerge() { Clear(); }
+CDBMerge::~CDBMerge() {
+  Clear();
+  SetDBDoc(NULL);
+}
 
 BOOL CDBMerge::ImportOlderData(CFile* /*pFile*/, DWORD /*dwPosition*/) {
   // Converting an older label's database block belongs to the database
@@ -56,6 +70,10 @@ BOOL CDBMerge::BindFieldSet(const CDBFieldSet& set) {
     m_strDatabasePath = set.m_strDatabasePath;
     m_strTable = set.m_strTable;
   }
+  if (set.m_pDBDoc != NULL) {
+    SetDBDoc(set.m_pDBDoc);
+    m_strShownTable = set.m_pDBDoc->GetTableNameA();
+  }
   return TRUE;
 }
 
@@ -70,6 +88,7 @@ void CDBMerge::Clear() {
   m_widths.Reset();
   m_dwViewFlags = 0;
   m_dwFirstRowNames = 1;
+  m_bRangeActive = FALSE;
   // A cleared link is no longer the one read from the label file.
   m_storedStream.RemoveAll();
   m_loadedImage.RemoveAll();
@@ -84,18 +103,6 @@ void CDBMerge::SetDataSource(LPCTSTR lpszPath, LPCTSTR lpszTable) {
     m_fieldSet.m_strTable = lpszTable;
   }
   m_joint.SetAllJointPaths(lpszPath);
-}
-
-BOOL CDBMerge::OpenSource(LPCTSTR lpszPath) {
-  if (lpszPath != NULL) {
-    m_strDatabasePath = lpszPath;
-    m_joint.SetAllJointPaths(lpszPath);
-  } else if (!m_bHasFieldSet) {
-    return FALSE;
-  }
-  // Opening the file needs a database document, which the database
-  // subsystem makes.
-  return FALSE;
 }
 
 // ---------------------------------------------------------------------------

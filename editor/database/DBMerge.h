@@ -1,11 +1,11 @@
-// The label's database link and merge engine, as far as the label document
-// uses it: ownership by the document, the link stream "Wexly4 Database" in
-// the label file's root storage with its field set, join set and column
-// widths, field items and the binding of objects to them, and the column
-// queries the document's automatic binding asks. Opening outside data
-// sources (the database document), substitution and record navigation
-// belong to the database subsystem and complete this class in place; until
-// then the link has no database document: it is bound but closed.
+// The label's database link and merge engine: ownership by the label
+// document, the link stream "Wexly4 Database" in the label file's root
+// storage with its field set, join set and column widths, field items and
+// the binding of objects to them, the linked database document with its
+// column queries, the merge range and stepping the print loop drives, field
+// substitution and CSV export. A link loaded from a label without a linked
+// database document is bound but closed: it keeps and writes back its
+// binding unchanged.
 #pragma once
 
 #include "platform/framework/include/framework.h"
@@ -16,6 +16,45 @@
 
 class CWxDoc;
 class CWxObj;
+class CDBDoc;
+class CDBAccess;
+class CDBMerge;
+class CChildFrame;
+
+// A range of records for printing, passed to SetMergeRange and
+// GetRangeCount: mode 0 the checked grid rows, 1 from first to last
+// (0-based record indices), 2 the current record, 3 all records.
+struct MERGE_RANGE {
+  INT32 mode;
+  INT32 first;
+  INT32 last;
+};
+
+// What the engine asks of the grid view in the label's database pane. The
+// grid belongs to a higher layer, which registers a resolver that finds the
+// grid of an engine (through its child frame); without one, or while the
+// resolver finds none, the engine has no grid view.
+class CDBGridRows {
+ public:
+  virtual ~CDBGridRows() {}
+  // Number of grid rows, the header row 0 included.
+  virtual int GetRows() = 0;
+  virtual BOOL IsRowChecked(int nRow) = 0;
+  virtual BOOL IsRowSelected(int /*nRow*/) { return FALSE; }
+  virtual void ClearSort() {}
+  // The column widths, column 0 first; FALSE when none.
+  virtual BOOL GetColumnWidths(CDWordArray& /*widths*/) { return FALSE; }
+  virtual void SetColumnWidths(const INT32* /*pWidths*/, int /*nCount*/) {}
+  // Writes the selected (bSelected) or all columns as CSV.
+  virtual BOOL ExportColumnsToCsv(LPCTSTR /*lpszPath*/, BOOL /*bSelected*/) { return FALSE; }
+};
+typedef CDBGridRows* (*PFN_DBGRID_RESOLVER)(CDBMerge* pMerge);
+// Registers the resolver (null removes it); answers the previous one.
+PFN_DBGRID_RESOLVER SetDBGridResolver(PFN_DBGRID_RESOLVER pfn);
+
+// Makes the engine the source of bound fields' texts and picture values for
+// the layout objects (done when the first engine is made).
+void RegisterMergeValueSources();
 
 class CDBMerge : public CObject {
   DECLARE_SERIAL(CDBMerge)
@@ -57,26 +96,101 @@ class CDBMerge : public CObject {
   // state, the record selection and the column widths.
   void Clear();
 
-  BOOL HasRecords() const { return FALSE; }
+  // A database document is linked and its main record set is open.
+  BOOL HasRecords() const;
   virtual int GetMergeState() const { return 0; }
+  CDBDoc* GetDBDoc() const { return m_pDBDoc; }
+  // Links a database document (null unlinks); the join set follows it. A
+  // document the engine made itself is deleted when it is unlinked.
+  void SetDBDoc(CDBDoc* pDoc);
+  void SetDatabasePath(LPCTSTR lpszPath) { m_strDatabasePath = lpszPath; }
+  CChildFrame* GetChildFrame() const { return m_pChildFrame; }
+  void SetChildFrame(CChildFrame* pFrame) { m_pChildFrame = pFrame; }
+  // The grid view of the label's database pane; null without one.
+  CDBGridRows* GetGridView();
+  // The engine's database path, bound and shown table and its field set's
+  // path and table become these (used around a transfer with a CSV copy).
+  void RetargetDataSource(LPCTSTR lpszPath, LPCTSTR lpszTable);
+  // Closes the access object's record set and connection.
+  void CloseDatabase();
   CString GetDatabasePath() const { return m_strDatabasePath; }
   CString GetTableName() const { return m_strTable; }
   // Points the link, its field set and every join item at another data
   // source and table.
   void SetDataSource(LPCTSTR lpszPath, LPCTSTR lpszTable);
-  // Opens the stored binding's data source (with a path: that file, which
-  // becomes the link's path). FALSE while no database document can be
-  // made for it.
+  // Opens the stored binding's data source in the linked database document
+  // (with a path: that file, which becomes the link's path) and selects the
+  // bound table. FALSE without a document; a table that cannot be selected
+  // or loaded unlinks the document and clears the link.
   virtual BOOL OpenSource(LPCTSTR lpszPath);
   // Checks the bound items against the open source's columns after it was
-  // opened; without an open source there is nothing to check against.
-  virtual void ReconcileFieldSet() {}
+  // opened: items whose column is gone or no longer fits, and combined items
+  // without their join column, are removed (all of them without a document).
+  virtual void ReconcileFieldSet();
 
   // ---- Column queries of the open table (none without a database) ----
-  virtual int GetColumnCount() { return -1; }
-  virtual CString GetColumnName(int /*nIndex*/) { return CString(); }
-  virtual int GetColumnType(LPCTSTR /*lpszName*/) { return 0; }
-  virtual BOOL HasColumn(LPCTSTR /*lpszName*/) { return FALSE; }
+  virtual int GetColumnCount();
+  virtual CString GetColumnName(int nIndex);
+  virtual int GetColumnType(LPCTSTR lpszName);
+  virtual BOOL HasColumn(LPCTSTR lpszName);
+
+  // ---- Records and the merge range ----
+  // 1-based position of the main set's current record; 0 without a
+  // document, -1 when unknown.
+  virtual int GetCurrentPosition();
+  virtual int GetRecordCount();
+  // Opens the merge cursor and sets the range; FALSE for a mode other than
+  // 0 to 3, without records or when the cursor cannot be opened. A mode-1
+  // range whose last record lies beyond the records ends at the last one.
+  virtual BOOL SetMergeRange(const MERGE_RANGE* pRange);
+  // Number of records the range covers (the print loop's count).
+  virtual int GetRangeCount(const MERGE_RANGE* pRange);
+  virtual void ResetMergeRange();
+  virtual BOOL IsBeforeRange();
+  virtual BOOL IsAfterRange();
+  virtual BOOL IsAtEnd() { return IsAfterRange(); }
+  // Stepping: through the range while one is set (FALSE at its end, and
+  // whenever the cursor could not move on), else the main set.
+  virtual BOOL MoveFirst();
+  virtual BOOL MoveLast();
+  virtual BOOL MovePrev();
+  virtual BOOL MoveNext();
+  BOOL MoveToRecord(int nPosition);
+  virtual BOOL GoToBookmark(const VARIANT& bookmark);
+  virtual BOOL GetBookmark(COleVariant& bookmark);
+  virtual BOOL Requery();
+  // "%d/%d" of the current position (0 when unknown) and the record count.
+  CString FormatRecordCounter();
+  // The first grid row (1 .. rows - 1) marked as selected; 0 when none or
+  // without a grid view.
+  int FirstSelectedRow();
+  BOOL IsRangeActive() const { return m_bRangeActive; }
+  int GetRangeMode() const { return m_nRangeMode; }
+  int GetRangeFirst() const { return m_nRangeFirst; }
+  int GetRangeLast() const { return m_nRangeLast; }
+
+  // ---- Field substitution ----
+  // The item's text in the current record: a column's formatted value, or
+  // a combined field's expression with each [Column] replaced by its value
+  // (trimmed with bTrim). Raw 1 asks the formatter for the plain form.
+  virtual CString GetFieldText(const CDBFieldItem* pItem, int nRaw, BOOL bTrim);
+  virtual CString SubstituteFields(const CDBFieldItem* pItem, int nRaw);
+  virtual CString SubstituteText(LPCTSTR lpszExpression, int nRaw);
+  // Column n's text in the current record; FALSE when no record is current.
+  BOOL GetColumnText(int nColumn, int nRaw, CString& strOut);
+  // The value of the item's column in the current record (empty when none).
+  COleVariant GetFieldValue(const CDBFieldItem* pItem);
+  // The layout objects' name of GetFieldText.
+  void GetFieldValueText(CString& strOut, const CDBFieldItem* pItem, int nRaw, BOOL bTrim) {
+    strOut = GetFieldText(pItem, nRaw, bTrim);
+  }
+
+  // ---- CSV export ----
+  virtual BOOL ExportCsv(LPCTSTR lpszPath);
+  virtual BOOL ExportTableCsv(LPCTSTR lpszPath) { return ExportCsv(lpszPath); }
+  // "<folder><base><n>.csv" beside the source, with the first n from 1 on
+  // that names no existing file.
+  static CString MakeUniqueCsvName(LPCTSTR lpszSourcePath);
 
   // ---- Field items of the merge field list ----
   // Item n (0-based) of the field set; null when out of range.
@@ -90,9 +204,37 @@ class CDBMerge : public CObject {
   // (item null). FALSE when the object cannot show a column of the item's
   // type.
   BOOL BindObject(CWxObj* pObj, CDBFieldItem* pItem);
+  BOOL AssignField(CWxObj* pObj, CDBFieldItem* pItem) { return BindObject(pObj, pItem); }
   BOOL ApplyRecordChange(long nRecord, BOOL bKeepValues);
 
+  // Lowers the item's use count.
+  void ReleaseField(CDBFieldItem* pItem) {
+    if (pItem != NULL) pItem->DropUse();
+  }
+  // A set from the clipboard or a drop fits the engine: it names the bound
+  // source and table (when the engine has a field set) and its document can
+  // show that table.
+  BOOL IsFieldSetTableValid(const CDBFieldSet& set);
+  // The user field names an older label's database block handed over: an
+  // entry equal to the name (a column) or equal once its brackets are
+  // removed (a combined field) gives the engine's item for it; else null.
+  CDBFieldItem* FindUserField(LPCTSTR lpszName);
+  // The document shows the bound table of the bound source.
+  virtual BOOL IsShowingBoundTable(CDBDoc* pDoc);
+  // Links the document and takes its path and current table as the
+  // binding (current record 1); FALSE without a field set.
+  BOOL RebindFromDocument(CDBDoc* pDoc);
+  // Empties the set's item list (the items stay alive) and gives it the
+  // engine's path, table and document; whether a document is linked.
+  virtual BOOL FillFieldSet(CDBFieldSet& set);
+  // Keeps the frame, binds the field set to the document and hands the
+  // saved column widths of the bound table to the grid view.
+  virtual BOOL AttachChildFrame(CChildFrame* pFrame);
+
   // ---- Combined fields ----
+  // After the join set changed: the field set's combined items follow the
+  // join item of their table.
+  BOOL UpdateCombinedFields();
   // Points the combined items of the field set at the join set's combined
   // columns of the same expression.
   void ResolveJoinFields();
@@ -118,8 +260,35 @@ class CDBMerge : public CObject {
   // bound to and which the label file refers to by position.
   CObList& m_fieldItems;
   CWxDoc* m_pLabelDoc;
+  CDBDoc* m_pDBDoc;  // not owned
+  CChildFrame* m_pChildFrame;
+  BOOL m_bRangeActive;
+  INT32 m_nRangeMode;
+  INT32 m_nRangeFirst;
+  INT32 m_nRangeLast;
 
  protected:
+  // The access object of the linked document; null without one.
+  CDBAccess* Access() const;
+  // The current record follows the cursor (the merge cursor while a range
+  // is set); FALSE when no record is current.
+  BOOL RefreshCurrentRecord();
+  // The expansion of an expression over the record set's first nColumns
+  // columns.
+  CString ExpandExpression(const CString& strExpr, int nRaw, int nColumns);
+  // Steps 3 to 8 of opening a source in the linked document: the file
+  // opened (read-only unless bWritable), the bound table selected and its
+  // records loaded, the main set on the current record. On a failure after
+  // the file opened the document is unlinked and the link cleared.
+  BOOL OpenInDocument(BOOL bWritable);
+  BOOL m_bOwnsDBDoc;  // the document was made by the engine
+
+  // Text of column n of the current record with the formatter.
+  virtual CString ColumnValueText(int nColumn, int nRaw);
+  // The grid's column widths, kept with the document's path and the shown
+  // table.
+  void CaptureColumnWidths();
+
   // The body as Serialize writes it now.
   void StoreBody(CByteArray& bytes);
 

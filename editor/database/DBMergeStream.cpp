@@ -1,6 +1,9 @@
 // The link's archive body and the stream "Wexly4 Database" that holds it.
 #include "editor/database/DBMerge.h"
 
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+
 namespace {
 
 const WCHAR kLinkStream[] = L"Wexly4 Database";
@@ -14,11 +17,29 @@ BOOL SameBytes(const CByteArray& a, const CByteArray& b) {
 
 void CDBMerge::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
+    if (m_pDBDoc != NULL) {
+      m_strShownTable = m_pDBDoc->GetTableNameA();
+      // The grid's state now: shown (low byte) and how the source is open.
+      if (GetGridView() != NULL) {
+        m_nOpenMode = (BYTE)(Access()->IsReadOnly() ? 1 : 2);
+        m_dwViewFlags = 1 | ((DWORD)m_nOpenMode << 8);
+        CaptureColumnWidths();
+      } else {
+        m_dwViewFlags = 0;
+      }
+    }
     ar << kBodyVersion;
     DWORD dwNoBinding = m_bHasFieldSet ? 0 : 1;
     ar << dwNoBinding;
     if (!dwNoBinding) {
-      ar << m_strDatabasePath << m_strShownTable << m_strTable << (DWORD)m_nCurrentRecord;
+      // Record numbers of a sorted view do not name the same record when the
+      // label is opened again: a sorted source starts at its first record.
+      BOOL bSorted = FALSE;
+      try {
+        bSorted = Access() != NULL && Access()->m_pRecordset && !Access()->m_pRecordset.GetSort().empty();
+      } catch (const CWxDbError&) {
+      }
+      ar << m_strDatabasePath << m_strShownTable << m_strTable << (DWORD)(bSorted ? 1 : m_nCurrentRecord);
       ar << (WORD)1;
       m_fieldSet.Serialize(ar);
     }
@@ -68,6 +89,15 @@ void CDBMerge::Serialize(CArchive& ar) {
     m_dwViewFlags = 0;
     m_widths.Reset();
   }
+}
+
+void CDBMerge::CaptureColumnWidths() {
+  CDBGridRows* pGrid = GetGridView();
+  CDWordArray widths;
+  if (pGrid == NULL || !pGrid->GetColumnWidths(widths) || widths.GetSize() == 0) return;
+  m_widths.m_strDatabasePath = m_pDBDoc != NULL ? m_pDBDoc->m_strPath : m_strDatabasePath;
+  m_widths.m_strTable = m_strShownTable;
+  m_widths.m_widths.Copy(widths);
 }
 
 void CDBMerge::StoreBody(CByteArray& bytes) {

@@ -1,0 +1,128 @@
+// The merge engine of the editor's registered label document: besides an
+// outside database it merges records handed over by the mail add-in, kept
+// in memory (merge state 2) or in the add-in database file (state 1).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/database/DBMerge.h"
+
+// The records handed over by the mail add-in: the time each was received
+// (column 0) and nine texts (columns 1 to 9), with a current record.
+class CAddinRecordList {
+ public:
+  CAddinRecordList() : m_nIndex(0) {}
+  virtual ~CAddinRecordList() {}
+
+  // Empties the list, then MoveFirst.
+  void RemoveAll();
+  // Each answers whether a record is current afterwards; MoveNext past the
+  // end stays on the last record and MovePrev before the start on the
+  // first, both answering FALSE.
+  BOOL MoveFirst();
+  BOOL MoveLast();
+  BOOL MoveTo(int nIndex);
+  BOOL MoveNext();
+  BOOL MovePrev();
+  int GetCount() const { return (int)m_texts[0].size(); }
+  int GetIndex() const { return m_nIndex; }
+  // The current record's text of column 1 to 9; empty for column 0, any
+  // other column or an empty list.
+  std::wstring GetText(int nColumn) const;
+  DATE GetDate() const;
+  // Appends a record: the date, three texts and the first six entries of
+  // more as texts 4 to 9 (missing ones empty).
+  void AppendRecord(DATE date, const std::wstring& t1, const std::wstring& t2, const std::wstring& t3,
+                    const std::vector<std::wstring>& more);
+  // Copies the current record (texts 4 to 9 into the emptied more) and
+  // moves on by one; FALSE when no record is current.
+  BOOL ReadAndAdvance(DATE& date, std::wstring& t1, std::wstring& t2, std::wstring& t3,
+                      std::vector<std::wstring>& more);
+
+ private:
+  std::vector<DATE> m_dates;
+  std::vector<std::wstring> m_texts[9];
+  int m_nIndex;  // 0-based current record (the cursor of every column)
+};
+
+// Sent by the database side to the label's child frame: wParam 0 the
+// current record changed, 1 the data changed; lParam the database document.
+#define WM_WX_DBDOCCHANGED 3090
+
+// The window of a child frame, which belongs to a higher layer that
+// registers the resolver; without one nothing is posted.
+typedef HWND (*PFN_DBFRAME_WINDOW)(CChildFrame* pFrame);
+PFN_DBFRAME_WINDOW SetDBFrameWindowResolver(PFN_DBFRAME_WINDOW pfn);
+
+// The add-in columns: names from string 17819 split at "," (missing names
+// empty), the first a date, the other nine long texts.
+void GetAddinColumnNames(CStringArray& aNames);
+int GetAddinColumnType(int nColumn);
+
+class CDBMergeEx : public CDBMerge {
+  DECLARE_SERIAL(CDBMergeEx)
+ public:
+  CDBMergeEx();
+  virtual ~CDBMergeEx();
+
+  int GetMergeState() const override { return m_nMergeState; }
+  void SetMergeState(int nState) { m_nMergeState = nState; }
+  // Null document: FALSE; else the state and RebindFromDocument.
+  BOOL SetMergeStateAndRebind(CDBDoc* pDoc, int nState);
+
+  int GetColumnCount() override;
+  CString GetColumnName(int nIndex) override;
+  int GetColumnType(LPCTSTR lpszName) override;
+  BOOL HasColumn(LPCTSTR lpszName) override;
+  BOOL GoToBookmark(const VARIANT& bookmark) override;
+  BOOL GetBookmark(COleVariant& bookmark) override;
+  int GetCurrentPosition() override;
+  int GetRecordCount() override;
+  BOOL SetMergeRange(const MERGE_RANGE* pRange) override;
+  int GetRangeCount(const MERGE_RANGE* pRange) override;
+  void ResetMergeRange() override;
+  BOOL IsBeforeRange() override;
+  BOOL IsAfterRange() override;
+  BOOL MoveFirst() override;
+  BOOL MoveLast() override;
+  BOOL MovePrev() override;
+  BOOL MoveNext() override;
+  CString GetFieldText(const CDBFieldItem* pItem, int nRaw, BOOL bTrim) override;
+  CString SubstituteText(LPCTSTR lpszExpression, int nRaw) override;
+  BOOL ExportCsv(LPCTSTR lpszPath) override;
+  BOOL ExportTableCsv(LPCTSTR lpszPath) override;
+  CDBFieldItem* FindOrAddFieldItem(const CDBFieldItem* pItem) override;
+
+  // Opens the binding's source (state 0 a data-source file, 1 the add-in
+  // database), making a database document for the engine when none is
+  // linked.
+  virtual BOOL OpenMergeSource(LPCTSTR lpszPath, int nState);
+  // State 2: the add-in record at the 0-based position; else the merge
+  // cursor (range set) or the main set to the 1-based position.
+  virtual BOOL GoToRecord(int nPosition);
+  // The item's value in merge states 0 and 1; empty otherwise.
+  virtual COleVariant GetFieldVariant(const CDBFieldItem* pItem);
+  // The current add-in record's text of the column the item names.
+  CString GetAddinFieldText(const CDBFieldItem* pItem);
+
+  // ---- Add-in records ----
+  CDBDoc* ClearAddinRecords();
+  BOOL AddAddinRecord(DATE date, const std::wstring& t1, const std::wstring& t2, const std::wstring& t3,
+                      const std::vector<std::wstring>& more);
+  // Copies the received records into the linked add-in database (state 1);
+  // FALSE while an outside database is linked (state 0).
+  BOOL ImportAddinRecords();
+  CAddinRecordList& GetAddinRecords() { return m_addin; }
+
+  CAddinRecordList m_addin;
+  INT32 m_nMergeState;  // 0 database, 1 add-in database, 2 add-in records in memory
+
+ protected:
+  // Tells the child frame that the current record changed (message 3090).
+  void NotifyRecordMoved();
+  // State-2 stepping on the add-in list.
+  BOOL StepAddin(int nDirection);
+  // State 2: the current add-in record's text (none for the date column).
+  CString ColumnValueText(int nColumn, int nRaw) override;
+};

@@ -1,0 +1,175 @@
+// Opening the data source of a label's stored binding in the database
+// document and selecting its bound table.
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBJoint.h"
+#include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
+#include "editor/database/DBMergeHelpers.h"
+#include "editor/ui/AppSettings.h"
+
+namespace {
+
+// The file exists and has no read-only attribute.
+BOOL IsWritableFile(const CString& strPath) {
+  DWORD dw = ::GetFileAttributesA(strPath);
+  return dw != INVALID_FILE_ATTRIBUTES && !(dw & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+CString ExtensionOf(const CString& strPath) {
+  int nDot = strPath.ReverseFind('.');
+  return nDot < 0 ? CString() : strPath.Mid(nDot + 1);
+}
+
+}  // namespace
+
+void CDBMerge::SetDBDoc(CDBDoc* pDoc) {
+  if (m_bOwnsDBDoc && m_pDBDoc != NULL && m_pDBDoc != pDoc) {
+    m_pDBDoc->m_pAccess->Close();
+    delete m_pDBDoc;
+  }
+  if (m_pDBDoc != pDoc) m_bOwnsDBDoc = FALSE;
+  m_pDBDoc = pDoc;
+  m_joint.SetDBDoc(pDoc);
+}
+
+BOOL CDBMerge::OpenInDocument(BOOL bWritable) {
+  CDBAccess* pAccess = Access();
+  CString strExt = ExtensionOf(m_strDatabasePath);
+  int nSlash = m_strDatabasePath.ReverseFind('\\');
+  CString strFile = m_strDatabasePath.Mid(nSlash + 1);
+  if (!pAccess->OpenSource(m_strDatabasePath, strFile, strExt, (BOOL)m_dwFirstRowNames, !bWritable)) return FALSE;
+  m_pDBDoc->m_strPath = m_strDatabasePath;
+  BSTR bstrTable = m_pDBDoc->AnsiToBstr(m_strTable);
+  std::wstring table = bstrTable != NULL ? std::wstring(bstrTable, ::SysStringLen(bstrTable)) : std::wstring();
+  ::SysFreeString(bstrTable);
+  m_pDBDoc->m_strTable = table;
+  m_strShownTable = m_strTable;
+  // A table or sheet opens as a table, a stored query as a query; any other
+  // name is not a record source of the file.
+  int nKind = -1;
+  if (!pAccess->GetTableTypeW(table).empty())
+    nKind = 0;
+  else if (!pAccess->GetQueryTextW(table).empty())
+    nKind = 1;
+  if (nKind < 0 || !pAccess->OpenTable(table, "", 0, "", 0, "", 0, nKind, "")) {
+    pAccess->Close();
+    SetDBDoc(NULL);
+    Clear();
+    return FALSE;
+  }
+  if (pAccess->GetRecordCount() < m_nCurrentRecord) m_nCurrentRecord = 1;
+  pAccess->MoveTo(m_nCurrentRecord);
+  return TRUE;
+}
+
+BOOL CDBMerge::OpenSource(LPCTSTR lpszPath) {
+  if (lpszPath != NULL) {
+    m_strDatabasePath = lpszPath;
+    m_joint.SetAllJointPaths(lpszPath);
+  } else if (!m_bHasFieldSet) {
+    return FALSE;
+  }
+  if (m_pDBDoc == NULL) return FALSE;
+  SetDBDoc(m_pDBDoc);
+  CString strExt = ExtensionOf(m_strDatabasePath);
+  if (strExt.IsEmpty()) return FALSE;
+  CString strLower = strExt;
+  strLower.MakeLower();
+  BOOL bWritable = (strLower == "mdb" || strLower == "idx" || strLower == "xls") && IsWritableFile(m_strDatabasePath);
+  CAppSettings* pSettings = GetAppSettings();
+  if (pSettings != NULL && pSettings->DBReadOnly) bWritable = FALSE;
+  return OpenInDocument(bWritable);
+}
+
+BOOL CDBMergeEx::OpenMergeSource(LPCTSTR lpszPath, int nState) {
+  if (lpszPath != NULL) {
+    m_strDatabasePath = lpszPath;
+    m_joint.SetAllJointPaths(lpszPath);
+  } else if (!m_bHasFieldSet) {
+    return FALSE;
+  }
+  if (m_pDBDoc == NULL) {
+    SetDBDoc(new CDBDoc);
+    m_bOwnsDBDoc = TRUE;
+  }
+  BOOL bWritable = FALSE;
+  if (nState == 0) {
+    CString strExt = ExtensionOf(m_strDatabasePath);
+    if (strExt.IsEmpty()) {
+      Clear();
+      SetDBDoc(NULL);
+      return FALSE;
+    }
+    strExt.MakeLower();
+    // Asking for the open mode needs the database document's dialog: a
+    // writable workbook or database opens for writing only when the label
+    // was saved with that mode.
+    if ((strExt == "xls" || strExt == "mdb") && IsWritableFile(m_strDatabasePath) && m_nOpenMode == 2) bWritable = TRUE;
+  } else {
+    // The add-in database is made by the database document, which cannot
+    // do so yet.
+    Clear();
+    SetDBDoc(NULL);
+    return FALSE;
+  }
+  m_nMergeState = nState;
+  if (!OpenInDocument(bWritable)) {
+    Clear();
+    SetDBDoc(NULL);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Re-checking the bound items against the opened source
+
+void CDBMerge::ReconcileFieldSet() {
+  if (!m_bHasFieldSet) return;
+  CObList& items = m_fieldSet.m_items;
+  if (m_pDBDoc == NULL) {
+    while (!items.IsEmpty()) delete (CDBFieldItem*)items.RemoveHead();
+    return;
+  }
+  if (m_pDBDoc->GetTableNameA() != m_strTable || m_pDBDoc->m_strPath != m_strDatabasePath) return;
+  m_fieldSet.m_pDBDoc = m_pDBDoc;
+  m_fieldSet.m_strDatabasePath = m_strDatabasePath;
+  m_fieldSet.m_strTable = m_strTable;
+  CDBAccess* pAccess = Access();
+  int nFields = pAccess->GetFieldCount();
+  CDBJointItem* pJoin = m_joint.FindJointItem(m_pDBDoc->m_strPath, m_pDBDoc->GetTableNameA());
+  for (POSITION pos = items.GetHeadPosition(); pos != NULL;) {
+    POSITION posItem = pos;
+    CDBFieldItem* pItem = (CDBFieldItem*)items.GetNext(pos);
+    BOOL bKeep = FALSE;
+    if (pItem->m_nKind == DBFIELD_COLUMN) {
+      CString strName = pItem->GetDisplayName();
+      for (int f = 0; f < nFields; ++f) {
+        if (pAccess->GetFieldName(f) != strName) continue;
+        // The capabilities an object showing this column's current type has.
+        int nType = pAccess->GetFieldType(f);
+        DWORD dwCaps = 0;
+        if ((nType >= 2 && nType <= 7) || nType == 11 || nType == 17 || (nType >= 200 && nType <= 203))
+          dwCaps = 0x40AFF;
+        else if (nType == 205)
+          dwCaps = 0x400;
+        bKeep = IsColumnTypeAllowed(dwCaps, pItem->m_nType);
+        break;
+      }
+    } else if (pJoin != NULL) {
+      for (POSITION posCol = pJoin->m_columns.GetHeadPosition(); posCol != NULL && !bKeep;) {
+        CDBJointColumn* pColumn = (CDBJointColumn*)pJoin->m_columns.GetNext(posCol);
+        if (pColumn->m_wKind != DBJOINT_COLUMN && pColumn->m_strName == pItem->GetDisplayName()) {
+          pItem->m_nType = DBTYPE_WIDE_TEXT;
+          pItem->m_pLink = pColumn;
+          bKeep = TRUE;
+        }
+      }
+    }
+    if (!bKeep) {
+      items.RemoveAt(posItem);
+      delete pItem;
+    }
+  }
+}
