@@ -21,7 +21,77 @@
 #define IDS_BCD_UPPER_Z 14024
 #define IDS_BCD_LOWER_A 14025
 #define IDS_BCD_LOWER_Z 14026
-// Property pages of the two-dimensional settings (templates to come).
+// Property pages of the two-dimensional settings.
 #define IDD_BCD_PDF417_PAGE 9004
 #define IDD_BCD_QRCODE_PAGE 9005
 #define IDD_BCD_DATAMATRIX_PAGE 9253
+// Messages drawn in place of an unusable symbol: a check digit that differs
+// from the engine's (9500), data that gives no symbol (9502).
+#define IDS_BCD_MSG_CHECK_DIGIT 9500
+#define IDS_BCD_MSG_UNUSABLE 9502
+
+// Controls of the PDF417 page.
+#define IDC_BCD_PDF_TITLE 9167
+#define IDC_BCD_PDF_COL 9170
+#define IDC_BCD_PDF_COL_SPIN 9171
+#define IDC_BCD_PDF_COL_AUTO 9172
+#define IDC_BCD_PDF_ROW 9174
+#define IDC_BCD_PDF_ROW_SPIN 9175
+#define IDC_BCD_PDF_ROW_AUTO 9176
+#define IDC_BCD_PDF_ECCL 9178
+#define IDC_BCD_PDF_WIDTH_FIRST 9184  // four options: 16, 12, 8, 6 units
+#define IDC_BCD_PDF_TYPE 9227
+#define IDC_BCD_PDF_JOINT 9228
+#define IDC_BCD_PDF_JOINT_FIRST 9230  // 9230..9235: the joint controls
+#define IDC_BCD_PDF_JOINT_DATA 9232
+#define IDC_BCD_PDF_JOINT_DATA_SPIN 9233
+#define IDC_BCD_PDF_JOINT_VERT 9234
+#define IDC_BCD_PDF_JOINT_SPACE 9235
+#define IDC_BCD_PDF_JOINT_SPACE_SPIN 9236
+#define IDC_BCD_PDF_NOTE 9237
+// Controls of the QR Code and Data Matrix pages.
+#define IDC_BCD_2D_TITLE 9214
+#define IDC_BCD_2D_MODEL 9185
+#define IDC_BCD_QR_LEVEL 9186
+#define IDC_BCD_2D_CELL 9187
+#define IDC_BCD_2D_SEPARATE 9188
+#define IDC_BCD_2D_SEP_COMMA 9190
+#define IDC_BCD_2D_SEP_PERIOD 9191
+#define IDC_BCD_2D_SEP_SPACE 9192
+#define IDC_BCD_2D_SEP_HYPHEN 9193
+#define IDC_BCD_2D_SEP_CUSTOM 9194
+#define IDC_BCD_2D_SEP_TEXT 9195
+#define IDC_BCD_2D_SEP_CRLF 9213
+#define IDC_BCD_2D_JOINT 9196
+#define IDC_BCD_2D_JOINT_DATA 9198
+#define IDC_BCD_2D_JOINT_DATA_SPIN 9199
+#define IDC_BCD_2D_JOINT_AUTO 9200
+#define IDC_BCD_2D_JOINT_SPACE 9201
+#define IDC_BCD_2D_JOINT_LABEL1 9202
+#define IDC_BCD_2D_JOINT_LABEL2 9203
+#define IDC_BCD_2D_JOINT_VERT 9225
+#define IDC_BCD_2D_JOINT_SPACE_SPIN 9226
+#define IDC_BCD_DM_FNC 9218
+#define IDC_BCD_DM_MACRO 9219
+#define IDC_BCD_DM_HIDDEN 9222
+#define IDC_BCD_QR_VERSION_AUTO 9250
+#define IDC_BCD_QR_VERSION 9251
+#define IDC_BCD_QR_VERSION_SPIN 9252
+#define IDC_BCD_QR_VERSION_BY_MOUSE 9254
+// Texts of the two-dimensional pages.
+#define IDS_BCD_PAGE_TITLE 9504  // "%s" = the symbology's name
+#define IDS_BCD_QR_MODEL1 9507
+#define IDS_BCD_QR_MODEL2 9508
+#define IDS_BCD_QR_MICRO 9535
+#define IDS_BCD_QR_LEVEL_L 9509  // 9509..9512: levels L, M, Q, H
+#define IDS_BCD_CELL_2 9513
+#define IDS_BCD_CELL_3 9546
+#define IDS_BCD_CELL_4 9514
+#define IDS_BCD_CELL_5 9547
+#define IDS_BCD_CELL_6 9515
+#define IDS_BCD_SEPARATOR_MISSING 9526
+#define IDS_BCD_DM_MACRO_NONE 9538  // 9538..9540: none, "@5", "@6"
+#define IDS_BCD_DM_SQUARE 9542
+#define IDS_BCD_DM_RECTANGLE 9543
+#define IDS_BCD_PDF_TYPES 9544   // '|'-separated
+#define IDS_BCD_PDF_LEVELS 9545  // '|'-separated

@@ -252,17 +252,6 @@ BOOL CBcdObj::GetModule(int nSymbol, int x, int y) const {
   return (pRow[x / 8] & (1 << (x % 8))) != 0;
 }
 
-void CBcdObj::RebuildSymbol() {
-  // The symbol building (issue 33) fills the request, the widths, the postal
-  // bars and the matrices here. Until then a protocol that cannot be built
-  // leaves nothing behind that a later draw could take for a symbol.
-  if (!m_request) return;
-  if (!GetBcdPanel()->IsProtocolSupported(m_settings.m_nProtocol)) {
-    m_request->width = 0;
-    m_request->textLength = 0;
-  }
-}
-
 // ---- Copies ----
 
 CWxObj* CBcdObj::Clone() {

@@ -1,9 +1,8 @@
 // Property pages of the two-dimensional settings blocks: PDF417 (page 9004),
-// QR Code (9005) and Data Matrix (9253). This file holds the pages' values,
-// the copy between a block and its page and the rules that do not need the
-// page's window (ranges, the Micro QR level list, the Data Matrix prefix).
-// The page templates and the enabling of their controls come with the
-// barcode property sheet.
+// QR Code (9005) and Data Matrix (9253): the pages' values, the copy between
+// a block and its page, the rules that do not need the page's window
+// (ranges, the Micro QR level list, the Data Matrix prefix) and the windows
+// themselves (lists, spins, the enabling of controls, data exchange).
 #pragma once
 
 #include "editor/objects/barcode/BcdSettings.h"
@@ -28,6 +27,16 @@ class CBcdPdf417Dlg : public CPropertyPageHelp {
   int m_nCol = 4, m_nRow = 90, m_nEccl = 1, m_nColAuto = 1, m_nRowAuto = 1, m_nTruncate = 0;
   int m_nWidthRadio = 1;
   int m_nJointFlag = 0, m_nJointVert = 0, m_nJointData = 2, m_nJointSpace = 8;
+  // The printer has at least 226 dots per inch (set before the page opens).
+  BOOL m_bHighRes = FALSE;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnRuleChanged();
+  afx_msg void OnEcclChanged();
+  void ApplyRules();
+  DECLARE_MESSAGE_MAP()
 };
 
 class CBcdQrcodeDlg : public CPropertyPageHelp {
@@ -49,6 +58,15 @@ class CBcdQrcodeDlg : public CPropertyPageHelp {
   int m_nSeparateFlag = 0, m_nSeparateKind = 17;
   CString m_strSeparateChar;
   int m_nJointFlag = 0, m_nJointData = 16, m_nJointAuto = 0, m_nJointSpace = 8, m_nJointVert = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnKillActive() override;
+  afx_msg void OnModelChanged();
+  afx_msg void OnRuleChanged();
+  void ApplyRules();
+  DECLARE_MESSAGE_MAP()
 };
 
 class CBcdDataMatrixDlg : public CPropertyPageHelp {
@@ -66,4 +84,12 @@ class CBcdDataMatrixDlg : public CPropertyPageHelp {
   int m_nSeparateFlag = 0, m_nSeparateKind = 17;
   CString m_strSeparateChar;
   int m_nJointFlag = 0, m_nJointData = 16, m_nJointAuto = 0, m_nJointSpace = 8, m_nJointVert = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnKillActive() override;
+  afx_msg void OnRuleChanged();
+  void ApplyRules();
+  DECLARE_MESSAGE_MAP()
 };

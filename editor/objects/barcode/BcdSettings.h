@@ -43,6 +43,13 @@ class CBcdSettings {
   // engine (the step of ResetDefaults after the built-in ones).
   void TakeExtensionDefaults(CBcdExtEngine& ext);
 
+  // The data check of the linear and customer protocols through the engine
+  // (protocol 6 with a start/stop letter checks the letter at both ends).
+  BOOL CheckData(int nProtocol, LPCSTR pszText, CString& strOut, BOOL bCheckLength, int nDbcsOther, BOOL bBound,
+                 int nStartStop) const;
+  // The data length rule: 1..99 for the customer barcode, else the engine's.
+  BOOL IsLengthValid(int nProtocol, int nLength) const;
+
   // Stored form: nVersion is the format version of the object's part (0..2),
   // nExtLevel the extension library's support level (1 or 2). Reading throws
   // the archive's bad-schema exception when the stored extension level does

@@ -189,6 +189,7 @@ TEST_F(BcdObjTest, EveryFamilySavesAndLoads) {
     obj.m_pdf417.m_nCol = 17;
     obj.m_qr.m_nJointSpace = 21;
     obj.m_qr.m_nVersion = 30;
+    obj.m_qr.m_nVersionAuto = 0;
     obj.m_dm.m_nMacro = 2;
     obj.m_data = "12345";
     obj.m_rangeCount = 2;
@@ -213,8 +214,13 @@ TEST_F(BcdObjTest, EveryFamilySavesAndLoads) {
     EXPECT_EQ(nProtocol == 783 ? 21 : 8, back.m_qr.m_nJointSpace);
     EXPECT_EQ(nProtocol == 783 ? 30 : 1, back.m_qr.m_nVersion);
     EXPECT_EQ(nProtocol == 784 ? 2 : 0, back.m_dm.m_nMacro);
+    // Loading rebuilds the symbol: a built one takes its own size around the
+    // top-left anchor, one that cannot be built keeps the stored size.
     EXPECT_EQ(10, back.m_rect.left);
-    EXPECT_EQ(500, back.m_rect.bottom);
+    EXPECT_EQ(20, back.m_rect.top);
+    if (back.GetStatus() == BCD_STATUS_INVALID) {
+      EXPECT_EQ(500, back.m_rect.bottom) << nProtocol;
+    }
   }
 }
 

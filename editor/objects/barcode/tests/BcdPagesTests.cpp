@@ -1,7 +1,13 @@
-// Values and rules of the two-dimensional settings pages.
+// Values and rules of the two-dimensional settings pages, and the pages
+// run headless in a sheet.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor/objects/barcode/BcdPages.h"
+#include "editor/ui/DialogHelp.h"
+#include "editor/ui/tests/EdProfileFixture.h"
 
 TEST(BcdPdf417Page, RangesOnLeavingThePage) {
   const struct {
@@ -110,4 +116,99 @@ TEST(BcdDataMatrixPage, DataPrefix) {
   CBcdDataMatrixDlg page;
   page.LoadFrom(s);
   EXPECT_EQ(1, page.m_nModel);
+}
+
+// ---- The pages' windows, run headless in a sheet ----
+
+namespace {
+
+// What the hook saw and what it did in the sheet.
+struct BcdPageScript {
+  void (*pfnAct)(CPropertySheet*, BcdPageScript*);
+  int nLevelItems = -1, nLevelItemsAfter = -1;
+  BOOL bJointEnabled = TRUE, bJointEnabledAfter = FALSE, bVersionEnabled = TRUE;
+};
+
+void BcdRunScript(CWnd* pWnd, void* pCtx) {
+  BcdPageScript* s = static_cast<BcdPageScript*>(pCtx);
+  CPropertySheet* pSheet = static_cast<CPropertySheet*>(pWnd);
+  s->pfnAct(pSheet, s);
+  // OK closes the sheet only when the page lets itself be left; a refused
+  // OK leaves the page up, and Cancel ends the sheet.
+  pSheet->PressButton(PSBTN_OK);
+  if (pSheet->SendMessage(PSM_GETCURRENTPAGEHWND) != 0) pSheet->PressButton(PSBTN_CANCEL);
+}
+
+INT_PTR BcdRunSheet(CPropertyPage* pPage, BcdPageScript& script) {
+  CWxPropertySheet sheet("Barcode");
+  sheet.AddPage(pPage);
+  MSG msg;
+  while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(BcdRunScript, &script);
+  const INT_PTR nResult = sheet.DoModal();
+  AfxSetModalDialogHook(pPrev, NULL);
+  return nResult;
+}
+
+class BcdPageWindows : public EdProfileTest {};
+
+}  // namespace
+
+TEST_F(BcdPageWindows, QrPageFollowsTheModel) {
+  CBcdQrcodeDlg page;
+  page.m_nModel = 2;  // Micro QR: three levels, no joined symbols
+  page.m_nLevel = 2;
+  page.m_nJointFlag = 1;
+  page.m_nVersionAuto = 1;
+  BcdPageScript script;
+  script.pfnAct = [](CPropertySheet* pSheet, BcdPageScript* s) {
+    CWnd* p = pSheet->GetActivePage();
+    s->nLevelItems = (int)::SendDlgItemMessage(p->m_hWnd, IDC_BCD_QR_LEVEL, CB_GETCOUNT, 0, 0);
+    s->bJointEnabled = ::IsWindowEnabled(::GetDlgItem(p->m_hWnd, IDC_BCD_2D_JOINT_DATA));
+    s->bVersionEnabled = ::IsWindowEnabled(::GetDlgItem(p->m_hWnd, IDC_BCD_QR_VERSION));
+    // Model 2 of QR Code: four levels, the joint controls come back.
+    ::SendDlgItemMessage(p->m_hWnd, IDC_BCD_2D_MODEL, CB_SETCURSEL, 1, 0);
+    p->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BCD_2D_MODEL, CBN_SELCHANGE),
+                   (LPARAM)::GetDlgItem(p->m_hWnd, IDC_BCD_2D_MODEL));
+    s->nLevelItemsAfter = (int)::SendDlgItemMessage(p->m_hWnd, IDC_BCD_QR_LEVEL, CB_GETCOUNT, 0, 0);
+    s->bJointEnabledAfter = ::IsWindowEnabled(::GetDlgItem(p->m_hWnd, IDC_BCD_2D_JOINT_DATA));
+  };
+  EXPECT_EQ(IDOK, BcdRunSheet(&page, script));
+  EXPECT_EQ(3, script.nLevelItems);
+  EXPECT_FALSE(script.bJointEnabled);
+  EXPECT_FALSE(script.bVersionEnabled);
+  EXPECT_EQ(4, script.nLevelItemsAfter);
+  EXPECT_TRUE(script.bJointEnabledAfter);
+  EXPECT_EQ(1, page.m_nModel);
+  EXPECT_EQ(2, page.m_nLevel);
+}
+
+TEST_F(BcdPageWindows, Pdf417PageRefusesTooManyCodewords) {
+  const struct {
+    int nCol, nRow;
+    INT_PTR nResult;
+  } cases[] = {{30, 31, IDCANCEL}, {30, 30, IDOK}, {31, 10, IDCANCEL}};
+  for (const auto& c : cases) {
+    CBcdPdf417Dlg page;
+    page.m_nColAuto = page.m_nRowAuto = 0;
+    page.m_nCol = c.nCol;
+    page.m_nRow = c.nRow;
+    BcdPageScript script;
+    script.pfnAct = [](CPropertySheet*, BcdPageScript*) {};
+    EXPECT_EQ(c.nResult, BcdRunSheet(&page, script)) << c.nCol << " x " << c.nRow;
+  }
+}
+
+TEST_F(BcdPageWindows, DataMatrixPageRefusesAnEmptyCustomSeparator) {
+  CBcdDataMatrixDlg page;
+  page.m_nSeparateFlag = 1;
+  page.m_nSeparateKind = BCD_SEPARATE_CUSTOM;
+  BcdPageScript script;
+  script.pfnAct = [](CPropertySheet*, BcdPageScript*) {};
+  EXPECT_EQ(IDCANCEL, BcdRunSheet(&page, script));
+  page.m_strSeparateChar = "/";
+  page.m_nFnc = 1;
+  EXPECT_EQ(IDOK, BcdRunSheet(&page, script));
+  EXPECT_EQ(1, page.m_nFnc);
 }

@@ -1,0 +1,113 @@
+// One print road of barcodes: a label with a Code 128, an EAN-13 and a QR
+// Code symbol printed on Wine's PostScript driver into a file, which
+// check_bcd_print.py rasterises with ghostscript and reads with zbarimg. The
+// printer is installed in a prefix of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/document/DocModelSource.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/document/WxDoc.h"
+#include "editor/document/tests/DocTestSupport.h"
+#include "editor/objects/barcode/BcdObj.h"
+#include "editor/objects/barcode/BcdPanel.h"
+#include "editor/printing/tests/PrinterTestSupport.h"
+#include "platform/common/ProcAddress.h"
+#include "platform/framework/tests/PostScriptPrinterSupport.h"
+
+namespace {
+
+const char kBcdFilePrinter[] = "WX Barcode File Printer";
+const char kBcdFileDriver[] = "WX Barcode PostScript";
+
+BOOL BcdPrintAvailable() { return TRUE; }
+CWxDoc* g_pBcdPrintDoc = NULL;
+CWxDoc* BcdPrintDoc() { return g_pBcdPrintDoc; }
+
+}  // namespace
+
+class BcdPrintRoad : public DocTestBase {};
+
+TEST_F(BcdPrintRoad, LabelWithBarcodesPrintsToPostScript) {
+  char szPpd[MAX_PATH];
+  GetFullPathNameA("bcd_file_printer.ppd", MAX_PATH, szPpd, NULL);
+  ASSERT_EQ("", InstallPostScriptPrinter(kBcdFilePrinter, kBcdFileDriver, szPpd, kFilePrinterPpd));
+  HMODULE hControl = LoadLibraryA("qrmaker.dll");
+  ASSERT_NE(nullptr, hControl);
+  auto reg = GetProcAs<HRESULT(STDAPICALLTYPE*)()>(hControl, "DllRegisterServer");
+  ASSERT_NE(nullptr, reg);
+  ASSERT_EQ(S_OK, reg());
+
+  HDC hDC = ::CreateDCA(NULL, kBcdFilePrinter, NULL, NULL);
+  ASSERT_NE(nullptr, hDC);
+  const int nDpi = ::GetDeviceCaps(hDC, LOGPIXELSX);
+  ASSERT_GT(nDpi, 0);
+
+  // The label's document prints on a printer of the device's resolution.
+  CBcdPanel* pPanel = new CBcdPanel;
+  ASSERT_TRUE(pPanel->m_engineLoaded);
+  ASSERT_TRUE(pPanel->m_qrAvailable);
+  AddToPanelList(pPanel);
+  SetBarcodeAvailableCheck(BcdPrintAvailable);
+  TestPrinterSpec spec;
+  spec.dwFeatures = 0x05;
+  spec.nResolution = nDpi;
+  std::unique_ptr<CPrinterInfo> printer(MakeTestPrinter(spec));
+  g_pBcdPrintDoc = new CWxDoc;
+  g_pBcdPrintDoc->GetCurrentSheet()->BindPrinter(printer.get());
+  SetCurrentDocProvider(BcdPrintDoc);
+
+  struct {
+    int nProtocol;
+    const char* data;
+    RECT rc;
+  } symbols[] = {{7, "PRINT ROAD 128", {720, 720, 2880, 1080}},
+                 {4, "400638133393", {720, 1440, 2880, 1800}},
+                 {783, "Printed through the PostScript driver", {720, 2160, 1440, 2880}}};
+  std::unique_ptr<CBcdObj> objects[3];
+  for (int i = 0; i < 3; ++i) {
+    objects[i].reset(new CBcdObj(symbols[i].rc));
+    CBcdObj& o = *objects[i];
+    o.m_settings.m_nProtocol = symbols[i].nProtocol;
+    o.m_settings.m_nLengthAuto = 1;
+    o.m_settings.m_nMargin = 1;
+    o.m_settings.m_nChar = 1;
+    o.m_settings.m_nWidth = 2;
+    o.m_qr.m_nCellSize = 3;
+    o.SetText(symbols[i].data, 0);
+    ASSERT_EQ(symbols[i].nProtocol, o.GetStatus()) << symbols[i].data;
+  }
+
+  CreateDirectoryA("bcd_print", NULL);
+  ::DeleteFileA("bcd_print\\label.ps");
+  DOCINFOA di = {sizeof(di), "barcodes", "bcd_print\\label.ps", NULL, 0};
+  ASSERT_GT(::StartDocA(hDC, &di), 0);
+  ASSERT_GT(::StartPage(hDC), 0);
+  // The print loop's mapping: 1/720 inch to dots, the page's printable
+  // corner at the origin.
+  ::SetMapMode(hDC, MM_ANISOTROPIC);
+  ::SetWindowExtEx(hDC, 720, 720, NULL);
+  ::SetViewportExtEx(hDC, nDpi, nDpi, NULL);
+  CDC dc;
+  dc.Attach(hDC);
+  dc.m_bPrinting = TRUE;
+  for (auto& p : objects) p->Draw(&dc, 0x20020);
+  dc.Detach();
+  EXPECT_GT(::EndPage(hDC), 0);
+  EXPECT_GT(::EndDoc(hDC), 0);
+  ::DeleteDC(hDC);
+
+  FILE* f = fopen("bcd_print/expected.txt", "w");
+  ASSERT_NE(nullptr, f);
+  fprintf(f, "%d\nPRINT ROAD 128\n4006381333931\nPrinted through the PostScript driver\n", nDpi);
+  fclose(f);
+
+  SetCurrentDocProvider(NULL);
+  delete g_pBcdPrintDoc;
+  g_pBcdPrintDoc = NULL;
+  for (auto& p : objects) p.reset();
+  SetBarcodeAvailableCheck(NULL);
+  DeleteAllPanels();
+}
