@@ -82,6 +82,80 @@ class CWxString : public CWordArray {
   // GDI's: the engine draws them. bDropSynthetic takes out the styles the
   // engine synthesises (italic off, weight 400).
   void BuildLogFont(LOGFONTA& lf, BOOL bDropSynthetic) const;
+  // Creates the run's font (when the context's font differs), reads every
+  // unmeasured character's glyph metrics (all of them with bRebuild) and
+  // the face's metrics, then the line totals. Without a context only the
+  // totals are computed from the stored metrics. Lengths come back in
+  // layout units: the font is made in MM_TEXT with lfHeight = -size.
+  void Measure(CDC* pDC, BOOL bRebuild);
+  // max(tmHeight, tmAveCharWidth) / 30, 1 below 2.
+  int GetEffectUnit() const;
+  // The room the effect needs around a glyph (left, top, right, bottom)
+  // for the unit, turned with the writing angle.
+  void GetEffectMargins(int nUnit, int* pMargins) const;
+  // The writing angle: the angle, plus 900 when vertical.
+  int GetWritingAngle() const;
+  // Vertical writing of upright single-byte characters stacked in a column.
+  BOOL IsVerticalSingleByte() const;
+  // Characters without a final carriage return.
+  int GetCharCount() const;
+  // Advance (cx) and height (cy) of characters nFirst..nLast inclusive.
+  CSize GetRangeExtent(CDC* pDC, int nFirst, int nLast);
+  // The advance from the origin to the pen before character nIndex.
+  int GetAdvanceBefore(int nIndex) const;
+  void GetCaretPos(CDC* pDC, int nIndex, SIZE& size, POINT& pos);
+  // The character index nearest before the point along the writing angle.
+  int HitTest(CDC* pDC, int nWritingAngle, int x, int y);
+  // The line-high box of characters nStart..nEnd-1, in layout units.
+  CRect GetRangeRect(CDC* pDC, int nStart, int nEnd);
+  // Sets the origin inside the box; answers the offset along used.
+  int PlaceInBox(int nWritingAngle, const RECT& rcBox, int nAlong, int nAcross);
+  // The character's metrics with the effect's room added.
+  void GetCharCell(int nIndex, GLYPHMETRICS& gm) const;
+  // The step of the pen after character nIndex.
+  int GetStep(int nIndex) const;
+  // Moves the pen (x, y) one step in the writing direction.
+  void StepPen(int& x, int& y, const GLYPHMETRICS& gm, int nIndex, int nUnused, int nWritingAngle) const;
+  CRect GetMeasuredBox(CDC* pDC);
+  CRect GetInkBox(CDC* pDC);
+  int CountCaretStops() const;
+  int StepOverMarks(int nIndex, BOOL bForward) const;
+  // 2 SARA AM, 1 a zero-width combining mark, 0 otherwise (Thai glyph faces
+  // in horizontal writing only).
+  int GetThaiMarkKind(int nIndex) const;
+  static BOOL IsThaiInputAllowed(const CWordArray& text, int nPos, WORD nCode);
+  // Fits the run into w x h by its size and width (size at most nLargest
+  // when given); 0 only when the measured height is 0.
+  int FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest);
+  int ScaleToBox(CDC* pDC, int nWidth, int nHeight, BOOL bProportionalOnly);
+
+  // ---- Drawing ----
+  void Draw(CDC* pDC, UINT nFlags);
+  void DrawText(CDC* pDC, UINT nFlags);
+  void DrawLines(CDC* pDC, UINT nFlags);
+  void StrokeLineAt(CDC* pDC, int nOffset);
+  void DrawFrameEffect(CDC* pDC, UINT nFlags, BOOL bOpenStart, BOOL bOpenEnd, CWxDoc* pDoc);
+  void InvertRange(CDC* pDC, int nStart, int nEnd);
+  void ScaleForDevice(CDC* pDC, UINT nFlags, LOGFONTA& lf, int nMode) const;
+  // The text colour of the run for the flags (ink/paper: the context's).
+  COLORREF GetTextColorFor(CDC* pDC, UINT nFlags) const;
+  COLORREF GetBackColorFor(CDC* pDC, UINT nFlags) const;
+
+  // ---- Effect renderers ----
+  void DrawOutlines(CDC* pDC, UINT nFlags);
+  void DrawBitmapEffects(CDC* pDC, UINT nFlags);
+  void DrawStriped(CDC* pDC, UINT nFlags);
+  void DrawStripedBitmaps(CDC* pDC, UINT nFlags);
+  // The first character only, centred on the origin (art text places each
+  // character as a run of its own).
+  void DrawArtGlyphs(CDC* pDC, UINT nFlags);
+  static int EvenEffectWidth(int a, int b);
+  // The pen where the first character is drawn and the GDI text alignment
+  // (DrawText's reference point).
+  void GetDrawStart(int& x, int& y, UINT& nGdiAlign) const;
+  // The pen position (logical units) of every character drawn, up to the
+  // first carriage return: the stepping and Thai mark rules of DrawText.
+  int GetGlyphPens(CArray<POINT, const POINT&>& pens) const;
 
   CWordArray m_Glyphs;
   INT32 m_nOriginX;
@@ -118,5 +192,14 @@ class CWxString : public CWordArray {
   void InitState();
   // Metrics, glyph and totals of the inline object's placeholder.
   void SetObjectMetrics();
+  // The line totals from the stored metrics.
+  void ComputeTotals();
+  // Glyph metrics of one character with the font selected.
+  void MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm);
   void DeleteInlineObject();
 };
+
+// Draws the bitmap with its bottom-left corner at the rectangle's, one
+// bitmap pixel per device pixel, shrunk to the rectangle's device size
+// where the bitmap is larger.
+void StretchBitmapClipped(CDC* pDC, const RECT& rect, HBITMAP hBitmap);

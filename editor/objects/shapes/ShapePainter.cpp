@@ -3,6 +3,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/ui/AppSettings.h"
@@ -109,19 +111,10 @@ double GetArrowLength(int nKind, int nPenWidth) {
 }
 
 int GetLineEndExtent(int nBeginKind, int nEndKind, int nPenWidth) {
-  int nExtent = 0;
-  int kinds[2] = {nBeginKind, nEndKind};
-  for (int i = 0; i < 2; ++i) {
-    int n;
-    if (kinds[i] == WXLINEEND_PLAIN || kinds[i] == WXLINEEND_ROUND)
-      n = 0;
-    else if (kinds[i] == WXLINEEND_SMALL || kinds[i] == WXLINEEND_MEDIUM || kinds[i] == WXLINEEND_LARGE)
-      n = (int)GetArrowLength(kinds[i], nPenWidth);
-    else
-      n = 30;
-    if (n > nExtent) nExtent = n;
-  }
-  return nExtent;
+  // The larger kind decides; kinds without an arrowhead (and unknown ones)
+  // reach no further than the line.
+  int nKind = std::max(nBeginKind, nEndKind);
+  return (int)GetArrowLength(nKind, nPenWidth);
 }
 
 int BuildDashPattern(int* pPattern, BOOL bRoundCap, int nPenWidth, int nKind) {

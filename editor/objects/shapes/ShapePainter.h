@@ -179,8 +179,7 @@ class CArrowPainter : public CWxObj {
 // Reads the pen selected into the device context (style, width, colour).
 void ReadSelectedPen(CDC* pDC, LOGPEN& pen);
 
-// Hit-test and repaint margin of a line's ends: the arrowhead length of the
-// larger end kind (0 for plain and round ends, 30 for unknown kinds).
-// Least form until the picture tools' line-end measuring lands in its place
-// (issue "Picture tools"); the signature is the one that issue fixes.
+// Hit-test and repaint margin of a line's ends: how far the larger of the
+// two line-end kinds reaches beyond the line, the arrowhead length of kinds
+// 16, 18 and 19 (truncated), 0 for every other kind.
 int GetLineEndExtent(int nBeginKind, int nEndKind, int nPenWidth);

@@ -242,12 +242,17 @@ TEST_F(ShapePainterTest, EllipseBeziersAndArrowLengths) {
     double l;
     int extent;
   } cases[] = {{0, 8, 0, 0},    {1, 8, 0, 0},    {16, 8, 39, 39}, {18, 4, 45.5, 45},
-               {19, 4, 57, 57}, {19, 3, 50, 50}, {17, 8, 0, 30},  {2, 8, 0, 30}};
+               {19, 4, 57, 57}, {19, 3, 50, 50}, {17, 8, 0, 0},   {2, 8, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(c.l, GetArrowLength(c.kind, c.w)) << c.kind;
     EXPECT_EQ(c.extent, GetLineEndExtent(c.kind, 0, c.w)) << c.kind;
   }
   EXPECT_EQ(57, GetLineEndExtent(16, 19, 4));
+  // Worked by hand: q = w / 4, then q x 4.5 + 30, q x 5.5 + 40, q x 7 + 50.
+  EXPECT_EQ(75, GetLineEndExtent(16, 0, 40));
+  EXPECT_EQ(45, GetLineEndExtent(0, 18, 7));
+  EXPECT_EQ(64, GetLineEndExtent(19, 1, 10));
+  EXPECT_EQ(0, GetLineEndExtent(2, 3, 100));
 }
 
 TEST_F(ShapePainterTest, DashedLinesByPixels) {
