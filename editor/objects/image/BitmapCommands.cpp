@@ -5,6 +5,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/DibUtil.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/image/PhotoVariantDlg.h"
 
 namespace {
 
@@ -12,13 +13,13 @@ const int kCmdStep = 5;
 const int kCmdUndoAction = 3;
 const int kCmdUndoString = 1204;
 
-PFN_PHOTO_DIALOG g_pfnPhotoDialog = NULL;
+PFN_PHOTO_DIALOG g_pfnPhotoDialog = RunPhotoVariantDialog;
 
 }  // namespace
 
 PFN_PHOTO_DIALOG SetPhotoDialogHandler(PFN_PHOTO_DIALOG pfn) {
   PFN_PHOTO_DIALOG pfnOld = g_pfnPhotoDialog;
-  g_pfnPhotoDialog = pfn;
+  g_pfnPhotoDialog = pfn != NULL ? pfn : RunPhotoVariantDialog;
   return pfnOld;
 }
 
@@ -132,7 +133,7 @@ BYTE* CBitmapObj::ApplyEffect(BYTE* pDib) {
 }
 
 BYTE* CBitmapObj::PhotoCorrectDib(const BYTE* pDib) {
-  BYTE* p24 = ToDib24(pDib);
+  BYTE* p24 = ToDib24IfNeeded(pDib);
   if (p24 == NULL) return NULL;
   const BITMAPINFOHEADER* bi = GetInfoHeader(p24);
   int w = bi->biWidth, h = bi->biHeight;
@@ -176,4 +177,18 @@ BYTE* CBitmapObj::PhotoCorrectDib(const BYTE* pDib) {
   }
   DibFree(p24);
   return pResult;
+}
+
+void UpdateImageCommandUI(CCmdUI* pCmdUI, CWxObj* pFirstSelected, int nSelectionCount, int nViewMode) {
+  if (pCmdUI == NULL) return;
+  CBitmapObj* pPicture = pFirstSelected != NULL && pFirstSelected->IsKindOf(RUNTIME_CLASS(CBitmapObj))
+                             ? static_cast<CBitmapObj*>(pFirstSelected)
+                             : NULL;
+  if (pPicture == NULL) {
+    pCmdUI->SetCheck(0);
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  pCmdUI->SetCheck(nViewMode == 2 ? 1 : 0);
+  pCmdUI->Enable(nSelectionCount == 1 && pPicture->GetImageKind() == BMPOBJ_KIND_DIB);
 }

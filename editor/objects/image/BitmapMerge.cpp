@@ -7,7 +7,9 @@
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/DibUtil.h"
 #include "editor/imaging/ImageLoader.h"
+#include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/image/PicturePage.h"
 #include "editor/text/FieldText.h"
 #include "editor/ui/PathUtil.h"
 
@@ -180,10 +182,28 @@ UINT CBitmapObj::ImportLegacyRecord(CFile* pFile, int nVersion, const BYTE* pPag
 }
 
 BOOL CBitmapObj::EditProperties() {
-  // The picture property sheet comes with the property-sheet pages; without
-  // a document the picture is chosen from a file.
+  // Without a document the picture is chosen from a file.
   if (m_pDocument == NULL) return LoadImageFile(NULL, TRUE);
-  return FALSE;
+  CString strCaption;
+  GetTypeName(strCaption);
+  CWxObjProperty sheet(strCaption);
+  // A placeholder without a picture has only the standard pages.
+  if (QueryInfo(23, 0, NULL) != 0 || QueryInfo(15, 0, NULL) != 0) return sheet.EditObject(this, 4) == IDOK;
+  // The picture page in front; every page works on the page's copy, which
+  // this object takes after OK.
+  CPicturePage page(this);
+  page.m_pSheet = &sheet;
+  sheet.AddPage(&page);
+  if (sheet.EditObject(&page.m_copy, 15) != IDOK) return FALSE;
+  Invalidate(NULL);
+  CWxDoc* pDoc = m_pDocument;
+  CopyFrom(page.m_copy);
+  m_pDocument = pDoc;
+  m_rect = GetDisplayRect();
+  DropDisplayPicture();
+  DropEffectPicture();
+  pDoc->UpdateAllViews(NULL);
+  return TRUE;
 }
 
 BOOL CBitmapObj::WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection, PROFILE_WRITE_CONTEXT* pContext) {

@@ -121,6 +121,7 @@ void CBitmapObj::InitDefaults() {
   m_bTransparent = 0;
   CBitmapPanel::Get()->GetMonoSettings(&m_mono);
   m_bFitWhole = 1;
+  m_nHandleMode = 0;
   ::SetRectEmpty(&m_rcImage);
 }
 
@@ -494,9 +495,21 @@ void CBitmapObj::DrawHandles(CDC* pDC, int nMode) {
 }
 
 HCURSOR CBitmapObj::GetHandleCursor(int nHandle) {
-  // The crop cursor comes with the application's resources; until the view
-  // asks in crop mode the base cursors serve.
+  if (m_nHandleMode == 2 && GetImageKind() == BMPOBJ_KIND_DIB) {
+    // Loaded once: the view asks on every mouse move.
+    static HCURSOR s_hCrop = NULL;
+    if (s_hCrop == NULL) {
+      HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(IDC_PICTURE_CROP), RT_GROUP_CURSOR);
+      s_hCrop = ::LoadCursor(hInst, MAKEINTRESOURCE(IDC_PICTURE_CROP));
+    }
+    if (s_hCrop != NULL) return s_hCrop;
+  }
   return CImageObj::GetHandleCursor(nHandle);
+}
+
+int CBitmapObj::HitTest(POINT pt, CView* pView, int nMode) {
+  m_nHandleMode = nMode;
+  return CImageObj::HitTest(pt, pView, nMode);
 }
 
 void CBitmapObj::GetTypeName(CString& strName) { strName.LoadString(IDS_BITMAP_TYPE_NAME); }

@@ -23,10 +23,10 @@ struct PICTURE_DRAW_ENV {
 PICTURE_DRAW_ENV& GetPictureDrawEnv();
 
 class CBitmapObj;
-// The photo-correction dialog of effect 36217 comes with the property
-// sheets; it is reached through this seam. It answers IDOK with the chosen
-// photo index in *pnIndex, or anything else when cancelled. Without a
-// registered dialog the command does nothing.
+// The photo-correction dialog of effect 36217 (the photo-variant dialog
+// unless another handler is set; tests set their own). It answers IDOK with
+// the chosen photo index in *pnIndex, or anything else when cancelled. A
+// null handler restores the photo-variant dialog.
 typedef int (*PFN_PHOTO_DIALOG)(CBitmapObj* pObj, int* pnIndex);
 PFN_PHOTO_DIALOG SetPhotoDialogHandler(PFN_PHOTO_DIALOG pfn);
 
@@ -51,6 +51,11 @@ class CPictureFetcher {
 };
 CPictureFetcher* SetPictureFetcher(CPictureFetcher* pFetcher);
 
+// State of the view's cropping command: checked while the view is in crop
+// mode (2) and enabled with one selected DIB picture when the first selected
+// object is a bitmap picture; unchecked and disabled otherwise.
+void UpdateImageCommandUI(CCmdUI* pCmdUI, CWxObj* pFirstSelected, int nSelectionCount, int nViewMode);
+
 class CBitmapObj : public CImageObj {
   DECLARE_SERIAL(CBitmapObj)
  public:
@@ -60,7 +65,11 @@ class CBitmapObj : public CImageObj {
 
   void Serialize(CArchive& ar) override;
   void DrawHandles(CDC* pDC, int nMode) override;
+  // In crop mode (view mode 2) a DIB's handles show the crop cursor. The
+  // view asks for the cursor right after hit-testing the handles in its
+  // mode, which the object notes.
   HCURSOR GetHandleCursor(int nHandle) override;
+  int HitTest(POINT pt, CView* pView, int nMode) override;
   BOOL MoveHandleTo(int nHandle, int x, int y, int nMode) override;
   void GetTypeName(CString& strName) override;
   CWxPanel* GetPanel() override;
@@ -101,6 +110,7 @@ class CBitmapObj : public CImageObj {
   DWORD GetImageDataSize() const { return GetImageDataSize(m_pData); }
   static DWORD GetImageDataSize(const BYTE* pData);
   const BYTE* GetImageData() const { return m_pData; }
+  const BYTE* GetEffectPicture() const { return m_pEffect; }
   const BYTE* GetJpegBytes() const { return m_pJpeg; }
   DWORD GetJpegLength() const { return m_cbJpeg; }
   // Takes ownership of a block from DibAlloc as the new picture (the JPEG
@@ -185,6 +195,7 @@ class CBitmapObj : public CImageObj {
   COLORREF m_crTransparent;
   MONO_SETTINGS m_mono;
   int m_bFitWhole;
+  int m_nHandleMode;  // view mode of the last handle hit test
 
  protected:
   void InitDefaults();

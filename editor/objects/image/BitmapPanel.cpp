@@ -92,6 +92,17 @@ void CBitmapPanel::GetMonoSettings(MONO_SETTINGS* p) const {
   p->byBlue = (BYTE)m_nRatioBlue;
 }
 
+void CBitmapPanel::SetMonoSettings(const MONO_SETTINGS& s) {
+  m_nMonoMethod = s.nMethod;
+  m_nMonoDither = s.nDitherPattern;
+  m_nMonoThreshold = s.wThreshold;
+  m_nMonoGamma = s.nGamma;
+  m_nMonoEmphasis = s.nEmphasis;
+  m_nRatioRed = s.byRed;
+  m_nRatioGreen = s.byGreen;
+  m_nRatioBlue = s.byBlue;
+}
+
 CBitmapPanel* CBitmapPanel::Get() {
   CBitmapPanel* pPanel = (CBitmapPanel*)FindPanel(RUNTIME_CLASS(CBitmapPanel));
   if (pPanel == NULL) {

@@ -20,6 +20,8 @@ class CBitmapPanel : public CWxPanel {
 
   // The panel's two-colour values as a settings record (reserved fields 0).
   void GetMonoSettings(MONO_SETTINGS* pSettings) const;
+  // Takes the two-colour values of a settings record.
+  void SetMonoSettings(const MONO_SETTINGS& settings);
 
   // The panel every bitmap picture shares: made, loaded and listed on first
   // use.

@@ -831,6 +831,28 @@ TEST_F(BitmapObjTest, NegativeEffectDrawsInvertedPixels) {
   EXPECT_EQ(RGB(255 - GetRValue(cr), 255 - GetGValue(cr), 255 - GetBValue(cr)), c.At(3, 2));
 }
 
+// Photo correction works on true-colour photos (the usual case): the
+// shown part, one pixel wider on every side, is corrected in grey; the rest
+// of the picture becomes the button face.
+TEST_F(BitmapObjTest, PhotoCorrectionOfATrueColourPictureKeepsOnlyTheShownPart) {
+  CBitmapObj o(CRect(0, 0, 200, 120));
+  o.ReplaceImageData(MakeDib24(20, 12));
+  o.m_nEffect = ID_EFFECT_PHOTO;
+  o.m_bCropping = 1;
+  o.m_rcCrop = CRect(5, 3, 15, 9);
+  o.PrepareEffectPicture();
+  const BYTE* pEffect = o.GetEffectPicture();
+  ASSERT_NE(nullptr, pEffect);
+  EXPECT_EQ(o.GetImageDataSize(), GetDibFileSize((const BITMAPINFOHEADER*)(pEffect + 14)));
+  COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(crFace, DibPixel(pEffect, 0, 0));
+  EXPECT_EQ(crFace, DibPixel(pEffect, 19, 11));
+  EXPECT_EQ(crFace, DibPixel(pEffect, 3, 5));
+  COLORREF crInside = DibPixel(pEffect, 10, 5);
+  EXPECT_EQ(GetRValue(crInside), GetGValue(crInside));
+  EXPECT_EQ(GetGValue(crInside), GetBValue(crInside));
+}
+
 // ---------------------------------------------------------------------------
 // Merge, older binary records and the template profile
 
