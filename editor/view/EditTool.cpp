@@ -1,5 +1,6 @@
 #include "editor/view/EditTool.h"
 
+#include "editor/document/DocServices.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
@@ -9,6 +10,7 @@
 #include "editor/ui/AppSettings.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WxView.h"
+#include "platform/wxres42/resource.h"
 
 TOOL_INTERACTION CEditTool::s_rec = {};
 
@@ -146,6 +148,16 @@ void CEditTool::OnKeyDown(CWxView* pView, UINT nKey, UINT, UINT nFlags) {
     case VK_F9:
       pView->SendMessage(WM_COMMAND, 32911, 0);
       return;
+    case VK_F2: {
+      // One selected text object that no field fills: edit it.
+      if (pView->m_selection.GetCount() != 1) return;
+      CWxObj* pText = pView->m_selection.GetHeadObj();
+      if (!IsTextObject(pText) || pText->m_pField != NULL) return;
+      pView->SendMessage(WM_COMMAND, ID_TOOL_TEXT_EDIT, 0);
+      CEditTool* pTextTool = FindTool(TOOL_TEXT);
+      if (pTextTool != NULL) pTextTool->BeginEditObject(pView, pText);
+      return;
+    }
     default:
       return;
   }
@@ -161,6 +173,10 @@ void CEditTool::OnKeyUp(CWxView*, UINT, UINT, UINT) {}
 void CEditTool::BeginTextEntry(CWxView*, BOOL) {}
 
 void CEditTool::OnImeComposition(CWxView*, WPARAM, LPARAM) {}
+
+void CEditTool::BeginEditObject(CWxView*, CWxObj*) {}
+
+BOOL CEditTool::IsTextObject(CWxObj* pObj) { return pObj != NULL && pObj->QueryInfo(22, 0, NULL) == 229; }
 
 HCURSOR CEditTool::LoadToolCursor(int nId) {
   HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
@@ -376,9 +392,16 @@ CWxObj* CEditTool::HitTextObject(CWxView* pView, POINT ptLayout) {
   BOOL bInPlace = pSettings != NULL && (pSettings->EditTextInPlace & 1);
   if (!bInPlace && s_rec.nCurrentTool != TOOL_TEXT && s_rec.nCurrentTool != TOOL_TEXT_VERT) return NULL;
   if (s_rec.nCurrentTool == TOOL_SELECT && s_rec.bSticky) return NULL;
-  // Text objects (and the cells' texts of tables) answer query 23 with 1
-  // once the text kind exists; any other kind gives none.
-  return NULL;
+  // A table hands over the text of the cell under the point.
+  CWxObjList cells;
+  if (GetTableCellObjects(pObj, cells)) {
+    CTableCellServices* pCells = GetTableCellServices();
+    pObj = pCells != NULL ? pCells->GetTextObjectAt(pObj, ptLayout, pView) : NULL;
+  }
+  cells.RemoveAll();
+  if (!IsTextObject(pObj)) return NULL;
+  // A text that a database field fills is not edited in place.
+  return pObj->m_pField != NULL ? NULL : pObj;
 }
 
 // --- Position notices -------------------------------------------------------------------

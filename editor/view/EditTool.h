@@ -92,6 +92,8 @@ class CEditTool {
   // needs no text-tool class: nothing for the other tools.
   virtual void BeginTextEntry(CWxView* pView, BOOL bVertical);
   virtual void OnImeComposition(CWxView* pView, WPARAM wParam, LPARAM lParam);
+  // The text tool begins editing the given text object (F2).
+  virtual void BeginEditObject(CWxView* pView, CWxObj* pText);
 
   int m_nToolId;
 
@@ -120,6 +122,8 @@ class CEditTool {
   // 260/261 on a user cut line, 1 in the band along the cut side, else 0.
   static int HitCutLine(CWxView* pView, POINT ptClient, POINT ptLayout);
   static CWxObj* HitTextObject(CWxView* pView, POINT ptLayout);
+  // A text object: its content class (query 22) is 229.
+  static BOOL IsTextObject(CWxObj* pObj);
   // After a button or move message: the position notice to the parent.
   static void NotifyPosition(CWxView* pView, POINT ptClient);
   // Arrow keys; TRUE when handled (always with a selection).

@@ -10,6 +10,8 @@ IMPLEMENT_DYNCREATE(CSelectTable, CObject)
 
 namespace {
 
+CTableCellServices* g_pTableCells = NULL;
+
 // A table answers with its cells' objects.
 BOOL IsTableObject(CWxObj* pObj) {
   if (pObj == NULL) return FALSE;
@@ -31,6 +33,14 @@ void SendViewCommand(CView* pView, UINT nID) {
 }
 
 }  // namespace
+
+CTableCellServices* SetTableCellServices(CTableCellServices* pServices) {
+  CTableCellServices* pOld = g_pTableCells;
+  g_pTableCells = pServices;
+  return pOld;
+}
+
+CTableCellServices* GetTableCellServices() { return g_pTableCells; }
 
 CSelectText::CSelectText() : m_pText(NULL), m_pContainer(NULL), m_nSelStart(0), m_nSelEnd(0), m_nAnchor(0) {}
 
@@ -100,9 +110,26 @@ void CSelectTable::Collapse(CView* pView) {
   if (pView != NULL) Redraw(pView);
 }
 
-void CSelectTable::Draw(CDC* /*pDC*/) {
-  // The table object draws its cell range; the table kind comes with its
-  // own object code.
+void CSelectTable::GetRangeRect(RECT* pRect) const {
+  ::SetRectEmpty(pRect);
+  if (m_pTable != NULL && g_pTableCells != NULL) g_pTableCells->GetCellRangeRect(m_pTable, m_nFirst, m_nLast, pRect);
+}
+
+int CSelectTable::CountCells() const {
+  if (m_pTable == NULL || g_pTableCells == NULL) return 0;
+  return g_pTableCells->CountCellsInRange(m_pTable, m_nFirst, m_nLast);
+}
+
+void CSelectTable::NormaliseIds() {
+  if (m_pTable == NULL || g_pTableCells == NULL) return;
+  m_nFirst = g_pTableCells->NormaliseCellId(m_pTable, m_nFirst);
+  m_nLast = g_pTableCells->NormaliseCellId(m_pTable, m_nLast);
+}
+
+void CSelectTable::Draw(CDC* pDC) {
+  // One cell shows its text selection, several are inverted: the table
+  // draws the range.
+  if (IsValid() && pDC != NULL && g_pTableCells != NULL) g_pTableCells->DrawCellRange(m_pTable, pDC, m_nFirst, m_nLast);
 }
 
 void CSelectTable::Redraw(CView* pView) { RedrawInView(m_pTable, pView); }

@@ -7,6 +7,31 @@
 #include "platform/framework/include/framework.h"
 
 class CWxObj;
+class CSelectTable;
+
+// What the selection records and the view need of table objects beyond
+// their query answers: the cell-range geometry and drawing, the text object
+// of a cell and placing an object into the selected cell. The table kind
+// registers it; without a registration a table has no cells to range over.
+class CTableCellServices {
+ public:
+  virtual ~CTableCellServices() {}
+  // Union of the rectangles of the cells meeting the span of the two cells.
+  virtual void GetCellRangeRect(CWxObj* pTable, int nFirst, int nLast, RECT* pRect) = 0;
+  // Cells whose top-left corner lies in that range rectangle.
+  virtual int CountCellsInRange(CWxObj* pTable, int nFirst, int nLast) = 0;
+  // The id of the top-left cell of the merged cell holding the id.
+  virtual int NormaliseCellId(CWxObj* pTable, int nCellId) = 0;
+  virtual void DrawCellRange(CWxObj* pTable, CDC* pDC, int nFirst, int nLast) = 0;
+  // The text object of the cell at the layout point (made when the cell is
+  // empty), or null.
+  virtual CWxObj* GetTextObjectAt(CWxObj* pTable, POINT ptLayout, CView* pView) = 0;
+  // Puts the object into the cell selected in the record.
+  virtual void PlaceInSelectedCell(CWxObj* pTable, CWxObj* pObj, CSelectTable* pSel) = 0;
+};
+// Returns the previous registration.
+CTableCellServices* SetTableCellServices(CTableCellServices* pServices);
+CTableCellServices* GetTableCellServices();
 
 class CSelectText : public CObject {
   DECLARE_DYNCREATE(CSelectText)
@@ -42,6 +67,13 @@ class CSelectTable : public CObject {
   // FALSE for an object that is not a table (the record is then empty).
   BOOL SetTable(CWxObj* pTable);
   BOOL IsValid() const { return m_pTable != NULL && m_nFirst > 0 && m_nLast > 0; }
+  // The cells' rectangle of the range (empty without a table).
+  void GetRangeRect(RECT* pRect) const;
+  // Cells whose top-left corner lies in the range (the merge command needs
+  // more than one).
+  int CountCells() const;
+  // Both ids become the top-left cells of the merged cells holding them.
+  void NormaliseIds();
   void Collapse(CView* pView);
   void Draw(CDC* pDC);
   void Redraw(CView* pView);

@@ -8,6 +8,7 @@
 
 class CLayoutSheet;
 class CWxObj;
+class CWxView;
 
 class CViewTapeServices {
  public:
@@ -36,3 +37,30 @@ PFN_VIEW_SHELL_OPEN SetViewShellOpen(PFN_VIEW_SHELL_OPEN pfn);
 // Which text the open-link command hands to the shell: the text when it is
 // a web or file address, else the support address.
 CString ChooseLinkTarget(LPCSTR pszText, LPCSTR pszSupport);
+
+// Operations of object kinds that the view's replace-picture and
+// convert-shape commands reach and that come with those kinds' own code
+// (the picture gallery, the picture's replace dialog, the text objects
+// built from shapes). Without a registration no object is replaced through
+// the gallery, a picture keeps its image and no shape converts.
+class CViewObjectServices {
+ public:
+  virtual ~CViewObjectServices() {}
+  // The picture gallery chooses a replacement for pObj in the area; 1 with
+  // the new object in *ppNew when the user built or chose one.
+  virtual int ChooseFromGallery(CWxView* pView, CWxObj* pObj, const RECT& rcArea, CWxObj** ppNew) = 0;
+  // A picture replaces its image through its own dialog (the Shift state
+  // as argument); TRUE when it did.
+  virtual BOOL ReplaceImageByDialog(CWxObj* pObj, CWxView* pView, BOOL bShift) = 0;
+  // The shape test of the text kind: may the object be converted by 32923
+  // (to a text object) or 32925 (to arranged text)?
+  virtual BOOL CanConvertShape(CWxObj* pObj, UINT nCmd) = 0;
+  // A new text object (32923) or arranged-text object (32925) built from
+  // the shape; null when none could be made.
+  virtual CWxObj* BuildFromShape(CWxObj* pShape, UINT nCmd) = 0;
+  // The text object begins text editing in the view.
+  virtual void BeginTextEdit(CWxObj* pText, CWxView* pView) = 0;
+};
+// Returns the previous registration.
+CViewObjectServices* SetViewObjectServices(CViewObjectServices* pServices);
+CViewObjectServices* GetViewObjectServices();

@@ -106,6 +106,21 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
 ON_COMMAND(ID_SHOW_VIEW_NOTICE, OnShowNotice)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_COMMAND(ID_REPLACE_PICTURE, OnReplacePicture)
+ON_UPDATE_COMMAND_UI(ID_REPLACE_PICTURE, OnUpdateReplacePicture)
+ON_COMMAND_RANGE(ID_CONVERT_TO_TEXT, ID_CONVERT_TO_TEXT, OnConvertShape)
+ON_COMMAND_RANGE(ID_CONVERT_TO_ARRANGED, ID_CONVERT_TO_ARRANGED, OnConvertShape)
+ON_UPDATE_COMMAND_UI(ID_CONVERT_TO_TEXT, OnUpdateConvertShape)
+ON_UPDATE_COMMAND_UI(ID_CONVERT_TO_ARRANGED, OnUpdateConvertShape)
+ON_COMMAND(ID_STORE_PARTS, OnStoreParts)
+ON_UPDATE_COMMAND_UI(ID_STORE_PARTS, OnUpdateStoreParts)
+ON_COMMAND(ID_TEXT_CONVERT, OnAddressSearch)
+ON_UPDATE_COMMAND_UI(ID_TEXT_CONVERT, OnUpdateConversion)
+ON_COMMAND_RANGE(ID_TEXT_CONVERT_FIRST, ID_TEXT_CONVERT_LAST, OnTranslate)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_CONVERT_FIRST, ID_TEXT_CONVERT_LAST, OnUpdateConversion)
 END_MESSAGE_MAP()
 
 CWxView::CWxView()
@@ -212,10 +227,8 @@ int CWxView::GetEffectiveZoom(int nZoom) {
 
 void CWxView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
   if (pInfo != NULL || pDC->IsPrinting()) {
-    // Printing: layout units straight to the printer's resolution.
-    POINT res = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY)};
-    SetLayoutMapping(pDC, res);
-    CView::OnPrepareDC(pDC, pInfo);
+    // Printing: the print mapping with the printer's offsets.
+    PreparePrintDC(pDC, pInfo);
     return;
   }
   RECT rcPage, rcTheme;
@@ -607,19 +620,7 @@ void CWxView::DrawLayout(CDC* pDC, const RECT* pClip, UINT nPaperFlags, UINT nOb
   pDoc->DrawObjects(pDC, NULL, pClip, nObjectFlags, pProgress);
 }
 
-BOOL CWxView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrintJob(pInfo); }
-
-void CWxView::OnPrint(CDC* pDC, CPrintInfo* /*pInfo*/) {
-  CRect rcClip;
-  pDC->GetClipBox(&rcClip);
-  DrawLayout(pDC, &rcClip, 0, (UINT)-1, NULL);
-}
-
-void CWxView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) {
-  CScrollView::OnEndPrintPreview(pDC, pInfo, point, pView);
-}
-
-BOOL CWxView::PreparePrintJob(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+// The print job, its mapping and page drawing are in WxViewPrint.cpp.
 
 // --- Selection -------------------------------------------------------------------
 

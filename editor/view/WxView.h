@@ -126,6 +126,22 @@ class CWxView : public CScrollView {
   void GetObjectArea(RECT* pOut, CWxObj* pObj);
   void FitObjectIntoArea(CWxObj* pObj, const RECT* pArea);
 
+  // --- Printing (WxViewPrint.cpp) -------------------------------------------------
+  // The whole print job of the print information (its user data is the
+  // job's PRINT_SETTINGS).
+  void PrintLoop(CPrintInfo* pInfo);
+  // The print mapping of a page (or part) on the printer or preview DC.
+  void PreparePrintDC(CDC* pDC, CPrintInfo* pInfo);
+  virtual BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                              struct CPrintPreviewState* pState);
+  // The spooler's abort procedure: pumps waiting messages while the user
+  // has not cancelled.
+  static BOOL CALLBACK AbortProc(HDC hDC, int nCode);
+  static BOOL PrintProgressCallback(struct PRINT_PROGRESS* pContext);
+  afx_msg void OnFilePrint();
+  afx_msg void OnFilePrintDirect();
+  afx_msg void OnFilePrintPreview();
+
   // --- State -------------------------------------------------------------------
   int m_bActive;
   int m_nHandleMode;
@@ -208,6 +224,15 @@ class CWxView : public CScrollView {
   afx_msg void OnTapeDetect(UINT nID);
   afx_msg void OnShowNotice();
   afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
+  afx_msg void OnReplacePicture();
+  afx_msg void OnUpdateReplacePicture(CCmdUI* pCmdUI);
+  afx_msg void OnConvertShape(UINT nID);
+  afx_msg void OnUpdateConvertShape(CCmdUI* pCmdUI);
+  afx_msg void OnStoreParts();
+  afx_msg void OnUpdateStoreParts(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateConversion(CCmdUI* pCmdUI);
+  afx_msg void OnAddressSearch();
+  afx_msg void OnTranslate(UINT nID);
   // Offers an object command to the selected objects; TRUE when one took it.
   BOOL RouteObjectCommand(UINT nID);
   void OnUpdateObjectCommand(CCmdUI* pCmdUI);
@@ -225,4 +250,15 @@ class CWxView : public CScrollView {
   // caller destroys it; null when the current tool shows none or an object
   // showed its own). *pbOwn is set when an object showed its own.
   HMENU BuildContextMenu(CPoint ptScreen, BOOL* pbOwn);
+  // The shape test for 32923 / 32925: one selected object it accepts.
+  BOOL CanConvertSelection(UINT nID);
+  // Stores the objects as a new layout-parts file in the object dock's
+  // folder; the path written, empty when nothing was stored.
+  CString StorePartsFile(CWxObjList* pList);
+  // Text conversion: whether a conversion (0: any) is offered, whether
+  // there is text to convert, and the conversion of one text by the bits
+  // 28-30 of the flag word (FALSE leaves the text as it was).
+  BOOL IsConversionAvailable(UINT nID);
+  BOOL HasTextForConversion();
+  BOOL ConvertText(DWORD dwFlags, CString& strText);
 };

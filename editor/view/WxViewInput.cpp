@@ -18,6 +18,7 @@
 #include "editor/text/FontPanel.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/NoticeDlg.h"
+#include "editor/database/DBMerge.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/ViewServices.h"
@@ -27,6 +28,7 @@
 namespace {
 
 CViewTapeServices* g_pTapeServices = NULL;
+CViewObjectServices* g_pObjServices = NULL;
 
 void DefaultShellOpen(LPCSTR pszText) { ::ShellExecuteA(NULL, "open", pszText, NULL, NULL, SW_SHOWNORMAL); }
 
@@ -117,6 +119,14 @@ CViewTapeServices* SetViewTapeServices(CViewTapeServices* pServices) {
 }
 
 CViewTapeServices* GetViewTapeServices() { return g_pTapeServices; }
+
+CViewObjectServices* SetViewObjectServices(CViewObjectServices* pServices) {
+  CViewObjectServices* pOld = g_pObjServices;
+  g_pObjServices = pServices;
+  return pOld;
+}
+
+CViewObjectServices* GetViewObjectServices() { return g_pObjServices; }
 
 PFN_VIEW_SHELL_OPEN SetViewShellOpen(PFN_VIEW_SHELL_OPEN pfn) {
   PFN_VIEW_SHELL_OPEN pOld = g_pfnShellOpen;
@@ -572,8 +582,13 @@ HMENU CWxView::BuildContextMenu(CPoint ptScreen, BOOL* pbOwn) {
       ::DestroyMenu(hDocMenu);
     }
   }
-  // The text conversion popup (popup 2) joins when a conversion is offered;
-  // none is until the conversion servers come.
+  // The text conversion popup (popup 2, at 1 since popup 0 left); taking
+  // it out moves the cut-line popup up one place.
+  int nCutPopup = 2;
+  if (IsConversionAvailable(0) && HasTextForConversion()) {
+    InsertPopupBefore(hView, ID_MENU_PLACEHOLDER, hMenu, 1, FALSE);
+    nCutPopup = 1;
+  }
   // Cut-line popup (popup 3, now at 2): near the cut lines of the sheet.
   CLayoutPage* pPage = pDoc->GetCurrentPage();
   CLayoutSheet* pCutSheet = pDoc->GetCurrentSheet();
@@ -584,7 +599,7 @@ HMENU CWxView::BuildContextMenu(CPoint ptScreen, BOOL* pbOwn) {
       rcCut.left -= 3 * m_sizeTolerance.cx;
     else
       rcCut.top -= 3 * m_sizeTolerance.cy;
-    if (::PtInRect(&rcCut, pt)) InsertPopupBefore(hView, ID_CUTLINE_ANCHOR, hMenu, 2, FALSE);
+    if (::PtInRect(&rcCut, pt)) InsertPopupBefore(hView, ID_CUTLINE_ANCHOR, hMenu, nCutPopup, FALSE);
   }
   RECT rcPrint;
   pDoc->GetLayoutRect(NULL, &rcPrint, FALSE);
@@ -600,12 +615,14 @@ HMENU CWxView::BuildContextMenu(CPoint ptScreen, BOOL* pbOwn) {
     ::DeleteMenu(hView, 32922, MF_BYCOMMAND);
     ::DeleteMenu(hView, ID_TEXT_PARAGRAPH, MF_BYCOMMAND);
   }
-  // The shape test of the text kind accepts nothing until that kind comes.
-  ::DeleteMenu(hView, ID_CONVERT_TO_TEXT, MF_BYCOMMAND);
+  if (!CanConvertSelection(ID_CONVERT_TO_TEXT)) ::DeleteMenu(hView, ID_CONVERT_TO_TEXT, MF_BYCOMMAND);
   ::DeleteMenu(hView, ID_CONVERT_TO_ARRANGED, MF_BYCOMMAND);
-  // The field binding also needs a database link with records and field
-  // sets; the link's state is the property dock's to check when it opens.
-  if (pHit == NULL || pHit->QueryInfo(14, 0, NULL) == 0) ::DeleteMenu(hView, ID_SHOW_FIELD_BINDING, MF_BYCOMMAND);
+  // The field binding: a hit object that can be bound, and a database link
+  // with records and field sets.
+  CDBMerge* pLink = pDoc->GetDatabaseLink();
+  BOOL bBinding = pHit != NULL && pHit->QueryInfo(14, 0, NULL) != 0 && pLink != NULL && pLink->HasRecords() &&
+                  pDoc->LinkHasFieldSets();
+  if (!bBinding) ::DeleteMenu(hView, ID_SHOW_FIELD_BINDING, MF_BYCOMMAND);
   if (n == 0) ::DeleteMenu(hView, ID_SELECTION_ITEM, MF_BYCOMMAND);
   if (pHit == NULL || !pHit->IsKindOf(RUNTIME_CLASS(CWxOleObj))) ::DeleteMenu(hView, 57872, MF_BYCOMMAND);
   ::DestroyMenu(hMenu);
@@ -712,14 +729,20 @@ LRESULT CWxView::ApplyToDefaults(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 CWxObj* CWxView::ApplyToEditedText(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
   CWxObj* pEdit = GetEditObject();
   if (pEdit == NULL || !(dwFlags & (0x8 | 0x100 | 0x200 | 0xF0000000u))) return NULL;
-  // Text conversions (bits 28-30) come with the conversion servers.
-  if (dwFlags & 0x70000000u) return NULL;
+  // A conversion works on the selected text; a failed one changes nothing.
+  const DWORD dwConvert = dwFlags & 0x70000000u;
+  CString strConverted;
+  if (dwConvert != 0) {
+    pEdit->GetText(strConverted);
+    if (!ConvertText(dwConvert, strConverted)) return NULL;
+  }
   CWxDoc* pDoc = GetDocument();
   ::HideCaret(m_hWnd);
   if (pDoc != NULL) pDoc->RecordUndo(pEdit, UNDO_CHANGED_STYLE, 1205);
   pEdit->Invalidate(this);
   if (dwFlags & 0x108) pEdit->SetAttributes(dwFlags & 0x108, (LPARAM)wParam, (CWxPanel*)lParam);
   if (dwFlags & 0x200) pEdit->SetAttributes(0x200, (LPARAM)wParam, (dwFlags & 0x80000000u) ? (CWxPanel*)lParam : NULL);
+  if (dwConvert != 0) pEdit->SetText(strConverted, 1);
   pEdit->Invalidate(this);
   if (pDoc != NULL) pDoc->SetModifiedFlag();
   m_selText.UpdateCaret(this, FALSE);
@@ -728,7 +751,7 @@ CWxObj* CWxView::ApplyToEditedText(DWORD dwFlags, WPARAM wParam, LPARAM lParam) 
 
 BOOL CWxView::ApplyToSelection(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
   if (!(dwFlags & (0x100 | 0x200 | 0x70000000u))) return FALSE;
-  if (dwFlags & 0x70000000u) return FALSE;  // conversions: see ApplyToEditedText
+  const DWORD dwConvert = dwFlags & 0x70000000u;
   CWxDoc* pDoc = GetDocument();
   BOOL bAny = FALSE;
   for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
@@ -745,7 +768,15 @@ BOOL CWxView::ApplyToSelection(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
     BOOL bChanged = FALSE, bFirst = TRUE;
     for (POSITION p = parts.GetHeadPosition(); p != NULL;) {
       CWxObj* r = parts.GetNextObj(p);
-      if (!(r->GetAttributeCaps(0x300) & 0x300)) continue;
+      CString strConverted;
+      if (dwConvert != 0) {
+        // Only objects holding editable text take part, each converted whole.
+        if (r->QueryInfo(4, 0, NULL) == 0) continue;
+        r->GetText(strConverted);
+        if (!ConvertText(dwConvert, strConverted)) continue;
+      } else if (!(r->GetAttributeCaps(0x300) & 0x300)) {
+        continue;
+      }
       if (pDoc != NULL && (!bTable || bFirst)) pDoc->RecordUndo(bTable ? pSel : r, UNDO_CHANGED, 1204);
       bFirst = FALSE;
       r->Invalidate(this);
@@ -754,6 +785,7 @@ BOOL CWxView::ApplyToSelection(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
         r->GetAttributes(0x100, 0, NULL);
       }
       if (dwFlags & 0x200) r->SetAttributes(0x200, (LPARAM)wParam, NULL);
+      if (dwConvert != 0) r->SetText(strConverted, 0);
       r->Invalidate(this);
       bChanged = TRUE;
     }
@@ -791,4 +823,220 @@ LRESULT CWxView::OnColorProperty(WPARAM wParam, LPARAM lParam) {
     if (pDoc != NULL) pDoc->SetModifiedFlag();
   }
   return ApplyToDefaults(0x47D, wParam, lParam);
+}
+
+// --- Replace picture, convert shape, store as layout parts ---------------------------------------------
+
+void CWxView::OnReplacePicture() {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return;
+  int nStep = 1204;
+  CWxObjList added;
+  CWxObjList list;
+  list.AddTail(&m_selection);  // the replacements change the selection
+  for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+    CWxObj* p = list.GetNextObj(pos);
+    CWxObj* pTable = NULL;
+    CWxObj* pContent = GetSelectedCellContent();
+    if (pContent != NULL) {
+      pTable = p;
+      p = pContent;
+    }
+    int a = p->QueryInfo(31, 0, NULL);
+    if (a == 0) continue;
+    RECT rcArea;
+    GetObjectArea(&rcArea, p);
+    if (a == 1025) {
+      CWxObj* pNew = NULL;
+      if (g_pObjServices == NULL || g_pObjServices->ChooseFromGallery(this, p, rcArea, &pNew) != 1 || pNew == NULL)
+        continue;
+      pNew->CopyAttributes(p, (DWORD)-1);
+      if (pTable != NULL) {
+        pDoc->RecordUndoInStep(pTable, UNDO_CHANGED, &nStep);
+        CTableCellServices* pCells = GetTableCellServices();
+        if (pCells != NULL)
+          pCells->PlaceInSelectedCell(pTable, pNew, &m_selTable);
+        else
+          pNew->Delete();
+        pTable->QueryInfo(6, 0, NULL);
+      } else {
+        p->Invalidate(this);
+        RemoveFromSelection(p);
+        pDoc->ReplaceObject(pNew, p, &nStep);  // the undo step keeps p
+        added.AddTail(pNew);
+      }
+      pDoc->SetModifiedFlag();
+    } else if (a == 2) {
+      CUndoList* pUndo = pDoc->GetCurrentPage() != NULL ? &pDoc->GetCurrentPage()->m_undo : NULL;
+      BOOL bNewStep = nStep != 0;
+      pDoc->RecordUndoInStep(p, UNDO_CHANGED, &nStep);
+      BOOL bShift = ViewKeyDown(VK_SHIFT);
+      if (g_pObjServices == NULL || !g_pObjServices->ReplaceImageByDialog(p, this, bShift)) {
+        // A cancelled dialog leaves no step that changes nothing.
+        if (bNewStep && pUndo != NULL && pUndo->GetUndoStepId() == 1204) {
+          pUndo->DiscardStepsTo(1204);
+          nStep = 1204;
+        }
+        continue;
+      }
+      if (pTable != NULL)
+        pTable->QueryInfo(6, 0, NULL);
+      else
+        FitObjectIntoArea(p, &rcArea);
+      pDoc->SetModifiedFlag();
+      p->SetLayoutStyleFlag(FALSE);
+      p->Invalidate(this);
+    }
+  }
+  list.RemoveAll();
+  AddToSelection(added);
+  added.RemoveAll();
+}
+
+void CWxView::OnUpdateReplacePicture(CCmdUI* pCmdUI) {
+  CWxObj* pContent = GetSelectedCellContent();
+  BOOL bEnable = FALSE;
+  if (pContent != NULL) {
+    bEnable = pContent->QueryInfo(31, 0, NULL) != 0;
+  } else {
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL && !bEnable;)
+      bEnable = m_selection.GetNextObj(pos)->QueryInfo(31, 0, NULL) != 0;
+  }
+  pCmdUI->Enable(bEnable);
+}
+
+BOOL CWxView::CanConvertSelection(UINT nID) {
+  if (m_selection.GetCount() != 1 || g_pObjServices == NULL) return FALSE;
+  return g_pObjServices->CanConvertShape(m_selection.GetHeadObj(), nID);
+}
+
+void CWxView::OnConvertShape(UINT nID) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL || g_pObjServices == NULL) return;
+  int nStep = 1200;
+  CWxObjList made;
+  CWxObjList list;
+  list.AddTail(&m_selection);
+  for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+    CWxObj* p = list.GetNextObj(pos);
+    if (!g_pObjServices->CanConvertShape(p, nID)) continue;
+    CWxObj* pNew = g_pObjServices->BuildFromShape(p, nID);
+    if (pNew == NULL) continue;
+    if (nID == ID_CONVERT_TO_ARRANGED) {
+      pNew->SetAttributes(0x100, 0, NULL);  // the default fonts
+      if (!pNew->EditProperties()) {
+        // Cancelled: the shape stays.
+        pNew->Delete();
+        continue;
+      }
+    }
+    pDoc->BeginUndoGroup(&nStep);
+    pDoc->AddObject(pNew, FALSE, p);
+    p->Invalidate(this);
+    RemoveFromSelection(p);
+    pDoc->RecordUndo(p, UNDO_REMOVED, 0);  // the undo step keeps p
+    pDoc->RemoveObject(p, FALSE);
+    pNew->Invalidate(this);
+    made.AddTail(pNew);
+  }
+  list.RemoveAll();
+  if (nID == ID_CONVERT_TO_TEXT) {
+    SelectObject(NULL, FALSE);
+    // Text editing goes on in the last text made.
+    if (!made.IsEmpty()) g_pObjServices->BeginTextEdit(made.GetTailObj(), this);
+  } else {
+    AddToSelection(made);
+  }
+  made.RemoveAll();
+}
+
+void CWxView::OnUpdateConvertShape(CCmdUI* pCmdUI) { pCmdUI->Enable(CanConvertSelection(pCmdUI->m_nID)); }
+
+namespace {
+
+// A path in the folder for the name and extension that names no file yet:
+// "name.ext", else "name (2).ext", "name (3).ext" and so on.
+CString MakeUniquePath(LPCSTR pszFolder, LPCSTR pszName, LPCSTR pszExt) {
+  CString strPath = JoinPath(pszFolder, pszName, pszExt, TRUE);
+  for (int n = 2; ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES && n < 10000; n++) {
+    CString strName;
+    strName.Format("%s (%d)", pszName, n);
+    strPath = JoinPath(pszFolder, strName, pszExt, TRUE);
+  }
+  return strPath;
+}
+
+}  // namespace
+
+CString CWxView::StorePartsFile(CWxObjList* pList) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL || pList == NULL || pList->IsEmpty() || AllObjectsEmpty(pList)) return CString();
+  CString strName = pDoc->GetLabelText(pList);
+  strName.TrimLeft();
+  strName.TrimRight();
+  if (strName.IsEmpty()) strName = CTime::GetCurrentTime().Format("%c");
+  strName = MakeValidFileName(strName, '_');
+  CString strFolder = GetDefaultFolder(3);
+  MakeFolderPath(strFolder);
+  CString strPath = MakeUniquePath(strFolder, strName, "lbp");
+  if (!pDoc->ExportObjectsToFile(strPath, pList)) return CString();
+  // The object dock shows the new file on its parts tab.
+  SendToDock(ID_OBJECT_DOCK, WM_WX_OBJDOCK_RELOAD, ID_STORE_PARTS, 1);
+  return strPath;
+}
+
+void CWxView::OnStoreParts() { StorePartsFile(&m_selection); }
+
+void CWxView::OnUpdateStoreParts(CCmdUI* pCmdUI) {
+  BOOL bOle = m_selection.GetCount() == 1 && m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CWxOleObj));
+  pCmdUI->Enable(!m_selection.IsEmpty() && !bOle);
+}
+
+// --- Text conversion -------------------------------------------------------------------------------------
+
+BOOL CWxView::IsConversionAvailable(UINT /*nID*/) {
+  // No conversion service is offered by this build: the address search and
+  // the translation servers join with the conversion code.
+  return FALSE;
+}
+
+BOOL CWxView::ConvertText(DWORD /*dwFlags*/, CString& /*strText*/) { return FALSE; }
+
+BOOL CWxView::HasTextForConversion() {
+  if (GetEditObject() != NULL) return m_selText.HasSelection();
+  for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = m_selection.GetNextObj(pos);
+    CWxObjList cells;
+    if (GetTableCellObjects(pObj, cells)) {
+      for (POSITION p = cells.GetHeadPosition(); p != NULL;)
+        if (cells.GetNextObj(p)->QueryInfo(4, 0, NULL) != 0) return TRUE;
+    } else if (pObj->QueryInfo(4, 0, NULL) != 0) {
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void CWxView::OnUpdateConversion(CCmdUI* pCmdUI) {
+  if (IsConversionAvailable(pCmdUI->m_nID)) {
+    pCmdUI->Enable(HasTextForConversion());
+    return;
+  }
+  pCmdUI->Enable(FALSE);
+  if (pCmdUI->m_pMenu != NULL) {
+    // Not on this machine: the item leaves the menu.
+    pCmdUI->m_pMenu->DeleteMenu(pCmdUI->m_nID, MF_BYCOMMAND);
+    pCmdUI->m_nIndex--;
+    pCmdUI->m_nIndexMax = pCmdUI->m_pMenu->GetMenuItemCount();
+  }
+}
+
+void CWxView::OnAddressSearch() {
+  if (!IsConversionAvailable(ID_TEXT_CONVERT)) return;
+  if (ApplyToEditedText(0x40000000u, 0, 0) == NULL) ApplyToSelection(0x40000000u, 0, 0);
+}
+
+void CWxView::OnTranslate(UINT nID) {
+  DWORD dwFlags = nID == ID_TEXT_CONVERT_FIRST ? 0x10000000u : 0x20000000u;
+  if (ApplyToEditedText(dwFlags, 0, 0) == NULL) ApplyToSelection(dwFlags, 0, 0);
 }

@@ -63,3 +63,44 @@
 #define IDS_PRINT_OPTION_RES 12145
 #define IDS_PRINT_OPTION_4000000 12146
 #define IDS_PRINT_OPTION_10000 12147
+
+// The label view's print job and its status dialog.
+#define IDP_PRINT_MEDIA_UNSUITABLE 1319  // the page's medium cannot be printed
+#define IDS_PRINT_RECORD_COUNTER 12152   // two numbers: record n of m
+#define IDS_PRINT_REPEAT_COUNTER 12154   // two numbers: repeat n of m
+#define IDS_PRINT_COPY_COUNTER 12155     // two numbers: copy n of m
+#define IDS_ADDIN_KEEP_RECORDS 17822     // keep the records the add-in delivered?
+#define IDP_PRINT_START_FAILED 61702     // the framework's "failed to start printing"
+#define IDD_PRINT_STATUS 12850
+#define IDC_PRINT_STATUS_TITLE 201
+#define IDC_PRINT_STATUS_MEDIA 202
+#define IDC_PRINT_STATUS_PORT 203
+#define IDC_PRINT_STATUS_REPEAT 12851
+#define IDC_PRINT_STATUS_COPY 12852
+#define IDC_PRINT_STATUS_RECORD 12853
+#define IDC_PRINT_STATUS_PROGRESS 12854
+
+// The print preview's bars (30723 plain, 471 with record choice), the menu
+// of its print choices (sub-menu 4 of 207) and its commands.
+#define IDD_PREVIEW_BAR_RECORDS 471
+#define IDD_PREVIEW_BAR 30723
+#define IDR_PREVIEW_MENU 207
+#define ID_PREVIEW_PRINT_DIRECT 3550
+#define ID_PREVIEW_EXIT 3551
+#define ID_PREVIEW_TAPE 3552
+#define ID_PREVIEW_THEME_MENU 3553
+#define ID_PREVIEW_ADDIN_REGIST 3554
+#define ID_PREVIEW_HELP 3555
+#define ID_PREVIEW_CLOSE_KEEP 3556
+#define ID_PREVIEW_LAYOUT_STYLE 3557
+#define ID_PREVIEW_CLOSE_BAR 58112
+#define ID_PREVIEW_PRINT_MENU 58116
+#define ID_PREVIEW_ZOOM_IN 58117
+#define ID_PREVIEW_ZOOM_OUT 58118
+#define ID_PREVIEW_ZOOM_COMBO 33016
+#define ID_PREVIEW_RULER_UNIT 33601
+#define ID_PREVIEW_RECORD_FIRST 40100
+#define ID_PREVIEW_RECORD_PREV 40101
+#define ID_PREVIEW_RECORD_NEXT 40102
+#define ID_PREVIEW_RECORD_LAST 40103
+#define ID_PREVIEW_RECORD_COUNTER 40113

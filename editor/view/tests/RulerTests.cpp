@@ -58,7 +58,7 @@ class RulerPixels : public Ruler {
 };
 
 TEST_F(RulerPixels, MillimetreTicksAndNumbers) {
-  CPixelCanvas canvas(W, H);
+  CPixelCanvas canvas(W, H, CLR_INVALID);
   ASSERT_TRUE(canvas.Bits() != NULL);
   const int dpi = canvas.DC()->GetDeviceCaps(LOGPIXELSX);
   CRulerWnd ruler;
@@ -70,22 +70,22 @@ TEST_F(RulerPixels, MillimetreTicksAndNumbers) {
   // A short tick (k = 1) runs from the base (H - 2) up to H / 2 + 1, the
   // embossed copy one pixel to the right.
   int x1 = TickX(1, 1000, dpi, 1, 25400, 0);
-  EXPECT_EQ(canvas.Pixel(x1, H - 3), text);
-  EXPECT_EQ(canvas.Pixel(x1, H / 2 + 2), text);
-  EXPECT_NE(canvas.Pixel(x1, H / 2 - 2), text);
-  EXPECT_EQ(canvas.Pixel(x1 + 1, H - 4), light);
+  EXPECT_EQ(canvas.At(x1, H - 3), text);
+  EXPECT_EQ(canvas.At(x1, H / 2 + 2), text);
+  EXPECT_NE(canvas.At(x1, H / 2 - 2), text);
+  EXPECT_EQ(canvas.At(x1 + 1, H - 4), light);
   // A medium tick (k = 5) reaches down to 5; a long one (k = 10) to the top.
   int x5 = TickX(5, 1000, dpi, 1, 25400, 0);
-  EXPECT_EQ(canvas.Pixel(x5, 6), text);
-  EXPECT_NE(canvas.Pixel(x5, 3), text);
+  EXPECT_EQ(canvas.At(x5, 6), text);
+  EXPECT_NE(canvas.At(x5, 3), text);
   int x10 = TickX(10, 1000, dpi, 1, 25400, 0);
-  EXPECT_EQ(canvas.Pixel(x10, 1), text);
+  EXPECT_EQ(canvas.At(x10, 1), text);
 }
 
 // Scrolled by 100 pixels the ticks move left by 100; ticks of the origin's
 // left are not drawn at all.
 TEST_F(RulerPixels, ScrollOffsetMovesTheScale) {
-  CPixelCanvas a(W, H), b(W, H);
+  CPixelCanvas a(W, H, CLR_INVALID), b(W, H, CLR_INVALID);
   const int dpi = a.DC()->GetDeviceCaps(LOGPIXELSX);
   const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
   CRulerWnd ruler;
@@ -94,12 +94,12 @@ TEST_F(RulerPixels, ScrollOffsetMovesTheScale) {
   Draw(ruler, a);
   int x = TickX(50, 1000, dpi, 1, 25400, 100);  // a long tick: 50 mm
   ASSERT_GT(x, V);
-  EXPECT_EQ(a.Pixel(x, 1), text);
+  EXPECT_EQ(a.At(x, 1), text);
   // A negative offset puts the origin right of V: nothing left of it.
   ruler.SetScrollOffset(-40);
   Draw(ruler, b);
-  for (int px = V + 2; px < V + 38; px++) EXPECT_NE(b.Pixel(px, H - 4), text) << px;
-  EXPECT_EQ(b.Pixel(V + 40, 1), text);  // tick 0, long
+  for (int px = V + 2; px < V + 38; px++) EXPECT_NE(b.At(px, H - 4), text) << px;
+  EXPECT_EQ(b.At(V + 40, 1), text);  // tick 0, long
 }
 
 // The unit box shows the unit's name: ink inside its edges, different for
@@ -109,13 +109,13 @@ TEST_F(RulerPixels, UnitBoxShowsTheUnit) {
   int counts[3];
   for (int nUnit = 0; nUnit < 3; nUnit++) {
     SetRulerUnit(nUnit);
-    CPixelCanvas canvas(W, H);
+    CPixelCanvas canvas(W, H, CLR_INVALID);
     CRulerWnd ruler;
     Draw(ruler, canvas);
     counts[nUnit] = 0;
     for (int y = 2; y < H - 2; y++)
       for (int x = 2; x < V - 2; x++)
-        if (canvas.Pixel(x, y) != face) counts[nUnit]++;
+        if (canvas.At(x, y) != face) counts[nUnit]++;
   }
   // Each name has ink; "mm" and "in" differ.
   EXPECT_GT(counts[0], 0);
@@ -127,64 +127,64 @@ TEST_F(RulerPixels, UnitBoxShowsTheUnit) {
 // A vertical ruler draws its ticks across its width, downwards from the
 // layout origin.
 TEST_F(RulerPixels, VerticalTicks) {
-  CPixelCanvas canvas(V, 200);
+  CPixelCanvas canvas(V, 200, CLR_INVALID);
   const int dpi = canvas.DC()->GetDeviceCaps(LOGPIXELSY);
   const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
   CRulerWnd ruler;
   ruler.m_nOrientation = CRulerWnd::VERTICAL;
   Draw(ruler, canvas);
   int y10 = TickX(10, 1000, dpi, 1, 25400, 0) - V;
-  EXPECT_EQ(canvas.Pixel(1, y10), text);
-  EXPECT_EQ(canvas.Pixel(V - 3, y10), text);
+  EXPECT_EQ(canvas.At(1, y10), text);
+  EXPECT_EQ(canvas.At(V - 3, y10), text);
   int y1 = TickX(1, 1000, dpi, 1, 25400, 0) - V;
-  EXPECT_NE(canvas.Pixel(2, y1), text);
-  EXPECT_EQ(canvas.Pixel(V - 3, y1), text);
+  EXPECT_NE(canvas.At(2, y1), text);
+  EXPECT_EQ(canvas.At(V - 3, y1), text);
 }
 
 // Marker lines invert the ruler's pixels and restore them when moved or
 // hidden.
 TEST_F(RulerPixels, MarksInvertAndRestore) {
-  CPixelCanvas canvas(W, H);
+  CPixelCanvas canvas(W, H, CLR_INVALID);
   CRulerWnd ruler;
   Draw(ruler, canvas);
   auto inverted = [](COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
   // Position 100 of the view is x = 100 + V in the horizontal ruler, from
   // the top to the bottom.
-  const COLORREF at117 = canvas.Pixel(117, 8), at167 = canvas.Pixel(167, 8), top117 = canvas.Pixel(117, 0);
+  const COLORREF at117 = canvas.At(117, 8), at167 = canvas.At(167, 8), top117 = canvas.At(117, 0);
   ruler.DrawMarkOn(canvas.DC(), 100, 1);
   EXPECT_EQ(ruler.m_nMarks[1], 100);
-  EXPECT_EQ(canvas.Pixel(117, 8), inverted(at117));
-  EXPECT_EQ(canvas.Pixel(117, 0), inverted(top117));
+  EXPECT_EQ(canvas.At(117, 8), inverted(at117));
+  EXPECT_EQ(canvas.At(117, 0), inverted(top117));
   // The same position twice leaves the line shown.
   ruler.DrawMarkOn(canvas.DC(), 100, 1);
-  EXPECT_EQ(canvas.Pixel(117, 8), inverted(at117));
+  EXPECT_EQ(canvas.At(117, 8), inverted(at117));
   // Moving it restores the old pixels.
   ruler.DrawMarkOn(canvas.DC(), 150, 1);
-  EXPECT_EQ(canvas.Pixel(117, 8), at117);
-  EXPECT_EQ(canvas.Pixel(167, 8), inverted(at167));
+  EXPECT_EQ(canvas.At(117, 8), at117);
+  EXPECT_EQ(canvas.At(167, 8), inverted(at167));
   // The other mark is independent.
   ruler.DrawMarkOn(canvas.DC(), 100, 0);
-  EXPECT_EQ(canvas.Pixel(117, 8), inverted(at117));
-  EXPECT_EQ(canvas.Pixel(167, 8), inverted(at167));
+  EXPECT_EQ(canvas.At(117, 8), inverted(at117));
+  EXPECT_EQ(canvas.At(167, 8), inverted(at167));
   ruler.DrawMarkOn(canvas.DC(), -1, 1);
   ruler.DrawMarkOn(canvas.DC(), -1, 0);
-  EXPECT_EQ(canvas.Pixel(117, 8), at117);
-  EXPECT_EQ(canvas.Pixel(167, 8), at167);
+  EXPECT_EQ(canvas.At(117, 8), at117);
+  EXPECT_EQ(canvas.At(167, 8), at167);
   // Hiding a hidden mark draws nothing.
   ruler.DrawMarkOn(canvas.DC(), -1, 1);
-  EXPECT_EQ(canvas.Pixel(167, 8), at167);
+  EXPECT_EQ(canvas.At(167, 8), at167);
   EXPECT_EQ(ruler.m_nMarks[1], -1);
 
   // A vertical ruler's line runs across its width at y = position.
-  CPixelCanvas tall(V, 200);
+  CPixelCanvas tall(V, 200, CLR_INVALID);
   CRulerWnd vert;
   vert.m_nOrientation = CRulerWnd::VERTICAL;
   Draw(vert, tall);
-  const COLORREF c0 = tall.Pixel(0, 60), c8 = tall.Pixel(8, 60), below = tall.Pixel(8, 61);
+  const COLORREF c0 = tall.At(0, 60), c8 = tall.At(8, 60), below = tall.At(8, 61);
   vert.DrawMarkOn(tall.DC(), 60, 0);
-  EXPECT_EQ(tall.Pixel(0, 60), inverted(c0));
-  EXPECT_EQ(tall.Pixel(8, 60), inverted(c8));
-  EXPECT_EQ(tall.Pixel(8, 61), below);
+  EXPECT_EQ(tall.At(0, 60), inverted(c0));
+  EXPECT_EQ(tall.At(8, 60), inverted(c8));
+  EXPECT_EQ(tall.At(8, 61), below);
 }
 
 // A ruler window: a repaint leaves no marker line; the marks follow

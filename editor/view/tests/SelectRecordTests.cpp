@@ -95,4 +95,24 @@ TEST_F(SelectRecords, ActivationKeepsTheToolInStep) {
   m_pView->m_selTable.Set(NULL, 0);
 }
 
+// A text in a table's cell takes the table as its container when none is
+// named; a text of a plain group takes none.
+TEST_F(SelectRecords, AttachFindsTheCellsTable) {
+  CUndoTestObj table(100, 100, 500, 300, 7);
+  CUndoTestObj group(100, 100, 500, 300, 0);
+  CUndoTestObj text(110, 110, 200, 150, 0);
+  CSelectText rec;
+  text.m_pOwner = &table;
+  rec.Attach(&text, NULL);
+  EXPECT_EQ(rec.GetText(), (CWxObj*)&text);
+  EXPECT_EQ(rec.m_pContainer, (CWxObj*)&table);
+  text.m_pOwner = &group;
+  rec.Attach(&text, NULL);
+  EXPECT_EQ(rec.m_pContainer, (CWxObj*)NULL);
+  rec.Attach(NULL, NULL);
+  EXPECT_EQ(rec.GetText(), (CWxObj*)NULL);
+  EXPECT_FALSE(rec.HasSelection());
+  text.m_pOwner = NULL;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bkgrtheme/WxBkgr2.h"
 #include "editor/document/DocServices.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
@@ -364,6 +365,52 @@ TEST_F(SheetProperty, ObjectsFollowThePrintableOffset) {
     TearDown();
     SetUp();
   }
+}
+
+// A media change (property 128) drops a theme tied to a continuous medium
+// before the media applies; other themes, the same media and other
+// properties keep it.
+TEST_F(SheetProperty, MediaChangeDropsAContinuousTheme) {
+  MakeView(600, 400, 2880, 1440, 1000);
+  int nContinuous = 0, nPlain = 0;
+  char szName[64];
+  for (int t = 1; t < 4096 && (nContinuous == 0 || nPlain == 0); t++) {
+    if (!BkgrTheme_GetText(t, szName, sizeof(szName))) continue;
+    if (BkgrTheme_GetThemeFlag(t) & BKGR_FLAG_CONTINUOUS) {
+      if (nContinuous == 0) nContinuous = t;
+    } else if (nPlain == 0) {
+      nPlain = t;
+    }
+  }
+  ASSERT_NE(nContinuous, 0) << "the theme library has no continuous theme";
+  ASSERT_NE(nPlain, 0);
+  const int nOldTheme = CLayoutSheet::s_nTheme;
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  const int nMedia = pSheet->m_nMediaId;
+  struct Case {
+    int nTheme;
+    WPARAM nProperty;
+    int nValue;
+    BOOL bDropped;
+  } cases[] = {
+      {nContinuous, 128, nMedia + 1, TRUE},
+      {nContinuous, 128, nMedia, FALSE},
+      {nPlain, 128, nMedia + 1, FALSE},
+      {nContinuous, 4, pSheet->m_rcMargins.top, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "theme " << c.nTheme << " property " << c.nProperty);
+    pSheet = m_pDoc->GetCurrentSheet();
+    pSheet->m_nTheme = c.nTheme;
+    CLayoutSheet::s_nTheme = c.nTheme;
+    pSheet->m_nMediaId = nMedia;
+    m_pView->SendMessage(WM_WX_SHEETCHANGED, c.nProperty, c.nValue);
+    pSheet = m_pDoc->GetCurrentSheet();
+    EXPECT_EQ(pSheet->m_nTheme, c.bDropped ? 0 : c.nTheme);
+    EXPECT_EQ(CLayoutSheet::s_nTheme, c.bDropped ? 0 : c.nTheme);
+  }
+  pSheet->m_nTheme = 0;
+  CLayoutSheet::s_nTheme = nOldTheme;
 }
 
 void SheetProperty::CheckMarginChange(int nAutoResize) {

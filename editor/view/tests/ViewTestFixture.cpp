@@ -83,31 +83,3 @@ int ViewTestBase::ScreenDpiY() {
   ::ReleaseDC(NULL, hdc);
   return n;
 }
-
-CPixelCanvas::CPixelCanvas(int cx, int cy) : m_hBitmap(NULL), m_hOld(NULL), m_pBits(NULL), m_cx(cx), m_cy(cy) {
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = cx;
-  bmi.bmiHeader.biHeight = -cy;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  void* pBits = NULL;
-  m_hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-  m_pBits = (DWORD*)pBits;
-  m_dc.CreateCompatibleDC(NULL);
-  if (m_hBitmap != NULL) m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
-}
-
-CPixelCanvas::~CPixelCanvas() {
-  if (m_hOld != NULL) ::SelectObject(m_dc.m_hDC, m_hOld);
-  m_dc.DeleteDC();
-  if (m_hBitmap != NULL) ::DeleteObject(m_hBitmap);
-}
-
-COLORREF CPixelCanvas::Pixel(int x, int y) const {
-  if (m_pBits == NULL || x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
-  ::GdiFlush();
-  DWORD d = m_pBits[y * m_cx + x];
-  return RGB((d >> 16) & 0xFF, (d >> 8) & 0xFF, d & 0xFF);
-}

@@ -8,6 +8,7 @@
 
 #include "editor/document/WxDoc.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 #include "editor/view/WeView.h"
 #include "platform/framework/include/framework.h"
 
@@ -30,24 +31,4 @@ class ViewTestBase : public ::testing::Test {
   CWxDoc* m_pDoc = NULL;
   CFrameWnd* m_pFrame = NULL;
   CWeView* m_pView = NULL;
-};
-
-// 32-bit pixels of a DIB section of the given size, selected into a memory
-// DC; the pixel rows run top-down.
-class CPixelCanvas {
- public:
-  CPixelCanvas(int cx, int cy);
-  ~CPixelCanvas();
-  CDC* DC() { return &m_dc; }
-  COLORREF Pixel(int x, int y) const;
-  const DWORD* Bits() const { return m_pBits; }
-  int Width() const { return m_cx; }
-  int Height() const { return m_cy; }
-
- private:
-  CDC m_dc;
-  HBITMAP m_hBitmap;
-  HGDIOBJ m_hOld;
-  DWORD* m_pBits;
-  int m_cx, m_cy;
 };

@@ -148,22 +148,22 @@ TEST_F(ViewMapping, OffscreenPaintEqualsDirectPaint) {
   const CRect updates[] = {CRect(0, 0, 320, 240), CRect(13, 7, 211, 190), CRect(40, 25, 45, 29)};
   for (const CRect& rcUpdate : updates) {
     SCOPED_TRACE(testing::Message() << rcUpdate.left << "," << rcUpdate.top);
-    CPixelCanvas direct(320, 240), offscreen(320, 240);
+    CPixelCanvas direct(320, 240, CLR_INVALID), offscreen(320, 240, CLR_INVALID);
     ASSERT_TRUE(direct.Bits() != NULL && offscreen.Bits() != NULL);
     m_pView->PaintUpdateRect(direct.DC(), rcUpdate, FALSE);
     m_pView->PaintUpdateRect(offscreen.DC(), rcUpdate, TRUE);
     int nDiffer = 0;
     for (int y = rcUpdate.top; y < rcUpdate.bottom; y++)
       for (int x = rcUpdate.left; x < rcUpdate.right; x++)
-        if (direct.Pixel(x, y) != offscreen.Pixel(x, y)) nDiffer++;
+        if (direct.At(x, y) != offscreen.At(x, y)) nDiffer++;
     EXPECT_EQ(nDiffer, 0);
   }
   // Not a blank comparison: the grey window background and the paper.
-  CPixelCanvas canvas(320, 240);
+  CPixelCanvas canvas(320, 240, CLR_INVALID);
   m_pView->PaintUpdateRect(canvas.DC(), CRect(0, 0, 320, 240), TRUE);
-  EXPECT_EQ(canvas.Pixel(5, 5), RGB(128, 128, 128));
+  EXPECT_EQ(canvas.At(5, 5), RGB(128, 128, 128));
   CPoint corner = ToClient(0, 0);
-  EXPECT_NE(canvas.Pixel(corner.x + 40, corner.y + 40), RGB(128, 128, 128));
+  EXPECT_NE(canvas.At(corner.x + 40, corner.y + 40), RGB(128, 128, 128));
 }
 
 // Rectangles of inserted objects by command, in the printable area that the
@@ -270,7 +270,7 @@ TEST_F(ViewMapping, HandlesOnlyOnTheActiveScreen) {
   m_pView->SelectObject(pObj, FALSE);
   auto render = [&](BOOL bActive, BOOL bPrinting, BOOL bHide) {
     std::vector<COLORREF> pixels;
-    CPixelCanvas canvas(320, 240);
+    CPixelCanvas canvas(320, 240, CLR_INVALID);
     canvas.DC()->FillSolidRect(0, 0, 320, 240, RGB(128, 128, 128));
     m_pView->OnPrepareDC(canvas.DC(), NULL);
     canvas.DC()->m_bPrinting = bPrinting;
@@ -279,7 +279,7 @@ TEST_F(ViewMapping, HandlesOnlyOnTheActiveScreen) {
     m_pView->OnDraw(canvas.DC());
     canvas.DC()->m_bPrinting = FALSE;
     for (int y = 0; y < 240; y++)
-      for (int x = 0; x < 320; x++) pixels.push_back(canvas.Pixel(x, y));
+      for (int x = 0; x < 320; x++) pixels.push_back(canvas.At(x, y));
     return pixels;
   };
   std::vector<COLORREF> inactive = render(FALSE, FALSE, FALSE);

@@ -1,0 +1,335 @@
+// The print preview view beside a label view: its scroll bars in fit and
+// zoomed modes, line scrolling, the zoom steps at the ends of the table,
+// record navigation enabling, the ruler-unit cycle, and the choice of the
+// preview bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeNav.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/view/PreviewView.h"
+#include "editor/view/RulerWnd.h"
+#include "editor/view/WxView.h"
+#include "editor/view/WxViewPrint.h"
+#include "editor/view/ZoomList.h"
+#include "editor/view/tests/ViewTestFixture.h"
+
+namespace {
+
+// A preview view whose print view is set without a printer job, so that
+// its own geometry can be checked.
+class CTestPreview : public CWxPreviewView {
+ public:
+  void SetView(CView* pView) { m_pPrintView = pView; }
+};
+
+// Keeps the last Enable answer.
+BOOL g_bEnabled = FALSE;
+class CStateUI : public CCmdUI {
+ public:
+  void Enable(BOOL bOn) override { g_bEnabled = bOn; }
+};
+
+class CStateMerge : public CDBMerge {
+ public:
+  int GetMergeState() const override { return m_nState; }
+  int m_nState = 2;
+};
+
+class CRecords : public IMergeNavigator {
+ public:
+  BOOL SetMergeRange(int, int, int) override { return TRUE; }
+  void ResetMergeRange() override {}
+  int CountInRange() override { return m_nCount; }
+  BOOL MoveFirst() override { return (m_nCurrent = 1), TRUE; }
+  BOOL MoveNext() override { return m_nCurrent < m_nCount ? (m_nCurrent++, TRUE) : FALSE; }
+  BOOL MovePrev() override { return m_nCurrent > 1 ? (m_nCurrent--, TRUE) : FALSE; }
+  BOOL MoveLast() override { return (m_nCurrent = m_nCount), TRUE; }
+  BOOL MoveToRecord(int n) override { return (m_nCurrent = n), TRUE; }
+  int GetCurrentRecord() override { return m_nCurrent; }
+  int GetRecordCount() override { return m_nCount; }
+  int GetSelectedCount() override { return 0; }
+  int GetFirstSelectedRow() override { return 0; }
+  BOOL StoreBookmark(VARIANT*) override { return FALSE; }
+  BOOL GotoBookmark(const VARIANT&) override { return FALSE; }
+  CString FormatRecordCounter() override { return CString(); }
+  int m_nCount = 3, m_nCurrent = 1;
+};
+CRecords* g_pRecords = NULL;
+IMergeNavigator* Records(CDBMerge*) { return g_pRecords; }
+
+class Preview : public ViewTestBase {
+ protected:
+  void SetUp() override {
+    ViewTestBase::SetUp();
+    m_nOldZoom = GetPreviewZoom();
+    MakeView(300, 200, 2880, 2880, 1000);
+    m_pPreview = new CTestPreview;
+    CCreateContext context;
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(m_pPreview->Create(NULL, NULL, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 417, 317),
+                                   m_pFrame, AFX_IDW_PANE_FIRST + 7, &context));
+    m_pPreview->SetView(m_pView);
+  }
+  void TearDown() override {
+    if (m_pPreview != NULL && ::IsWindow(m_pPreview->m_hWnd)) m_pPreview->DestroyWindow();
+    SetPreviewZoom(m_nOldZoom);
+    SetMergeNavigatorFactory(NULL);
+    ViewTestBase::TearDown();
+  }
+  BOOL Enabled(UINT nID) {
+    CStateUI ui;
+    ui.m_nID = nID;
+    g_bEnabled = -1;
+    m_pPreview->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, NULL);
+    return g_bEnabled;
+  }
+  SCROLLINFO Info(int nBar) {
+    SCROLLINFO si = {sizeof(si), SIF_ALL};
+    ::GetScrollInfo(m_pPreview->m_hWnd, nBar, &si);
+    return si;
+  }
+
+  int m_nOldZoom = 1000;
+  CTestPreview* m_pPreview = NULL;
+};
+
+// Fit mode: both bars 0..0. Zoomed in: the ranges cover the page plus 4
+// pixels, and every update puts the positions back to 0. A line is a
+// fifth of the visible page but at least 32 pixels; the last position is
+// the maximum less the page plus 1.
+TEST_F(Preview, ScrollBarsFollowTheZoom) {
+  SetPreviewZoom(0);
+  m_pPreview->UpdateScrollBars();
+  for (int nBar : {SB_HORZ, SB_VERT}) {
+    SCROLLINFO si = Info(nBar);
+    EXPECT_EQ(0, si.nMin);
+    EXPECT_EQ(0, si.nMax);
+  }
+
+  SetPreviewZoom(2000);
+  m_pPreview->UpdateScrollBars();
+  CRect rc;
+  m_pPreview->GetClientRect(&rc);
+  const int r = CWxPreviewView::GetRulerThickness();
+  SCROLLINFO h = Info(SB_HORZ), v = Info(SB_VERT);
+  const int nPage = ::MulDiv(2880, ScreenDpiX() * 2, 720);  // 4 inches at 200 %
+  EXPECT_NEAR(nPage + 4 - 1, h.nMax, 2);
+  EXPECT_EQ(rc.Width() - r, (int)h.nPage);
+  EXPECT_EQ(rc.Height() - r, (int)v.nPage);
+
+  m_pPreview->ScrollBy(SB_VERT, SB_LINEDOWN, 0);
+  EXPECT_EQ(std::max((int)v.nPage / 5, 32), Info(SB_VERT).nPos);
+  m_pPreview->ScrollBy(SB_VERT, SB_BOTTOM, 0);
+  EXPECT_EQ(v.nMax - (int)v.nPage + 1, Info(SB_VERT).nPos);
+  m_pPreview->ScrollBy(SB_HORZ, SB_THUMBTRACK, 50);
+  EXPECT_EQ(50, Info(SB_HORZ).nPos);
+  m_pPreview->UpdateScrollBars();
+  EXPECT_EQ(0, Info(SB_HORZ).nPos);
+  EXPECT_EQ(0, Info(SB_VERT).nPos);
+}
+
+// Zooming out is disabled at the smallest step, zooming in at the largest.
+TEST_F(Preview, ZoomStepsStopAtTheEnds) {
+  int nSmallest = 1000, nLargest = 1000;
+  while (StepZoomValue(nSmallest, FALSE) > 0) nSmallest = StepZoomValue(nSmallest, FALSE);
+  while (StepZoomValue(nLargest, TRUE) > 0) nLargest = StepZoomValue(nLargest, TRUE);
+  SetPreviewZoom(nSmallest);
+  EXPECT_FALSE(Enabled(ID_PREVIEW_ZOOM_OUT));
+  EXPECT_TRUE(Enabled(ID_PREVIEW_ZOOM_IN));
+  m_pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOM_IN);
+  EXPECT_EQ(StepZoomValue(nSmallest, TRUE), GetPreviewZoom());
+  SetPreviewZoom(nLargest);
+  EXPECT_FALSE(Enabled(ID_PREVIEW_ZOOM_IN));
+  EXPECT_TRUE(Enabled(ID_PREVIEW_ZOOM_OUT));
+}
+
+// Record commands: off without a link or with a merge state of 1 or less;
+// first and previous from record 2 on, next and last before the last.
+TEST_F(Preview, RecordNavigationEnabling) {
+  for (UINT nID = ID_PREVIEW_RECORD_FIRST; nID <= ID_PREVIEW_RECORD_LAST; nID++) EXPECT_FALSE(Enabled(nID));
+  CRecords records;
+  g_pRecords = &records;
+  SetMergeNavigatorFactory(Records);
+  CStateMerge merge;
+  CDBMerge* pOld = m_pDoc->m_pDBMerge;
+  m_pDoc->m_pDBMerge = &merge;
+  struct Case {
+    int nState, nCurrent;
+    BOOL bFirst, bPrev, bNext, bLast;
+  } cases[] = {{1, 2, 0, 0, 0, 0}, {2, 1, 0, 0, 1, 1}, {2, 2, 1, 1, 1, 1}, {2, 3, 1, 1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nState << " " << c.nCurrent);
+    merge.m_nState = c.nState;
+    records.m_nCurrent = c.nCurrent;
+    EXPECT_EQ(c.bFirst, Enabled(ID_PREVIEW_RECORD_FIRST));
+    EXPECT_EQ(c.bPrev, Enabled(ID_PREVIEW_RECORD_PREV));
+    EXPECT_EQ(c.bNext, Enabled(ID_PREVIEW_RECORD_NEXT));
+    EXPECT_EQ(c.bLast, Enabled(ID_PREVIEW_RECORD_LAST));
+  }
+  m_pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_RECORD_PREV);
+  EXPECT_EQ(2, records.m_nCurrent);
+  m_pDoc->m_pDBMerge = pOld;
+  g_pRecords = NULL;
+}
+
+// The ruler unit runs 0, 1, 2 and back to 0 from whatever it was.
+TEST_F(Preview, RulerUnitCycles) {
+  int nOld = g_nLengthUnit;
+  g_nLengthUnit = 1;
+  int seen[4];
+  for (int i = 0; i < 4; i++) {
+    m_pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_RULER_UNIT);
+    seen[i] = g_nLengthUnit;
+  }
+  EXPECT_EQ(2, seen[0]);
+  EXPECT_EQ(0, seen[1]);
+  EXPECT_EQ(1, seen[2]);
+  EXPECT_EQ(2, seen[3]);
+  // The rulers came with the first update, 17 pixels thick along the top
+  // and down the left below the top one.
+  ASSERT_TRUE(m_pPreview->m_pRulerH != NULL && m_pPreview->m_pRulerV != NULL);
+  CRect rcH, rcV;
+  m_pPreview->m_pRulerH->GetWindowRect(&rcH);
+  m_pPreview->m_pRulerV->GetWindowRect(&rcV);
+  EXPECT_EQ(17, rcH.Height());
+  EXPECT_EQ(17, rcV.Width());
+  EXPECT_EQ(rcH.top + 17, rcV.top);
+  g_nLengthUnit = nOld;
+}
+
+// Bar 471 only with objects bound to fields, more than one record and a
+// printer that makes more than one copy.
+TEST_F(Preview, RecordBarOnlyForMergedCopies) {
+  class CBound : public CWxObj {
+   public:
+    int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+      return nCode == 15 ? 1 : CWxObj::QueryInfo(nCode, lParam, pOut);
+    }
+  };
+  CRecords records;
+  g_pRecords = &records;
+  SetMergeNavigatorFactory(Records);
+  CStateMerge merge;
+  CDBMerge* pOld = m_pDoc->m_pDBMerge;
+  m_pDoc->m_pDBMerge = &merge;
+  CPrinterInfo* pPrinter = MakeTestPrinter(TestPrinterSpec());
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  pSheet->m_pPrinter = pPrinter;
+  CBound* pBound = new CBound;
+  struct Case {
+    BOOL bBound;
+    int nRecords;
+    DWORD dwMaxCopies;
+    UINT nBar;
+  } cases[] = {{TRUE, 2, 10, 471}, {FALSE, 2, 10, 30723}, {TRUE, 1, 10, 30723}, {TRUE, 2, 1, 30723}};
+  for (const Case& c : cases) {
+    if (c.bBound && m_pDoc->GetObjectList()->Find(pBound) == NULL) m_pDoc->AddObject(pBound);
+    if (!c.bBound && m_pDoc->GetObjectList()->Find(pBound) != NULL) m_pDoc->RemoveObject(pBound, FALSE);
+    records.m_nCount = c.nRecords;
+    pPrinter->m_dwMaxCopies = c.dwMaxCopies;
+    EXPECT_EQ(c.nBar, ChoosePreviewBar(m_pDoc)) << c.bBound << " " << c.nRecords << " " << c.dwMaxCopies;
+  }
+  pSheet->m_pPrinter = NULL;
+  delete pPrinter;
+  m_pDoc->m_pDBMerge = pOld;
+  g_pRecords = NULL;
+}
+
+}  // namespace
+
+namespace {
+
+class CAddinServices : public CViewPrintServices {
+ public:
+  BOOL IsAddinFlagSet() override { return m_bAddin; }
+  void ClearAddinFlag() override { m_bAddin = FALSE; }
+  void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    m_posts.push_back(nMsg);
+    (void)wParam;
+    (void)lParam;
+  }
+  BOOL m_bAddin = TRUE;
+  std::vector<UINT> m_posts;
+};
+
+int g_nAnswer = IDYES;
+std::vector<UINT> g_asked;
+int AnswerBox(LPCTSTR, UINT, UINT nID, void*) {
+  g_asked.push_back(nID);
+  return g_nAnswer;
+}
+
+// The end of an add-in preview asks 17822 once: the answer clears the
+// add-in flag, so a second end does not ask; Yes keeps AddinRegist on
+// (and tells the property dock), No turns it off, and both are stored so
+// that a later add-in preview does not ask again; Cancel stores nothing.
+TEST_F(Preview, AddinQuestionIsAskedOnce) {
+  CDialogTestProfile profile;
+  void* pOldCtx = NULL;
+  AFX_MSGBOX_HOOK pOld = AfxSetMessageBoxHook(AnswerBox, NULL, &pOldCtx);
+  struct Case {
+    int nAnswer;
+    BOOL bRegist, bAskedAgain;
+  } cases[] = {{IDCANCEL, FALSE, TRUE}, {IDNO, FALSE, FALSE}, {IDYES, TRUE, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nAnswer);
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, CDialogTestProfile::UserSettingsKey());
+    CAddinServices services;
+    CViewPrintServices* pOldServices = SetViewPrintServices(&services);
+    GetAppSettings()->AddinRegist = 1;
+    g_asked.clear();
+    g_nAnswer = c.nAnswer;
+    CPoint pt(0, 0);
+    m_pView->OnEndPrintPreview(NULL, NULL, pt, NULL);
+    m_pView->OnEndPrintPreview(NULL, NULL, pt, NULL);
+    EXPECT_EQ(std::vector<UINT>{17822}, g_asked);
+    EXPECT_FALSE(services.m_bAddin);
+    EXPECT_EQ(c.bRegist, GetAppSettings()->AddinRegist != 0);
+    EXPECT_EQ(c.bRegist ? 1u : 0u, services.m_posts.size());
+    // A later add-in preview.
+    services.m_bAddin = TRUE;
+    GetAppSettings()->AddinRegist = 1;
+    g_asked.clear();
+    m_pView->OnEndPrintPreview(NULL, NULL, pt, NULL);
+    EXPECT_EQ(c.bAskedAgain, !g_asked.empty());
+    SetViewPrintServices(pOldServices);
+  }
+  AfxSetMessageBoxHook(pOld, pOldCtx);
+}
+
+}  // namespace
+
+namespace {
+
+// A stamp sheet with the stamp media flag starts its preview dot for dot,
+// and a later preview of another label keeps that zoom. (Without a printer
+// DC the preview closes at once.)
+TEST_F(Preview, StampSheetStartsDotForDot) {
+  ASSERT_TRUE(UseEditorResources());
+  SetPreviewZoom(1500);
+  TestPrinterSpec spec;
+  spec.dwFeatures = 0x1000;
+  CPrinterInfo* pPrinter = MakeTestPrinter(spec);
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  pSheet->m_pPrinter = pPrinter;
+  WORD wOldKind = pSheet->m_wKind;
+  pSheet->m_wKind = 10;
+  m_pView->OnFilePrintPreview();
+  EXPECT_EQ(1, GetPreviewZoom());
+  pSheet->m_wKind = 0;
+  m_pView->OnFilePrintPreview();
+  EXPECT_EQ(1, GetPreviewZoom());
+  EXPECT_TRUE(::IsWindow(m_pView->m_hWnd));
+  pSheet->m_wKind = wOldKind;
+  pSheet->m_pPrinter = NULL;
+  delete pPrinter;
+}
+
+}  // namespace
