@@ -280,6 +280,11 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
   // 9. Tape detection for the current printer.
   CString strPrinter;
   if (pPrinters->GetCurrentPrinterKey(strPrinter, FALSE)) SelectTapePrinter(strPrinter);
+  // 10. The docks build their panels and items now that start-up is done.
+  if (pMainFrame != NULL) {
+    if (pMainFrame->GetPropertyDock() != NULL) pMainFrame->GetPropertyDock()->Initialize();
+    if (pMainFrame->GetObjectDock() != NULL) pMainFrame->GetObjectDock()->Initialize();
+  }
   return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include <dde.h>
 #include <stdio.h>
 
+#include <new>
+
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/mainframe/MainSplitWnd.h"
@@ -17,10 +19,6 @@
 namespace {
 
 BOOL IsShiftDownNow() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
-
-// Panes of the status bar: the message pane, then kana, caps, num lock and
-// overwrite.
-const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_OVR};
 
 // DDE command texts of this length or more are refused.
 const SIZE_T kMaxDdeCommand = 520;
@@ -72,21 +70,6 @@ BOOL IsZoomTableValue(int nZoom) {
   for (int n : kZoomTable)
     if (n == nZoom) return TRUE;
   return FALSE;
-}
-
-// The next table value above or below nZoom, kZoomNoStep when there is none.
-// Least form of the zoom bar's StepZoomValue ("Mouse, keys and commands
-// reach the label"), which replaces it when it lands.
-int StepTableZoom(int nZoom, BOOL bLarger) {
-  const int nCount = (int)(sizeof(kZoomTable) / sizeof(kZoomTable[0]));
-  if (bLarger) {
-    for (int i = 0; i < nCount; i++)
-      if (kZoomTable[i] > nZoom) return kZoomTable[i];
-  } else {
-    for (int i = nCount - 1; i >= 0; i--)
-      if (kZoomTable[i] < nZoom) return kZoomTable[i];
-  }
-  return kZoomNoStep;
 }
 
 // The primary screen's width, else the desktop window's; 0 when neither is
@@ -156,6 +139,15 @@ ON_COMMAND_EX_RANGE(kPropertyDockFirst, kPropertyDockLast, OnPropertyDockCommand
 ON_MESSAGE(WM_WX_OPENFILE, OnOpenFileAtom)
 ON_MESSAGE(WM_WX_DBCHANGED, OnDatabaseChanged)
 ON_COMMAND(ID_SETUP_ADDINS, OnSetupAddins)
+ON_COMMAND(ID_VIEW_ZOOM_LIST, OnZoomDialog)
+ON_NOTIFY(TBN_DROPDOWN, MAINFRAME_BAR_TOOLBAR, OnToolBarDropDown)
+ON_NOTIFY(TBN_DROPDOWN, MAINFRAME_BAR_PICTURE, OnToolBarDropDown)
+ON_MESSAGE(WM_DEVMODECHANGE, OnDevModeChange)
+ON_MESSAGE(WM_FONTCHANGE, OnFontChange)
+ON_MESSAGE(WM_HELP, OnHelpMessage)
+// Normally the application's pre-translation hands DDE commands over; one
+// dispatched straight to the window (inside a modal loop) is handled alike.
+ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -164,42 +156,34 @@ CMainFrame::CMainFrame()
       m_nInsertMode(1),
       m_hAddinMapping(NULL),
       m_nShownZoom(0),
-      m_frameServices(this) {}
+      m_frameServices(this),
+      m_tapeServices(this) {
+  // A dock that cannot be allocated stays null; creation then fails.
+  m_pPropDock = new (std::nothrow) CPropDockBar;
+  m_pObjectDock = new (std::nothrow) CObjectDockBar;
+  m_pTextFieldBar = new (std::nothrow) CTextFieldBar;
+}
 
-CMainFrame::~CMainFrame() { UnregisterFrameServices(); }
+CMainFrame::~CMainFrame() {
+  UnregisterFrameServices();
+  delete m_pPropDock;
+  delete m_pObjectDock;
+  delete m_pTextFieldBar;
+}
 
 void CMainFrame::CFrameServices::ShowZoom(int nZoom) {
-  // The zoom combo of the main tool bar comes with the zoom bar; until then
-  // the frame keeps the value it would show.
   m_pFrame->m_nShownZoom = nZoom;
+  m_pFrame->m_wndToolBar.SetZoom(nZoom);
 }
 
 void CMainFrame::CFrameServices::RefreshDocks() { m_pFrame->UpdateDocks(); }
 
 void CMainFrame::UnregisterFrameServices() {
-  // Only our own registration is withdrawn.
+  // Only our own registrations are withdrawn.
   if (GetViewFrameServices() == &m_frameServices) SetViewFrameServices(NULL);
-}
-
-int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
-  if (!m_wndToolBar.CreateEx(
-          this, TBSTYLE_FLAT,
-          WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
-          CRect(0, 3, 0, 2), MAINFRAME_BAR_TOOLBAR) ||
-      !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
-    return -1;
-  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, MAINFRAME_BAR_STATUS) ||
-      !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
-    return -1;
-  CString strCaption;
-  if (strCaption.LoadString(IDS_TOOLBAR_MAIN)) m_wndToolBar.SetWindowText(strCaption);
-  EnableDocking(CBRS_ALIGN_ANY);
-  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
-  DockControlBar(&m_wndToolBar);
-  ::SetPropA(m_hWnd, MAINFRAME_PROP_NAME, (HANDLE)(INT_PTR)2);
-  SetViewFrameServices(&m_frameServices);
-  return 0;
+  if (GetViewTapeServices() == &m_tapeServices) SetViewTapeServices(NULL);
+  PFN_VIEW_SHELL_OPEN pfnOld = SetViewShellOpen(NULL);
+  if (pfnOld != ShellOpenText) SetViewShellOpen(pfnOld);
 }
 
 void CMainFrame::OnClose() {
@@ -281,11 +265,13 @@ void CMainFrame::SetZoom(int nZoom, BOOL bRemember) {
   if (pLayout != NULL) pLayout->SetZoomAll(nZoom);
   CWxView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
   if (pView != NULL) {
-    // The text caret follows the new mapping when the text editing issue
-    // gives the view one; the view repaints without erasing.
+    // The text caret follows the new mapping; the view repaints without
+    // erasing.
+    pView->m_selText.UpdateCaret(pView, FALSE);
     pView->Invalidate(FALSE);
   }
   m_nShownZoom = nZoom;
+  m_wndToolBar.SetZoom(nZoom);
   if (!bRemember) return;
   CWxDoc* pDoc = pView != NULL ? pView->GetDocument() : NULL;
   CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
@@ -306,7 +292,7 @@ BOOL CMainFrame::OnZoomCommand(UINT nId) {
     CLayoutSplitWnd* pLayout = GetActiveLayoutSplitWnd();
     CWxView* pView = pLayout != NULL ? pLayout->GetLayoutView() : NULL;
     if (pView != NULL) nZoom = pView->GetEffectiveZoom(nZoom);
-    int nStep = StepTableZoom(nZoom, nId == ID_ZOOM_IN);
+    int nStep = StepZoomValue(nZoom, nId == ID_ZOOM_IN);
     if (nStep != kZoomNoStep) SetZoom(nStep, TRUE);
   }
   return TRUE;
@@ -315,7 +301,7 @@ BOOL CMainFrame::OnZoomCommand(UINT nId) {
 void CMainFrame::OnUpdateZoomStep(CCmdUI* pCmdUI) {
   int nZoom = GetCurrentZoom();
   BOOL bFit = nZoom == kZoomFitCode || nZoom == kZoomFitOtherCode;
-  pCmdUI->Enable(bFit || StepTableZoom(nZoom, pCmdUI->m_nID == ID_ZOOM_IN) > 0);
+  pCmdUI->Enable(bFit || StepZoomValue(nZoom, pCmdUI->m_nID == ID_ZOOM_IN) > 0);
 }
 
 LRESULT CMainFrame::OnSetZoomMessage(WPARAM wParam, LPARAM lParam) {
@@ -361,8 +347,8 @@ BOOL CMainFrame::OnPropertyDockCommand(UINT nId) {
     if (pDock != NULL) ShowControlBar(pDock, FALSE, FALSE);
     return FALSE;
   }
-  // Opening a panel is the property dock's command operation, which comes
-  // with the dock's issue.
+  // The dock opens the matching panel.
+  if (m_pPropDock != NULL) m_pPropDock->OnPanelCommand(nId);
   return TRUE;
 }
 
@@ -541,10 +527,6 @@ LRESULT CMainFrame::OnDdeExecute(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::SendToPropertyDock(UINT, WPARAM, LPARAM) { return 0; }
-BOOL CMainFrame::PostToPropertyDock(UINT, WPARAM, LPARAM) { return FALSE; }
-BOOL CMainFrame::PostToPaletteBar(UINT, WPARAM, LPARAM) { return FALSE; }
-
 void CMainFrame::OnCycleMeasureUnit() { SetMeasureUnit((g_nLengthUnit + 1) % 3); }
 
 void CMainFrame::OnToggleInsert() { m_nInsertMode = m_nInsertMode ? 0 : 1; }
@@ -554,6 +536,10 @@ void CMainFrame::OnUpdateOverwrite(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nInsertMod
 void SetMeasureUnit(int nUnit) {
   g_nLengthUnit = nUnit;
   SetRulerUnit(nUnit);
+  // The property dock reloads its sheet and print panels.
+  CWnd* pMain = AfxGetMainWnd();
+  CMainFrame* pFrame = pMain != NULL ? DYNAMIC_DOWNCAST(CMainFrame, pMain) : NULL;
+  if (pFrame != NULL) pFrame->PostToPropertyDock(WM_WX_SHEETCHANGE, 64, (LPARAM)nUnit);
   CWinApp* pApp = AfxGetApp();
   POSITION pos = pApp != NULL ? pApp->GetFirstDocTemplatePosition() : NULL;
   while (pos != NULL) {

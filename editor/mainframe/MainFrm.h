@@ -6,14 +6,20 @@
 // placement ("WindowPos") and the tool-bar state, routes the zoom, bar and
 // measurement-unit commands, hands DDE requests to the application and takes
 // the messages of other programs and the add-in hand-over (MainFrmAddin.cpp).
-// Still to come: the further tool bars (150, 154, 160) with the drop-down
-// menus, the zoom combo of the main tool bar and the three docks.
+// Its bars: the main tool bar with the zoom combo, three further tool bars,
+// the status bar and the three docks (MainFrmBars.cpp).
 #pragma once
 
 #include <vector>
 
 #include "editor/contents/ContentsLibrary.h"
 #include "editor/mainframe/AddinData.h"
+#include "editor/mainframe/DropDownToolBar.h"
+#include "editor/panels/ObjectDockBar.h"
+#include "editor/panels/PropDockBar.h"
+#include "editor/panels/TextFieldBar.h"
+#include "editor/view/ViewServices.h"
+#include "editor/view/ZoomList.h"
 #include "platform/framework/include/afxext.h"
 #include "editor/view/WxView.h"
 #include "platform/framework/include/framework.h"
@@ -25,6 +31,12 @@ class CLayoutSplitWnd;
 enum {
   MAINFRAME_BAR_TOOLBAR = 59392,  // main tool bar (AFX_IDW_TOOLBAR)
   MAINFRAME_BAR_STATUS = 59393,   // status bar (AFX_IDW_STATUS_BAR)
+  MAINFRAME_BAR_DRAW = 59502,     // second tool bar (150)
+  MAINFRAME_BAR_PROPDOCK = 59503,
+  MAINFRAME_BAR_OBJECTDOCK = 59504,
+  MAINFRAME_BAR_TEXTFIELD = 59505,
+  MAINFRAME_BAR_PICTURE = 59506,  // third tool bar (154), drop-down arrows
+  MAINFRAME_BAR_LAYOUT = 59507,   // fourth tool bar (160)
 };
 
 // Section of the profile that keeps the tool-bar state.
@@ -84,18 +96,33 @@ class CMainFrame : public CMDIFrameWnd {
   // an active label view.
   static BOOL (*s_pfnAddinPrint)(CMainFrame* pFrame);
 
-  // Docks: none in the least form, so these do nothing.
+  // --- Docks ------------------------------------------------------------------
+  // Send / post to the property dock's window, post to the text-field bar;
+  // 0 / FALSE while the window does not exist.
   LRESULT SendToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam);
   BOOL PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam);
   BOOL PostToPaletteBar(UINT nMsg, WPARAM wParam, LPARAM lParam);
-  void UpdateDocks() {}
-  void NotifyDocksIdle() {}
+  // After a sheet or printer change: the property dock refreshes, the object
+  // dock re-reads the sheet kind.
+  void UpdateDocks();
+  // From the application's idle time: the visible docks update themselves.
+  // A dock that could not be allocated is skipped.
+  void NotifyDocksIdle();
+  // The text-field bar's window rectangle when it is shown, docked and its
+  // top edge lies within pWnd's rectangle (screen coordinates); else empty.
+  CRect GetPaletteBarRect(CWnd* pWnd);
+  CPropDockBar* GetPropertyDock() const { return m_pPropDock; }
+  CObjectDockBar* GetObjectDock() const { return m_pObjectDock; }
+  CTextFieldBar* GetTextFieldBar() const { return m_pTextFieldBar; }
+  CDropDownToolBar& GetPictureToolBar() { return m_wndToolBar3; }
+  // Shows a tool-bar drop-down menu (TrackPopupMenu); a test may record it.
+  static BOOL (*s_pfnTrackDropDown)(HMENU hMenu, int x, int y, HWND hOwner);
   // The zoom the zoom bar shows (the active label view's, 0 before any).
   int GetShownZoom() const { return m_nShownZoom; }
 
   CContentsLibrary& GetContentsLibrary() { return m_contentsLibrary; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
-  CToolBar& GetToolBar() { return m_wndToolBar; }
+  CZoomToolBar& GetToolBar() { return m_wndToolBar; }
   int GetInsertMode() const { return m_nInsertMode; }
 
   virtual BOOL DestroyWindow();
@@ -131,7 +158,13 @@ class CMainFrame : public CMDIFrameWnd {
  protected:
   int m_nInsertMode;  // 1 insert, 0 overwrite
   CStatusBar m_wndStatusBar;
-  CToolBar m_wndToolBar;
+  CZoomToolBar m_wndToolBar;
+  CWxToolBar m_wndToolBar2;
+  CPropDockBar* m_pPropDock;       // owned; null when it could not be made
+  CObjectDockBar* m_pObjectDock;   // owned, likewise
+  CTextFieldBar* m_pTextFieldBar;  // owned, likewise
+  CDropDownToolBar m_wndToolBar3;
+  CWxToolBar m_wndToolBar4;
   CContentsLibrary m_contentsLibrary;
   HANDLE m_hAddinMapping;
   std::vector<ADDIN_RECORD> m_addinRecords;
@@ -149,7 +182,26 @@ class CMainFrame : public CMDIFrameWnd {
     CMainFrame* m_pFrame;
   };
   CFrameServices m_frameServices;
+  // Tape detection and the add-in state for the label views.
+  class CTapeServices : public CViewTapeServices {
+   public:
+    explicit CTapeServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
+    BOOL IsTapeDetectionAvailable() override;
+    BOOL QueryTape(CLayoutSheet* pSheet, LPCSTR pszMediaName, int* pnWidth, int* pnKind) override;
+    int LookupMediaId(CLayoutSheet* pSheet, int nWidth, int nKind) override;
+    BOOL IsAddinFlagSet() override { return m_pFrame->m_bAddinFlag != 0; }
+    BOOL IsAddinMode() override { return m_pFrame->m_nAddinMode != 0; }
+    BOOL IsInPrintPreview() override { return m_pFrame->IsInPrintPreview(); }
+
+   private:
+    CMainFrame* m_pFrame;
+  };
+  CTapeServices m_tapeServices;
+  void RegisterViewServices();
   void UnregisterFrameServices();
+  BOOL CreateToolBars();
+  BOOL CreateDocks();
+  void DockBars();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnClose();
@@ -167,6 +219,11 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCycleMeasureUnit();
   afx_msg void OnToggleInsert();
   afx_msg void OnUpdateOverwrite(CCmdUI* pCmdUI);
+  afx_msg void OnZoomDialog();
+  afx_msg void OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg LRESULT OnDevModeChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFontChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHelpMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -183,6 +240,11 @@ void MergeMenuItems(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, int nPosition,
 // nBeforeId: id 0 a separator, a negative id or one pSource lacks nothing.
 void InsertMenuCommands(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, const int* pIds, int nCount);
 
+// Opens a text (a web or file address) with the shell's "open" verb; the
+// main window registers it for the label views.
+void ShellOpenText(LPCSTR pszText);
+
 // Stores the measurement unit (0 millimetre, 1 inch, 2 point), gives it to
-// the rulers and lets every open label redraw.
+// the rulers, lets every open label redraw and tells the property dock
+// (0x479 with wParam 64, lParam the unit).
 void SetMeasureUnit(int nUnit);

@@ -13,8 +13,35 @@
 #define IDS_WEB_PAGE_NEWS 1259
 #define IDS_FILTER_LIBITEM 1426
 
-// Captions of the main window's tool bar.
+// Captions of the main window's tool bars and docks.
 #define IDS_TOOLBAR_MAIN 1300
+#define IDS_TOOLBAR_DRAW 1301
+#define IDS_OBJECT_DOCK_CAPTION 1441
+#define IDS_PROPERTY_DOCK_CAPTION 1442
+#define IDS_TEXTFIELD_BAR_CAPTION 1443
+#define IDS_TOOLBAR_PICTURE 1444
+#define IDS_TOOLBAR_LAYOUT 1445
+
+// Further tool bars of the main window (resource and bitmap share the id;
+// the picture tool bar uses the picture tool strip IDB_PICTURE_TOOLS).
+#define IDR_TOOLBAR_DRAW 150
+#define IDR_TOOLBAR_PICTURE 154
+#define IDR_TOOLBAR_LAYOUT 160
+// Drop-down menus of tool-bar buttons: pop-up 1 for New (57600) of the main
+// tool bar, pop-up 2 for the picture effects (36204) of the picture bar (the
+// same menu resource as IDR_PREVIEW_MENU, whose pop-up 4 the preview uses).
+#define IDR_MENU_DROPDOWN 207
+#define ID_PICTURE_EFFECT_MENU 36204
+#define ID_PICTURE_EFFECT_PHOTO 36217
+
+// Dialog templates of the docks and the text-field bar.
+#define IDD_TEXTFIELD_BAR 305
+#define IDC_TEXTFIELD_ID 3051
+#define IDC_TEXTFIELD_TEXT 3052
+#define IDD_OBJECT_DOCK 440
+#define IDC_OBJECT_DOCK_LIST 4401
+#define IDD_PROPERTY_DOCK 450
+#define IDC_PROPERTY_DOCK_TEXT 4501
 
 // Main window: tool bar 128 (resource and bitmap share IDR_MAINFRAME).
 // Commands the application and the main window post or complete.

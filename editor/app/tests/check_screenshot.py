@@ -16,6 +16,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 from PIL import Image
@@ -101,11 +102,17 @@ try:
     editor = subprocess.Popen([winerun, "--prefix", prefix, "--arch", arch, "--display",
                                os.path.join(bindir, "Wxedit42.exe")], env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    r = wine([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorScreenshotChild.*"], env,
-             capture_output=True, text=True, timeout=400)
-    m = re.search(r"^VIEW (-?\d+) (-?\d+) (\d+) (\d+)", r.stdout, re.M)
+    # The child's output goes to a file, not a pipe: a Wine helper process
+    # that the child happens to start (the desktop, a service) would inherit
+    # a pipe and keep it open long after the child has ended.
+    with tempfile.TemporaryFile(mode="w+") as out:
+        wine([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorScreenshotChild.*"], env,
+             stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=400)
+        out.seek(0)
+        child_output = out.read()
+    m = re.search(r"^VIEW (-?\d+) (-?\d+) (\d+) (\d+)", child_output, re.M)
     if not m:
-        fail("the label view was not found:\n" + r.stdout + r.stderr)
+        fail("the label view was not found:\n" + child_output)
     vx, vy, vw, vh = map(int, m.groups())
     print("label view at (%d, %d), %d x %d; screenshot %s" % (vx, vy, vw, vh, out_png))
     # The first paint may still be on its way on a busy machine: a few tries.

@@ -185,6 +185,9 @@ class FW_API CControlBar : public CWnd {
   BOOL m_bAutoDelete;
   DWORD m_dwStyle;
   DWORD m_dwDockStyle;
+  // The side (CBRS_ALIGN_ bit) the bar was last docked at; a floating bar
+  // docks there again.
+  DWORD m_dwLastDockAlign;
   int m_nCount;
   CFrameWnd* m_pDockSite;
 
@@ -292,6 +295,7 @@ class FW_API CDialogBar : public CControlBar {
     return Create(pParentWnd, MAKEINTRESOURCE(nIDTemplate), nStyle, nID);
   }
   virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+  virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
   virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   CSize m_sizeDefault;

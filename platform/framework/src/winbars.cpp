@@ -25,6 +25,7 @@ CControlBar::CControlBar()
       m_bAutoDelete(FALSE),
       m_dwStyle(0),
       m_dwDockStyle(0),
+      m_dwLastDockAlign(0),
       m_nCount(0),
       m_pDockSite(NULL) {}
 
@@ -136,8 +137,78 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-// Docking: bars dock at the frame's edges by their alignment; a floating
-// bar sits in a small tool window owned by the frame.
+// Docking: bars dock at the frame's four edges by their alignment, each bar
+// taking its own row (or column) there; a floating bar sits in a small tool
+// window owned by the frame. Closing that window hides the bar, a double
+// click on its caption docks the bar again.
+namespace {
+
+const char kFloatingBarClass[] = "FwFloatingBar";
+
+CControlBar* FloatingBarOf(HWND hFloat) {
+  HWND hBar = ::GetWindow(hFloat, GW_CHILD);
+  CWnd* pWnd = hBar != NULL ? CWnd::FromHandlePermanent(hBar) : NULL;
+  return pWnd != NULL ? DYNAMIC_DOWNCAST(CControlBar, pWnd) : NULL;
+}
+
+LRESULT CALLBACK FloatingBarWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  switch (nMsg) {
+    case WM_CLOSE: {
+      // The bar lives on: closing only hides it (and this window).
+      CControlBar* pBar = FloatingBarOf(hWnd);
+      if (pBar != NULL && pBar->m_pDockSite != NULL)
+        pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+      else
+        ::ShowWindow(hWnd, SW_HIDE);
+      return 0;
+    }
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTCAPTION) {
+        CControlBar* pBar = FloatingBarOf(hWnd);
+        if (pBar != NULL && pBar->m_pDockSite != NULL) {
+          pBar->m_pDockSite->DockControlBar(pBar);
+          return 0;
+        }
+      }
+      break;
+    case WM_COMMAND:
+    case WM_NOTIFY: {
+      // Controls that talk to their parent (tool bar buttons) reach the
+      // frame as they do while docked.
+      HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
+      if (hOwner != NULL) return ::SendMessage(hOwner, nMsg, wParam, lParam);
+      break;
+    }
+    default:
+      break;
+  }
+  return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+LPCTSTR FloatingBarClass() {
+  WNDCLASSA wc = {};
+  HINSTANCE hInst = AfxGetInstanceHandle();
+  if (!::GetClassInfoA(hInst, kFloatingBarClass, &wc)) {
+    wc.lpfnWndProc = FloatingBarWndProc;
+    wc.hInstance = hInst;
+    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFloatingBarClass;
+    ::RegisterClassA(&wc);
+  }
+  return kFloatingBarClass;
+}
+
+UINT DockBarIdForAlign(DWORD dwAlign) {
+  if (dwAlign & CBRS_ALIGN_TOP) return AFX_IDW_DOCKBAR_TOP;
+  if (dwAlign & CBRS_ALIGN_BOTTOM) return AFX_IDW_DOCKBAR_BOTTOM;
+  if (dwAlign & CBRS_ALIGN_LEFT) return AFX_IDW_DOCKBAR_LEFT;
+  if (dwAlign & CBRS_ALIGN_RIGHT) return AFX_IDW_DOCKBAR_RIGHT;
+  return 0;
+}
+
+}  // namespace
+
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
   DWORD dwAlign = 0;
   switch (nDockBarID) {
@@ -154,8 +225,13 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
       dwAlign = CBRS_ALIGN_RIGHT;
       break;
     default: {
+      // The first side both the bar and the frame allow, in the order top,
+      // bottom, left, right; a floating bar goes back to the side it came
+      // from when that is allowed.
       DWORD dwAllowed = pBar->m_dwDockStyle & m_dwDockStyle;
       if (dwAllowed == 0) dwAllowed = pBar->m_dwStyle & CBRS_ALIGN_ANY;
+      DWORD dwLast = pBar->m_dwLastDockAlign & dwAllowed;
+      if (dwLast != 0) dwAllowed = dwLast;
       if (dwAllowed & CBRS_ALIGN_TOP)
         dwAlign = CBRS_ALIGN_TOP;
       else if (dwAllowed & CBRS_ALIGN_BOTTOM)
@@ -172,6 +248,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
   if (::GetParent(pBar->m_hWnd) != m_hWnd) pBar->SetParent(this);
   if (hFloat != NULL && hFloat != m_hWnd) ::DestroyWindow(hFloat);
   pBar->m_dwStyle = (pBar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | dwAlign;
+  pBar->m_dwLastDockAlign = dwAlign;
   pBar->m_pDockSite = this;
   if (m_listControlBars.Find(pBar) == NULL) AddControlBar(pBar);
   RecalcLayout();
@@ -179,23 +256,105 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) {
   if (pBar->m_dwStyle & CBRS_FLOATING) {
-    ::SetWindowPos(::GetParent(pBar->m_hWnd), NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // point is where the bar itself goes; its window frame lies around it.
+    CRect rc(point, CSize(0, 0));
+    ::AdjustWindowRectEx(&rc, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+    ::SetWindowPos(::GetParent(pBar->m_hWnd), NULL, rc.left, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   BOOL bHorz = (dwStyle & CBRS_ORIENT_VERT) == 0;
   CSize size = pBar->CalcDynamicLayout(-1, bHorz ? LM_HORZ : 0);
   CRect rc(point, size);
   ::AdjustWindowRectEx(&rc, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
-  HWND hFloat = ::CreateWindowEx(WS_EX_TOOLWINDOW,
-                                 AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1)),
-                                 NULL, WS_POPUP | WS_CAPTION | WS_SYSMENU, rc.left, rc.top, rc.Width(), rc.Height(),
-                                 m_hWnd, NULL, AfxGetInstanceHandle(), NULL);
+  CString strCaption;
+  pBar->GetWindowText(strCaption);
+  HWND hFloat = ::CreateWindowEx(WS_EX_TOOLWINDOW, FloatingBarClass(), strCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                 rc.left, rc.top, rc.Width(), rc.Height(), m_hWnd, NULL, AfxGetInstanceHandle(), NULL);
   if (hFloat == NULL) return;
   ::SetParent(pBar->m_hWnd, hFloat);
+  if (pBar->m_dwStyle & CBRS_ALIGN_ANY) pBar->m_dwLastDockAlign = pBar->m_dwStyle & CBRS_ALIGN_ANY;
   pBar->m_dwStyle = (pBar->m_dwStyle & ~CBRS_ALIGN_ANY) | CBRS_FLOATING | (bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
   pBar->SetOwner(this);
   pBar->SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   if (pBar->GetStyle() & WS_VISIBLE) ::ShowWindow(hFloat, SW_SHOWNA);
+  RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+  pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+  // A floating bar shows and hides with its window.
+  if (pBar->IsFloating()) {
+    HWND hFloat = ::GetParent(pBar->m_hWnd);
+    if (hFloat != NULL && hFloat != m_hWnd) ::ShowWindow(hFloat, bShow ? SW_SHOWNA : SW_HIDE);
+  }
+  if (bDelay)
+    DelayRecalcLayout();
+  else
+    RecalcLayout();
+}
+
+// Bar state: one profile section per bar ("<profile>-Bar<n>") with its id,
+// visibility, the side it is docked at ("Docking", the CBRS_ALIGN_ bits)
+// and, for a floating bar, the screen position of the bar ("XPos", "YPos").
+void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == NULL) return;
+  int i = 0;
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != NULL; i++) {
+    CControlBar* pBar = (CControlBar*)m_listControlBars.GetNext(pos);
+    CString strSection;
+    strSection.Format("%s-Bar%d", lpszProfileName, i);
+    pApp->WriteProfileInt(strSection, "BarID", pBar->GetDlgCtrlID());
+    pApp->WriteProfileInt(strSection, "Visible", (pBar->GetStyle() & WS_VISIBLE) ? 1 : 0);
+    BOOL bFloating = pBar->IsFloating();
+    pApp->WriteProfileInt(strSection, "Floating", bFloating ? 1 : 0);
+    pApp->WriteProfileInt(strSection, "Docking",
+                          (int)(bFloating ? pBar->m_dwLastDockAlign : pBar->m_dwStyle) & CBRS_ALIGN_ANY);
+    CRect rc;
+    pBar->GetWindowRect(&rc);
+    pApp->WriteProfileInt(strSection, "XPos", bFloating ? rc.left : 0);
+    pApp->WriteProfileInt(strSection, "YPos", bFloating ? rc.top : 0);
+  }
+  CString strSummary;
+  strSummary.Format("%s-Summary", lpszProfileName);
+  pApp->WriteProfileInt(strSummary, "Bars", i);
+}
+
+void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == NULL) return;
+  CString strSummary;
+  strSummary.Format("%s-Summary", lpszProfileName);
+  int nBars = (int)pApp->GetProfileInt(strSummary, "Bars", 0);
+  for (int i = 0; i < nBars; i++) {
+    CString strSection;
+    strSection.Format("%s-Bar%d", lpszProfileName, i);
+    UINT nID = pApp->GetProfileInt(strSection, "BarID", 0);
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar == NULL) continue;
+    DWORD dwAlign = (DWORD)pApp->GetProfileInt(strSection, "Docking", 0) & CBRS_ALIGN_ANY;
+    // Only sides the bar may use; another value keeps the bar where it is.
+    if (pBar->m_dwDockStyle != 0) dwAlign &= pBar->m_dwDockStyle;
+    if (pApp->GetProfileInt(strSection, "Floating", 0) != 0) {
+      CPoint pt((int)pApp->GetProfileInt(strSection, "XPos", 0), (int)pApp->GetProfileInt(strSection, "YPos", 0));
+      // A position off every screen (a display that is gone) floats the
+      // bar at the frame's corner instead.
+      CRect rcScreen(CPoint(::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)),
+                     CSize(::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+      if (!rcScreen.IsRectEmpty() && !rcScreen.PtInRect(pt)) {
+        CRect rcFrame;
+        GetWindowRect(&rcFrame);
+        pt = rcFrame.TopLeft() + CSize(32, 32);
+      }
+      FloatControlBar(pBar, pt, (dwAlign & CBRS_ORIENT_VERT) && !(dwAlign & CBRS_ORIENT_HORZ) ? CBRS_ALIGN_LEFT : 0);
+      if (dwAlign != 0) pBar->m_dwLastDockAlign = dwAlign;
+    } else {
+      UINT nDockBar = DockBarIdForAlign(dwAlign);
+      if (nDockBar != 0 && (pBar->IsFloating() || (pBar->m_dwStyle & CBRS_ALIGN_ANY) != dwAlign))
+        DockControlBar(pBar, nDockBar);
+    }
+    ShowControlBar(pBar, pApp->GetProfileInt(strSection, "Visible", 1) != 0, TRUE);
+  }
   RecalcLayout();
 }
 
@@ -620,12 +779,23 @@ CString CToolBar::GetButtonText(int nIndex) const {
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   // A vertical bar is one column: every button wraps.
   int nButtons = (int)SendMessage(TB_BUTTONCOUNT);
+  BOOL bChanged = FALSE;
   for (int i = 0; i < nButtons; i++) {
     TBBUTTON button = {};
     SendMessage(TB_GETBUTTON, i, (LPARAM)&button);
     BYTE fsState = bHorz ? (BYTE)(button.fsState & ~TBSTATE_WRAP) : (BYTE)(button.fsState | TBSTATE_WRAP);
-    if (fsState != button.fsState) SendMessage(TB_SETSTATE, button.idCommand, MAKELPARAM(fsState, 0));
+    if (fsState == button.fsState) continue;
+    // By index: separators share command id 0.
+    TBBUTTONINFO info = {};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_STATE | TBIF_BYINDEX;
+    info.fsState = fsState;
+    SendMessage(TB_SETBUTTONINFO, i, (LPARAM)&info);
+    bChanged = TRUE;
   }
+  // A changed wrap state takes effect only when the control lays its
+  // buttons out again, which setting the indent makes it do.
+  if (bChanged) SendMessage(TB_SETINDENT, 0);
   if (!bHorz) {
     int cy = 0;
     for (int i = 0; i < nButtons; i++) {
@@ -715,6 +885,22 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle,
 CSize CDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   if (bStretch) return bHorz ? CSize(32767, m_sizeDefault.cy) : CSize(m_sizeDefault.cx, 32767);
   return m_sizeDefault;
+}
+
+CSize CDialogBar::CalcDynamicLayout(int nLength, DWORD nMode) {
+  // Docked: the template's depth, stretched along the edge when asked.
+  if (nMode & (LM_HORZDOCK | LM_VERTDOCK))
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZDOCK) != 0);
+  // Floating: the template's size; a dynamic bar takes a length it is given
+  // (its height with LM_LENGTHY, else its width).
+  CSize size = m_sizeDefault;
+  if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && nLength > 0) {
+    if (nMode & LM_LENGTHY)
+      size.cy = nLength;
+    else
+      size.cx = nLength;
+  }
+  return size;
 }
 
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {

@@ -569,48 +569,9 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) {
   return NULL;
 }
 
-void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
-  CWnd* pWnd = (CWnd*)pBar;
-  pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
-  if (bDelay)
-    DelayRecalcLayout();
-  else
-    RecalcLayout();
-}
-
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
 
-// Bar state: one profile section per bar ("<profile>-Bar<n>") with its
-// id and visibility.
-void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const {
-  CWinApp* pApp = AfxGetApp();
-  int i = 0;
-  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != NULL; i++) {
-    CWnd* pBar = (CWnd*)m_listControlBars.GetNext(pos);
-    CString strSection;
-    strSection.Format("%s-Bar%d", lpszProfileName, i);
-    pApp->WriteProfileInt(strSection, "BarID", pBar->GetDlgCtrlID());
-    pApp->WriteProfileInt(strSection, "Visible", (pBar->GetStyle() & WS_VISIBLE) ? 1 : 0);
-  }
-  CString strSummary;
-  strSummary.Format("%s-Summary", lpszProfileName);
-  pApp->WriteProfileInt(strSummary, "Bars", i);
-}
-
-void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName) {
-  CWinApp* pApp = AfxGetApp();
-  CString strSummary;
-  strSummary.Format("%s-Summary", lpszProfileName);
-  int nBars = (int)pApp->GetProfileInt(strSummary, "Bars", 0);
-  for (int i = 0; i < nBars; i++) {
-    CString strSection;
-    strSection.Format("%s-Bar%d", lpszProfileName, i);
-    UINT nID = pApp->GetProfileInt(strSection, "BarID", 0);
-    CControlBar* pBar = GetControlBar(nID);
-    if (pBar != NULL) ShowControlBar(pBar, pApp->GetProfileInt(strSection, "Visible", 1) != 0, TRUE);
-  }
-  RecalcLayout();
-}
+// ShowControlBar and the bar state live with the bars (winbars.cpp).
 
 BOOL CFrameWnd::OnBarCheck(UINT nID) {
   CControlBar* pBar = GetControlBar(nID);

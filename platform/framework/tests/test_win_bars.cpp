@@ -157,6 +157,166 @@ TEST_F(WinBars, DialogBarControlsCommandTheFrame) {
   EXPECT_EQ(1, m_pFrame->m_nBarButton);
 }
 
+TEST_F(WinBars, FourSidesFloatingAndDockingAgain) {
+  CToolBar& tb = m_pFrame->m_wndToolBar;
+  CDialogBar& db = m_pFrame->m_wndDialogBar;
+  ASSERT_TRUE(tb.Create(m_pFrame));
+  ASSERT_TRUE(tb.LoadToolBar(IDR_TOOLBAR));
+  ASSERT_TRUE(db.Create(m_pFrame, IDD_DIALOGBAR, CBRS_TOP | WS_VISIBLE, AFX_IDW_CONTROLBAR_FIRST + 5));
+  m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+  tb.EnableDocking(CBRS_ALIGN_ANY);
+  db.EnableDocking(CBRS_ALIGN_ANY);
+  CRect rcClient;
+  m_pFrame->GetClientRect(&rcClient);
+
+  // Each side in turn: the bar lies along that edge of the client area.
+  struct {
+    UINT nDockBar;
+    DWORD dwAlign;
+  } sides[] = {{AFX_IDW_DOCKBAR_BOTTOM, CBRS_ALIGN_BOTTOM},
+               {AFX_IDW_DOCKBAR_RIGHT, CBRS_ALIGN_RIGHT},
+               {AFX_IDW_DOCKBAR_LEFT, CBRS_ALIGN_LEFT},
+               {AFX_IDW_DOCKBAR_TOP, CBRS_ALIGN_TOP}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(side.nDockBar);
+    m_pFrame->DockControlBar(&db, side.nDockBar);
+    EXPECT_EQ(side.dwAlign, db.GetBarStyle() & CBRS_ALIGN_ANY);
+    CRect rc = ClientRectOf(&db);
+    switch (side.dwAlign) {
+      case CBRS_ALIGN_BOTTOM:
+        EXPECT_EQ(rcClient.bottom, rc.bottom);
+        break;
+      case CBRS_ALIGN_RIGHT:
+        EXPECT_EQ(rcClient.right, rc.right);
+        EXPECT_EQ(db.m_sizeDefault.cx, rc.Width());
+        break;
+      case CBRS_ALIGN_LEFT:
+        EXPECT_EQ(0, rc.left);
+        break;
+      default:
+        EXPECT_EQ(rcClient.Width(), rc.Width());
+        break;
+    }
+  }
+  // A tool bar at a side edge is one column of buttons, all inside it.
+  m_pFrame->DockControlBar(&tb, AFX_IDW_DOCKBAR_LEFT);
+  CRect rcFirst, rcLast, rcColumn;
+  tb.GetItemRect(0, &rcFirst);
+  tb.GetItemRect(3, &rcLast);
+  tb.GetClientRect(&rcColumn);
+  EXPECT_EQ(rcFirst.left, rcLast.left);
+  EXPECT_GE(rcLast.top, rcFirst.bottom);
+  EXPECT_LE(rcLast.bottom, rcColumn.bottom);
+  EXPECT_LE(rcLast.right, rcColumn.right);
+  // Two bars on one side take a row each.
+  m_pFrame->DockControlBar(&tb, AFX_IDW_DOCKBAR_TOP);
+  CRect rcTool = ClientRectOf(&tb), rcBar = ClientRectOf(&db);
+  EXPECT_TRUE(rcTool.bottom <= rcBar.top || rcBar.bottom <= rcTool.top);
+
+  // Floating at the left side, then closing the floating window hides the
+  // bar but keeps it; showing it brings the window back.
+  m_pFrame->DockControlBar(&db, AFX_IDW_DOCKBAR_LEFT);
+  m_pFrame->FloatControlBar(&db, CPoint(120, 140));
+  ASSERT_TRUE(db.IsFloating());
+  HWND hFloat = ::GetParent(db.m_hWnd);
+  ASSERT_NE(m_hFrame(), hFloat);
+  CRect rcFloat;
+  db.GetWindowRect(&rcFloat);
+  EXPECT_EQ(CPoint(120, 140), rcFloat.TopLeft());
+  EXPECT_EQ(db.m_sizeDefault, rcFloat.Size());
+  EXPECT_TRUE(::IsWindowVisible(hFloat));
+  ::SendMessage(hFloat, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(::IsWindow(db.m_hWnd));
+  EXPECT_FALSE(db.IsVisible());
+  EXPECT_FALSE(::IsWindowVisible(hFloat));
+  m_pFrame->ShowControlBar(&db, TRUE, FALSE);
+  EXPECT_TRUE(::IsWindowVisible(hFloat));
+  // Its buttons still command the frame.
+  db.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BAR_BUTTON, BN_CLICKED), (LPARAM)::GetDlgItem(db.m_hWnd, IDC_BAR_BUTTON));
+  EXPECT_EQ(1, m_pFrame->m_nBarButton);
+  // A double click on the caption docks it where it was docked last.
+  ::SendMessage(hFloat, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_FALSE(db.IsFloating());
+  EXPECT_FALSE(::IsWindow(hFloat));
+  EXPECT_EQ((DWORD)CBRS_ALIGN_LEFT, db.GetBarStyle() & CBRS_ALIGN_ANY);
+  EXPECT_EQ(m_hFrame(), ::GetParent(db.m_hWnd));
+}
+
+TEST_F(WinBars, DialogBarLayoutDockedAndFloating) {
+  CDialogBar& db = m_pFrame->m_wndDialogBar;
+  ASSERT_TRUE(db.Create(m_pFrame, IDD_DIALOGBAR, CBRS_TOP | CBRS_SIZE_DYNAMIC, AFX_IDW_CONTROLBAR_FIRST + 5));
+  CSize sizeTemplate = db.m_sizeDefault;
+  ASSERT_GT(sizeTemplate.cx, 100);
+  ASSERT_GT(sizeTemplate.cy, 10);
+  const struct {
+    int nLength;
+    DWORD dwMode;
+    CSize size;
+  } cases[] = {
+      {500, LM_HORZ | LM_HORZDOCK | LM_STRETCH, CSize(32767, sizeTemplate.cy)},
+      {500, LM_HORZ | LM_HORZDOCK, sizeTemplate},
+      {300, LM_VERTDOCK | LM_STRETCH, CSize(sizeTemplate.cx, 32767)},
+      {-1, LM_HORZ, sizeTemplate},
+      {400, LM_HORZ, CSize(400, sizeTemplate.cy)},
+      {90, LM_LENGTHY, CSize(sizeTemplate.cx, 90)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dwMode);
+    EXPECT_EQ(c.size, db.CalcDynamicLayout(c.nLength, c.dwMode));
+  }
+  // Without the dynamic style a length changes nothing.
+  db.SetBarStyle(CBRS_TOP);
+  EXPECT_EQ(sizeTemplate, db.CalcDynamicLayout(400, LM_HORZ));
+}
+
+TEST_F(WinBars, BarStateKeepsSidesFloatingPositionsAndVisibility) {
+  const char kProfile[] = "BarTest\\State";
+  CToolBar& tb = m_pFrame->m_wndToolBar;
+  CDialogBar& db = m_pFrame->m_wndDialogBar;
+  CStatusBar& sb = m_pFrame->m_wndStatusBar;
+  ASSERT_TRUE(tb.Create(m_pFrame));
+  ASSERT_TRUE(tb.LoadToolBar(IDR_TOOLBAR));
+  ASSERT_TRUE(sb.Create(m_pFrame));
+  ASSERT_TRUE(db.Create(m_pFrame, IDD_DIALOGBAR, CBRS_TOP | WS_VISIBLE, AFX_IDW_CONTROLBAR_FIRST + 5));
+  m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+  tb.EnableDocking(CBRS_ALIGN_ANY);
+  db.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+  m_pFrame->DockControlBar(&tb, AFX_IDW_DOCKBAR_RIGHT);
+  m_pFrame->DockControlBar(&db, AFX_IDW_DOCKBAR_BOTTOM);
+  m_pFrame->FloatControlBar(&db, CPoint(210, 160));
+  m_pFrame->ShowControlBar(&sb, FALSE, FALSE);
+  m_pFrame->SaveBarState(kProfile);
+
+  // Everything back to the top and shown, then the saved state again.
+  m_pFrame->DockControlBar(&tb, AFX_IDW_DOCKBAR_TOP);
+  m_pFrame->DockControlBar(&db, AFX_IDW_DOCKBAR_TOP);
+  m_pFrame->ShowControlBar(&sb, TRUE, FALSE);
+  m_pFrame->LoadBarState(kProfile);
+  EXPECT_EQ((DWORD)CBRS_ALIGN_RIGHT, tb.GetBarStyle() & CBRS_ALIGN_ANY);
+  EXPECT_TRUE(tb.IsVisible());
+  ASSERT_TRUE(db.IsFloating());
+  CRect rc;
+  db.GetWindowRect(&rc);
+  EXPECT_EQ(CPoint(210, 160), rc.TopLeft());
+  EXPECT_FALSE(sb.IsVisible());
+  // Docked again, the dialog bar returns to the side it floated from.
+  m_pFrame->DockControlBar(&db);
+  EXPECT_EQ((DWORD)CBRS_ALIGN_BOTTOM, db.GetBarStyle() & CBRS_ALIGN_ANY);
+
+  // A stored side the bar may not use leaves it where it is.
+  CWinApp* pApp = AfxGetApp();
+  for (int i = 0; i < 3; i++) {
+    CString strSection;
+    strSection.Format("%s-Bar%d", kProfile, i);
+    if ((UINT)pApp->GetProfileInt(strSection, "BarID", 0) != AFX_IDW_CONTROLBAR_FIRST + 5) continue;
+    pApp->WriteProfileInt(strSection, "Floating", 0);
+    pApp->WriteProfileInt(strSection, "Docking", CBRS_ALIGN_LEFT);
+  }
+  m_pFrame->LoadBarState(kProfile);
+  EXPECT_FALSE(db.IsFloating());
+  EXPECT_EQ((DWORD)CBRS_ALIGN_BOTTOM, db.GetBarStyle() & CBRS_ALIGN_ANY);
+}
+
 // ---------------------------------------------------------------------------
 // Splitters and scrolling views
 
