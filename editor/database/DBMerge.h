@@ -268,6 +268,9 @@ class CDBMerge : public CObject {
   INT32 m_nRangeLast;
 
  protected:
+  // Sets the range's first and last record (0-based) over nCount records and
+  // marks the range active; pGrid gives the checked rows of mode 0.
+  void ApplyRangeBounds(const MERGE_RANGE* pRange, CDBGridRows* pGrid, int nCount);
   // The access object of the linked document; null without one.
   CDBAccess* Access() const;
   // The current record follows the cursor (the merge cursor while a range

@@ -175,33 +175,7 @@ BOOL CDBMergeEx::SetMergeRange(const MERGE_RANGE* pRange) {
   CDBGridRows* pGrid = NULL;
   if (pRange->mode == 0 && (m_pDBDoc == NULL || (pGrid = GetGridView()) == NULL)) return FALSE;
   m_addin.MoveFirst();
-  int nCount = m_addin.GetCount();
-  m_nRangeMode = pRange->mode;
-  switch (pRange->mode) {
-    case 0: {
-      int nRows = pGrid->GetRows();
-      for (int r = 1; r < nRows; ++r) {
-        if (pGrid->IsRowChecked(r)) {
-          m_nRangeFirst = r - 1;
-          break;
-        }
-      }
-      m_nRangeLast = nCount - 1;
-      break;
-    }
-    case 1:
-      m_nRangeFirst = pRange->first;
-      m_nRangeLast = pRange->last < nCount ? pRange->last : nCount - 1;
-      break;
-    case 2:
-      m_nRangeFirst = m_nRangeLast = m_nCurrentRecord - 1;
-      break;
-    default:
-      m_nRangeFirst = 0;
-      m_nRangeLast = nCount - 1;
-      break;
-  }
-  m_bRangeActive = TRUE;
+  ApplyRangeBounds(pRange, pGrid, m_addin.GetCount());
   return TRUE;
 }
 

@@ -183,7 +183,11 @@ BOOL CDBMerge::SetMergeRange(const MERGE_RANGE* pRange) {
     if (pGrid == NULL) return FALSE;
   }
   if (!Access()->OpenMergeCursor(TRUE)) return FALSE;
-  int nCount = GetRecordCount();
+  ApplyRangeBounds(pRange, pGrid, GetRecordCount());
+  return TRUE;
+}
+
+void CDBMerge::ApplyRangeBounds(const MERGE_RANGE* pRange, CDBGridRows* pGrid, int nCount) {
   m_nRangeMode = pRange->mode;
   switch (pRange->mode) {
     case 0: {
@@ -212,7 +216,6 @@ BOOL CDBMerge::SetMergeRange(const MERGE_RANGE* pRange) {
       break;
   }
   m_bRangeActive = TRUE;
-  return TRUE;
 }
 
 int CDBMerge::GetRangeCount(const MERGE_RANGE* pRange) {

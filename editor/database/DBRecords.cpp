@@ -19,6 +19,16 @@ struct CAutoVariant {
   CAutoVariant& operator=(const CAutoVariant&) = delete;
 };
 
+// Runs a silent query: an error of the layer reads as the fallback.
+template <class T, class F>
+T Quietly(T fallback, F query) {
+  try {
+    return query();
+  } catch (const CWxDbError&) {
+    return fallback;
+  }
+}
+
 }  // namespace
 
 std::wstring BracketName(const std::wstring& name) {
@@ -54,11 +64,7 @@ CString CDBAccess::Ansi(const std::wstring& s) {
 }
 
 BOOL CDBAccess::IsWritable() {
-  try {
-    return m_pConnection && (m_pConnection.GetMode() & adModeWrite) != 0;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] { return (BOOL)(m_pConnection && (m_pConnection.GetMode() & adModeWrite) != 0); });
 }
 
 std::wstring CDBAccess::MainFilter() { return m_pRecordset.GetFilter(); }
@@ -79,67 +85,35 @@ CWxRecordset CDBAccess::FilteredClone(long nLock) {
 // State queries (silent)
 
 int CDBAccess::GetRecordCount() {
-  try {
-    return m_pRecordset ? (int)m_pRecordset.GetRecordCount() : -1;
-  } catch (const CWxDbError&) {
-    return -1;
-  }
+  return Quietly<int>(-1, [&] { return m_pRecordset ? (int)m_pRecordset.GetRecordCount() : -1; });
 }
 
 BOOL CDBAccess::IsBOF() {
-  try {
-    return m_pRecordset && m_pRecordset.IsBOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] { return (BOOL)(m_pRecordset && m_pRecordset.IsBOF()); });
 }
 
 BOOL CDBAccess::IsEOF() {
-  try {
-    return m_pRecordset && m_pRecordset.IsEOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] { return (BOOL)(m_pRecordset && m_pRecordset.IsEOF()); });
 }
 
 int CDBAccess::GetAbsolutePosition() {
-  try {
-    return m_pRecordset ? (int)m_pRecordset.GetAbsolutePosition() : -1;
-  } catch (const CWxDbError&) {
-    return -1;
-  }
+  return Quietly<int>(-1, [&] { return m_pRecordset ? (int)m_pRecordset.GetAbsolutePosition() : -1; });
 }
 
 BOOL CDBAccess::IsMergeCursorBOF() {
-  try {
-    return m_pMergeCursor && m_pMergeCursor.IsBOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] { return (BOOL)(m_pMergeCursor && m_pMergeCursor.IsBOF()); });
 }
 
 BOOL CDBAccess::IsMergeCursorEOF() {
-  try {
-    return m_pMergeCursor && m_pMergeCursor.IsEOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] { return (BOOL)(m_pMergeCursor && m_pMergeCursor.IsEOF()); });
 }
 
 int CDBAccess::GetMergeCursorPosition() {
-  try {
-    return m_pMergeCursor ? (int)m_pMergeCursor.GetAbsolutePosition() : -1;
-  } catch (const CWxDbError&) {
-    return -1;
-  }
+  return Quietly<int>(-1, [&] { return m_pMergeCursor ? (int)m_pMergeCursor.GetAbsolutePosition() : -1; });
 }
 
 int CDBAccess::GetFieldCount() {
-  try {
-    return m_pRecordset ? (int)m_pRecordset.GetFieldCount() : -1;
-  } catch (const CWxDbError&) {
-    return -1;
-  }
+  return Quietly<int>(-1, [&] { return m_pRecordset ? (int)m_pRecordset.GetFieldCount() : -1; });
 }
 
 CString CDBAccess::GetFieldName(int nField) {
@@ -194,19 +168,15 @@ BOOL CDBAccess::IsCurrentRecordDeleted() {
 }
 
 BOOL CDBAccess::CurrentInMain() {
-  try {
-    return m_bRecordsetOpen && m_bConnected && m_pRecordset && !m_pRecordset.IsBOF() && !m_pRecordset.IsEOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] {
+    return (BOOL)(m_bRecordsetOpen && m_bConnected && m_pRecordset && !m_pRecordset.IsBOF() && !m_pRecordset.IsEOF());
+  });
 }
 
 BOOL CDBAccess::CurrentInMergeCursor() {
-  try {
-    return m_bConnected && m_pMergeCursor && !m_pMergeCursor.IsBOF() && !m_pMergeCursor.IsEOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Quietly<BOOL>(FALSE, [&] {
+    return (BOOL)(m_bConnected && m_pMergeCursor && !m_pMergeCursor.IsBOF() && !m_pMergeCursor.IsEOF());
+  });
 }
 
 // ---------------------------------------------------------------------------

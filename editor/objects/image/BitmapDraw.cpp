@@ -309,14 +309,8 @@ BOOL CBitmapObj::DrawQuickTwoColour(CDC* pDC, const RECT& rcDest, const RECT& rc
   ::DeleteObject(hSource);
   if (pSized == NULL) return FALSE;
   MONO_SETTINGS settings;
-  memset(&settings, 0, sizeof(settings));
-  settings.nMethod = 1;
-  settings.nDitherPattern = 1;
-  settings.wThreshold = 128;
-  settings.nGamma = 100;
-  settings.byRed = 30;
-  settings.byGreen = 59;
-  settings.byBlue = 11;
+  SetDefaultMonoSettings(&settings);
+  settings.nMethod = MONO_METHOD_DIFFUSION;
   BYTE* pMono = CMonoConverter(&settings, NULL).Convert(pSized, DibBlockSize(pSized));
   DibFree(pSized);
   if (pMono == NULL) return FALSE;

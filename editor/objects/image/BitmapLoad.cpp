@@ -207,14 +207,7 @@ void CBitmapObj::SetImageFromBitmap(HBITMAP hBitmap, const RECT& rc, BOOL bTwoCo
   ::DeleteObject(hBitmap);
   if (pDib != NULL && bTwoColour) {
     MONO_SETTINGS settings;
-    memset(&settings, 0, sizeof(settings));
-    settings.nMethod = 0;
-    settings.nDitherPattern = 1;
-    settings.wThreshold = 128;
-    settings.nGamma = 100;
-    settings.byRed = 30;
-    settings.byGreen = 59;
-    settings.byBlue = 11;
+    SetDefaultMonoSettings(&settings);
     BYTE* pMono = CMonoConverter(&settings, NULL).Convert(pDib, DibBlockSize(pDib));
     if (pMono != NULL) {
       // The converter's block comes from the process heap; pictures live in

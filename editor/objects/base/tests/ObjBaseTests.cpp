@@ -19,6 +19,7 @@
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/shapes/DrawDlg.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/ArchiveSupport.h"
 
 namespace {
 
@@ -31,35 +32,6 @@ void Put16(Bytes& b, unsigned v) {
 void Put32(Bytes& b, unsigned v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
-}
-
-Bytes StoreObject(CWxObj& obj) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    obj.Serialize(ar);
-    ar.Close();
-  }
-  ULONGLONG n = file.GetLength();
-  BYTE* p = file.Detach();
-  Bytes b(p, p + n);
-  free(p);
-  return b;
-}
-
-// Loads the bytes into obj; answers false when the archive threw.
-bool LoadObject(CWxObj& obj, const Bytes& bytes) {
-  CMemFile file(const_cast<BYTE*>(bytes.data()), (UINT)bytes.size());
-  bool ok = true;
-  try {
-    CArchive ar(&file, CArchive::load);
-    obj.Serialize(ar);
-    ar.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ok = false;
-  }
-  return ok;
 }
 
 // The common record of the hand-made object below.
@@ -157,10 +129,10 @@ TEST_F(ObjBase, StoredRecordMatchesHandLayout) {
   CWxObj obj;
   MakeHandObject(obj);
   Bytes expected = HandRecord(0xFFFFFF, 13, 3, 1, 0, true);
-  EXPECT_EQ(expected, StoreObject(obj));
+  EXPECT_EQ(expected, StoreToBytes(obj));
 
   CWxObj loaded;
-  ASSERT_TRUE(LoadObject(loaded, expected));
+  ASSERT_TRUE(LoadFromBytes(loaded, expected));
   EXPECT_TRUE(::EqualRect(&obj.m_rect, &loaded.m_rect));
   EXPECT_EQ(3, loaded.m_nKind);
   EXPECT_EQ(0x00112233u, loaded.m_logpen.lopnColor);
@@ -173,7 +145,7 @@ TEST_F(ObjBase, StoredRecordMatchesHandLayout) {
   EXPECT_STREQ("Ab", loaded.m_strName);
   EXPECT_EQ(nullptr, loaded.m_pField);
   // Store -> load -> store gives the same bytes.
-  EXPECT_EQ(expected, StoreObject(loaded));
+  EXPECT_EQ(expected, StoreToBytes(loaded));
 }
 
 TEST_F(ObjBase, LoadingConvertsOlderValues) {
@@ -201,7 +173,7 @@ TEST_F(ObjBase, LoadingConvertsOlderValues) {
     CWxObj obj;
     obj.m_strName = "old";
     obj.m_nAnchor = 7;
-    ASSERT_TRUE(LoadObject(obj, HandRecord(c.back, c.rop, c.kind, c.brushStyle, c.hatch, c.ext)));
+    ASSERT_TRUE(LoadFromBytes(obj, HandRecord(c.back, c.rop, c.kind, c.brushStyle, c.hatch, c.ext)));
     EXPECT_EQ(c.wantRop, obj.m_nRop);
     EXPECT_EQ(c.wantBrush, obj.m_logbrush.lbStyle);
     EXPECT_EQ(c.wantKind, obj.m_nKind);
@@ -229,7 +201,7 @@ TEST_F(ObjBase, ExtensionOfOtherLengths) {
     b.push_back('Z');
     b.push_back(0);
     CWxObj obj;
-    ASSERT_TRUE(LoadObject(obj, b));
+    ASSERT_TRUE(LoadFromBytes(obj, b));
     EXPECT_EQ(len >= 1 ? 7u : 0u, obj.m_dwFlags);
     EXPECT_EQ(len >= 2 ? 4 : 1, obj.m_nAnchor);
     EXPECT_EQ(len >= 6 ? 0x44332211u : 0u, obj.m_dwLink);
@@ -243,7 +215,7 @@ TEST_F(ObjBase, TruncatedRecordThrows) {
     SCOPED_TRACE(cut);
     Bytes b(full.begin(), full.begin() + cut);
     CWxObj obj;
-    EXPECT_FALSE(LoadObject(obj, b));
+    EXPECT_FALSE(LoadFromBytes(obj, b));
   }
 }
 
@@ -590,7 +562,7 @@ TEST_F(ObjBase, FieldNumberThroughTheDocumentsMergeEngine) {
   CDBFieldItem copy;  // a copy of the engine's item, found by name
   copy.m_strName = "Name";
   obj.m_pField = &copy;
-  Bytes b = StoreObject(obj);
+  Bytes b = StoreToBytes(obj);
   Bytes expected = HandRecord(0xFFFFFF, 13, 3, 1, 0, true);
   expected[54] = 2;  // field number: position 1 plus 1
   EXPECT_EQ(expected, b);
@@ -612,7 +584,7 @@ TEST_F(ObjBase, FieldNumberThroughTheDocumentsMergeEngine) {
   }
   // A field no longer in the list is stored as 0.
   copy.m_strName = "Gone";
-  Bytes gone = StoreObject(obj);
+  Bytes gone = StoreToBytes(obj);
   EXPECT_EQ(0, gone[54]);
   delete pDoc;
   AfxOleSetUserCtrl(bOldUserCtrl);

@@ -10,38 +10,11 @@
 #include "editor/objects/shapes/PolyObj.h"
 #include "editor/objects/shapes/ShapePainter.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/ArchiveSupport.h"
 
 namespace {
 
 typedef std::vector<BYTE> Bytes;
-
-Bytes StorePoly(CPolyObj& obj) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    obj.Serialize(ar);
-    ar.Close();
-  }
-  ULONGLONG n = file.GetLength();
-  BYTE* p = file.Detach();
-  Bytes b(p, p + n);
-  free(p);
-  return b;
-}
-
-bool LoadPoly(CPolyObj& obj, const Bytes& bytes) {
-  CMemFile file(const_cast<BYTE*>(bytes.data()), (UINT)bytes.size());
-  bool ok = true;
-  try {
-    CArchive ar(&file, CArchive::load);
-    obj.Serialize(ar);
-    ar.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ok = false;
-  }
-  return ok;
-}
 
 void Put16(Bytes& b, int v) {
   b.push_back((BYTE)(v & 0xFF));
@@ -233,7 +206,7 @@ TEST_F(PolyObjTest, ArchiveBytesVersionZeroAndCountAboveCapacity) {
   obj.m_nArrowEnd = 19;
   POINT pts[3] = {{10, 20}, {110, 20}, {110, 220}};
   for (const POINT& p : pts) obj.AddPoint(p, NULL, FALSE);
-  Bytes b = StorePoly(obj);
+  Bytes b = StoreToBytes(obj);
   // The own part is the tail: 14 bytes, the reference rectangle, 3 points.
   Bytes tail;
   Put16(tail, 1);
@@ -251,7 +224,7 @@ TEST_F(PolyObjTest, ArchiveBytesVersionZeroAndCountAboveCapacity) {
   EXPECT_EQ(tail, Bytes(b.end() - tail.size(), b.end()));
 
   CPolyObj back;
-  ASSERT_TRUE(LoadPoly(back, b));
+  ASSERT_TRUE(LoadFromBytes(back, b));
   EXPECT_EQ(WXPOLY_POLYLINE, back.m_nPolyKind);
   EXPECT_EQ(16, back.m_nArrowBegin);
   EXPECT_EQ(19, back.m_nArrowEnd);
@@ -264,7 +237,7 @@ TEST_F(PolyObjTest, ArchiveBytesVersionZeroAndCountAboveCapacity) {
   old[off] = 0;
   old[off + 10] = 1;
   CPolyObj zero;
-  ASSERT_TRUE(LoadPoly(zero, old));
+  ASSERT_TRUE(LoadFromBytes(zero, old));
   EXPECT_EQ(1, zero.m_nArrowBegin);
   EXPECT_EQ(1, zero.m_nArrowEnd);
   EXPECT_EQ(3, zero.m_nPoints);
@@ -274,7 +247,7 @@ TEST_F(PolyObjTest, ArchiveBytesVersionZeroAndCountAboveCapacity) {
   // Cut short inside the points: an error, no crash.
   Bytes cut(b.begin(), b.end() - 6);
   CPolyObj shortObj;
-  EXPECT_FALSE(LoadPoly(shortObj, cut));
+  EXPECT_FALSE(LoadFromBytes(shortObj, cut));
 
   CWxObj* pClone = obj.Clone();
   CPolyObj* pPoly = DYNAMIC_DOWNCAST(CPolyObj, pClone);

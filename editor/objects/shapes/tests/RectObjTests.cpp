@@ -8,38 +8,12 @@
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/objects/shapes/ShapePainter.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/ArchiveSupport.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
 
 typedef std::vector<BYTE> Bytes;
-
-Bytes StoreObj(CWxObj& obj) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    obj.Serialize(ar);
-    ar.Close();
-  }
-  ULONGLONG n = file.GetLength();
-  BYTE* p = file.Detach();
-  Bytes b(p, p + n);
-  free(p);
-  return b;
-}
-
-bool LoadObj(CWxObj& obj, const Bytes& bytes) {
-  CMemFile file(const_cast<BYTE*>(bytes.data()), (UINT)bytes.size());
-  bool ok = true;
-  try {
-    CArchive ar(&file, CArchive::load);
-    obj.Serialize(ar);
-    ar.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ok = false;
-  }
-  return ok;
-}
 
 RECT Rc(int l, int t, int r, int b) {
   RECT rc = {l, t, r, b};
@@ -120,16 +94,16 @@ TEST_F(ShapeObjTest, RegionHitsArchiveAndOlderRecord) {
   r.m_nShape = WXRECT_ROUNDRECT;
   r.m_nCornerWidth = 70;
   r.m_nCornerHeight = 0x12345;
-  Bytes b = StoreObj(r);
+  Bytes b = StoreToBytes(r);
   const BYTE tail[12] = {0, 0, 1, 0, 70, 0, 0, 0, 0x45, 0x23, 0x01, 0};
   ASSERT_GE(b.size(), sizeof(tail));
   EXPECT_EQ(Bytes(tail, tail + 12), Bytes(b.end() - 12, b.end()));
   CRectObj back;
-  ASSERT_TRUE(LoadObj(back, b));
+  ASSERT_TRUE(LoadFromBytes(back, b));
   EXPECT_EQ(WXRECT_ROUNDRECT, back.m_nShape);
   EXPECT_EQ(70, back.m_nCornerWidth);
   EXPECT_EQ(0x12345, back.m_nCornerHeight);
-  EXPECT_FALSE(LoadObj(back, Bytes(b.begin(), b.end() - 3)));
+  EXPECT_FALSE(LoadFromBytes(back, Bytes(b.begin(), b.end() - 3)));
 
   BYTE page[WXLEGACY_PAGE_RECORD_SIZE] = {};
   DWORD dwRes = 720;
@@ -262,51 +236,17 @@ TEST_F(ShapeObjTest, LevelHandlesLimitsBandAndArchive) {
 
   s.m_nWaveKind = WXWAVE_ARC;
   s.m_nPeakLevel = 7;
-  Bytes b = StoreObj(s);
+  Bytes b = StoreToBytes(s);
   const BYTE tail[12] = {0, 0, 1, 0, 50, 0, 7, 0, 1, 0, 0, 0};
   EXPECT_EQ(Bytes(tail, tail + 12), Bytes(b.end() - 12, b.end()));
   CSineObj back;
-  ASSERT_TRUE(LoadObj(back, b));
+  ASSERT_TRUE(LoadFromBytes(back, b));
   EXPECT_EQ(50, back.m_nBaseLevel);
   EXPECT_EQ(7, back.m_nPeakLevel);
   EXPECT_EQ(WXWAVE_ARC, back.m_nWaveKind);
 }
 
 namespace {
-
-// A 32-bit DIB section in a memory DC, white, MM_TEXT.
-class CDrawCanvas {
- public:
-  CDrawCanvas(int cx, int cy) : m_cx(cx) {
-    m_dc.CreateCompatibleDC(NULL);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_hbm = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hbm);
-    RECT rc = {0, 0, cx, cy};
-    ::FillRect(m_dc.m_hDC, &rc, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-  }
-  ~CDrawCanvas() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hbm);
-  }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    DWORD v = m_pBits[y * m_cx + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  CDC m_dc;
-
- private:
-  int m_cx;
-  HBITMAP m_hbm;
-  HGDIOBJ m_hOld;
-  DWORD* m_pBits = nullptr;
-};
 
 void SetPen(CWxObj& obj, int nStyle, int nWidth, COLORREF cr) {
   obj.m_logpen.lopnStyle = nStyle;
@@ -321,7 +261,7 @@ void SetPen(CWxObj& obj, int nStyle, int nWidth, COLORREF cr) {
 // the object's pen and brush in, the painter strokes with them.
 TEST_F(ShapeObjTest, ShapesDrawThroughTheirDrawSlot) {
   const COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
-  CDrawCanvas canvas(400, 400);
+  CPixelCanvas canvas(400, 400);
   CRectObj ellipse(Rc(20, 20, 220, 120));
   ellipse.m_nShape = WXRECT_ELLIPSE;
   SetPen(ellipse, PS_DASH, 6, kBlue);

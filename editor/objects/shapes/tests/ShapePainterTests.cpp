@@ -12,43 +12,16 @@
 #include <vector>
 
 #include "editor/objects/shapes/ShapePainter.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
 
-// A 32-bit DIB section in a memory DC, white, MM_TEXT.
-class CCanvas {
+// The white pixel canvas with measures of the pens' ink.
+class CCanvas : public CPixelCanvas {
  public:
-  CCanvas(int cx, int cy) : m_cx(cx), m_cy(cy) {
-    m_dc.CreateCompatibleDC(NULL);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_hbm = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hbm);
-    RECT rc = {0, 0, cx, cy};
-    ::FillRect(m_dc.m_hDC, &rc, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-  }
-  ~CCanvas() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hbm);
-  }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return RGB(255, 255, 255);
-    DWORD v = m_pBits[y * m_cx + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
+  CCanvas(int cx, int cy) : CPixelCanvas(cx, cy) {}
   // Ink is the pens' black; fills use other colours.
   bool Ink(int x, int y) { return At(x, y) == RGB(0, 0, 0); }
-  int Count(COLORREF cr) {
-    int n = 0;
-    for (int y = 0; y < m_cy; ++y)
-      for (int x = 0; x < m_cx; ++x) n += At(x, y) == cr;
-    return n;
-  }
   int InkCount() { return Count(RGB(0, 0, 0)); }
   // Lengths of the alternating ink and paper runs along a row from x0 to x1
   // (exclusive), from the first ink pixel to the last.
@@ -81,7 +54,7 @@ class CCanvas {
   // Ink rows of a column (first and last), -1 when none.
   void InkSpanInColumn(int x, int& nFirst, int& nLast) {
     nFirst = nLast = -1;
-    for (int y = 0; y < m_cy; ++y)
+    for (int y = 0; y < Height(); ++y)
       if (Ink(x, y)) {
         if (nFirst < 0) nFirst = y;
         nLast = y;
@@ -89,29 +62,29 @@ class CCanvas {
   }
   int InkWidthInRow(int y) {
     int n = 0;
-    for (int x = 0; x < m_cx; ++x) n += Ink(x, y);
+    for (int x = 0; x < Width(); ++x) n += Ink(x, y);
     return n;
   }
   // A 24-bit bottom-up BMP at 720 dots per inch.
   void Save(const std::string& path) {
     ::GdiFlush();
-    int nStride = (m_cx * 3 + 3) & ~3;
+    int nStride = (Width() * 3 + 3) & ~3;
     BITMAPFILEHEADER fh = {};
     BITMAPINFOHEADER ih = {};
     ih.biSize = sizeof(ih);
-    ih.biWidth = m_cx;
-    ih.biHeight = m_cy;
+    ih.biWidth = Width();
+    ih.biHeight = Height();
     ih.biPlanes = 1;
     ih.biBitCount = 24;
-    ih.biSizeImage = (DWORD)(nStride * m_cy);
+    ih.biSizeImage = (DWORD)(nStride * Height());
     ih.biXPelsPerMeter = ih.biYPelsPerMeter = 28346;
     fh.bfType = 0x4D42;
     fh.bfOffBits = sizeof(fh) + sizeof(ih);
     fh.bfSize = fh.bfOffBits + ih.biSizeImage;
     std::vector<BYTE> data(ih.biSizeImage);
-    for (int y = 0; y < m_cy; ++y)
-      for (int x = 0; x < m_cx; ++x) {
-        DWORD v = m_pBits[(m_cy - 1 - y) * m_cx + x];
+    for (int y = 0; y < Height(); ++y)
+      for (int x = 0; x < Width(); ++x) {
+        DWORD v = Bits()[(Height() - 1 - y) * Width() + x];
         BYTE* p = &data[y * nStride + x * 3];
         p[0] = (BYTE)(v & 0xFF);
         p[1] = (BYTE)((v >> 8) & 0xFF);
@@ -124,13 +97,6 @@ class CCanvas {
     fwrite(data.data(), 1, data.size(), f);
     fclose(f);
   }
-  CDC m_dc;
-
- private:
-  int m_cx, m_cy;
-  HBITMAP m_hbm;
-  HGDIOBJ m_hOld;
-  DWORD* m_pBits = nullptr;
 };
 
 // Selects a pen and a brush made like CObjDrawContext does for the test's

@@ -7,27 +7,14 @@ import subprocess
 import sys
 import tempfile
 
+from PIL import Image
+
 
 def read_pgm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    parts = []
-    pos = 0
-    while len(parts) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        parts.append(data[pos:end])
-        pos = end
-    pos += 1
-    w, h, maxval = int(parts[1]), int(parts[2]), int(parts[3])
-    assert parts[0] == b"P5" and maxval < 256
-    return w, h, data[pos:pos + w * h]
+    """Width, height and the grey bytes of a picture ghostscript wrote."""
+    with Image.open(path) as im:
+        grey = im.convert("L")
+        return grey.width, grey.height, grey.tobytes()
 
 
 def main():
