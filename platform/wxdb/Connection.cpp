@@ -173,6 +173,7 @@ HRESULT CConnection::BeginTrans(long* pnLevel) {
   HRESULT hr = m_session->Exec("BEGIN");
   if (FAILED(hr)) return hr;
   m_nTransLevel = 1;
+  m_session->BeginJournal();
   if (pnLevel) *pnLevel = 1;
   return Ok();
 }
@@ -181,6 +182,7 @@ HRESULT CConnection::CommitTrans() {
   if (!m_session || m_nTransLevel == 0) return Fail(WXDB_E_PROVIDER, L"No transaction is active.");
   HRESULT hr = m_session->Exec("COMMIT");
   if (FAILED(hr)) return hr;
+  m_session->EndJournal(false);
   m_nTransLevel = 0;
   return Ok();
 }
@@ -189,6 +191,7 @@ HRESULT CConnection::RollbackTrans() {
   if (!m_session || m_nTransLevel == 0) return Fail(WXDB_E_PROVIDER, L"No transaction is active.");
   HRESULT hr = m_session->Exec("ROLLBACK");
   if (FAILED(hr)) return hr;
+  m_session->EndJournal(true);
   m_nTransLevel = 0;
   return Ok();
 }

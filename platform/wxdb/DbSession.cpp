@@ -675,6 +675,7 @@ HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>&
   rc = sqlite3_step(st.p);
   if (rc != SQLITE_DONE) return SqlError(rc);
   if (sqlite3_changes(m_db) == 0) return Fail(DB_E_DELETEDROW, L"The record has been deleted.", kEngine);
+  Note(CRowChange::Updated, store, &row);
   return RereadRow(store, row);
 }
 
@@ -705,6 +706,7 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
   row->rowid = sqlite3_last_insert_rowid(m_db);
   HRESULT hr = RereadRow(store, *row);
   if (FAILED(hr)) return hr;
+  Note(CRowChange::Inserted, store, row.get());
   *ppRow = row;
   return S_OK;
 }
@@ -717,7 +719,9 @@ HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
   if (rc != SQLITE_OK) return SqlError(rc);
   sqlite3_bind_int64(st.p, 1, row.rowid);
   rc = sqlite3_step(st.p);
-  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+  if (rc != SQLITE_DONE) return SqlError(rc);
+  Note(CRowChange::Deleted, store, &row);
+  return S_OK;
 }
 
 HRESULT CSession::Tables(std::vector<CTableInfo>* pTables) {
@@ -900,6 +904,46 @@ HRESULT CSession::Compact(const std::wstring& destination) {
   sqlite3_bind_text(st.p, 1, d.c_str(), -1, SQLITE_TRANSIENT);
   rc = sqlite3_step(st.p);
   return rc == SQLITE_DONE ? S_OK : SqlError(rc, L"Cannot compact into '" + destination + L"'");
+}
+
+void CSession::Note(CRowChange::Kind kind, CRowStore& store, CRow* row) {
+  if (!m_bJournal) return;
+  CRowChange c{kind, store.weak_from_this(), row, {}};
+  if (kind == CRowChange::Updated) c.oldValues = row->values;
+  m_journal.push_back(std::move(c));
+}
+
+void CSession::BeginJournal() {
+  m_journal.clear();
+  m_bJournal = true;
+}
+
+void CSession::EndJournal(bool bRollBack) {
+  m_bJournal = false;
+  std::vector<CRowChange> journal;
+  journal.swap(m_journal);
+  if (!bRollBack) return;
+  // Latest change first, so that a row changed twice ends as it began.
+  for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+    std::shared_ptr<CRowStore> store = it->store.lock();
+    if (!store) continue;  // no record set shows these rows any more
+    bool member = false;
+    for (const auto& r : store->rows)
+      if (r.get() == it->row) member = true;
+    if (!member) continue;
+    switch (it->kind) {
+      case CRowChange::Inserted:
+        it->row->deleted = true;
+        break;
+      case CRowChange::Deleted:
+        it->row->deleted = false;
+        break;
+      case CRowChange::Updated:
+        it->row->values = it->oldValues;
+        break;
+    }
+    store->version++;  // every view over these rows is rebuilt
+  }
 }
 
 }  // namespace wxdb

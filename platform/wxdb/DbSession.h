@@ -34,7 +34,7 @@ struct CRow {
 
 class CSession;
 
-struct CRowStore {
+struct CRowStore : std::enable_shared_from_this<CRowStore> {
   std::shared_ptr<CSession> session;
   std::vector<CColumn> columns;
   std::vector<std::shared_ptr<CRow>> rows;
@@ -75,6 +75,12 @@ class CSession {
                     std::shared_ptr<CRow>* ppRow);
   HRESULT DeleteRow(CRowStore& store, CRow& row);
 
+  // A transaction of the connection. While one is active the row writes
+  // above are noted, so that a rollback also takes them back in the rows
+  // that record sets and their clones show.
+  void BeginJournal();
+  void EndJournal(bool bRollBack);
+
   // Catalog.
   struct CTableInfo {
     std::wstring name, type;
@@ -109,6 +115,16 @@ class CSession {
   bool m_bHdr = true;
   int m_nMaxScanRows = 0;
   std::set<std::wstring> m_loaded;  // text tables already loaded (lower case)
+
+  struct CRowChange {
+    enum Kind { Inserted, Updated, Deleted } kind;
+    std::weak_ptr<CRowStore> store;
+    CRow* row;
+    std::vector<CVar> oldValues;  // Updated only
+  };
+  void Note(CRowChange::Kind kind, CRowStore& store, CRow* row);
+  bool m_bJournal = false;
+  std::vector<CRowChange> m_journal;
 };
 
 }  // namespace wxdb

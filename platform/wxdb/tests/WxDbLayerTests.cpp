@@ -462,6 +462,52 @@ DWORD Advise(IWxDbRecordset* rs, IUnknown* sink) {
 
 }  // namespace
 
+// A rolled-back transaction takes its row changes back in the record sets
+// too, not only in the file: the set that made them, a clone and a fresh
+// set read from the file all show the rows as they were.
+TEST_F(WxDbFixture, RollbackTakesBackTheRowsRecordSetsShow) {
+  auto codes = [](CWxRecordset& rs) {
+    std::wstring out;
+    long code = rs.FieldIndex(L"Code"), price = rs.FieldIndex(L"Price");
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) out += rs.GetText(code) + L"=" + rs.GetText(price) + L" ";
+    return out;
+  };
+  const std::wstring before = L"A1=1.5 B2=2.5 C3=3.5 D4=4.5 ";
+  CWxRecordset rs = Open(L"SELECT * FROM [Items]");
+  CWxRecordset clone = rs.Clone(adLockReadOnly);
+  rs.MoveNext();
+  double bmB2 = rs.GetBookmark();
+  m_conn.BeginTrans();
+  Put(rs, L"Price", Num(8));  // B2 changed twice, then deleted
+  rs.Update();
+  Put(rs, L"Price", Num(9));
+  rs.Update();
+  rs.Delete();
+  rs.MoveNext();
+  Put(rs, L"Price", Num(7));  // C3 changed
+  rs.Update();
+  AddItem(rs, L"E5", L"new", 5.5, nullptr);
+  EXPECT_EQ(L"A1=1.5 C3=7 D4=4.5 E5=5.5 ", codes(clone));
+  m_conn.RollbackTrans();
+  EXPECT_EQ(before, codes(rs));
+  EXPECT_EQ(before, codes(clone));
+  CWxRecordset fresh = Open(L"SELECT * FROM [Items]");
+  EXPECT_EQ(before, codes(fresh));
+  rs.SetBookmark(bmB2);  // the row is back with its bookmark
+  EXPECT_EQ(L"B2", rs.GetText(rs.FieldIndex(L"Code")));
+  // A committed transaction keeps its changes, and a later rollback of
+  // another one leaves them alone.
+  m_conn.BeginTrans();
+  rs.Delete();
+  m_conn.CommitTrans();
+  m_conn.BeginTrans();
+  m_conn.RollbackTrans();
+  const std::wstring after = L"A1=1.5 C3=3.5 D4=4.5 ";
+  EXPECT_EQ(after, codes(rs));
+  EXPECT_EQ(after, codes(clone));
+  EXPECT_EQ(after, codes(fresh = Open(L"SELECT * FROM [Items]")));
+}
+
 TEST_F(WxDbFixture, EventsInOrderAndUnwantedOnesStop) {
   CWxRecordset rs = Open(L"SELECT * FROM [Items]");
   CWxRecordset clone = rs.Clone();
