@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include "editor/database/DBAccess.h"
-#include "editor/database/DBCurrency.h"
 #include "editor/database/DBDateTimeFormats.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
@@ -76,7 +75,7 @@ CString SystemText(const VARIANT& value) {
 }
 
 CString CurrencyText(CY cur) {
-  CString text = CDBCurrency(cur).Format(LOCALE_NOUSEROVERRIDE, LANG_USER_DEFAULT);
+  CString text = COleCurrency(cur).Format(LOCALE_NOUSEROVERRIDE, LANG_USER_DEFAULT);
   if (text.IsEmpty()) return text;
   char sep[10] = "";
   ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, sep, sizeof(sep));

@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include "editor/database/DBAccess.h"
-#include "editor/database/DBCurrency.h"
 #include "editor/database/DBDoc.h"
 
 namespace {
@@ -103,9 +102,9 @@ BOOL ParseTypedCurrency(const CString& text, CY& cur) {
   if (!sep.IsEmpty()) plain.Remove(sep[0]);
   plain.Remove(' ');
   if (!symbol.IsEmpty()) plain.Replace(symbol, "");
-  CDBCurrency value;
-  if (!value.Parse(plain, 0, LANG_USER_DEFAULT)) return FALSE;
-  cur = value.Value();
+  COleCurrency value;
+  if (!value.ParseCurrency(plain, 0, LANG_USER_DEFAULT)) return FALSE;
+  cur = value.m_cur;
   return TRUE;
 }
 
@@ -168,7 +167,7 @@ BOOL CDBAccess::MatchWholeField(int nColumn, const CString& strText, BOOL bMatch
     foldedText.Remove(' ');
     if (!symbol.IsEmpty()) foldedText.Replace(symbol, "");
     CString decimal = LocaleText(LOCALE_SDECIMAL);
-    CString money = Fold(CDBCurrency(v.cyVal).Format(0, LANG_USER_DEFAULT), kFoldKeepCase);
+    CString money = Fold(COleCurrency(v.cyVal).Format(0, LANG_USER_DEFAULT), kFoldKeepCase);
     if (!decimal.IsEmpty() && money.Find(decimal) < 0) {
       money += decimal;
       money += CString('0', atoi(LocaleText(LOCALE_ICURRDIGITS)));
@@ -215,7 +214,7 @@ BOOL CDBAccess::BuildSearchFilter(const CString& strText, const CUIntArray& aCol
       // by value: the text itself would never be LIKE the stored number.
       CY cur;
       if (!ParseTypedCurrency(strText, cur)) continue;
-      CString number = CDBCurrency(cur).Format(LOCALE_NOUSEROVERRIDE, MAKELCID(0x0409, SORT_DEFAULT));
+      CString number = COleCurrency(cur).Format(LOCALE_NOUSEROVERRIDE, MAKELCID(0x0409, SORT_DEFAULT));
       condition = BracketName(name) + L" = " + Wide(number);
     } else if (bWholeField) {
       if ((IsNumericType(nType) || IsDateType(nType)) && !FitsType(text, nType)) continue;

@@ -236,5 +236,27 @@ class FW_API COleDateTime {
   DateTimeStatus m_status;
 };
 
+// A currency value (the 64-bit scaled integer of a VT_CY, four decimals)
+// with its text for a locale: with the locale's defaults
+// (LOCALE_NOUSEROVERRIDE) or with the user's overrides (0).
+class FW_API COleCurrency {
+ public:
+  enum CurrencyStatus { valid = 0, invalid = 1, null = 2 };
+
+  COleCurrency() : m_status(valid) { m_cur.int64 = 0; }
+  COleCurrency(CURRENCY cySrc) : m_cur(cySrc), m_status(valid) {}
+
+  // The value as the system's conversion writes it (no grouping, the
+  // locale's decimal separator); empty when null or invalid.
+  CString Format(DWORD dwFlags = 0, LCID lcid = LANG_USER_DEFAULT) const;
+  // Reads a text the system's conversion accepts; false, the status
+  // invalid and the value 0 when it does not.
+  bool ParseCurrency(LPCTSTR lpszCurrency, DWORD dwFlags = 0, LCID lcid = LANG_USER_DEFAULT);
+  CurrencyStatus GetStatus() const { return m_status; }
+
+  CURRENCY m_cur;
+  CurrencyStatus m_status;
+};
+
 #define AFX_OLE_DATETIME_ERROR (-1)
 #define AFX_OLE_DATETIME_HALFSECOND (1.0 / (2.0 * (60.0 * 60.0 * 24.0)))

@@ -537,3 +537,34 @@ CString COleDateTime::Format(LPCTSTR lpszFormat) const {
 }
 
 CString COleDateTime::Format(UINT nFormatID) const { return Format((LPCTSTR)LoadFormat(nFormatID)); }
+
+// ---------------------------------------------------------------------------
+// COleCurrency
+
+CString COleCurrency::Format(DWORD dwFlags, LCID lcid) const {
+  if (m_status != valid) return CString();
+  BSTR bstr = NULL;
+  if (FAILED(::VarBstrFromCy(m_cur, lcid, dwFlags, &bstr)) || bstr == NULL) return CString();
+  CString strResult((LPCWSTR)bstr);
+  ::SysFreeString(bstr);
+  return strResult;
+}
+
+bool COleCurrency::ParseCurrency(LPCTSTR lpszCurrency, DWORD dwFlags, LCID lcid) {
+  m_cur.int64 = 0;
+  m_status = invalid;
+  if (lpszCurrency == NULL) return false;
+  int nWide = ::MultiByteToWideChar(CP_ACP, 0, lpszCurrency, -1, NULL, 0);
+  if (nWide <= 0) return false;
+  BSTR bstr = ::SysAllocStringLen(NULL, (UINT)(nWide - 1));
+  if (bstr == NULL) AfxThrowMemoryException();
+  ::MultiByteToWideChar(CP_ACP, 0, lpszCurrency, -1, bstr, nWide);
+  CURRENCY cy;
+  HRESULT hr = ::VarCyFromStr(bstr, lcid, dwFlags, &cy);
+  ::SysFreeString(bstr);
+  if (hr == E_OUTOFMEMORY) AfxThrowMemoryException();
+  if (FAILED(hr)) return false;
+  m_cur = cy;
+  m_status = valid;
+  return true;
+}

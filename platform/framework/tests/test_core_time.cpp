@@ -149,3 +149,28 @@ TEST(OleDateTime, ParseDateTimeThroughTheSystemParser) {
   EXPECT_FALSE(t.ParseDateTime("not a date", 0, lcidUS));
   EXPECT_EQ(COleDateTime::invalid, t.GetStatus());
 }
+
+TEST(OleCurrency, FormatAndParseWithTheLocalesSeparator) {
+  // 1234.5678 as the scaled integer; the decimal separator as the locale
+  // reports it (German uses a comma).
+  const LCID lcids[] = {MAKELCID(0x0409, SORT_DEFAULT), MAKELCID(0x0407, SORT_DEFAULT)};
+  for (LCID lcid : lcids) {
+    char sep[8] = "";
+    ASSERT_GT(::GetLocaleInfoA(lcid, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, sep, sizeof(sep)), 0);
+    CURRENCY cy;
+    cy.int64 = 12345678;
+    COleCurrency cur(cy);
+    CString want = CString("1234") + sep + "5678";
+    EXPECT_STREQ(want, cur.Format(LOCALE_NOUSEROVERRIDE, lcid)) << lcid;
+    COleCurrency back;
+    EXPECT_TRUE(back.ParseCurrency(want, LOCALE_NOUSEROVERRIDE, lcid)) << lcid;
+    EXPECT_EQ(12345678, back.m_cur.int64);
+    EXPECT_EQ(COleCurrency::valid, back.GetStatus());
+  }
+  COleCurrency bad;
+  EXPECT_FALSE(bad.ParseCurrency("twelve"));
+  EXPECT_EQ(COleCurrency::invalid, bad.GetStatus());
+  EXPECT_EQ(0, bad.m_cur.int64);
+  EXPECT_STREQ("", bad.Format());
+  EXPECT_FALSE(bad.ParseCurrency(NULL));
+}
