@@ -1,0 +1,289 @@
+// Speed of printing one label per record: a CSV of three columns (fixed
+// seed) is opened as a text source in a database document and merged through
+// the merge engine (range of all records, MoveFirst/MoveNext) into a label
+// with two text fields and a bound Code 128. Each label is drawn to one
+// offscreen 300-dpi page (a one-bit DIB section, cleared per label).
+// Reports labels per second, the peak working set and the GDI and user
+// object counts before and after.
+// Usage: editor_merge_bench [records [--pages FOLDER]]   (default 1000)
+// With --pages every page is also written to FOLDER as page_NNNNN.bmp (the
+// check of what is drawn; the time then includes the writing).
+#include <windows.h>
+#include <psapi.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
+#include "editor/database/DBMergeEx.h"
+#include "editor/objects/barcode/BcdObj.h"
+#include "editor/objects/barcode/BcdPanel.h"
+
+namespace {
+
+BOOL BenchAvailable() { return TRUE; }
+
+// A text field of the bench label: takes its bound column's text on merge
+// and draws it with ExtTextOut in a font of its own.
+class CBenchTextObj : public CWxObj {
+ public:
+  CBenchTextObj(const RECT& rect, int nHeight) : CWxObj(rect) {
+    m_font.CreateFont(-nHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  }
+  // Shows text, dates and numbers (the capabilities of a text object).
+  int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+    return nCode == 14 ? 264959 : CWxObj::QueryInfo(nCode, lParam, pOut);
+  }
+  void MergeField(CDBMerge* pMerge, BOOL bPlaceholder) override {
+    if (m_pField == NULL) return;
+    if (bPlaceholder || pMerge == NULL)
+      m_strText = m_pField->GetName();
+    else
+      pMerge->GetFieldValueText(m_strText, m_pField, 0, FALSE);
+  }
+  void Draw(CDC* pDC, UINT /*nFlags*/) override {
+    HDC hdc = pDC->GetSafeHdc();
+    HGDIOBJ hOld = ::SelectObject(hdc, (HFONT)m_font);
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, RGB(0, 0, 0));
+    ::ExtTextOutA(hdc, m_rect.left, m_rect.top, ETO_CLIPPED, &m_rect, m_strText, m_strText.GetLength(), NULL);
+    ::SelectObject(hdc, hOld);
+  }
+  CString m_strText;
+
+ private:
+  CFont m_font;
+};
+
+// Fixed-seed generator so that every run merges the same records.
+struct CBenchRandom {
+  unsigned m_nState = 12345u;
+  unsigned Next() {
+    m_nState = m_nState * 1103515245u + 12345u;
+    return (m_nState >> 16) & 0x7FFF;
+  }
+};
+
+BOOL WriteRecords(const std::string& path, int nRecords) {
+  static const char* const kFirst[] = {"Ann", "Bob", "Cyra", "Dmitri", "Eve", "Farid", "Gus", "Hana"};
+  static const char* const kLast[] = {"Lee", "Ray", "Okafor", "Novak", "Poe", "Quist", "Roe", "Sato"};
+  static const char* const kCity[] = {"Arden", "Bexley", "Corran", "Dunmore", "Elsfield", "Fenwick"};
+  CBenchRandom rnd;
+  std::string text = "Code,Name,City\r\n";
+  char line[160];
+  for (int i = 0; i < nRecords; ++i) {
+    snprintf(line, sizeof(line), "WX%06d%04u,%s %s,%u %s Road %s\r\n", i, rnd.Next() % 10000, kFirst[rnd.Next() % 8],
+             kLast[rnd.Next() % 8], 1 + rnd.Next() % 400, kLast[rnd.Next() % 8], kCity[rnd.Next() % 6]);
+    text += line;
+  }
+  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return FALSE;
+  DWORD put = 0;
+  BOOL bOk = ::WriteFile(h, text.data(), (DWORD)text.size(), &put, NULL) && put == text.size();
+  ::CloseHandle(h);
+  return bOk;
+}
+
+// Writes the one-bit page as a BMP file (top-down rows, as drawn).
+BOOL WritePage(const std::string& path, const BITMAPINFOHEADER& h, const RGBQUAD* pColors, const void* pBits) {
+  const DWORD dwStride = ((DWORD)h.biWidth + 31) / 32 * 4;
+  const DWORD dwBits = dwStride * (DWORD)(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD);
+  fh.bfSize = fh.bfOffBits + dwBits;
+  HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  DWORD put = 0;
+  BOOL bOk = ::WriteFile(hFile, &fh, sizeof(fh), &put, NULL) && ::WriteFile(hFile, &h, sizeof(h), &put, NULL) &&
+             ::WriteFile(hFile, pColors, 2 * sizeof(RGBQUAD), &put, NULL) &&
+             ::WriteFile(hFile, pBits, dwBits, &put, NULL) && put == dwBits;
+  ::CloseHandle(hFile);
+  return bOk;
+}
+
+struct CBenchCounts {
+  DWORD gdi, user;
+  SIZE_T peak;
+};
+
+CBenchCounts TakeCounts() {
+  CBenchCounts c = {};
+  c.gdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  c.user = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+  // Wine answers 0 there, but its handle tables also take a handle's low
+  // word alone, so there the live objects are counted index by index (user
+  // objects as the windows and menus).
+  if (c.gdi == 0)
+    for (UINT_PTR i = 1; i < 0x10000; ++i) c.gdi += ::GetObjectType((HGDIOBJ)i) != 0;
+  if (c.user == 0)
+    for (UINT_PTR i = 1; i < 0x10000; ++i) c.user += ::IsWindow((HWND)i) || ::IsMenu((HMENU)i);
+  PROCESS_MEMORY_COUNTERS pmc = {};
+  pmc.cb = sizeof(pmc);
+  if (::GetProcessMemoryInfo(::GetCurrentProcess(), &pmc, sizeof(pmc))) c.peak = pmc.PeakWorkingSetSize;
+  return c;
+}
+
+// The engine's item for a column, typed as the open source reports it.
+CDBFieldItem* ColumnItem(CDBMergeEx& merge, const char* pszName) {
+  CDBFieldItem probe;
+  probe.m_strName = pszName;
+  probe.m_nKind = 0;
+  probe.m_nType = merge.GetColumnType(pszName);
+  return merge.FindOrAddFieldItem(&probe);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int nRecords = argc > 1 ? atoi(argv[1]) : 1000;
+  std::string pages;
+  if (argc > 3 && strcmp(argv[2], "--pages") == 0) {
+    pages = argv[3];
+    if (!pages.empty() && pages.back() != '\\') pages += '\\';
+    ::CreateDirectoryA(pages.c_str(), NULL);
+  }
+  if (nRecords <= 0 || (argc > 2 && pages.empty())) {
+    printf("usage: editor_merge_bench [records [--pages FOLDER]]\n");
+    return 2;
+  }
+  if (HMODULE hRes = ::LoadLibraryA("Wxres42.dll")) AfxSetResourceHandle(hRes);
+  ::CoInitialize(NULL);
+  const CBenchCounts start = TakeCounts();
+
+  // The records, in a folder of their own under the temp folder.
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  const std::string dir = std::string(szTemp) + "wx_merge_bench\\";
+  ::CreateDirectoryA(dir.c_str(), NULL);
+  const std::string path = dir + "records.csv";
+  if (!WriteRecords(path, nRecords)) {
+    printf("cannot write %s\n", path.c_str());
+    return 1;
+  }
+
+  CBcdPanel* pPanel = new CBcdPanel;
+  AddToPanelList(pPanel);
+  SetBarcodeAvailableCheck(BenchAvailable);
+  if (!pPanel->m_engineLoaded) {
+    printf("the barcode engine is missing\n");
+    return 1;
+  }
+
+  int nResult = 1;
+  int nPrinted = 0, nBuilt = 0;
+  CBenchCounts first = {}, last = {};
+  double seconds = 0;
+  {
+    CDBDoc doc;
+    CDBMergeEx merge;
+    if (!doc.m_pAccess->OpenSource(path.c_str(), "records.csv", "csv", TRUE, TRUE) ||
+        !doc.m_pAccess->OpenTable(L"records#csv", "", 0, "", 0, "", 0, 0, "")) {
+      printf("cannot open the records as a text source\n");
+      return 1;
+    }
+    doc.m_strPath = path.c_str();
+    doc.m_strTable = L"records#csv";
+    CDBFieldSet set;
+    set.m_strDatabasePath = doc.m_strPath;
+    set.m_strTable = "records#csv";
+    set.m_pDBDoc = &doc;
+    if (!merge.BindFieldSet(set) || !merge.HasRecords()) {
+      printf("cannot bind the records\n");
+      return 1;
+    }
+
+    // A 4 x 2 inch label in 1/720 inch: name and address lines, and the
+    // code as a Code 128 below them.
+    RECT rcName = {144, 96, 2736, 336}, rcCity = {144, 360, 2736, 600}, rcCode = {144, 720, 2160, 1296};
+    CBenchTextObj name(rcName, 200), city(rcCity, 160);
+    CBcdObj code(rcCode);
+    code.m_settings.m_nProtocol = 7;
+    code.m_settings.m_nLengthAuto = 1;
+    if (!merge.AssignField(&name, ColumnItem(merge, "Name")) || !merge.AssignField(&city, ColumnItem(merge, "City")) ||
+        !merge.AssignField(&code, ColumnItem(merge, "Code")) || name.m_pField == NULL || code.m_pField == NULL) {
+      printf("cannot bind the objects\n");
+      return 1;
+    }
+    CWxObj* objects[] = {&name, &city, &code};
+
+    const int nDpi = 300, nWidth = 4 * nDpi, nHeight = 2 * nDpi;
+    struct {
+      BITMAPINFOHEADER h;
+      RGBQUAD colors[2];
+    } bmi = {};
+    bmi.h.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.h.biWidth = nWidth;
+    bmi.h.biHeight = -nHeight;
+    bmi.h.biPlanes = 1;
+    bmi.h.biBitCount = 1;
+    bmi.colors[1].rgbRed = bmi.colors[1].rgbGreen = bmi.colors[1].rgbBlue = 255;
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(NULL));
+    void* pBits = NULL;
+    CBitmap page;
+    page.Attach(::CreateDIBSection(dc.GetSafeHdc(), (BITMAPINFO*)&bmi, DIB_RGB_COLORS, &pBits, NULL, 0));
+    HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), (HBITMAP)page);
+    ::SetMapMode(dc.GetSafeHdc(), MM_ANISOTROPIC);
+    ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
+    ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
+    dc.m_bPrinting = TRUE;
+
+    LARGE_INTEGER freq, t0, t1;
+    ::QueryPerformanceFrequency(&freq);
+    ::QueryPerformanceCounter(&t0);
+    const MERGE_RANGE all = {3, 0, 0};
+    if (merge.SetMergeRange(&all)) {
+      const int nCount = merge.GetRangeCount(&all);
+      // The print loop stops after the range's count whatever the cursor does.
+      if (nCount > 0 && merge.MoveFirst()) {
+        do {
+          for (CWxObj* pObj : objects) pObj->MergeField(&merge, FALSE);
+          nBuilt += code.GetStatus() == 7;
+          ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
+          for (CWxObj* pObj : objects) pObj->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+          if (!pages.empty()) {
+            ::GdiFlush();
+            char szName[32];
+            snprintf(szName, sizeof(szName), "page_%05d.bmp", nPrinted + 1);
+            if (!WritePage(pages + szName, bmi.h, bmi.colors, pBits)) printf("cannot write %s\n", szName);
+          }
+          if (++nPrinted == 1) {
+            // The count walks the handle tables: its time is left out.
+            LARGE_INTEGER c0, c1;
+            ::QueryPerformanceCounter(&c0);
+            first = TakeCounts();
+            ::QueryPerformanceCounter(&c1);
+            t0.QuadPart += c1.QuadPart - c0.QuadPart;
+          }
+        } while (nPrinted < nCount && merge.MoveNext());
+      }
+      merge.ResetMergeRange();
+    }
+    ::GdiFlush();
+    ::QueryPerformanceCounter(&t1);
+    last = TakeCounts();
+    seconds = (double)(t1.QuadPart - t0.QuadPart) / (double)freq.QuadPart;
+    ::SelectObject(dc.GetSafeHdc(), hOld);
+    for (CWxObj* pObj : objects) merge.AssignField(pObj, NULL);
+    nResult = (nPrinted == nRecords && nBuilt == nRecords) ? 0 : 1;
+  }
+  SetBarcodeAvailableCheck(NULL);
+  DeleteAllPanels();
+
+  const CBenchCounts end = TakeCounts();
+  printf("%d records, %d labels, %d symbols built, %.2f s, %.1f labels per second\n", nRecords, nPrinted, nBuilt,
+         seconds, seconds > 0 ? nPrinted / seconds : 0.0);
+  printf("peak working set %.1f MiB (%.1f MiB at start)\n", end.peak / 1048576.0, start.peak / 1048576.0);
+  printf("GDI objects: %lu at start, %lu after the first label, %lu after the last, %lu at the end\n",
+         (unsigned long)start.gdi, (unsigned long)first.gdi, (unsigned long)last.gdi, (unsigned long)end.gdi);
+  printf("user objects: %lu at start, %lu after the first label, %lu after the last, %lu at the end\n",
+         (unsigned long)start.user, (unsigned long)first.user, (unsigned long)last.user, (unsigned long)end.user);
+  return nResult;
+}
