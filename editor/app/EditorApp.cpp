@@ -178,6 +178,7 @@ BOOL CEditorApp::InitInstance() {
   pMainFrame->m_nAddinMode = m_nAddinMode;
   pMainFrame->m_bAddinFlag = m_bAddin;
   BOOL bOle = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
+  pMainFrame->m_bEmbeddingOrAutomation = bOle ? 1 : 0;
 
   // 8. Splash window for a plain start.
   CSplashWnd* pSplash = NULL;

@@ -159,6 +159,9 @@ class CDBMerge : public CObject {
   virtual BOOL GoToBookmark(const VARIANT& bookmark);
   virtual BOOL GetBookmark(COleVariant& bookmark);
   virtual BOOL Requery();
+  // The main window's name of Requery, after another program changed the
+  // linked database.
+  BOOL ReloadDatabase() { return Requery(); }
   // "%d/%d" of the current position (0 when unknown) and the record count.
   CString FormatRecordCounter();
   // The first grid row (1 .. rows - 1) marked as selected; 0 when none or

@@ -153,11 +153,13 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
     : m_nAddinMode(0),
       m_bAddinFlag(0),
+      m_bEmbeddingOrAutomation(0),
       m_nInsertMode(1),
       m_hAddinMapping(NULL),
       m_nShownZoom(0),
       m_frameServices(this),
-      m_tapeServices(this) {
+      m_tapeServices(this),
+      m_printServices(this) {
   // A dock that cannot be allocated stays null; creation then fails.
   m_pPropDock = new (std::nothrow) CPropDockBar;
   m_pObjectDock = new (std::nothrow) CObjectDockBar;
@@ -182,6 +184,10 @@ void CMainFrame::UnregisterFrameServices() {
   // Only our own registrations are withdrawn.
   if (GetViewFrameServices() == &m_frameServices) SetViewFrameServices(NULL);
   if (GetViewTapeServices() == &m_tapeServices) SetViewTapeServices(NULL);
+  // The print services answer a default when none is registered; only
+  // ours is withdrawn.
+  CViewPrintServices* pOldPrint = SetViewPrintServices(NULL);
+  if (pOldPrint != &m_printServices) SetViewPrintServices(pOldPrint);
   PFN_VIEW_SHELL_OPEN pfnOld = SetViewShellOpen(NULL);
   if (pfnOld != ShellOpenText) SetViewShellOpen(pfnOld);
 }

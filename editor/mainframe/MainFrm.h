@@ -19,6 +19,7 @@
 #include "editor/panels/PropDockBar.h"
 #include "editor/panels/TextFieldBar.h"
 #include "editor/view/ViewServices.h"
+#include "editor/view/WxViewPrint.h"
 #include "editor/view/ZoomList.h"
 #include "platform/framework/include/afxext.h"
 #include "editor/view/WxView.h"
@@ -92,6 +93,9 @@ class CMainFrame : public CMDIFrameWnd {
   // hand-over consumes the mode.
   int m_nAddinMode;
   int m_bAddinFlag;
+  // Started for embedding or automation (set by the application): a print
+  // job then registers no label in the library.
+  int m_bEmbeddingOrAutomation;
   // The print step of mode 2 (a test may record it instead); FALSE without
   // an active label view.
   static BOOL (*s_pfnAddinPrint)(CMainFrame* pFrame);
@@ -197,6 +201,23 @@ class CMainFrame : public CMDIFrameWnd {
     CMainFrame* m_pFrame;
   };
   CTapeServices m_tapeServices;
+  // What the label views' print job and preview ask of the application:
+  // the add-in flag (cleared when an add-in preview ends), the embedding
+  // state and messages for the property dock.
+  class CPrintServices : public CViewPrintServices {
+   public:
+    explicit CPrintServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
+    BOOL IsAddinFlagSet() override { return m_pFrame->m_bAddinFlag != 0; }
+    void ClearAddinFlag() override { m_pFrame->m_bAddinFlag = 0; }
+    BOOL IsEmbeddingOrAutomation() override { return m_pFrame->m_bEmbeddingOrAutomation != 0; }
+    void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+      m_pFrame->PostToPropertyDock(nMsg, wParam, lParam);
+    }
+
+   private:
+    CMainFrame* m_pFrame;
+  };
+  CPrintServices m_printServices;
   void RegisterViewServices();
   void UnregisterFrameServices();
   BOOL CreateToolBars();

@@ -2,6 +2,7 @@
 // changed database, the add-in set-up program and the add-in hand-over.
 #include <string.h>
 
+#include "editor/database/DBMerge.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
@@ -43,8 +44,19 @@ LRESULT CMainFrame::OnOpenFileAtom(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnDatabaseChanged(WPARAM, LPARAM) {
-  // Every label's merge engine re-reads its database; the reload is the
-  // merge engine's (database issues), so there is nothing to reload yet.
+  // Another editor changed a database: every label of the first template
+  // that is linked re-reads its records. Labels without a link are left
+  // alone (no link is made for them).
+  CWinApp* pApp = AfxGetApp();
+  POSITION posTemplate = pApp != NULL ? pApp->GetFirstDocTemplatePosition() : NULL;
+  CDocTemplate* pTemplate = posTemplate != NULL ? pApp->GetNextDocTemplate(posTemplate) : NULL;
+  if (pTemplate == NULL) return 0;
+  for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;) {
+    CDocument* pDoc = pTemplate->GetNextDoc(pos);
+    if (pDoc == NULL || !pDoc->IsKindOf(RUNTIME_CLASS(CWxDoc))) continue;
+    CDBMerge* pMerge = static_cast<CWxDoc*>(pDoc)->GetDatabaseLink();
+    if (pMerge != NULL) pMerge->ReloadDatabase();
+  }
   return 0;
 }
 

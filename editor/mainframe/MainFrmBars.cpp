@@ -255,6 +255,7 @@ void ShellOpenText(LPCSTR pszText) {
 void CMainFrame::RegisterViewServices() {
   SetViewFrameServices(&m_frameServices);
   SetViewTapeServices(&m_tapeServices);
+  SetViewPrintServices(&m_printServices);
   SetViewShellOpen(ShellOpenText);
 }
 

@@ -10,6 +10,7 @@
 #include "editor/mainframe/MainFrm.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/ViewServices.h"
+#include "editor/view/WxViewPrint.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -253,6 +254,47 @@ TEST_F(MainFrameBars, ViewServicesWhileTheWindowExists) {
   pfn = SetViewShellOpen(NULL);
   EXPECT_NE(&ShellOpenText, pfn);
   SetViewShellOpen(pfn);
+}
+
+TEST_F(MainFrameBars, PrintServicesWhileTheWindowExists) {
+  CViewPrintServices* pPrint = GetViewPrintServices();
+  ASSERT_NE(nullptr, pPrint);
+  // The add-in flag as the frame holds it; the end of an add-in preview
+  // clears it.
+  m_pFrame->m_bAddinFlag = 1;
+  EXPECT_TRUE(pPrint->IsAddinFlagSet());
+  pPrint->ClearAddinFlag();
+  EXPECT_EQ(0, m_pFrame->m_bAddinFlag);
+  EXPECT_FALSE(pPrint->IsAddinFlagSet());
+  EXPECT_FALSE(pPrint->IsEmbeddingOrAutomation());
+  m_pFrame->m_bEmbeddingOrAutomation = 1;
+  EXPECT_TRUE(pPrint->IsEmbeddingOrAutomation());
+  // Messages of the print job reach the property dock.
+  CPropDockBar* pDock = m_pFrame->GetPropertyDock();
+  pPrint->PostToPropertyDock(0x47F, 0x8000, 1);
+  Pump();
+  EXPECT_EQ(0x47Fu, pDock->m_nLastMessage);
+  EXPECT_EQ(0x8000u, pDock->m_wLastParam);
+  EXPECT_EQ(1, (int)pDock->m_lLastParam);
+
+  // Gone with the window: the job's defaults answer again, and another
+  // registration is left in place.
+  m_pFrame->m_bAddinFlag = 1;
+  m_pFrame->DestroyWindow();
+  m_pFrame = nullptr;
+  TestApp().m_pMainWnd = m_pOldMain;
+  pPrint = GetViewPrintServices();
+  EXPECT_FALSE(pPrint->IsAddinFlagSet());
+  EXPECT_FALSE(pPrint->IsEmbeddingOrAutomation());
+  CViewPrintServices other;
+  CViewPrintServices* pOld = SetViewPrintServices(&other);
+  CMainFrame* pFrame = new CMainFrame;
+  ASSERT_TRUE(pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  EXPECT_NE(&other, GetViewPrintServices());
+  SetViewPrintServices(&other);
+  pFrame->DestroyWindow();
+  EXPECT_EQ(&other, GetViewPrintServices());
+  SetViewPrintServices(pOld);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The main window's placement ("WindowPos", read back with Wine's reg.exe),
 // its zoom commands over a real label window, the main splitter's database
 // row (the stored split, the refused row deletion while linked, the
-// next-pane switch) and the add-in hand-over through a real shared block.
+// next-pane switch), the changed-database, printer-change and font-change
+// broadcasts over the labels, and the add-in hand-over through a real shared
+// block.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/app/tests/ProgramRunner.h"
 #include "editor/database/DBMerge.h"
+#include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/mainframe/AddinData.h"
 #include "editor/mainframe/MainFrm.h"
@@ -31,17 +34,42 @@ class CTestGridView : public CView {
 };
 IMPLEMENT_DYNCREATE(CTestGridView, CView)
 
+// A database link that counts how often its records are read again.
+class CRecordingLink : public CDBMerge {
+ public:
+  BOOL Requery() override {
+    m_nRequeries++;
+    return TRUE;
+  }
+  int m_nRequeries = 0;
+};
+
 // A label document whose database link a test switches on and off.
 class CLinkTestDoc : public CWeDoc {
   DECLARE_DYNCREATE(CLinkTestDoc)
  public:
   CDBMerge* GetDatabaseLink() override { return s_bLinked ? &s_link : CWeDoc::GetDatabaseLink(); }
   static BOOL s_bLinked;
-  static CDBMerge s_link;
+  static CRecordingLink s_link;
 };
 IMPLEMENT_DYNCREATE(CLinkTestDoc, CWeDoc)
 BOOL CLinkTestDoc::s_bLinked = FALSE;
-CDBMerge CLinkTestDoc::s_link;
+CRecordingLink CLinkTestDoc::s_link;
+
+// A label view that counts the updates its document sends.
+class CCountingView : public CWeView {
+  DECLARE_DYNCREATE(CCountingView)
+ public:
+  static int s_nUpdates;
+
+ protected:
+  void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override {
+    s_nUpdates++;
+    CWeView::OnUpdate(pSender, lHint, pHint);
+  }
+};
+IMPLEMENT_DYNCREATE(CCountingView, CWeView)
+int CCountingView::s_nUpdates = 0;
 
 namespace {
 
@@ -311,6 +339,107 @@ TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {
   EXPECT_EQ(nUpper, UpperRowHeight(pOther));
   EXPECT_TRUE(pOther->GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CTestGridView)));
   CMainSplitWnd::s_pDatabaseWndClass = pOldGrid;
+}
+
+// While alive, the template is the application's first document template
+// (the list does not own it).
+class ScopedFirstTemplate {
+ public:
+  explicit ScopedFirstTemplate(CDocTemplate* pTemplate) : m_pTemplate(pTemplate) {
+    if (TestApp().m_pDocManager == nullptr) TestApp().m_pDocManager = new CDocManager;
+    TestApp().m_pDocManager->m_templateList.AddHead(pTemplate);
+  }
+  ~ScopedFirstTemplate() {
+    CPtrList& list = TestApp().m_pDocManager->m_templateList;
+    POSITION pos = list.Find(m_pTemplate);
+    if (pos != NULL) list.RemoveAt(pos);
+  }
+
+ private:
+  CDocTemplate* m_pTemplate;
+};
+
+const UINT kDatabaseChanged = 0x491;
+
+TEST_F(LabelWindow, DatabaseChangeReloadsTheLinkedLabelsOfTheFirstTemplate) {
+  CLinkTestDoc::s_link.m_nRequeries = 0;
+  CLinkTestDoc::s_bLinked = TRUE;
+  ASSERT_NE(nullptr, OpenLabel());
+  // The labels' template is not the application's: nothing is reloaded.
+  EXPECT_EQ(0, m_pFrame->SendMessage(kDatabaseChanged, 0, 0));
+  EXPECT_EQ(0, CLinkTestDoc::s_link.m_nRequeries);
+  {
+    ScopedFirstTemplate first(m_pTemplate);
+    // Both labels (sharing the test's link) re-read their records.
+    EXPECT_EQ(0, m_pFrame->SendMessage(kDatabaseChanged, 0, 0));
+    EXPECT_EQ(2, CLinkTestDoc::s_link.m_nRequeries);
+    // Unlinked labels are passed over.
+    CLinkTestDoc::s_bLinked = FALSE;
+    EXPECT_EQ(0, m_pFrame->SendMessage(kDatabaseChanged, 0, 0));
+    EXPECT_EQ(2, CLinkTestDoc::s_link.m_nRequeries);
+    // The engine's own re-read without a linked database fails quietly.
+    CDBMerge unlinked;
+    EXPECT_FALSE(unlinked.ReloadDatabase());
+  }
+}
+
+// The printer and font change broadcasts over the application's labels.
+class LabelWindowBroadcast : public LabelWindow {
+ protected:
+  void SetUp() override {
+    m_pOldViewClass = CMainSplitWnd::s_pLabelViewClass;
+    LabelWindow::SetUp();
+  }
+  void TearDown() override {
+    LabelWindow::TearDown();
+    CMainSplitWnd::s_pLabelViewClass = m_pOldViewClass;
+  }
+  CRuntimeClass* m_pOldViewClass = nullptr;
+};
+
+TEST_F(LabelWindowBroadcast, DevModeChangeRefitsLabelsOfThatPrinterAndTellsTheDock) {
+  ScopedFirstTemplate first(m_pTemplate);
+  CPropDockBar* pDock = m_pFrame->GetPropertyDock();
+  ASSERT_NE(nullptr, pDock);
+  CWxDoc* pDoc = DYNAMIC_DOWNCAST(CWxDoc, m_pDoc);
+  ASSERT_NE(nullptr, pDoc);
+  ASSERT_NE(nullptr, pDoc->GetCurrentSheet());
+  ASSERT_EQ(m_pPrinter->Get(), pDoc->GetCurrentSheet()->GetPrinter());
+
+  // Another printer changed: the label stays as it was; the dock still
+  // gets the current sheet.
+  pDoc->SetModifiedFlag(FALSE);
+  pDock->m_nLastMessage = 0;
+  char szOther[] = "Another Printer";
+  m_pFrame->SendMessage(WM_DEVMODECHANGE, 0, (LPARAM)szOther);
+  EXPECT_FALSE(pDoc->IsModified());
+  EXPECT_EQ(0x479u, pDock->m_nLastMessage);
+  EXPECT_EQ((WPARAM)-2, pDock->m_wLastParam);
+
+  // The label's own printer: it fits its sheet again and is modified.
+  pDock->m_nLastMessage = 0;
+  char szName[260] = "";
+  lstrcpynA(szName, m_pPrinter->Get()->m_szPrinterName, sizeof(szName));
+  m_pFrame->SendMessage(WM_DEVMODECHANGE, 0, (LPARAM)szName);
+  EXPECT_TRUE(pDoc->IsModified());
+  EXPECT_EQ(0x479u, pDock->m_nLastMessage);
+  EXPECT_EQ((WPARAM)-2, pDock->m_wLastParam);
+  pDoc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(LabelWindowBroadcast, FontChangeRefreshesEveryOpenLabel) {
+  // Two labels whose views count their updates.
+  m_pTemplate->CloseAllDocuments(TRUE);
+  CMainSplitWnd::s_pLabelViewClass = RUNTIME_CLASS(CCountingView);
+  ASSERT_NE(nullptr, OpenLabel());
+  ASSERT_NE(nullptr, OpenLabel());
+  // Not the application's template: no label hears of it.
+  CCountingView::s_nUpdates = 0;
+  m_pFrame->SendMessage(WM_FONTCHANGE, 0, 0);
+  EXPECT_EQ(0, CCountingView::s_nUpdates);
+  ScopedFirstTemplate first(m_pTemplate);
+  m_pFrame->SendMessage(WM_FONTCHANGE, 0, 0);
+  EXPECT_EQ(2, CCountingView::s_nUpdates);
 }
 
 // Blocks as the add-in writes them: the state word, then the records.
