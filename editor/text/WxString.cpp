@@ -2,9 +2,12 @@
 
 #include <string.h>
 
+#include "editor/document/LayoutSheet.h"
+#include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontObj.h"
+#include "editor/printing/PrinterInfo.h"
 #include "editor/text/TextEnvironment.h"
 #include "platform/wxres42/resource.h"
 
@@ -409,4 +412,15 @@ void CWxString::Serialize(CArchive& ar) {
       m_Spacing.Add(0);
     }
   }
+}
+
+void CWxString::SetAspect(CWxDoc* pDoc) {
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet == NULL) {
+    m_nAspect = 0;
+    return;
+  }
+  CPrinterInfo* pPrinter = pSheet->GetPrinter();
+  m_nAspect = pPrinter != NULL ? pPrinter->m_nLengthAdjust : 0;
+  m_bSheetTurned = pSheet->m_bPortrait ? TRUE : FALSE;
 }

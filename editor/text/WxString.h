@@ -57,6 +57,10 @@ class CWxString : public CWordArray {
   // Entry i of the run gets list entry nFirst + i, 0 past the list's end.
   void SetSpacing(const CDWordArray& list, int nFirst);
   void SetObjectDocument(CWxDoc* pDoc);
+  // Takes the printer's length adjustment (per mille, the aspect
+  // correction) and the orientation flag of the document's current sheet;
+  // without a document or printer the aspect is 0.
+  void SetAspect(CWxDoc* pDoc);
   COLORREF GetBackColor() const { return m_crBack; }
   // The object's background colour (kind 3).
   void TakeBackColor(CWxObj* pObj);

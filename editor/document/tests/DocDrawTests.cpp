@@ -4,6 +4,7 @@
 // rectangle; bitmap sizes and depths; draw flags; refitting objects.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "editor/document/LayoutPage.h"
@@ -12,6 +13,7 @@
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/WxString.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
@@ -413,3 +415,24 @@ TEST_F(DocDraw, FitObjectsToPageLeavesObjectsThatStillFit) {
 }
 
 }  // namespace
+
+// A text run drawn for a label takes the aspect correction of the sheet's
+// printer (its length adjustment) and the sheet's orientation flag.
+TEST_F(DocDraw, TextRunsTakeTheSheetsAspect) {
+  CWxString run;
+  run.m_nAspect = 7;
+  run.SetAspect(NULL);
+  EXPECT_EQ(0, run.m_nAspect);
+  run.SetAspect(m_pDoc);  // no printer bound
+  EXPECT_EQ(0, run.m_nAspect);
+  std::unique_ptr<CPrinterInfo> printer(MakeTestPrinter(TestPrinterSpec()));
+  printer->m_nLengthAdjust = -15;
+  m_pSheet->BindPrinter(printer.get());
+  for (BOOL bFlag : {TRUE, FALSE}) {
+    m_pSheet->m_bPortrait = bFlag;
+    run.SetAspect(m_pDoc);
+    EXPECT_EQ(-15, run.m_nAspect);
+    EXPECT_EQ(bFlag, run.m_bSheetTurned);
+  }
+  m_pSheet->BindPrinter(NULL);
+}

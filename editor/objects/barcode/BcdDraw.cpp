@@ -13,6 +13,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
+#include "editor/printing/PrinterInfo.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -129,8 +130,9 @@ int CBcdObj::GetPrinterResolution(int nAxis) {
   if (!pSheet) return 360;
   POINT res;
   pSheet->GetDeviceResolution(&res);
-  // The printer records carry no vertical per-mille correction yet: the
-  // vertical value is taken as it stands.
+  // The printer's length adjustment (per mille) corrects the resolution
+  // along the feed, the vertical one, before the axes follow the sheet.
+  if (CPrinterInfo* pPrinter = pSheet->GetPrinter()) res.y = MulDiv(res.y, 1000 + pPrinter->m_nLengthAdjust, 1000);
   if (!pSheet->m_bPortrait) std::swap(res.x, res.y);
   const int n = nAxis == 0 ? res.x : res.y;
   return n < 90 ? 90 : n;

@@ -463,6 +463,24 @@ TEST_F(BcdSymbolTest, ResolutionRows) {
   EXPECT_EQ(2, GetBcdWidthUnit(2, 2));
 }
 
+TEST_F(BcdSymbolTest, LengthAdjustmentCorrectsTheVerticalResolution) {
+  UsePrinter(300);
+  std::unique_ptr<CBcdObj> p = Make(7, "AB12");
+  p->m_pDocument = g_pBcdSymbolDoc;
+  CLayoutSheet* pSheet = g_pBcdSymbolDoc->GetCurrentSheet();
+  m_printer->m_nLengthAdjust = 20;  // +2.0 %
+  for (BOOL bPortrait : {TRUE, FALSE}) {
+    pSheet->m_bPortrait = bPortrait;
+    // The corrected value is the vertical one; a sheet without the flag
+    // exchanges the axes.
+    EXPECT_EQ(bPortrait ? 300 : 306, p->GetPrinterResolution(0)) << bPortrait;
+    EXPECT_EQ(bPortrait ? 306 : 300, p->GetPrinterResolution(1)) << bPortrait;
+  }
+  m_printer->m_nLengthAdjust = -15;
+  pSheet->m_bPortrait = TRUE;
+  EXPECT_EQ(MulDiv(300, 985, 1000), p->GetPrinterResolution(1));
+}
+
 TEST_F(BcdSymbolTest, UnusableSymbolsAreHatchedOnScreenAndNotPrinted) {
   UsePrinter(300);
   std::unique_ptr<CBcdObj> p = Make(4, "12");  // too short: status 255
