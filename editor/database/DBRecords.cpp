@@ -19,6 +19,18 @@ struct CAutoVariant {
   CAutoVariant& operator=(const CAutoVariant&) = delete;
 };
 
+// Runs an operation that reports an error of the layer (ReportComError)
+// and answers FALSE for it.
+template <class F>
+BOOL Reported(CDBAccess* pAccess, F operation) {
+  try {
+    return operation();
+  } catch (const CWxDbError& e) {
+    pAccess->ReportComError(e);
+    return FALSE;
+  }
+}
+
 // Runs a silent query: an error of the layer reads as the fallback.
 template <class T, class F>
 T Quietly(T fallback, F query) {
@@ -212,69 +224,51 @@ BOOL CDBAccess::SetBookmark(const VARIANT& varBookmark, BOOL bToMergeCursor) {
   if (varBookmark.vt == VT_EMPTY || varBookmark.vt == VT_NULL) return FALSE;
   CWxRecordset& rs = bToMergeCursor ? m_pMergeCursor : m_pRecordset;
   if (!rs) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     rs.SetBookmarkVariant(varBookmark);
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MoveFirst() {
   if (!m_pRecordset) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     if (!m_pRecordset.IsBOF()) m_pRecordset.MoveFirst();
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MoveLast() {
   if (!m_pRecordset) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     if (!m_pRecordset.IsEOF()) m_pRecordset.MoveLast();
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MoveNext() {
   if (!m_pRecordset) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     if (!m_pRecordset.IsEOF()) m_pRecordset.MoveNext();
     return !m_pRecordset.IsEOF();
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MovePrevious() {
   if (!m_pRecordset) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     if (!m_pRecordset.IsBOF()) m_pRecordset.MovePrevious();
     return !m_pRecordset.IsBOF();
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MoveTo(int nPosition) {
   int p = GetAbsolutePosition();
   if (p < 0) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     m_pRecordset.Move((long)nPosition - p);
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -310,37 +304,28 @@ BOOL CDBAccess::CloseMergeCursor() {
 // engine stops after the range's record count.
 BOOL CDBAccess::MergeCursorNext() {
   if (!m_bMergeCursorOpen || !m_pMergeCursor) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     if (m_pMergeCursor.GetAbsolutePosition() < m_pRecordset.GetRecordCount() && !m_pMergeCursor.IsEOF())
       m_pMergeCursor.MoveNext();
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MergeCursorPrevious() {
   if (!m_bMergeCursorOpen || !m_pMergeCursor) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     if (m_pMergeCursor.GetAbsolutePosition() > 1 && !m_pMergeCursor.IsBOF()) m_pMergeCursor.MovePrevious();
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 BOOL CDBAccess::MergeCursorMoveTo(int nPosition) {
   int p = GetMergeCursorPosition();
   if (p < 0) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     m_pMergeCursor.Move((long)nPosition - p);
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -523,11 +508,8 @@ BOOL CDBAccess::SortRecordset(const CString& strName1, short nDir1, const CStrin
   }
   if (sort.empty()) return TRUE;
   if (!m_pRecordset) return FALSE;
-  try {
+  return Reported(this, [&]() -> BOOL {
     m_pRecordset.SetSort(sort);
     return TRUE;
-  } catch (const CWxDbError& e) {
-    ReportComError(e);
-    return FALSE;
-  }
+  });
 }

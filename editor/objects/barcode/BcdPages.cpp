@@ -84,35 +84,19 @@ int CBcdPdf417Dlg::CheckRanges() const {
 void CBcdQrcodeDlg::LoadFrom(const CBcdQrSettings& s) {
   m_nModel = s.m_nModel;
   m_nLevel = s.m_nLevel;
-  m_nCellSize = s.m_nCellSize;
   m_nVersion = s.m_nVersion;
   m_nVersionAuto = s.m_nVersionAuto;
   m_nVersionByMouse = s.m_nVersionByMouse;
-  m_nSeparateFlag = s.m_nSeparateFlag;
-  m_nSeparateKind = s.m_nSeparateKind;
-  m_strSeparateChar = s.m_strSeparateChar;
-  m_nJointFlag = s.m_nJointFlag;
-  m_nJointData = s.m_nJointData;
-  m_nJointAuto = s.m_nJointAuto;
-  m_nJointSpace = s.m_nJointSpace;
-  m_nJointVert = s.m_nJointVert;
+  static_cast<BCD_JOINT_FIELDS&>(*this) = s;
 }
 
 void CBcdQrcodeDlg::SaveTo(CBcdQrSettings& s) const {
   s.m_nModel = m_nModel;
   s.m_nLevel = m_nLevel;
-  s.m_nCellSize = m_nCellSize;
   s.m_nVersion = m_nVersion;
   s.m_nVersionAuto = m_nVersionAuto;
   s.m_nVersionByMouse = m_nVersionByMouse;
-  s.m_nSeparateFlag = m_nSeparateFlag;
-  s.m_nSeparateKind = m_nSeparateKind;
-  s.m_strSeparateChar = m_strSeparateChar;
-  s.m_nJointFlag = m_nJointFlag;
-  s.m_nJointData = m_nJointData;
-  s.m_nJointAuto = m_nJointAuto;
-  s.m_nJointSpace = m_nJointSpace;
-  s.m_nJointVert = m_nJointVert;
+  static_cast<BCD_JOINT_FIELDS&>(s) = *this;
 }
 
 void CBcdQrcodeDlg::ApplyModel(int nModel) {
@@ -136,30 +120,14 @@ void CBcdDataMatrixDlg::LoadFrom(const CBcdDataMatrixSettings& s) {
   m_nModel = s.m_nModel > 1 ? 1 : s.m_nModel;
   m_nMacro = s.m_nMacro;
   m_nFnc = s.m_nFnc;
-  m_nCellSize = s.m_nCellSize;
-  m_nSeparateFlag = s.m_nSeparateFlag;
-  m_nSeparateKind = s.m_nSeparateKind;
-  m_strSeparateChar = s.m_strSeparateChar;
-  m_nJointFlag = s.m_nJointFlag;
-  m_nJointData = s.m_nJointData;
-  m_nJointAuto = s.m_nJointAuto;
-  m_nJointSpace = s.m_nJointSpace;
-  m_nJointVert = s.m_nJointVert;
+  static_cast<BCD_JOINT_FIELDS&>(*this) = s;
 }
 
 void CBcdDataMatrixDlg::SaveTo(CBcdDataMatrixSettings& s) const {
   s.m_nModel = m_nModel;
   s.m_nMacro = m_nMacro;
   s.m_nFnc = m_nFnc;
-  s.m_nCellSize = m_nCellSize;
-  s.m_nSeparateFlag = m_nSeparateFlag;
-  s.m_nSeparateKind = m_nSeparateKind;
-  s.m_strSeparateChar = m_strSeparateChar;
-  s.m_nJointFlag = m_nJointFlag;
-  s.m_nJointData = m_nJointData;
-  s.m_nJointAuto = m_nJointAuto;
-  s.m_nJointSpace = m_nJointSpace;
-  s.m_nJointVert = m_nJointVert;
+  static_cast<BCD_JOINT_FIELDS&>(s) = *this;
 }
 
 int CBcdDataMatrixDlg::CheckRanges() const {

@@ -39,7 +39,7 @@ class CBcdPdf417Dlg : public CPropertyPageHelp {
   DECLARE_MESSAGE_MAP()
 };
 
-class CBcdQrcodeDlg : public CPropertyPageHelp {
+class CBcdQrcodeDlg : public CPropertyPageHelp, public BCD_JOINT_FIELDS {
  public:
   CBcdQrcodeDlg() : CPropertyPageHelp(IDD_BCD_QRCODE_PAGE) {}
 
@@ -54,10 +54,7 @@ class CBcdQrcodeDlg : public CPropertyPageHelp {
   int CheckRanges() const;
 
   BOOL m_bMicroQr = FALSE;
-  int m_nModel = 1, m_nLevel = 1, m_nCellSize = 4, m_nVersion = 1, m_nVersionAuto = 1, m_nVersionByMouse = 0;
-  int m_nSeparateFlag = 0, m_nSeparateKind = 17;
-  CString m_strSeparateChar;
-  int m_nJointFlag = 0, m_nJointData = 16, m_nJointAuto = 0, m_nJointSpace = 8, m_nJointVert = 0;
+  int m_nModel = 1, m_nLevel = 1, m_nVersion = 1, m_nVersionAuto = 1, m_nVersionByMouse = 0;
 
  protected:
   BOOL OnInitDialog() override;
@@ -69,7 +66,7 @@ class CBcdQrcodeDlg : public CPropertyPageHelp {
   DECLARE_MESSAGE_MAP()
 };
 
-class CBcdDataMatrixDlg : public CPropertyPageHelp {
+class CBcdDataMatrixDlg : public CPropertyPageHelp, public BCD_JOINT_FIELDS {
  public:
   CBcdDataMatrixDlg() : CPropertyPageHelp(IDD_BCD_DATAMATRIX_PAGE) {}
 
@@ -80,10 +77,7 @@ class CBcdDataMatrixDlg : public CPropertyPageHelp {
   // answers the number of characters put in front.
   static int InsertDataPrefix(const CBcdDataMatrixSettings& s, CString& strData);
 
-  int m_nModel = 0, m_nMacro = 0, m_nFnc = 0, m_nCellSize = 4;
-  int m_nSeparateFlag = 0, m_nSeparateKind = 17;
-  CString m_strSeparateChar;
-  int m_nJointFlag = 0, m_nJointData = 16, m_nJointAuto = 0, m_nJointSpace = 8, m_nJointVert = 0;
+  int m_nModel = 0, m_nMacro = 0, m_nFnc = 0;
 
  protected:
   BOOL OnInitDialog() override;

@@ -321,33 +321,7 @@ void CBcdPdf417Settings::Load(CArchive& ar) {
 
 // ---- QR Code ----
 
-CBcdQrSettings::CBcdQrSettings()
-    : m_nVersionByMouse(0),
-      m_nVersionAuto(1),
-      m_nVersion(1),
-      m_nJointVert(0),
-      m_nModel(1),
-      m_nLevel(1),
-      m_nFixed1(4),
-      m_nFixed2(-1),
-      m_nCellSize(4),
-      m_nSeparateFlag(0),
-      m_nSeparateKind(17),
-      m_nJointFlag(0),
-      m_nJointData(16),
-      m_nJointAuto(0),
-      m_nJointSpace(8) {}
-
-void CBcdQrSettings::LoadProfile() {
-  const char* s = kQrSection;
-  m_nVersionByMouse = BcdProfileInt(s, "VersionByMouse", 0);
-  m_nVersionAuto = BcdProfileInt(s, "VersionAuto", 1);
-  m_nVersion = BcdProfileInt(s, "Version", 1);
-  m_nJointVert = BcdProfileInt(s, "JointVert", 0);
-  m_nModel = BcdProfileInt(s, "Model", 1);
-  m_nLevel = BcdProfileInt(s, "Level", 1);
-  m_nFixed1 = 4;
-  m_nFixed2 = -1;
+void BCD_JOINT_FIELDS::LoadJointProfile(const char* s) {
   m_nCellSize = BcdProfileInt(s, "CellSize", 4);
   m_nSeparateFlag = BcdProfileInt(s, "SeparateFlag", 0);
   m_nSeparateKind = BcdProfileInt(s, "SeparateKind", 17);
@@ -356,16 +330,10 @@ void CBcdQrSettings::LoadProfile() {
   m_nJointData = BcdProfileInt(s, "JointData", 16);
   m_nJointAuto = BcdProfileInt(s, "JointAuto", 0);
   m_nJointSpace = BcdProfileInt(s, "JointSpace", 8);
+  m_nJointVert = BcdProfileInt(s, "JointVert", 0);
 }
 
-void CBcdQrSettings::SaveProfile() const {
-  const char* s = kQrSection;
-  BcdWriteInt(s, "VersionByMouse", m_nVersionByMouse);
-  BcdWriteInt(s, "VersionAuto", m_nVersionAuto);
-  BcdWriteInt(s, "Version", m_nVersion);
-  BcdWriteInt(s, "JointVert", m_nJointVert);
-  BcdWriteInt(s, "Model", m_nModel);
-  BcdWriteInt(s, "Level", m_nLevel);
+void BCD_JOINT_FIELDS::SaveJointProfile(const char* s) const {
   BcdWriteInt(s, "CellSize", m_nCellSize);
   BcdWriteInt(s, "SeparateFlag", m_nSeparateFlag);
   BcdWriteInt(s, "SeparateKind", m_nSeparateKind);
@@ -374,6 +342,32 @@ void CBcdQrSettings::SaveProfile() const {
   BcdWriteInt(s, "JointData", m_nJointData);
   BcdWriteInt(s, "JointAuto", m_nJointAuto);
   BcdWriteInt(s, "JointSpace", m_nJointSpace);
+  BcdWriteInt(s, "JointVert", m_nJointVert);
+}
+
+CBcdQrSettings::CBcdQrSettings()
+    : m_nVersionByMouse(0), m_nVersionAuto(1), m_nVersion(1), m_nModel(1), m_nLevel(1), m_nFixed1(4), m_nFixed2(-1) {}
+
+void CBcdQrSettings::LoadProfile() {
+  const char* s = kQrSection;
+  m_nVersionByMouse = BcdProfileInt(s, "VersionByMouse", 0);
+  m_nVersionAuto = BcdProfileInt(s, "VersionAuto", 1);
+  m_nVersion = BcdProfileInt(s, "Version", 1);
+  m_nModel = BcdProfileInt(s, "Model", 1);
+  m_nLevel = BcdProfileInt(s, "Level", 1);
+  m_nFixed1 = 4;
+  m_nFixed2 = -1;
+  LoadJointProfile(s);
+}
+
+void CBcdQrSettings::SaveProfile() const {
+  const char* s = kQrSection;
+  BcdWriteInt(s, "VersionByMouse", m_nVersionByMouse);
+  BcdWriteInt(s, "VersionAuto", m_nVersionAuto);
+  BcdWriteInt(s, "Version", m_nVersion);
+  BcdWriteInt(s, "Model", m_nModel);
+  BcdWriteInt(s, "Level", m_nLevel);
+  SaveJointProfile(s);
 }
 
 void CBcdQrSettings::Store(CArchive& ar, int nVersion) const {
@@ -425,51 +419,24 @@ void CBcdQrSettings::Load(CArchive& ar, int nVersion) {
 
 // ---- Data Matrix ----
 
-CBcdDataMatrixSettings::CBcdDataMatrixSettings()
-    : m_nModel(0),
-      m_nCellSize(4),
-      m_nSeparateFlag(0),
-      m_nSeparateKind(17),
-      m_nJointFlag(0),
-      m_nJointData(16),
-      m_nJointAuto(0),
-      m_nJointSpace(8),
-      m_nFnc(0),
-      m_nMacro(0),
-      m_nJointVert(0) {}
+CBcdDataMatrixSettings::CBcdDataMatrixSettings() : m_nModel(0), m_nFnc(0), m_nMacro(0) {}
 
 CBcdDataMatrixSettings::~CBcdDataMatrixSettings() {}
 
 void CBcdDataMatrixSettings::LoadProfile() {
   const char* s = kDataMatrixSection;
   m_nModel = BcdProfileInt(s, "Model", 0);
-  m_nCellSize = BcdProfileInt(s, "CellSize", 4);
-  m_nSeparateFlag = BcdProfileInt(s, "SeparateFlag", 0);
-  m_nSeparateKind = BcdProfileInt(s, "SeparateKind", 17);
-  m_strSeparateChar = BcdProfileText(s, "SeparateChar");
-  m_nJointFlag = BcdProfileInt(s, "JointFlag", 0);
-  m_nJointData = BcdProfileInt(s, "JointData", 16);
-  m_nJointAuto = BcdProfileInt(s, "JointAuto", 0);
-  m_nJointSpace = BcdProfileInt(s, "JointSpace", 8);
   m_nFnc = BcdProfileInt(s, "Fnc", 0);
   m_nMacro = BcdProfileInt(s, "Macro", 0);
-  m_nJointVert = BcdProfileInt(s, "JointVert", 0);
+  LoadJointProfile(s);
 }
 
 void CBcdDataMatrixSettings::SaveProfile() const {
   const char* s = kDataMatrixSection;
   BcdWriteInt(s, "Model", m_nModel);
-  BcdWriteInt(s, "CellSize", m_nCellSize);
-  BcdWriteInt(s, "SeparateFlag", m_nSeparateFlag);
-  BcdWriteInt(s, "SeparateKind", m_nSeparateKind);
-  BcdWriteText(s, "SeparateChar", m_strSeparateChar);
-  BcdWriteInt(s, "JointFlag", m_nJointFlag);
-  BcdWriteInt(s, "JointData", m_nJointData);
-  BcdWriteInt(s, "JointAuto", m_nJointAuto);
-  BcdWriteInt(s, "JointSpace", m_nJointSpace);
   BcdWriteInt(s, "Fnc", m_nFnc);
   BcdWriteInt(s, "Macro", m_nMacro);
-  BcdWriteInt(s, "JointVert", m_nJointVert);
+  SaveJointProfile(s);
 }
 
 void CBcdDataMatrixSettings::Store(CArchive& ar) const {

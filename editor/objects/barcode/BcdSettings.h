@@ -104,7 +104,25 @@ class CBcdPdf417Settings {
   int m_nJointVert;
 };
 
-class CBcdQrSettings {
+// The cell size, separator and joining fields that the QR Code and Data
+// Matrix settings and their pages share, with their defaults and the keys
+// both profile sections use for them.
+struct BCD_JOINT_FIELDS {
+  int m_nCellSize = 4;
+  int m_nSeparateFlag = 0;
+  int m_nSeparateKind = 17;
+  CString m_strSeparateChar;
+  int m_nJointFlag = 0;
+  int m_nJointData = 16;
+  int m_nJointAuto = 0;
+  int m_nJointSpace = 8;
+  int m_nJointVert = 0;
+
+  void LoadJointProfile(const char* pszSection);
+  void SaveJointProfile(const char* pszSection) const;
+};
+
+class CBcdQrSettings : public BCD_JOINT_FIELDS {
  public:
   CBcdQrSettings();
   void LoadProfile();
@@ -123,22 +141,13 @@ class CBcdQrSettings {
   int m_nVersionByMouse;
   int m_nVersionAuto;
   int m_nVersion;
-  int m_nJointVert;
   int m_nModel;
   int m_nLevel;
   int m_nFixed1;
   int m_nFixed2;
-  int m_nCellSize;
-  int m_nSeparateFlag;
-  int m_nSeparateKind;
-  CString m_strSeparateChar;
-  int m_nJointFlag;
-  int m_nJointData;
-  int m_nJointAuto;
-  int m_nJointSpace;
 };
 
-class CBcdDataMatrixSettings {
+class CBcdDataMatrixSettings : public BCD_JOINT_FIELDS {
  public:
   CBcdDataMatrixSettings();
   virtual ~CBcdDataMatrixSettings();
@@ -154,17 +163,8 @@ class CBcdDataMatrixSettings {
   static BOOL CheckMarkedLength(int nProtocol, LPCSTR pszData, CString& strOut, BOOL bCheckLength, BOOL bMarkerStyle);
 
   int m_nModel;
-  int m_nCellSize;
-  int m_nSeparateFlag;
-  int m_nSeparateKind;
-  CString m_strSeparateChar;
-  int m_nJointFlag;
-  int m_nJointData;
-  int m_nJointAuto;
-  int m_nJointSpace;
   int m_nFnc;
   int m_nMacro;
-  int m_nJointVert;
 };
 
 // Separator bits of SeparateKind.
