@@ -165,9 +165,14 @@ class CTable : public CObjectBase<IWxDbTable> {
       bool inlinePk = c.autoIncrement && pk && pk->cols.size() == 1 && EqualNoCase(pk->cols[0], c.name);
       ddl += (first ? "" : ", ") + CSession::QuoteIdent(c.name) + " " + Decl(c.type, c.size);
       first = false;
+      // A primary key never holds an empty column, whatever the column's
+      // own attribute says (SQLite would otherwise let NULL into it).
+      bool inPk = false;
+      if (pk)
+        for (const auto& n : pk->cols) inPk = inPk || EqualNoCase(n, c.name);
       if (inlinePk)
         ddl += " PRIMARY KEY AUTOINCREMENT";
-      else if (!(c.attributes & adColNullable) && !c.autoIncrement)
+      else if ((!(c.attributes & adColNullable) || inPk) && !c.autoIncrement)
         ddl += " NOT NULL";
       std::string lit;
       if (c.hasDefault && DefaultLiteral(c.def.V(), &lit)) ddl += " DEFAULT " + lit;

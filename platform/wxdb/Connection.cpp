@@ -35,6 +35,13 @@ HRESULT OpenSource(const std::wstring& connect, long nMode, std::shared_ptr<CSes
   CConnString cs;
   if (!cs.Parse(connect)) return Fail(WXDB_E_BADARG, L"The connection string is not well formed.");
   std::wstring provider = cs.Get(L"Provider");
+  if (EqualNoCase(provider, L"MSPersist")) {
+    // Record-set files: the file is named later, by the statement.
+    HRESULT hr = CSession::OpenPersist(pSession);
+    if (FAILED(hr)) return hr;
+    *pNormalised = L"Provider=MSPersist";
+    return S_OK;
+  }
   if (!EqualNoCase(provider, L"Microsoft.Jet.OLEDB.4.0"))
     return Fail((HRESULT)0x800A0E7AL, L"Provider cannot be found. It may not be properly installed.");
   std::wstring source = cs.Get(L"Data Source");
@@ -54,6 +61,14 @@ HRESULT OpenSource(const std::wstring& connect, long nMode, std::shared_ptr<CSes
     bool bHdr = !EqualNoCase(hdr, L"NO");
     int maxScan = options.Has(L"MaxScanRows") ? _wtoi(options.Get(L"MaxScanRows").c_str()) : 25;
     hr = CSession::OpenText(source, bHdr, maxScan, pSession);
+  } else if (EqualNoCase(kind, L"Excel 8.0")) {
+    bool bHdr = !EqualNoCase(options.Get(L"HDR"), L"NO");
+    int maxScan = options.Has(L"MaxScanRows") ? _wtoi(options.Get(L"MaxScanRows").c_str()) : 8;
+    int imex = _wtoi(options.Get(L"IMEX").c_str());
+    hr = CSession::OpenWorkbook(source, readOnly, (nMode & adModeShareExclusive) == adModeShareExclusive, bHdr, maxScan,
+                                imex, pSession);
+  } else if (EqualNoCase(kind, L"HTML Import")) {
+    hr = CSession::OpenHtml(source, pSession);
   } else if (!kind.empty()) {
     return Fail(WXDB_E_PROVIDER, L"Could not find installable ISAM.", L"wxdb engine");
   } else {

@@ -244,6 +244,7 @@ CSession::~CSession() { Close(); }
 void CSession::Close() {
   if (m_db) sqlite3_close_v2(m_db);
   m_db = nullptr;
+  m_lock.Release();
 }
 
 std::string CSession::QuoteIdent(const std::wstring& name) {
@@ -341,6 +342,7 @@ HRESULT CSession::OpenText(const std::wstring& folderIn, bool hdr, int maxScanRo
   std::shared_ptr<CSession> s(new CSession);
   s->m_path = folder;
   s->m_bText = true;
+  s->m_kind = kText;
   s->m_bHdr = hdr;
   s->m_nMaxScanRows = maxScanRows;
   int rc = sqlite3_open_v2(":memory:", &s->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, NULL);
@@ -348,6 +350,112 @@ HRESULT CSession::OpenText(const std::wstring& folderIn, bool hdr, int maxScanRo
   PrepareConnection(s->m_db);
   *pOut = s;
   return S_OK;
+}
+
+HRESULT CSession::OpenMemory(std::shared_ptr<CSession>* pOut) {
+  std::shared_ptr<CSession> s(new CSession);
+  int rc = sqlite3_open_v2(":memory:", &s->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, NULL);
+  if (rc != SQLITE_OK) return s->SqlError(rc);
+  PrepareConnection(s->m_db);
+  *pOut = s;
+  return S_OK;
+}
+
+void CSession::ExecQuiet(const char* sql) {
+  if (m_db) sqlite3_exec(m_db, sql, NULL, NULL, NULL);
+}
+
+HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                                 const std::vector<std::vector<CVar>>& rows, const std::vector<long long>* pRowids) {
+  std::string ddl = "CREATE TABLE " + QuoteIdent(table) + " (";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const CColumn& c = columns[i];
+    ddl += (i ? ", " : "") + QuoteIdent(c.name);
+    switch (c.type) {
+      case adInteger:
+        ddl += " INTEGER";
+        break;
+      case adSmallInt:
+        ddl += " SMALLINT";
+        break;
+      case adUnsignedTinyInt:
+        ddl += " TINYINT";
+        break;
+      case adDouble:
+        ddl += " DOUBLE";
+        break;
+      case adSingle:
+        ddl += " REAL";
+        break;
+      case adCurrency:
+        ddl += " CURRENCY";
+        break;
+      case adDate:
+        ddl += " DATETIME";
+        break;
+      case adBoolean:
+        ddl += " BIT";
+        break;
+      case adLongVarWChar:
+        ddl += " LONGTEXT COLLATE NOCASE";
+        break;
+      default:
+        ddl += " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
+    }
+  }
+  if (columns.empty()) ddl += "F1 VARCHAR(255)";
+  ddl += ")";
+  HRESULT hr = Exec(ddl.c_str());
+  if (FAILED(hr) || columns.empty()) return hr;
+  std::string ins = "INSERT INTO " + QuoteIdent(table) + " (_rowid_";
+  for (const auto& c : columns) ins += ", " + QuoteIdent(c.name);
+  ins += ") VALUES (?";
+  for (size_t i = 0; i < columns.size(); ++i) ins += ", ?";
+  ins += ")";
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, ins.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  Exec("BEGIN");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    sqlite3_reset(st.p);
+    if (pRowids)
+      sqlite3_bind_int64(st.p, 1, (*pRowids)[r]);
+    else
+      sqlite3_bind_null(st.p, 1);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const VARIANT& v = rows[r][i].V();
+      // A value that does not fit its column's type is kept as text.
+      if (FAILED(BindValue(st.p, (int)i + 2, v, columns[i].type))) {
+        std::wstring text;
+        VarToText(v, &text);
+        sqlite3_bind_text16(st.p, (int)i + 2, text.c_str(), (int)(text.size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+    rc = sqlite3_step(st.p);
+    if (rc != SQLITE_DONE) {
+      HRESULT e = SqlError(rc);
+      ExecQuiet("ROLLBACK");
+      return e;
+    }
+  }
+  return Exec("COMMIT");
+}
+
+HRESULT CSession::ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                                 std::vector<std::pair<long long, std::vector<CVar>>>* pRows) {
+  std::string sql = "SELECT _rowid_";
+  for (const auto& c : columns) sql += ", " + QuoteIdent(c.name);
+  sql += " FROM " + QuoteIdent(table) + " ORDER BY _rowid_";
+  CStmt st;
+  int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  pRows->clear();
+  while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
+    std::vector<CVar> v;
+    for (size_t i = 0; i < columns.size(); ++i) v.push_back(ValueFromColumn(st.p, (int)i + 1, columns[i].type));
+    pRows->push_back({sqlite3_column_int64(st.p, 0), std::move(v)});
+  }
+  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
 }
 
 HRESULT CSession::Exec(const char* sql) {
@@ -445,6 +553,7 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
 }
 
 std::wstring CSession::MapIdentifier(const std::wstring& ident, HRESULT* phr) {
+  if (m_kind == kWorkbook || m_kind == kHtml) return MapSourceName(ident, phr);
   if (!m_bText) return ident;
   // "list.csv" and "list#csv" both name the file list.csv of the folder.
   std::wstring file = ident;
@@ -594,6 +703,16 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
 
 HRESULT CSession::Execute(const std::wstring& text, const ParameterValues& params, long* pnAffected,
                           std::shared_ptr<CRowStore>* ppRows) {
+  if (m_kind == kPersist) {
+    // The statement is the path of the record-set file.
+    HRESULT hr = LoadPersistFile(text);
+    if (FAILED(hr)) return hr;
+    CSqlTranslation t;
+    hr = Translate(L"SELECT * FROM [XMLfile]", params, &t);
+    if (SUCCEEDED(hr)) hr = Query(t, ppRows);
+    if (SUCCEEDED(hr) && pnAffected) *pnAffected = -1;
+    return hr;
+  }
   CSqlTranslation t;
   HRESULT hr = Translate(text, params, &t);
   if (FAILED(hr)) return hr;
@@ -609,9 +728,14 @@ HRESULT CSession::Execute(const std::wstring& text, const ParameterValues& param
   CStmt st;
   hr = Prepare(t, &st.p);
   if (FAILED(hr)) return hr;
+  hr = BeginWrite();
+  if (FAILED(hr)) return hr;
   int rc = sqlite3_step(st.p);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return SqlError(rc);
-  if (pnAffected) *pnAffected = sqlite3_changes(m_db);
+  int changes = sqlite3_changes(m_db);
+  sqlite3_reset(st.p);
+  hr = EndWrite(rc != SQLITE_DONE && rc != SQLITE_ROW ? SqlError(rc) : S_OK);
+  if (FAILED(hr)) return hr;
+  if (pnAffected) *pnAffected = changes;
   if (ppRows) ppRows->reset();
   return S_OK;
 }
@@ -672,9 +796,15 @@ HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>&
     if (FAILED(hr)) return Fail(hr, L"Data type mismatch in field '" + store.columns[cols[i]].name + L"'.", kEngine);
   }
   sqlite3_bind_int64(st.p, (int)cols.size() + 1, row.rowid);
+  HRESULT hr = BeginWrite();
+  if (FAILED(hr)) return hr;
   rc = sqlite3_step(st.p);
-  if (rc != SQLITE_DONE) return SqlError(rc);
-  if (sqlite3_changes(m_db) == 0) return Fail(DB_E_DELETEDROW, L"The record has been deleted.", kEngine);
+  int changes = sqlite3_changes(m_db);
+  sqlite3_reset(st.p);
+  if (rc != SQLITE_DONE) return EndWrite(SqlError(rc));
+  if (changes == 0) return EndWrite(Fail(DB_E_DELETEDROW, L"The record has been deleted.", kEngine));
+  hr = EndWrite(S_OK);
+  if (FAILED(hr)) return hr;
   Note(CRowChange::Updated, store, &row);
   return RereadRow(store, row);
 }
@@ -699,12 +829,17 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
     HRESULT hr = BindValue(st.p, (int)i + 1, values[i].V(), store.columns[cols[i]].type);
     if (FAILED(hr)) return Fail(hr, L"Data type mismatch in field '" + store.columns[cols[i]].name + L"'.", kEngine);
   }
+  HRESULT hr = BeginWrite();
+  if (FAILED(hr)) return hr;
   rc = sqlite3_step(st.p);
-  if (rc != SQLITE_DONE) return SqlError(rc);
+  long long rowid = sqlite3_last_insert_rowid(m_db);
+  sqlite3_reset(st.p);
+  hr = EndWrite(rc != SQLITE_DONE ? SqlError(rc) : S_OK);
+  if (FAILED(hr)) return hr;
   auto row = std::make_shared<CRow>();
   row->id = store.nextId++;
-  row->rowid = sqlite3_last_insert_rowid(m_db);
-  HRESULT hr = RereadRow(store, *row);
+  row->rowid = rowid;
+  hr = RereadRow(store, *row);
   if (FAILED(hr)) return hr;
   Note(CRowChange::Inserted, store, row.get());
   *ppRow = row;
@@ -713,6 +848,8 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
 
 HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  if (m_kind == kWorkbook)
+    return Fail(WXDB_E_PROVIDER, L"Deleting data in a linked table is not supported by this ISAM.", kEngine);
   std::string sql = "DELETE FROM " + QuoteIdent(store.table) + " WHERE _rowid_ = ?";
   CStmt st;
   int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
@@ -727,6 +864,18 @@ HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
 HRESULT CSession::Tables(std::vector<CTableInfo>* pTables) {
   pTables->clear();
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  if (m_kind == kWorkbook || m_kind == kHtml || m_kind == kPersist) {
+    if (m_kind == kHtml)
+      for (const auto& n : m_htmlNames) pTables->push_back({n, L"TABLE"});
+    if (m_kind == kWorkbook) {
+      for (const auto& sh : m_book->Sheets())
+        if (sh.type == 0) pTables->push_back({CXlsBook::CatalogName(sh.name), L"TABLE"});
+      for (const auto& nm : m_book->Names()) pTables->push_back({nm.name, L"TABLE"});
+    }
+    std::sort(pTables->begin(), pTables->end(),
+              [](const CTableInfo& a, const CTableInfo& b) { return Lower(a.name) < Lower(b.name); });
+    return S_OK;
+  }
   if (m_bText) {
     WIN32_FIND_DATAW fd;
     HANDLE h = ::FindFirstFileW((m_path + L"*").c_str(), &fd);
@@ -894,7 +1043,7 @@ HRESULT CSession::SetColumnMeta(const std::wstring& table, const std::wstring& c
 }
 
 HRESULT CSession::Compact(const std::wstring& destination) {
-  if (!m_db || m_bText) return Fail(WXDB_E_CLOSED, L"The source is not an open database file.");
+  if (!m_db || m_kind != kFile) return Fail(WXDB_E_CLOSED, L"The source is not an open database file.");
   if (::GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES)
     return Fail(WXDB_E_PROVIDER, L"Database already exists: '" + destination + L"'.", kEngine);
   CStmt st;

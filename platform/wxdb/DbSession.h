@@ -1,14 +1,17 @@
-// One open database: an SQLite file, or a text folder whose files are
-// loaded into an in-memory database when a statement first names them.
+// One open database: an SQLite file, or a text folder, an Excel workbook,
+// an HTML page or XML record-set files, whose tables are loaded into an
+// in-memory database when a statement first names them.
 // Record sets keep their rows in a CRowStore shared with their clones.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/wxdb/DbCommon.h"
+#include "platform/wxdb/ExcelBook.h"
 #include "platform/wxdb/JetSql.h"
 
 struct sqlite3;
@@ -55,10 +58,21 @@ class CSession {
   // Makes a new database file (fails when it exists).
   static HRESULT CreateFile(const std::wstring& path, const std::wstring* pPassword, std::shared_ptr<CSession>* pOut);
   static HRESULT OpenText(const std::wstring& folder, bool hdr, int maxScanRows, std::shared_ptr<CSession>* pOut);
+  // An Excel workbook: worksheets and named ranges are tables, loaded when
+  // a statement first names them. Written cells go back into the file at
+  // once (see SyncWorkbook). imex 1 or 2: a column of mixed kinds is text.
+  static HRESULT OpenWorkbook(const std::wstring& path, bool readOnly, bool exclusive, bool hdr, int maxScanRows,
+                              int imex, std::shared_ptr<CSession>* pOut);
+  // The tables of an HTML page, read-only.
+  static HRESULT OpenHtml(const std::wstring& path, std::shared_ptr<CSession>* pOut);
+  // The record-set file provider: a statement is the path of an XML record
+  // set, which opens read-only.
+  static HRESULT OpenPersist(std::shared_ptr<CSession>* pOut);
   void Close();
   bool IsOpen() const { return m_db != nullptr; }
   bool IsText() const { return m_bText; }
   bool IsReadOnly() const { return m_bReadOnly || m_bText; }
+  bool IsWorkbook() const { return m_kind == kWorkbook; }
   const std::wstring& Path() const { return m_path; }
 
   HRESULT Translate(const std::wstring& text, const ParameterValues& params, CSqlTranslation* pOut);
@@ -108,6 +122,42 @@ class CSession {
   HRESULT EnsureMeta();
   std::wstring MapIdentifier(const std::wstring& ident, HRESULT* phr);
   HRESULT LoadTextTable(const std::wstring& fileName, const std::wstring& tableName);
+  // Makes a table of the in-memory database from typed values; rowids, when
+  // given, become the rows' ids.
+  HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                         const std::vector<std::vector<CVar>>& rows, const std::vector<long long>* pRowids);
+  HRESULT ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                         std::vector<std::pair<long long, std::vector<CVar>>>* pRows);
+  std::wstring MapSourceName(const std::wstring& ident, HRESULT* phr);
+  HRESULT LoadSheetTable(const std::wstring& catalogName, int sheet, int row0, int row1, int col0, int col1,
+                         bool isRange);
+  HRESULT LoadPersistFile(const std::wstring& path);
+  // Writes what changed in the loaded sheet tables since the last write into
+  // the workbook; a failure leaves the file as it was, and the caller rolls
+  // the in-memory change back.
+  HRESULT SyncWorkbook();
+  static HRESULT OpenMemory(std::shared_ptr<CSession>* pOut);
+  void ExecQuiet(const char* sql);
+  HRESULT BeginWrite();
+  HRESULT EndWrite(HRESULT hr);
+
+  enum Kind { kFile, kText, kWorkbook, kHtml, kPersist };
+  Kind m_kind = kFile;
+  std::unique_ptr<CXlsBook> m_book;
+  CFileLock m_lock;
+  int m_nImex = 0;
+  struct CSheetTable {
+    std::wstring name;
+    int sheet = 0, col0 = 0, headerRow = -1, firstRow = 0, lastRow = 0;
+    bool isRange = false;
+    std::vector<CColumn> columns;
+    std::map<long long, int> sheetRow;               // row id -> sheet row
+    std::map<long long, std::vector<CVar>> written;  // values as the file holds them
+    int nextRow = 0;
+  };
+  std::map<std::wstring, CSheetTable> m_sheetTables;  // by lower-case name
+  std::vector<std::wstring> m_htmlNames;
+  std::vector<std::vector<std::vector<std::wstring>>> m_htmlRows;
 
   sqlite3* m_db = nullptr;
   std::wstring m_path;  // file, or folder with its closing backslash

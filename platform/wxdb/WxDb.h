@@ -1,5 +1,7 @@
 // The database layer wxdb.dll: connections, record sets, commands, catalogs
-// and compaction over SQLite files and text folders, shaped like the
+// and compaction over SQLite files, text folders, Excel workbooks ("Excel
+// 8.0"), HTML tables ("HTML Import") and XML record sets (the "MSPersist"
+// provider, whose statements are file paths), shaped like the
 // ActiveX Data Objects family so that callers written against it need no
 // other logic. Every method returns an HRESULT; a failure also sets the
 // thread's error information (IErrorInfo: source and description). Callers

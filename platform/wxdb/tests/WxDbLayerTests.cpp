@@ -660,6 +660,35 @@ TEST_F(WxDbFixture, ReadOnlyOpenRefusesWrites) {
   EXPECT_EQ(4, rs.GetRecordCount());
 }
 
+// A primary key over nullable columns still refuses an empty key column,
+// as the key's own definition demands.
+TEST(WxDbLayer, PrimaryKeyColumnsRefuseEmptyValues) {
+  std::wstring path = OutDir() + L"pkeys.mdb";
+  ::DeleteFileW(path.c_str());
+  CWxCatalog cat;
+  ASSERT_EQ(S_OK, cat.CreateInstance());
+  cat.Create(Conn(path));
+  CWxTable t;
+  ASSERT_EQ(S_OK, t.CreateInstance());
+  t.SetName(L"Items");
+  for (const wchar_t* name : {L"Folder", L"Name", L"Note"}) {
+    t.AppendColumn(name, adVarWChar, 50);
+    t.SetColumnAttributes(name, adColNullable);
+  }
+  t.AppendKey(L"PrimaryKey", adKeyPrimary, L"Folder, Name");
+  cat.AppendTable(t.Get());
+  CWxConnection conn;
+  ASSERT_EQ(S_OK, conn.CreateInstance());
+  conn.Open(Conn(path));
+  conn.Execute(L"INSERT INTO [Items] ([Folder], [Name]) VALUES ('a', 'b')");
+  EXPECT_NE(S_OK, ErrorOf([&] { conn.Execute(L"INSERT INTO [Items] ([Folder]) VALUES ('a')"); }));
+  EXPECT_NE(S_OK, ErrorOf([&] { conn.Execute(L"INSERT INTO [Items] ([Name], [Note]) VALUES ('c', 'd')"); }));
+  // The column outside the key stays nullable.
+  conn.Execute(L"INSERT INTO [Items] ([Folder], [Name]) VALUES ('a', 'c')");
+  CWxRecordset rs = conn.Execute(L"SELECT * FROM [Items]");
+  EXPECT_EQ(2, rs.GetRecordCount());
+}
+
 // The shape of the program's own work table: fields of other providers'
 // types, a counter "INDEX" with a primary and a unique key that name their
 // own table as related table, and the nullable "Temporary".

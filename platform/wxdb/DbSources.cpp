@@ -1,0 +1,426 @@
+// The sessions of workbooks, HTML pages and XML record sets: each is an
+// in-memory database whose tables are loaded from the file when a statement
+// first names them. A workbook opened for writing gets every change of its
+// tables written back into the file before the change counts.
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/wxdb/DbSession.h"
+#include "platform/wxdb/MarkupSources.h"
+#include "platform/wxdb/TextSource.h"
+
+namespace wxdb {
+
+namespace {
+
+const wchar_t kIsam[] = L"wxdb Excel ISAM";
+const wchar_t kPersistTable[] = L"XMLfile";
+
+bool ReadWholeFile(const std::wstring& path, std::string* pBytes) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  char buf[65536];
+  DWORD got = 0;
+  pBytes->clear();
+  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) pBytes->append(buf, got);
+  ::CloseHandle(h);
+  return true;
+}
+
+std::wstring NumberText(double d) {
+  wchar_t buf[64];
+  swprintf(buf, 64, L"%.15g", d);
+  return buf;
+}
+
+// Day numbers of the 1900 system count a 29 February 1900 that never was;
+// before it they are one day behind the system's dates. The 1904 system
+// starts 1462 days later.
+DATE ExcelToDate(double serial, bool b1904) {
+  if (b1904) return serial + 1462;
+  return serial >= 1 && serial < 60 ? serial + 1 : serial;
+}
+double DateToExcel(DATE d, bool b1904) {
+  if (b1904) return d - 1462;
+  return d >= 2 && d < 61 ? d - 1 : d;
+}
+
+enum { kCellText, kCellNumber, kCellDate, kCellCurrency, kCellBool, kCellKinds };
+
+int KindOf(const CXlsBook& book, const CXlsCell* c) {
+  if (!c || c->kind == xlsEmpty || c->kind == xlsError || (c->kind == xlsText && c->text.empty())) return -1;
+  if (c->kind == xlsText) return kCellText;
+  if (c->kind == xlsBool) return kCellBool;
+  switch (book.ClassOfXf(c->xf)) {
+    case xlsDate:
+      return kCellDate;
+    case xlsCurrency:
+      return kCellCurrency;
+    default:
+      return kCellNumber;
+  }
+}
+
+CVar CellValue(const CXlsBook& book, const CXlsCell* c, long type) {
+  int kind = KindOf(book, c);
+  if (kind < 0) return CVar::Null();
+  switch (type) {
+    case adDouble:
+    case adCurrency: {
+      double d = c->number;
+      if (kind == kCellText) {
+        wchar_t* end = nullptr;
+        d = wcstod(c->text.c_str(), &end);
+        if (!end || *end) return CVar::Null();  // no number in a number column
+      }
+      if (type == adDouble) return CVar::Real(d);
+      CVar v;
+      v.V().vt = VT_CY;
+      v.V().cyVal.int64 = (LONGLONG)(d * 10000.0 + (d < 0 ? -0.5 : 0.5));
+      return v;
+    }
+    case adDate: {
+      DATE d = 0;
+      if (kind == kCellText) return ParseUsDate(c->text, &d) ? CVar::Date(d) : CVar::Null();
+      return CVar::Date(ExcelToDate(c->number, book.Date1904()));
+    }
+    case adBoolean:
+      if (kind == kCellText) {
+        std::wstring l = Lower(Trim(c->text));
+        if (l != L"true" && l != L"false") return CVar::Null();
+        return CVar::Bool(l == L"true");
+      }
+      return CVar::Bool(c->number != 0);
+    default:
+      break;
+  }
+  if (kind == kCellText) return CVar::Text(c->text);
+  if (kind == kCellBool) return CVar::Text(c->number != 0 ? L"TRUE" : L"FALSE");
+  if (kind == kCellDate) {
+    CVar d = CVar::Date(ExcelToDate(c->number, book.Date1904())), t;
+    if (SUCCEEDED(::VariantChangeType(&t.V(), &d.V(), 0, VT_BSTR))) return t;
+  }
+  return CVar::Text(NumberText(c->number));
+}
+
+// Column names as the engine gives them: dots become "#", empty names and
+// repeats get a number.
+void UniqueNames(std::vector<CColumn>* pCols) {
+  for (size_t i = 0; i < pCols->size(); ++i) {
+    std::wstring& n = (*pCols)[i].name;
+    for (wchar_t& c : n)
+      if (c == L'.') c = L'#';
+    n = Trim(n);
+    if (n.empty()) n = L"F" + std::to_wstring(i + 1);
+    std::wstring base = n;
+    for (int k = 1;; ++k) {
+      bool taken = false;
+      for (size_t j = 0; j < i; ++j)
+        if (EqualNoCase((*pCols)[j].name, n)) taken = true;
+      if (!taken) break;
+      n = base + std::to_wstring(k);
+    }
+  }
+}
+
+}  // namespace
+
+HRESULT CSession::OpenWorkbook(const std::wstring& path, bool readOnly, bool exclusive, bool hdr, int maxScanRows,
+                               int imex, std::shared_ptr<CSession>* pOut) {
+  std::shared_ptr<CSession> s;
+  HRESULT hr = OpenMemory(&s);
+  if (FAILED(hr)) return hr;
+  s->m_kind = kWorkbook;
+  s->m_path = path;
+  s->m_bReadOnly = readOnly;
+  s->m_bHdr = hdr;
+  s->m_nMaxScanRows = maxScanRows;
+  s->m_nImex = imex;
+  s->m_book.reset(new CXlsBook);
+  hr = s->m_book->Load(path);
+  if (FAILED(hr)) return hr;
+  if (!readOnly && exclusive) {
+    hr = s->m_lock.Acquire(path);
+    if (FAILED(hr)) return hr;
+  }
+  *pOut = s;
+  return S_OK;
+}
+
+HRESULT CSession::OpenHtml(const std::wstring& path, std::shared_ptr<CSession>* pOut) {
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) return Fail(WXDB_E_PROVIDER, L"Could not find file '" + path + L"'.", kIsam);
+  std::shared_ptr<CSession> s;
+  HRESULT hr = OpenMemory(&s);
+  if (FAILED(hr)) return hr;
+  s->m_kind = kHtml;
+  s->m_path = path;
+  s->m_bReadOnly = true;
+  std::vector<CHtmlTable> tables = ParseHtmlTables(bytes);
+  s->m_htmlNames = HtmlTableNames(tables);
+  for (auto& t : tables) s->m_htmlRows.push_back(std::move(t.rows));
+  *pOut = s;
+  return S_OK;
+}
+
+HRESULT CSession::OpenPersist(std::shared_ptr<CSession>* pOut) {
+  std::shared_ptr<CSession> s;
+  HRESULT hr = OpenMemory(&s);
+  if (FAILED(hr)) return hr;
+  s->m_kind = kPersist;
+  s->m_bReadOnly = true;
+  *pOut = s;
+  return S_OK;
+}
+
+HRESULT CSession::LoadPersistFile(const std::wstring& pathIn) {
+  std::wstring path = Trim(pathIn);
+  std::string bytes;
+  if (path.empty() || !ReadWholeFile(path, &bytes))
+    return Fail(WXDB_E_PROVIDER, L"The file '" + path + L"' could not be opened as a record set.", L"wxdb persist");
+  CRowset rs;
+  std::wstring err;
+  if (!ParseXmlRowset(bytes, &rs, &err)) return Fail(WXDB_E_PROVIDER, err + L" ('" + path + L"')", L"wxdb persist");
+  std::vector<CColumn> cols;
+  for (const auto& c : rs.columns) {
+    CColumn col;
+    col.name = c.name;
+    col.type = c.type;
+    col.size = c.size;
+    cols.push_back(col);
+  }
+  UniqueNames(&cols);
+  HRESULT hr = Exec(("DROP TABLE IF EXISTS " + QuoteIdent(kPersistTable)).c_str());
+  if (FAILED(hr)) return hr;
+  return LoadValueTable(kPersistTable, cols, rs.rows, nullptr);
+}
+
+std::wstring CSession::MapSourceName(const std::wstring& identIn, HRESULT* phr) {
+  std::wstring ident = identIn;
+  if (m_kind == kHtml) {
+    for (size_t i = 0; i < m_htmlNames.size(); ++i) {
+      if (!EqualNoCase(m_htmlNames[i], ident)) continue;
+      std::wstring key = Lower(m_htmlNames[i]);
+      if (m_loaded.count(key)) return m_htmlNames[i];
+      CTextTable t = BuildTextTable(m_htmlRows[i], true, 0);
+      std::vector<CColumn> cols;
+      for (size_t c = 0; c < t.names.size(); ++c) {
+        CColumn col;
+        col.name = t.names[c];
+        col.type = t.types[c];
+        cols.push_back(col);
+      }
+      UniqueNames(&cols);
+      std::vector<std::vector<CVar>> rows;
+      for (const auto& r : t.rows) {
+        std::vector<CVar> v;
+        for (size_t c = 0; c < r.size(); ++c) {
+          wchar_t* end = nullptr;
+          double d = r[c].empty() ? 0 : wcstod(r[c].c_str(), &end);
+          if (r[c].empty())
+            v.push_back(CVar::Null());
+          else if (t.types[c] != adVarWChar && t.types[c] != adLongVarWChar && end && !*end)
+            v.push_back(t.types[c] == adInteger ? CVar::Int((long)d) : CVar::Real(d));
+          else
+            v.push_back(CVar::Text(r[c]));
+        }
+        rows.push_back(std::move(v));
+      }
+      HRESULT hr = LoadValueTable(m_htmlNames[i], cols, rows, nullptr);
+      if (FAILED(hr)) {
+        *phr = hr;
+        return ident;
+      }
+      m_loaded.insert(key);
+      return m_htmlNames[i];
+    }
+    return ident;
+  }
+  // Workbook: "Sheet1$", "'My Sheet$'" or "My Sheet$" name a worksheet, a
+  // name without "$" a named range.
+  if (ident.size() >= 2 && ident.front() == L'\'' && ident.back() == L'\'') ident = ident.substr(1, ident.size() - 2);
+  const auto& sheets = m_book->Sheets();
+  if (!ident.empty() && ident.back() == L'$') {
+    std::wstring name = ident.substr(0, ident.size() - 1);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (sheets[i].type != 0 || !EqualNoCase(sheets[i].name, name)) continue;
+      std::wstring catalog = CXlsBook::CatalogName(sheets[i].name);
+      if (m_sheetTables.count(Lower(catalog))) return catalog;
+      int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+      if (!sheets[i].UsedRange(&r0, &r1, &c0, &c1)) r0 = r1 = c0 = c1 = 0;
+      HRESULT hr = LoadSheetTable(catalog, (int)i, r0, r1, c0, c1, false);
+      if (FAILED(hr)) *phr = hr;
+      return catalog;
+    }
+    return identIn;
+  }
+  for (const auto& nm : m_book->Names()) {
+    if (!EqualNoCase(nm.name, ident)) continue;
+    if (m_sheetTables.count(Lower(nm.name))) return nm.name;
+    HRESULT hr = LoadSheetTable(nm.name, nm.sheet, nm.row0, nm.row1, nm.col0, nm.col1, true);
+    if (FAILED(hr)) *phr = hr;
+    return nm.name;
+  }
+  return identIn;
+}
+
+HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row0, int row1, int col0, int col1,
+                                 bool isRange) {
+  const CXlsSheet& sh = m_book->Sheets()[sheet];
+  CSheetTable t;
+  t.name = catalog;
+  t.sheet = sheet;
+  t.col0 = col0;
+  t.isRange = isRange;
+  t.headerRow = m_bHdr ? row0 : -1;
+  t.firstRow = m_bHdr ? row0 + 1 : row0;
+  t.lastRow = row1;
+  t.nextRow = row1 + 1;
+  int scanTo = std::min(row1, t.firstRow + (m_nMaxScanRows > 0 ? m_nMaxScanRows : 16384) - 1);
+  for (int c = col0; c <= col1; ++c) {
+    CColumn col;
+    if (m_bHdr) {
+      const CXlsCell* h = sh.Cell(row0, c);
+      CVar v = CellValue(*m_book, h, adVarWChar);
+      if (v.V().vt == VT_BSTR) col.name = BstrText(v.V().bstrVal);
+    }
+    if (col.name.empty()) col.name = L"F" + std::to_wstring(c - col0 + 1);
+    int counts[kCellKinds] = {};
+    size_t longest = 0;
+    for (int r = t.firstRow; r <= scanTo; ++r) {
+      const CXlsCell* cell = sh.Cell(r, c);
+      int k = KindOf(*m_book, cell);
+      if (k < 0) continue;
+      ++counts[k];
+      if (k == kCellText) longest = std::max(longest, cell->text.size());
+    }
+    int kinds = 0, best = kCellText;
+    for (int k = 0; k < kCellKinds; ++k)
+      if (counts[k]) {
+        ++kinds;
+        if (counts[k] > counts[best]) best = k;
+      }
+    // A mixed column is text when the connection asks for it (IMEX 1 or 2),
+    // else it takes its most frequent kind.
+    int kind = kinds == 0 ? kCellText : kinds == 1 || (m_nImex != 1 && m_nImex != 2) ? best : kCellText;
+    static const long kTypes[kCellKinds] = {adVarWChar, adDouble, adDate, adCurrency, adBoolean};
+    col.type = kTypes[kind];
+    col.size = col.type == adVarWChar ? 255 : 8;
+    if (col.type == adVarWChar && longest > 255) {
+      col.type = adLongVarWChar;
+      col.size = 0x7fffffff;
+    }
+    t.columns.push_back(col);
+  }
+  UniqueNames(&t.columns);
+  std::vector<std::vector<CVar>> rows;
+  std::vector<long long> ids;
+  for (int r = t.firstRow; r <= row1; ++r) {
+    std::vector<CVar> v;
+    for (int c = col0; c <= col1; ++c) v.push_back(CellValue(*m_book, sh.Cell(r, c), t.columns[c - col0].type));
+    ids.push_back(r + 1);
+    t.sheetRow[r + 1] = r;
+    t.written[r + 1] = v;
+    rows.push_back(std::move(v));
+  }
+  HRESULT hr = LoadValueTable(catalog, t.columns, rows, &ids);
+  if (FAILED(hr)) return hr;
+  m_sheetTables[Lower(catalog)] = std::move(t);
+  return S_OK;
+}
+
+HRESULT CSession::BeginWrite() {
+  if (m_kind != kWorkbook) return S_OK;
+  return Exec("SAVEPOINT wxbook");
+}
+
+HRESULT CSession::EndWrite(HRESULT hr) {
+  if (m_kind != kWorkbook) return hr;
+  if (SUCCEEDED(hr)) hr = SyncWorkbook();
+  if (FAILED(hr)) {
+    // Keeps the caller's error information: the rollback sets none.
+    IErrorInfo* info = nullptr;
+    ::GetErrorInfo(0, &info);
+    ExecQuiet("ROLLBACK TO wxbook");
+    ExecQuiet("RELEASE wxbook");
+    ::SetErrorInfo(0, info);
+    if (info) info->Release();
+    return hr;
+  }
+  return Exec("RELEASE wxbook");
+}
+
+HRESULT CSession::SyncWorkbook() {
+  std::vector<CXlsEdit> edits;
+  std::map<std::wstring, CSheetTable> next = m_sheetTables;
+  for (auto& kv : next) {
+    CSheetTable& t = kv.second;
+    std::vector<std::pair<long long, std::vector<CVar>>> rows;
+    HRESULT hr = ReadValueTable(t.name, t.columns, &rows);
+    if (FAILED(hr)) return hr;
+    std::set<long long> seen;
+    for (auto& row : rows) {
+      seen.insert(row.first);
+      auto w = t.written.find(row.first);
+      int sheetRow;
+      if (w == t.written.end()) {
+        if (t.isRange) return Fail(WXDB_E_PROVIDER, L"Cannot expand named range '" + t.name + L"'.", kIsam);
+        if (t.nextRow > 65535) return Fail(WXDB_E_PROVIDER, L"The worksheet is full.", kIsam);
+        sheetRow = t.nextRow++;
+        t.sheetRow[row.first] = sheetRow;
+      } else {
+        sheetRow = t.sheetRow[row.first];
+      }
+      for (size_t c = 0; c < t.columns.size(); ++c) {
+        const CVar& v = row.second[c];
+        if (w != t.written.end()) {
+          const CVar& old = w->second[c];
+          bool oldNull = old.V().vt == VT_NULL || old.V().vt == VT_EMPTY;
+          bool newNull = v.V().vt == VT_NULL || v.V().vt == VT_EMPTY;
+          if (oldNull == newNull && (newNull || CompareValues(old.V(), v.V()) == 0)) {
+            std::wstring a, b;
+            VarToText(old.V(), &a);
+            VarToText(v.V(), &b);
+            if (a == b) continue;
+          }
+        }
+        CXlsEdit e;
+        e.sheet = t.sheet;
+        e.row = sheetRow;
+        e.col = t.col0 + (int)c;
+        e.templateRow = t.firstRow;
+        long type = t.columns[c].type;
+        double d = 0;
+        if (v.V().vt == VT_NULL || v.V().vt == VT_EMPTY) {
+          e.kind = xlsEmpty;
+        } else if (type == adBoolean) {
+          e.kind = xlsBool;
+          e.number = VarToDouble(v.V(), &d) && d != 0 ? 1 : 0;
+        } else if (type == adDate && (v.V().vt == VT_DATE || VarToDouble(v.V(), &d))) {
+          e.kind = xlsNumber;
+          e.number = DateToExcel(v.V().vt == VT_DATE ? v.V().date : d, m_book->Date1904());
+          e.wantDate = true;
+        } else if ((type == adDouble || type == adCurrency) && v.V().vt != VT_BSTR && VarToDouble(v.V(), &d)) {
+          e.kind = xlsNumber;
+          e.number = d;
+        } else {
+          e.kind = xlsText;
+          VarToText(v.V(), &e.text);
+        }
+        edits.push_back(e);
+      }
+      t.written[row.first] = row.second;
+    }
+    for (const auto& w : t.written)
+      if (!seen.count(w.first))
+        return Fail(WXDB_E_PROVIDER, L"Deleting data in a linked table is not supported by this ISAM.", kIsam);
+  }
+  if (edits.empty()) return S_OK;
+  HRESULT hr = m_book->Save(edits, &m_lock);
+  if (FAILED(hr)) return hr;
+  m_sheetTables = std::move(next);
+  return S_OK;
+}
+
+}  // namespace wxdb

@@ -1,0 +1,447 @@
+// Workbooks, HTML pages and XML record sets through the layer. The fixtures
+// come from make_sources.py (xlwt, xmllint); check_workbook.py reads the
+// workbooks these tests change with xlrd and olefile afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/wxdb/DbCommon.h"
+#include "platform/wxdb/ExcelBook.h"
+#include "platform/wxdb/WxDbPtr.h"
+
+namespace {
+
+std::wstring OutDir() {
+  wchar_t path[MAX_PATH];
+  DWORD n = ::GetModuleFileNameW(NULL, path, MAX_PATH);
+  while (n > 0 && path[n - 1] != L'\\') --n;
+  return std::wstring(path, n) + L"wxdb_out\\";
+}
+std::wstring Xls(const wchar_t* name) { return OutDir() + L"xls\\" + name; }
+std::wstring Markup(const wchar_t* name) { return OutDir() + L"markup\\" + name; }
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE h =
+      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  std::string out;
+  char buf[4096];
+  DWORD got = 0;
+  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got) out.append(buf, got);
+  ::CloseHandle(h);
+  return out;
+}
+
+CWxConnection OpenBook(const std::wstring& path, const std::wstring& options,
+                       long mode = adModeRead | adModeShareDenyNone) {
+  CWxConnection conn;
+  EXPECT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(mode);
+  conn.Open(L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + L";Extended Properties=\"Excel 8.0;" + options +
+            L"\"");
+  return conn;
+}
+
+CWxRecordset Query(CWxConnection& conn, const std::wstring& sql, long lock = adLockReadOnly) {
+  CWxRecordset rs;
+  EXPECT_EQ(S_OK, rs.CreateInstance());
+  rs.Open(sql, conn.Get(), lock == adLockReadOnly ? adOpenStatic : adOpenKeyset, lock, adCmdText);
+  return rs;
+}
+
+std::vector<std::wstring> Tables(CWxConnection& conn) {
+  CWxCatalog cat;
+  EXPECT_EQ(S_OK, cat.CreateInstance());
+  cat.SetActiveConnection(conn.Get());
+  std::vector<std::wstring> names;
+  for (long i = 0; i < cat.GetTableCount(); ++i) names.push_back(cat.GetTableName(i));
+  return names;
+}
+
+std::vector<std::wstring> Column(CWxRecordset& rs, long field) {
+  std::vector<std::wstring> out;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.GetText(field));
+  return out;
+}
+
+VARIANT Var(const wchar_t* s) {
+  VARIANT v;
+  v.vt = VT_BSTR;
+  v.bstrVal = ::SysAllocString(s);
+  return v;
+}
+VARIANT Var(double d) {
+  VARIANT v;
+  v.vt = VT_R8;
+  v.dblVal = d;
+  return v;
+}
+VARIANT Bool(bool b) {
+  VARIANT v;
+  v.vt = VT_BOOL;
+  v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+VARIANT Day(WORD y, WORD m, WORD d) {
+  SYSTEMTIME st = {y, m, 0, d, 0, 0, 0, 0};
+  VARIANT v;
+  v.vt = VT_DATE;
+  ::SystemTimeToVariantTime(&st, &v.date);
+  return v;
+}
+
+template <class F>
+HRESULT ErrorOf(F f) {
+  try {
+    f();
+  } catch (const CWxDbError& e) {
+    EXPECT_FALSE(e.Description().empty());
+    return e.Error();
+  }
+  return S_OK;
+}
+
+TEST(WxDbExcel, NumberFormatsAndSheetNames) {
+  struct {
+    const wchar_t* format;
+    wxdb::XlsNumberClass expected;
+  } formats[] = {
+      {L"General", wxdb::xlsPlain},
+      {L"#,##0.00", wxdb::xlsPlain},
+      {L"0.00E+00", wxdb::xlsPlain},
+      {L"#,##0 \"days\"", wxdb::xlsPlain},
+      {L"YYYY-MM-DD", wxdb::xlsDate},
+      {L"d/m/yy h:mm", wxdb::xlsDate},
+      {L"[h]:mm", wxdb::xlsDate},
+      {L"[Red]mm:ss", wxdb::xlsDate},
+      {L"$#,##0.00", wxdb::xlsCurrency},
+      {L"\"$\"#,##0_);(\"$\"#,##0)", wxdb::xlsCurrency},
+      {L"_(\u20ac* #,##0.00_)", wxdb::xlsCurrency},
+      {L"[$\u00a3-809]#,##0.00", wxdb::xlsCurrency},
+      {L"[$-409]General", wxdb::xlsPlain},
+  };
+  for (const auto& f : formats) EXPECT_EQ(f.expected, wxdb::ClassifyNumberFormat(f.format)) << f.format;
+  EXPECT_EQ(L"Data$", wxdb::CXlsBook::CatalogName(L"Data"));
+  EXPECT_EQ(L"'My Sheet$'", wxdb::CXlsBook::CatalogName(L"My Sheet"));
+  EXPECT_EQ(L"'2024$'", wxdb::CXlsBook::CatalogName(L"2024"));
+  EXPECT_EQ(L"'a-b$'", wxdb::CXlsBook::CatalogName(L"a-b"));
+}
+
+TEST(WxDbExcel, ListsSheetsQuotedAndNamedRangesWithoutDollar) {
+  CWxConnection conn = OpenBook(Xls(L"book.xls"), L"HDR=YES;MaxScanRows=0;IMEX=1");
+  EXPECT_EQ((std::vector<std::wstring>{L"'My Sheet$'", L"Data$", L"Other$", L"Sales"}), Tables(conn));
+  for (const wchar_t* name : {L"['My Sheet$']", L"[My Sheet$]"}) {
+    CWxRecordset rs = Query(conn, std::wstring(L"SELECT * FROM ") + name);
+    EXPECT_EQ(L"Code", rs.GetFieldName(0));
+    EXPECT_EQ((std::vector<std::wstring>{L"first", L"second"}), Column(rs, 1));
+  }
+  CWxRecordset sales = Query(conn, L"SELECT * FROM [Sales]");
+  ASSERT_EQ(2, sales.GetFieldCount());
+  EXPECT_EQ(L"Qty", sales.GetFieldName(1));
+  EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert"}), Column(sales, 0));
+}
+
+TEST(WxDbExcel, CellFormatsTellNumbersDatesCurrencyAndBooleansApart) {
+  CWxConnection conn = OpenBook(Xls(L"book.xls"), L"HDR=YES;MaxScanRows=0;IMEX=1");
+  CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");
+  const wchar_t* names[] = {L"Name", L"Qty", L"Price", L"When", L"Paid", L"Mixed", L"Calc"};
+  // xlwt stores no result with its formulas: Calc holds nothing yet.
+  long types[] = {adVarWChar, adDouble, adCurrency, adDate, adBoolean, adVarWChar, adVarWChar};
+  ASSERT_EQ(7, rs.GetFieldCount());
+  for (long i = 0; i < 7; ++i) {
+    EXPECT_EQ(names[i], rs.GetFieldName(i));
+    EXPECT_EQ(types[i], rs.GetFieldType(i)) << i;
+  }
+  EXPECT_EQ(3, rs.GetRecordCount());
+  rs.MoveFirst();
+  VARIANT v;
+  ::VariantInit(&v);
+  rs.GetValue(2, &v);
+  EXPECT_EQ(VT_CY, v.vt);
+  EXPECT_EQ(125000, v.cyVal.int64);
+  rs.GetValue(3, &v);
+  ASSERT_EQ(VT_DATE, v.vt);
+  EXPECT_DOUBLE_EQ(Day(2024, 3, 1).date, v.date);
+  rs.GetValue(4, &v);
+  EXPECT_EQ(VT_BOOL, v.vt);
+  EXPECT_EQ(VARIANT_TRUE, v.boolVal);
+  rs.GetValue(6, &v);
+  EXPECT_EQ(VT_NULL, v.vt);
+  rs.MoveNext();
+  rs.GetValue(3, &v);
+  EXPECT_DOUBLE_EQ(Day(2023, 12, 24).date + 10.5 / 24, v.date);
+  EXPECT_EQ(L"x7", rs.GetText(5));
+  rs.MoveNext();
+  EXPECT_EQ(L"C\u00e4sar \u00fc", rs.GetText(0));
+  CWxRecordset sorted = Query(conn, L"SELECT * FROM [Data$] ORDER BY [Price] DESC");
+  EXPECT_EQ((std::vector<std::wstring>{L"Bert", L"Anna", L"C\u00e4sar \u00fc"}), Column(sorted, 0));
+}
+
+TEST(WxDbExcel, HeaderScanRowsAndImexDecideNamesAndTypes) {
+  struct {
+    const wchar_t* options;
+    long field;
+    const wchar_t* name;
+    long type;
+    std::vector<std::wstring> values;
+  } cases[] = {
+      {L"HDR=YES;MaxScanRows=0;IMEX=1", 5, L"Mixed", adVarWChar, {L"7", L"x7", L"8"}},
+      // Without IMEX the most frequent kind wins and the rest reads as null.
+      {L"HDR=YES;MaxScanRows=0", 5, L"Mixed", adDouble, {L"7", L"", L"8"}},
+      {L"HDR=YES;MaxScanRows=1;IMEX=1", 5, L"Mixed", adDouble, {L"7", L"", L"8"}},
+      {L"HDR=NO;MaxScanRows=0;IMEX=2", 1, L"F2", adVarWChar, {L"Qty", L"3", L"4.25", L"10"}},
+  };
+  for (const auto& c : cases) {
+    CWxConnection conn = OpenBook(Xls(L"book.xls"), c.options);
+    CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");
+    EXPECT_EQ(c.name, rs.GetFieldName(c.field)) << c.options;
+    EXPECT_EQ(c.type, rs.GetFieldType(c.field)) << c.options;
+    EXPECT_EQ(c.values, Column(rs, c.field)) << c.options;
+  }
+}
+
+TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
+  for (const wchar_t* name :
+       {L"truncated.xls", L"notabook.xls", L"missing.xls", L"badstring.xls", L"pastend.xls", L"badsheet.xls"}) {
+    EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] { OpenBook(Xls(name), L"HDR=YES"); })) << name;
+  }
+  // Cut at every length, the workbook is refused or read, never read past.
+  std::string bytes = ReadBytes(Xls(L"book.xls"));
+  ASSERT_FALSE(bytes.empty());
+  std::wstring cut = Xls(L"cut.xls");
+  for (size_t n = 512; n < bytes.size(); n += 509) {
+    HANDLE h = ::CreateFileW(cut.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD put = 0;
+    ::WriteFile(h, bytes.data(), (DWORD)n, &put, NULL);
+    ::CloseHandle(h);
+    HRESULT hr = ErrorOf([&] {
+      CWxConnection conn = OpenBook(cut, L"HDR=YES");
+      Query(conn, L"SELECT * FROM [Data$]");
+    });
+    EXPECT_TRUE(hr == S_OK || hr == WXDB_E_PROVIDER || hr == DB_E_NOTABLE) << n;
+  }
+  ::DeleteFileW(cut.c_str());
+}
+
+TEST(WxDbExcel, EditsAndAnAddedRowAreWrittenIntoTheWorkbook) {
+  std::wstring path = Xls(L"edit.xls");
+  ASSERT_TRUE(::CopyFileW(Xls(L"book.xls").c_str(), path.c_str(), FALSE));
+  {
+    CWxConnection conn = OpenBook(path, L"HDR=YES;MaxScanRows=0;IMEX=2", adModeReadWrite | adModeShareExclusive);
+    // Open for writing, the workbook is this connection's alone.
+    EXPECT_EQ(WXDB_E_PROVIDER,
+              ErrorOf([&] { OpenBook(path, L"HDR=YES;IMEX=2", adModeReadWrite | adModeShareExclusive); }));
+    CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]", adLockOptimistic);
+    rs.MoveFirst();
+    rs.SetValue(0, Var(L"Anne"));
+    rs.SetValue(1, Var(5.0));
+    rs.Update();
+    rs.MoveNext();
+    rs.SetValue(4, Bool(true));
+    rs.SetValue(5, Var(L"changed"));
+    rs.Update();
+    rs.AddNew();
+    rs.SetValue(0, Var(L"Dora"));
+    rs.SetValue(1, Var(6.0));
+    rs.SetValue(2, Var(1.5));
+    rs.SetValue(3, Day(2025, 1, 31));
+    rs.SetValue(4, Bool(false));
+    rs.SetValue(5, Var(L"m"));
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_NE(S_OK, ErrorOf([&] { rs.Delete(); }));
+  }
+  CWxConnection conn = OpenBook(path, L"HDR=YES;MaxScanRows=0;IMEX=1");
+  CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");
+  EXPECT_EQ((std::vector<std::wstring>{L"Anne", L"Bert", L"C\u00e4sar \u00fc", L"Dora"}), Column(rs, 0));
+  EXPECT_EQ((std::vector<std::wstring>{L"5", L"4.25", L"10", L"6"}), Column(rs, 1));
+  EXPECT_EQ(adDate, rs.GetFieldType(3));
+}
+
+TEST(WxDbExcel, RowBlocksAndTheSheetIndexFollowEditsAndAddedRows) {
+  std::wstring path = Xls(L"blocks-edit.xls");
+  ASSERT_TRUE(::CopyFileW(Xls(L"blocks.xls").c_str(), path.c_str(), FALSE));
+  CWxConnection conn = OpenBook(path, L"HDR=YES;IMEX=2", adModeReadWrite | adModeShareExclusive);
+  CWxRecordset rs = Query(conn, L"SELECT * FROM [Rows$]", adLockOptimistic);
+  rs.Find(L"[Key] = 'r5'");
+  rs.SetValue(0, Var(L"a much longer key for row five"));
+  rs.Update();
+  rs.Find(L"[Key] = 'r35'");
+  rs.SetValue(1, Var(350.5));
+  rs.Update();
+  rs.AddNew();
+  rs.SetValue(0, Var(L"r40"));
+  rs.SetValue(1, Var(40.0));
+  rs.Update();
+  EXPECT_EQ(40, rs.GetRecordCount());
+}
+
+TEST(WxDbExcel, NamedRangeEditsLandInItsCellsButItDoesNotGrow) {
+  std::wstring path = Xls(L"range.xls");
+  ASSERT_TRUE(::CopyFileW(Xls(L"book.xls").c_str(), path.c_str(), FALSE));
+  {
+    CWxConnection conn = OpenBook(path, L"HDR=YES;IMEX=2", adModeReadWrite | adModeShareExclusive);
+    CWxRecordset rs = Query(conn, L"SELECT * FROM [Sales]", adLockOptimistic);
+    rs.Find(L"[Name] = 'Bert'");
+    rs.SetValue(1, Var(9.0));
+    rs.Update();
+    EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] {
+                rs.AddNew();
+                rs.SetValue(0, Var(L"Eve"));
+                rs.Update();
+              }));
+    rs.CancelUpdate();
+    // A record added inside a transaction, as the database document adds them.
+    CWxRecordset sheet = Query(conn, L"SELECT * FROM [Data$]", adLockOptimistic);
+    conn.BeginTrans();
+    sheet.AddNew();
+    sheet.SetValue(0, Var(L"Fay"));
+    sheet.SetValue(1, Var(2.0));
+    sheet.Update();
+    conn.CommitTrans();
+    // A row between others that has no cells yet.
+    CWxRecordset other = Query(conn, L"SELECT * FROM [Other$]", adLockOptimistic);
+    other.Move(1);
+    other.SetValue(0, Var(L"middle"));
+    other.Update();
+  }
+  CWxConnection conn = OpenBook(path, L"HDR=YES;MaxScanRows=0;IMEX=1");
+  CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");
+  EXPECT_EQ((std::vector<std::wstring>{L"3", L"9", L"10", L"2"}), Column(rs, 1));
+  EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert", L"C\u00e4sar \u00fc", L"Fay"}), Column(rs, 0));
+  // A read-only workbook cannot be opened for writing.
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(WXDB_E_PROVIDER,
+            ErrorOf([&] { OpenBook(path, L"HDR=YES;IMEX=2", adModeReadWrite | adModeShareExclusive); }));
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WxDbExcel, AFailedWriteLeavesTheWorkbookAsItWas) {
+  std::wstring path = Xls(L"failed.xls");
+  ASSERT_TRUE(::CopyFileW(Xls(L"book.xls").c_str(), path.c_str(), FALSE));
+  std::string before = ReadBytes(path);
+  // A reader that does not let the file be replaced makes the write fail.
+  HANDLE reader =
+      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+  {
+    CWxConnection conn = OpenBook(path, L"HDR=YES;IMEX=2", adModeReadWrite | adModeShareExclusive);
+    CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]", adLockOptimistic);
+    rs.MoveFirst();
+    rs.SetValue(0, Var(L"Lost"));
+    EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] { rs.Update(); }));
+    ::CloseHandle(reader);
+    // The in-memory table went back with the file: a second read agrees.
+    CWxRecordset again = Query(conn, L"SELECT * FROM [Data$]");
+    EXPECT_EQ(L"Anna", again.GetText(0));
+  }
+  EXPECT_TRUE(before == ReadBytes(path)) << "the workbook changed";
+  WIN32_FIND_DATAW fd;
+  HANDLE h = ::FindFirstFileW(Xls(L"wxb*.tmp").c_str(), &fd);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, h) << "a temporary copy was left behind";
+  if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
+}
+
+CWxConnection OpenHtml(const std::wstring& path) {
+  CWxConnection conn;
+  EXPECT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(adModeRead | adModeShareDenyNone);
+  conn.Open(L" Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + L";Extended Properties=HTML Import");
+  return conn;
+}
+
+TEST(WxDbHtml, EveryTableIsAReadOnlyTableWithItsHeaderRow) {
+  CWxConnection conn = OpenHtml(Markup(L"two.html"));
+  EXPECT_EQ((std::vector<std::wstring>{L"Prices", L"Table1"}), Tables(conn));
+  CWxRecordset first = Query(conn, L"SELECT * FROM [Table1]");
+  EXPECT_EQ(L"Code", first.GetFieldName(0));
+  EXPECT_EQ(L"Count", first.GetFieldName(1));
+  EXPECT_EQ(adInteger, first.GetFieldType(1));
+  EXPECT_EQ((std::vector<std::wstring>{L"a&b", L"caf\u00e9 cr\u00e8me"}), Column(first, 0));
+  CWxRecordset prices = Query(conn, L"SELECT * FROM [Prices] ORDER BY [Price]", adLockOptimistic);
+  EXPECT_EQ(adDouble, prices.GetFieldType(1));
+  EXPECT_EQ((std::vector<std::wstring>{L"Ink", L"Pen", L"Pad"}), Column(prices, 0));
+  prices.MoveFirst();
+  EXPECT_NE(S_OK, ErrorOf([&] {
+              prices.SetValue(0, Var(L"x"));
+              prices.Update();
+            }));
+  EXPECT_NE(S_OK, ErrorOf([&] { conn.Execute(L"UPDATE [Table1] SET [Count] = 1"); }));
+  EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] { OpenHtml(Markup(L"missing.html")); }));
+}
+
+std::vector<std::vector<std::wstring>> ExpectedRows(const std::wstring& path) {
+  std::string bytes = ReadBytes(path);
+  std::wstring text = wxdb::FromUtf8(bytes.data(), (int)bytes.size());
+  std::vector<std::vector<std::wstring>> out;
+  std::vector<std::wstring> row(1);
+  for (wchar_t c : text) {
+    if (c == 0x1e) {
+      out.push_back(row);
+      row.assign(1, std::wstring());
+    } else if (c == 0x1f) {
+      row.push_back(std::wstring());
+    } else {
+      row.back() += c;
+    }
+  }
+  return out;
+}
+
+TEST(WxDbPersist, XmlRecordSetOpensByPathWithTypesAndSortsInMemory) {
+  std::vector<std::vector<std::wstring>> expected = ExpectedRows(Markup(L"rowset.expect"));
+  ASSERT_EQ(3u, expected.size());
+  CWxConnection conn;
+  ASSERT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(adModeRead);
+  conn.Open(L"Provider=MSPersist");
+  EXPECT_TRUE(Tables(conn).empty());
+  CWxRecordset rs = conn.Execute(Markup(L"rowset.xml"), NULL, adCmdUnspecified);
+  const wchar_t* names[] = {L"ID", L"Full Name", L"Amount", L"Born", L"Active"};
+  long types[] = {adInteger, adVarWChar, adCurrency, adDate, adBoolean};
+  ASSERT_EQ(5, rs.GetFieldCount());
+  for (long i = 0; i < 5; ++i) {
+    EXPECT_EQ(names[i], rs.GetFieldName(i));
+    EXPECT_EQ(types[i], rs.GetFieldType(i));
+  }
+  size_t r = 0;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++r) {
+    ASSERT_LT(r, expected.size());
+    EXPECT_EQ(expected[r][0], rs.GetText(0));
+    EXPECT_EQ(expected[r][1], rs.GetText(1));
+    VARIANT v;
+    ::VariantInit(&v);
+    rs.GetValue(2, &v);
+    if (expected[r][2].empty()) {
+      EXPECT_EQ(VT_NULL, v.vt);
+    } else {
+      ASSERT_EQ(VT_CY, v.vt);
+      EXPECT_DOUBLE_EQ(_wtof(expected[r][2].c_str()), v.cyVal.int64 / 10000.0);
+    }
+    rs.GetValue(3, &v);
+    ASSERT_EQ(VT_DATE, v.vt);
+    SYSTEMTIME st;
+    ::VariantTimeToSystemTime(v.date, &st);
+    wchar_t iso[32];
+    swprintf(iso, 32, L"%04u-%02u-%02uT%02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+    EXPECT_EQ(expected[r][3], iso);
+    rs.GetValue(4, &v);
+    ASSERT_EQ(VT_BOOL, v.vt);
+    EXPECT_EQ(expected[r][4] == L"True", v.boolVal == VARIANT_TRUE);
+  }
+  EXPECT_EQ(3u, r);
+  rs.SetSort(L"[ID] ASC");
+  EXPECT_EQ((std::vector<std::wstring>{L"1", L"2", L"3"}), Column(rs, 0));
+  rs.SetSort(L"[Full Name] DESC");
+  EXPECT_EQ((std::vector<std::wstring>{expected[0][1], expected[2][1], expected[1][1]}), Column(rs, 1));
+  rs.MoveFirst();
+  EXPECT_NE(S_OK, ErrorOf([&] {
+              rs.SetValue(1, Var(L"x"));
+              rs.Update();
+            }));
+  for (const std::wstring& bad : {Markup(L"missing.xml"), Markup(L"two.html")})
+    EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] { conn.Execute(bad, NULL, adCmdUnspecified); }));
+}
+
+}  // namespace
