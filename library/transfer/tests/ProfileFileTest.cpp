@@ -1,0 +1,80 @@
+// Profile and message-list files; python3's configparser reads the message
+// list left in library_out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/data/tests/LibTestFixture.h"
+#include "library/transfer/ProfileFile.h"
+
+namespace {
+
+class ProfileFileTest : public LibTest {};
+
+TEST_F(ProfileFileTest, OnePathForAllInstances) {
+  const std::string a = Work() + "\\a.ini", b = Work() + "\\b.ini";
+  CProfileFile first(a.c_str());
+  first.WriteString("S", "K", "one");
+  CProfileFile second(b.c_str());
+  first.WriteString("S", "K", "two");  // goes to the second path now
+  first.Flush();
+  CString text;
+  EXPECT_TRUE(second.ReadString("S", "K", "", text));
+  EXPECT_STREQ("two", text);
+  CProfileFile again(a.c_str());
+  EXPECT_TRUE(first.ReadString("S", "K", "", text));
+  EXPECT_STREQ("one", text);
+}
+
+TEST_F(ProfileFileTest, ReadsIntsAndLongValues) {
+  const std::string path = Work() + "\\v.ini";
+  WriteFile(path, "[Message]\r\nA=12x\r\nB=x12\r\nC=9999\r\nD=-7\r\nE=" + std::string(300, 'z') +
+                      "\r\n[Template]\r\nTitle=T1\r\n");
+  CMsgListFile file(path.c_str());
+  EXPECT_EQ(12, file.ReadMessageInt("A"));
+  EXPECT_EQ(-1, file.ReadMessageInt("B"));
+  EXPECT_EQ(-1, file.ReadMessageInt("C"));
+  EXPECT_EQ(-7, file.ReadMessageInt("D"));
+  EXPECT_EQ(-1, file.ReadMessageInt("Missing"));
+  int v = 5;
+  EXPECT_FALSE(file.ReadInt("Message", "B", v));
+  EXPECT_EQ(5, v);  // unchanged on failure
+  CString text;
+  EXPECT_FALSE(file.ReadString("Message", "E", "", text));  // 258 characters or more: unreadable
+  EXPECT_FALSE(file.ReadStringOrEmpty("Message", "Missing", text));
+  EXPECT_STREQ("T1", file.ReadTemplateValue("Title"));
+  EXPECT_STREQ("", file.ReadTemplateValue("PrinterID"));
+  file.WriteTemplateValue("Title", "T2");
+  EXPECT_STREQ("T2", file.ReadTemplateValue("Title"));
+}
+
+TEST_F(ProfileFileTest, RecognisesTheEditorsTemplateProfiles) {
+  const std::string paf = Work() + "\\t.PAF", csv = Work() + "\\t.csv", other = Work() + "\\o.paf";
+  WriteFile(paf, "[Profile]\r\nProductName=wexly hostlink\r\n");
+  WriteFile(csv, "[Profile]\r\nProductName=Wexly HostLink\r\n");
+  WriteFile(other, "[Profile]\r\nProductName=Another\r\n");
+  EXPECT_TRUE(CheckPafProductName(paf.c_str()));
+  EXPECT_FALSE(CheckPafProductName(csv.c_str()));
+  EXPECT_FALSE(CheckPafProductName(other.c_str()));
+  EXPECT_FALSE(CheckPafProductName((Work() + "\\missing.paf").c_str()));
+}
+
+TEST_F(ProfileFileTest, NewMessageListForThreeMessages) {
+  const std::string path = OutFolder() + "\\new_4c30.pmt";
+  ::DeleteFileA(path.c_str());
+  {
+    CMsgListFile file(path.c_str());
+    file.WriteProfileHeader();
+    file.WriteNewList("Wexly PT-9", 0x4C30, 3, 15, 64);
+  }
+  CMsgListFile file(path.c_str());
+  EXPECT_EQ(3, file.ReadMessageInt("MaxUserMsgNum"));
+  EXPECT_EQ(64, file.ReadMessageInt("MaxPrintMsgLen"));
+  EXPECT_STREQ("", file.ReadMsgData("DispMsg", 3));
+  file.WriteMsgText("DispMsg", 2, "Hello");
+  EXPECT_STREQ("Hello", file.ReadMsgData("DispMsg", 2));
+  file.WriteMsgText("DispMsg", 2, "");
+  file.Flush();
+}
+
+}  // namespace
