@@ -4,6 +4,7 @@
 #include "editor/database/DBCsvWriter.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBJoint.h"
+#include "editor/ui/PathUtil.h"
 
 IMPLEMENT_SERIAL(CDBMergeEx, CDBMerge, 1)
 
@@ -13,6 +14,9 @@ PFN_DBFRAME_WINDOW s_pfnFrameWindow = NULL;
 
 // Column names of the add-in records.
 const UINT kAddinColumnNames = 17819;
+const UINT kAddinRegistration = 17730;
+const UINT kAddinTable = 17818;
+const UINT kAddinFileName = 17825;
 
 CString WideToCString(const std::wstring& s) {
   if (s.empty()) return CString();
@@ -329,6 +333,32 @@ BOOL CDBMergeEx::AddAddinRecord(DATE date, const std::wstring& t1, const std::ws
                                 const std::vector<std::wstring>& more) {
   m_addin.AppendRecord(date, t1, t2, t3, more);
   return TRUE;
+}
+
+CString GetAddinDataPath() {
+  CString strRegist, strEntry;
+  strRegist.LoadString(kAddinRegistration);
+  AfxExtractSubString(strEntry, strRegist, 1, ';');
+  DWORD dwNumber = strEntry.GetLength() > 7 ? ::strtoul((LPCSTR)strEntry + 7, NULL, 16) : 0;
+  CString strFormat, strName;
+  strFormat.LoadString(kAddinFileName);
+  if (strFormat.IsEmpty()) return CString();
+  strName.Format(strFormat, (unsigned)dwNumber);
+  return GetAppDataFolder(strName, NULL);
+}
+
+CString GetAddinTableName() {
+  CString s;
+  s.LoadString(kAddinTable);
+  return s;
+}
+
+std::wstring GetAddinTableNameW() {
+  CString s = GetAddinTableName();
+  int n = ::MultiByteToWideChar(CP_ACP, 0, s, s.GetLength(), NULL, 0);
+  std::wstring w((size_t)(n > 0 ? n : 0), L'\0');
+  if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, s, s.GetLength(), &w[0], n);
+  return w;
 }
 
 BOOL CDBMergeEx::ImportAddinRecords() {

@@ -59,6 +59,14 @@ PFN_DBFRAME_WINDOW SetDBFrameWindowResolver(PFN_DBFRAME_WINDOW pfn);
 // empty), the first a date, the other nine long texts.
 void GetAddinColumnNames(CStringArray& aNames);
 int GetAddinColumnType(int nColumn);
+// The add-in database's table (string 17818), as ANSI or wide text.
+CString GetAddinTableName();
+std::wstring GetAddinTableNameW();
+// The add-in database file in the application-data folder: its number is
+// read in hexadecimal from the add-in's registration text (string 17730,
+// second entry, from its eighth character) and formatted into the file name
+// of string 17825.
+CString GetAddinDataPath();
 
 class CDBMergeEx : public CDBMerge {
   DECLARE_SERIAL(CDBMergeEx)

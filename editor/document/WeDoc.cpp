@@ -1,5 +1,6 @@
 #include "editor/document/WeDoc.h"
 
+#include "editor/database/DBMergeEx.h"
 #include "editor/document/LayoutPage.h"
 
 IMPLEMENT_DYNCREATE(CWeDoc, CWxDoc)
@@ -7,7 +8,7 @@ IMPLEMENT_DYNCREATE(CWeDoc, CWxDoc)
 BEGIN_MESSAGE_MAP(CWeDoc, CWxDoc)
 END_MESSAGE_MAP()
 
-CWeDoc::CWeDoc() {}
+CWeDoc::CWeDoc() { CreateDatabaseLink(); }
 
 CWeDoc::~CWeDoc() {}
 
@@ -26,4 +27,12 @@ int CWeDoc::GetCurrentPageIndex() const {
   CLayoutPage* pPage = GetCurrentPage();
   if (pList == NULL || pPage == NULL) return -1;
   return pList->IndexOf(pPage);
+}
+
+CDBMerge* CWeDoc::CreateDatabaseLink() {
+  if (m_pDBMerge == NULL) {
+    m_pDBMerge = new CDBMergeEx;
+    m_pDBMerge->SetLabelDoc(this);
+  }
+  return m_pDBMerge;
 }

@@ -16,6 +16,10 @@ class CWeDoc : public CWxDoc {
   int GetPageCount() const;
   int GetCurrentPageIndex() const;  // 0-based, -1 without a current page
 
+  // Every label document of the editor owns the merge engine that also
+  // holds the add-in records.
+  CDBMerge* CreateDatabaseLink() override;
+
  protected:
   DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 #include "editor/mainframe/MainSplitWnd.h"
 
+#include "editor/database/DBMerge.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/WxView.h"
@@ -11,10 +12,11 @@ const char kHeightEntry[] = "DBViewHeight";
 // Hit code of the bar between rows 0 and 1.
 const int kRowBarHit = 101;
 
-// The current label has a database link.
+// The current label is linked to a database document (every editor label
+// owns a merge engine; only an opened source makes the link).
 BOOL IsLabelLinked() {
   CWxDoc* pDoc = GetCurrentDoc();
-  return pDoc != NULL && pDoc->GetDatabaseLink() != NULL;
+  return pDoc != NULL && pDoc->GetDatabaseLink() != NULL && pDoc->GetDatabaseLink()->GetDBDoc() != NULL;
 }
 
 }  // namespace

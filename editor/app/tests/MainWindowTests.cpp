@@ -11,6 +11,7 @@
 #include "editor/app/EditorApp.h"
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/app/tests/ProgramRunner.h"
+#include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
@@ -297,7 +298,10 @@ TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {
   pSplit->SetDatabasePaneHeight(TRUE);
   EXPECT_NEAR(rcInside.Height() * 70 / 100, UpperRowHeight(pSplit) + rcInside.top, 1);
 
-  // While linked the framework's row deletion is refused.
+  // While linked (a database document behind the link) the framework's row
+  // deletion is refused.
+  CDBDoc linkedData;
+  CLinkTestDoc::s_link.SetDBDoc(&linkedData);
   CLinkTestDoc::s_bLinked = TRUE;
   pSplit->DeleteRow(1);
   EXPECT_EQ(2, pSplit->GetRowCount());
@@ -328,6 +332,7 @@ TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {
   EXPECT_EQ(pLabelView, pChild->GetActiveView());
   EXPECT_EQ(nDragged, (int)App()->GetProfileInt("Layout Settings", "DBViewHeight", 0));
   CLinkTestDoc::s_bLinked = FALSE;
+  CLinkTestDoc::s_link.SetDBDoc(NULL);
 
   // Another label window restores the stored split.
   ASSERT_NE(nullptr, OpenLabel());

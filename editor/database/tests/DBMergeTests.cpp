@@ -16,6 +16,7 @@
 #include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeNav.h"
 #include "editor/text/FieldText.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {
@@ -476,6 +477,29 @@ TEST_F(DBMergeTest, AddinRecordsInMemoryStepThroughRanges) {
   EXPECT_EQ("r4", std::string(merge.GetFieldText(&item, 0, FALSE)));
   // A combined reference to the date column gives nothing.
   EXPECT_EQ("<r4>", std::string(merge.SubstituteText("<[" + aNames[1] + "]>[" + aNames[0] + "]", 0)));
+}
+
+// The add-in columns are ten names, the received time first; the add-in
+// database lies in the application-data folder under the name made from the
+// registration's hexadecimal number.
+TEST_F(DBMergeTest, AddinColumnsTableAndDatabasePath) {
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  ASSERT_EQ(10, aNames.GetSize());
+  EXPECT_EQ(7, GetAddinColumnType(0));
+  for (int i = 1; i < 10; ++i) {
+    EXPECT_FALSE(aNames[i].IsEmpty()) << i;
+    EXPECT_EQ(203, GetAddinColumnType(i));
+  }
+  CString strTable = GetAddinTableName();
+  EXPECT_FALSE(strTable.IsEmpty());
+  std::wstring w = GetAddinTableNameW();
+  EXPECT_EQ(std::string(strTable), std::string(w.begin(), w.end()));
+  CString strPath = GetAddinDataPath();
+  CString strFolder = GetAppDataFolder(NULL, NULL);
+  ASSERT_GT(strPath.GetLength(), strFolder.GetLength());
+  EXPECT_EQ(0, strPath.Left(strFolder.GetLength()).CompareNoCase(strFolder)) << (LPCSTR)strPath;
+  EXPECT_EQ("Addin0001.mdb", std::string(strPath.Mid(strPath.ReverseFind('\\') + 1)));
 }
 
 TEST_F(DBMergeTest, AddinImportRefusedWhileADatabaseIsLinked) {

@@ -387,8 +387,9 @@ TEST_F(DocAutoBind, StepsInOrder) {
 }
 
 TEST_F(DocAutoBind, InsertionPointNeedsAddinRecords) {
-  // The fourth standard caption is "Title"; kind 10 marks the insertion
-  // point object.
+  // The fourth standard caption is "Department" (the list starts with the
+  // add-in's received time); kind 10 marks the insertion point object.
+  m_pLink->m_columns.push_back({"Department", 202});
   for (int nState : {0, 1}) {
     SCOPED_TRACE(nState);
     m_pLink->m_nState = nState;
@@ -398,7 +399,7 @@ TEST_F(DocAutoBind, InsertionPointNeedsAddinRecords) {
     old.m_strName = "Old";
     p->m_pField = m_pLink->FindOrAddFieldItem(&old);
     m_pDoc->AutoBindFields();
-    EXPECT_STREQ(nState ? "Title" : "<none>", Field(p));
+    EXPECT_STREQ(nState ? "Department" : "<none>", Field(p));
   }
 }
 

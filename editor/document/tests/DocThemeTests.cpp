@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bkgrtheme/WxBkgr2.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
@@ -204,6 +205,13 @@ TEST_F(DocTheme, PageGettersForThePageControls) {
   CObject* pMade = RUNTIME_CLASS(CWeDoc)->CreateObject();
   ASSERT_TRUE(pMade != NULL);
   EXPECT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(CWeDoc)));
+  // Every editor label owns the merge engine that also holds add-in records,
+  // linked back to it, before any database is opened.
+  CDBMerge* pLink = ((CWeDoc*)pMade)->GetDatabaseLink();
+  ASSERT_TRUE(pLink != NULL);
+  EXPECT_TRUE(pLink->IsKindOf(RUNTIME_CLASS(CDBMergeEx)));
+  EXPECT_TRUE(pLink->GetDBDoc() == NULL);
+  EXPECT_TRUE(((CWeDoc*)pMade)->CreateDatabaseLink() == pLink);
   delete pMade;
 }
 
