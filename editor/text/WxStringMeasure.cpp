@@ -3,6 +3,7 @@
 // of editing and line layout.
 #include "editor/text/WxString.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <algorithm>

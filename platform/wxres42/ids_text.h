@@ -16,7 +16,22 @@
 #define IDS_FONT_SIZES 14012  // sizes offered, in points
 #define IDS_FONT_IMPORT_CAPTION 14015
 #define IDS_FULLWIDTH_SPACE 14022  // the full-width space (first two bytes)
+// Double-byte numbering characters (first two bytes of each string): digit
+// zero, digit nine, space (14022 above), capital A, capital Z, small a,
+// small z.
+#define IDS_NUMCHAR_ZERO 14020
+#define IDS_NUMCHAR_NINE 14021
+#define IDS_NUMCHAR_CAPA 14023
+#define IDS_NUMCHAR_CAPZ 14024
+#define IDS_NUMCHAR_SMALLA 14025
+#define IDS_NUMCHAR_SMALLZ 14026
 #define IDS_FONTOBJ_TYPENAME 14040
+
+// Text object: the border-zone cursor, the vertical I-beam and the
+// numbering range marker.
+#define IDC_TEXT_BORDER 252
+#define IDC_TEXT_VIBEAM 256
+#define IDB_NUMBER_MARKER 14500
 
 // Font property page template (its controls come with the pages).
 #define IDD_WX_FONTPAGE 14100

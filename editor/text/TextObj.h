@@ -1,0 +1,307 @@
+// The text layout object: rich text held as a list of runs (CWxString
+// pieces) in a frame on the page, written horizontally or vertically at any
+// object angle, aligned, justified, wrapped, shrunk or stretched to fit the
+// frame, flowing around pictures, with inline objects, attached floating
+// objects and numbered character ranges. This header declares the model and
+// stored form, the layout in the frame, drawing and hit testing, resizing,
+// numbering and merging.
+#pragma once
+
+#include <vector>
+
+#include "editor/text/FontObj.h"
+#include "editor/text/WxString.h"
+
+class CSelectText;
+
+// The five option words of a text object (copied whole between object,
+// panel and status record).
+struct TEXT_OPTIONS {
+  INT32 m_bTextShrink;
+  INT32 m_bAutoLF;
+  INT32 m_bFontAspect;
+  INT32 m_bAdjustFrame;
+  INT32 m_bAvoidImages;
+};
+static_assert(sizeof(TEXT_OPTIONS) == 20, "five 32-bit words");
+
+// A character range that takes part in numbering (end exclusive).
+struct TEXT_RANGE {
+  INT32 nStart;
+  INT32 nEnd;
+};
+static_assert(sizeof(TEXT_RANGE) == 8, "two 32-bit words");
+
+// Lines and half-width character cells a frame holds at the current size.
+struct TEXT_CAPACITY {
+  int nChars;
+  int nLines;
+};
+
+// A free stretch of a line band along the line, from the inner frame's
+// start edge; a blocked segment receives no characters.
+struct TEXT_SEGMENT {
+  int nStart;
+  int nEnd;
+  BOOL bBlocked;
+};
+typedef CArray<TEXT_SEGMENT, const TEXT_SEGMENT&> CTextSegmentArray;
+
+// One line of one segment, as laid out.
+struct TEXT_LINE {
+  int nInkStart;
+  int nInkEnd;
+  int nAdvance;
+  int nSegStart;   // along offset of the segment (flowing layout)
+  int nSegLength;  // segment length (flowing layout), 0 otherwise
+  int nCaretStops;
+  int nChars;
+  int nTrailing;  // advance of the trailing spaces
+  int nFirstPiece;
+  int nPieceCount;
+  std::vector<int> spaces;  // character offsets of the first space after a non-space
+};
+
+// One line band: ascent, descent and the lines of its segments.
+struct TEXT_BLOCK {
+  int nAscent;
+  int nDescent;
+  std::vector<TEXT_LINE> lines;  // one per segment
+};
+typedef std::vector<TEXT_BLOCK> CTextBlocks;
+
+// The version word the object writes.
+const WORD TEXTOBJ_VERSION = 210;
+
+// Forbidden line-break check and break opportunities, shared by every text
+// object (g_TopProhibitChars / g_EndProhibitChars).
+BOOL IsLineStartForbidden(WORD nCode);
+BOOL IsLineEndForbidden(WORD nCode);
+BOOL IsBreakOpportunity(WORD nCode);
+// Set by an explicit size change: fitting is skipped while it is set.
+extern BOOL g_bNoFit;
+
+// The seven double-byte numbering characters of strings 14020..14026:
+// digit zero, digit nine, space, capital A, capital Z, small a, small z.
+enum { NUMCHAR_ZERO, NUMCHAR_NINE, NUMCHAR_SPACE, NUMCHAR_CAPA, NUMCHAR_CAPZ, NUMCHAR_SMALLA, NUMCHAR_SMALLZ };
+extern WORD g_NumberChars[7];
+// The first two bytes of string nID as lead x 256 + trail; cFallback when
+// the string is missing or shorter.
+WORD LoadDoubleByteChar(UINT nID, WORD cFallback);
+// Loads g_NumberChars (once per process; bReload loads again).
+void LoadNumberChars(BOOL bReload = FALSE);
+
+// Multi-byte text of the application's code page to and from 16-bit codes.
+void StringToCharArray(CWordArray& codes, LPCSTR lpsz);
+void CharArrayToString(CString& str, const WORD* pCodes, int nCount);
+
+// Default option words for a new object of a frame kind; the text panel
+// registers its own source (it lives above this layer).
+typedef void (*PFN_TEXT_DEFOPTIONS)(int nKind, TEXT_OPTIONS& options);
+PFN_TEXT_DEFOPTIONS SetTextDefaultOptionsSource(PFN_TEXT_DEFOPTIONS pfn);
+void GetTextDefaultOptions(int nKind, TEXT_OPTIONS& options);
+
+// The float side of an attached picture (0 none, 1 start, 2 end); the
+// picture objects register where they keep it.
+typedef int (*PFN_TEXT_FLOATSIDE)(CWxObj* pPicture);
+PFN_TEXT_FLOATSIDE SetTextFloatSideSource(PFN_TEXT_FLOATSIDE pfn);
+int GetTextFloatSide(CWxObj* pPicture);
+
+class CTextObj : public CFontObj {
+  DECLARE_SERIAL(CTextObj)
+ public:
+  CTextObj();
+  explicit CTextObj(const RECT& rect);
+  // From another text object (its text settings) or a shape (position,
+  // attributes and rectangle).
+  explicit CTextObj(const CWxObj& source);
+  virtual ~CTextObj();
+
+  // ---- Copying ----
+  void CopyFrom(const CTextObj& source);
+  // Appends (2), prepends (0) or inserts at the caret (other) the source's
+  // characters with their formats; answers the source's character count.
+  int CopyCharsFrom(const CTextObj* pSource, int nWhere);
+
+  // ---- Overridden operations of CWxObj / CFontObj ----
+  void Serialize(CArchive& ar) override;
+  void DrawHandles(CDC* pDC, int nMode) override;
+  void GetHandleRect(RECT& rc, int nHandle, CView* pView, int nMode) override;
+  HCURSOR GetHandleCursor(int nHandle) override;
+  HCURSOR GetHandleCursor(int nHandle, int nMode);
+  int HitTest(POINT pt, CView* pView, int nMode) override;
+  BOOL Intersects(const RECT& rect) override;
+  BOOL MoveHandleTo(int nHandle, int x, int y, int nMode) override;
+  void GetTypeName(CString& strName) override;
+  DWORD GetAttributeCaps(DWORD dwMask) override;
+  BOOL CopyAttributes(const CWxObj* pSource, DWORD dwMask) override;
+  BOOL SetAttributes(DWORD dwMask, LPARAM lValue = 0, CWxPanel* pPanel = NULL) override;
+  BOOL GetAttributes(DWORD dwMask, int nColorTarget = 0, CWxPanel* pPanel = NULL) override;
+  void SetDocument(CWxDoc* pDoc) override;
+  CWxObj* Clone() override;
+  void Draw(CDC* pDC, UINT nFlags) override;
+  BOOL DrawDragOutline(CDC* pDC, const RECT& rect) override;
+  BOOL TrackHandle(CDC* pDC, int nHandle, int x, int y, int nMode, RECT* pRect) override;
+  BOOL Offset(int dx, int dy) override;
+  BOOL ResizeTo(const RECT& rect, int nMode, int nAnchor) override;
+  BOOL SetRect(const RECT& rect) override;
+  BOOL Rotate(int nAngle) override;
+  BOOL Ungroup(CWxObjList* pList) override;
+  void Invalidate(CView* pView) override;
+  int QueryInfo(int nCode, LPARAM lParam, void* pOut) override;
+  void GetText(CString& strText) override;
+  void SetText(LPCTSTR lpszText, int nMode) override;
+  BOOL SetField(CDBFieldItem* pItem, int nMode) override;
+  void MergeField(CDBMerge* pMerge, BOOL bPlaceholder) override;
+  void ClearMergeValue() override;
+  void StepNumbering(int nStep) override;
+  COLORREF SetColor(int nWhich, COLORREF cr) override;
+  void GetFontFormat(FONT_FORMAT& ff) override;
+  BOOL SelectFallbackFont() override;
+  BOOL ValidateFont() override;
+
+  // ---- Own slots ----
+  virtual BOOL IsTextLayout() { return TRUE; }
+  // All characters with CR LF line ends and doubled quotes; FALSE when
+  // empty.
+  virtual BOOL GetQuotedText(CString& strOut);
+
+  // ---- Text out ----
+  void GetText(CString& strText, BOOL bSelectionOnly);
+
+  // ---- Frame kinds and modes ----
+  int GetFrameMode() const;
+  void SetFrameMode(int nMode);
+  BOOL IsShrinkMode() const;
+  BOOL IsShrinkStretch() const;
+  BOOL IsShrinkKeepAspect() const;
+  BOOL IsFreeSize() const;
+  BOOL IsWrapping() const;
+  int GetPenMargin() const;
+  // The writing angle in degrees: the object angle, plus 90 when vertical.
+  int GetWritingAngle() const;
+  void GetInnerFrame(RECT& rc) const;
+
+  // ---- Pieces and characters ----
+  static BOOL FormatsDiffer(const FONT_FORMAT& a, const FONT_FORMAT& b);
+  void MergePieces();
+  int GetPieceCount() const { return (int)m_Pieces.GetCount(); }
+  CWxString* GetPiece(int n) const;
+  // The piece holding index i and the offset in it; -1 beyond the pieces.
+  int FindPiece(int i, int* pOffset) const;
+  // The character code; 0 for an inline object, 0xFFFF outside.
+  WORD GetChar(int i) const;
+  BOOL SetCharAt(int i, WORD nCode);
+  int GetPieceStart(int nPiece) const;
+  BOOL PieceStartsLine(int nPiece) const;
+  BOOL PieceEndsLine(int nPiece) const;
+  int GetCharCount() const { return m_nCount; }
+  int CountCharsInLines(int nLines) const;
+  int CharIndexFromBytes(int nBytes) const;
+  int ByteCountOfChars(int nChars) const;
+  // Replaces the whole text by 16-bit codes in the current format.
+  void SetChars(const WORD* pCodes, int nCount);
+  // Appends codes in a format as a new piece (split at line ends).
+  void AppendChars(const WORD* pCodes, int nCount, const FONT_FORMAT& ff);
+  // Recounts m_nCount from the pieces.
+  void RecountChars();
+
+  // ---- Layout ----
+  void Layout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure);
+  void FlowLayout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure);
+  int GetLineSegments(int nTop, int nBottom, CTextSegmentArray& segments);
+  int GetLineHeight(int nStart, const CTextSegmentArray& segments);
+  int BreakLine(int nStart, const CTextSegmentArray& segments);
+  void CollectAvoidRects();
+  void PositionLines(CTextBlocks& blocks, int nLength, int nWritingAngle);
+  void PlaceTextRect(int nLength, int nHeight);
+  void SetSoftBreakAfter(int nIndex, BOOL bFlag);
+  void SetSegmentBreakAfter(int nIndex);
+  void AdjustFrameRect();
+  void FrameFromText();
+  void CalcFrameCapacity(TEXT_CAPACITY& capacity);
+  void ShrinkIfOverflow();
+  void SetScaledFrame(BOOL bOn);
+  void LeaveFittedKinds(BOOL bKeep);
+  void ResetBaseSize();
+  int BaseSizeFromFrame();
+  void CentreOnPoint(const RECT& rect);
+
+  // ---- Drawing and hits ----
+  void FillPattern(CDC* pDC, const RECT& rc);
+  void DrawFrameRect(CDC* pDC, const RECT& rc);
+  void DrawFrameEffects(CDC* pDC, UINT nFlags);
+  void DrawEditFrame(CDC* pDC);
+  int CharIndexFromPoint(CDC* pDC, int x, int y);
+  void GetCaretRect(CDC* pDC, SIZE& size, POINT& pos, int nIndex);
+  int GetRangeRect(CDC* pDC, RECT& rcOut, int nFirst, int nLast);
+  void InvertRange(CDC* pDC, int a, int b);
+  void ClearSelectionMark(CDC* pDC);
+  void MoveAttachedObjects(const RECT& rcNew);
+
+  // ---- Numbering and merging ----
+  void ToggleNumberRange();
+  // 1 carry up, 255 carry down, 0 none.
+  int StepNumberChar(int nIndex, int nDirection, const TEXT_RANGE& range);
+  CString GetNumberMask(const TEXT_RANGE& range);
+  void DrawNumberMarks(CDC* pDC);
+  // The value of the bound field for record nRecord.
+  // FALSE (nothing done) for the value already merged from the same record.
+  BOOL MergeValue(const VARIANT* pValue, int nRecord, LPCTSTR lpszText);
+
+  // ---- Fields, in declaration order ----
+  BOOL m_bVertical;
+  BOOL m_bInlineBox;
+  BOOL m_bKeepFrameWhileTyping;
+  BOOL m_bJoinWithBreak;
+  INT32 m_nBaseSize;
+  INT32 m_nMergedRecord;
+  INT32 m_nReserved;
+  INT32 m_nHAlign;
+  INT32 m_nVAlign;
+  INT32 m_nCaret;
+  INT32 m_nCount;
+  INT32 m_nSelStart;
+  INT32 m_nSelEnd;
+  BOOL m_bEditing;
+  CArray<TEXT_RANGE, const TEXT_RANGE&> m_NumberRanges;
+  CObList m_Pieces;
+  INT32 m_nFrameKind;
+  TEXT_OPTIONS m_Options;
+  BOOL m_bSwapFrame;
+  CArray<RECT, const RECT&> m_AvoidRects;
+  CObList m_Attached;
+  INT32 m_nFitScale;
+  BOOL m_bUserFrame;
+  RECT m_rcText;
+  BOOL m_bPlaceholder;
+  BOOL m_bFrameFollowsText;
+  BOOL m_bNotified;
+  CSelectText* m_pSelection;
+  INT32 m_nCharPitch;
+  INT32 m_nLinePitch;
+
+ protected:
+  void InitFields();
+  void DeleteContents();
+  // Every piece takes the object's angle, direction and pitch.
+  void PreparePiece(CWxString* pPiece) const;
+  // Inserts a piece after position nAfter (-1: at the head).
+  void InsertPieceAfter(int nAfter, CWxString* pPiece);
+  // Splits piece n after nOffset characters; answers the new piece's index.
+  int SplitPiece(int nPiece, int nOffset);
+  // Measures every piece (rebuilding metrics when bFull).
+  void MeasureAll(CDC* pDC, BOOL bFull);
+  // The natural layout (no fitting) for the fitting passes.
+  void MeasureNatural();
+  // Builds the line record of pieces [nFirst, nLast] (inclusive).
+  void BuildLine(int nFirst, int nLast, TEXT_LINE& line, TEXT_BLOCK& block, BOOL bFlow);
+  // Alignment inside the inner frame, centring and anchors.
+  void AlignTextRect(int nAnchors, BOOL bFlow);
+  int GetCurrentSize() const { return m_fmtFont.nPointSize; }
+  void SetCurrentSize(int nSize);
+  void ScalePieces(double dSize, double dWidth, BOOL bWidthZero);
+  BOOL TextFits(const RECT& rcTarget) const;
+  void ApplyOrientationScale(double dAlong, double dAcross);
+  int ShrinkOneUnit(const RECT& rcTarget);
+};

@@ -1,0 +1,754 @@
+// The text object: its stored form (records written byte by byte here),
+// pieces and quoted text, line breaking in the frame with the monospace test
+// face (WXT Solo: every cell 600/1000 em), hits, resizing, numbering and
+// merging.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/document/WxDoc.h"
+#include "editor/text/FontList.h"
+#include "editor/text/ProhibitChars.h"
+#include "editor/text/TextEnvironment.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/tests/FontTestFixture.h"
+
+namespace {
+
+const char kMono[] = "WXT Solo";
+
+FONT_FORMAT MonoFormat(int nSize) {
+  FONT_FORMAT ff;
+  strcpy(ff.lf.lfFaceName, kMono);
+  strcpy(ff.szFullName, kMono);
+  ff.lf.lfCharSet = ANSI_CHARSET;
+  ff.lf.lfWeight = 400;
+  ff.SetSize(nSize);
+  return ff;
+}
+
+void AddText(CTextObj& obj, const char* psz, const FONT_FORMAT& ff) {
+  CWordArray codes;
+  StringToCharArray(codes, psz);
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+    if (codes[i] == '\n') codes[i] = 13;
+  obj.AppendChars(codes.GetData(), (int)codes.GetSize(), ff);
+}
+
+std::vector<BYTE> Bytes(CMemFile& file) {
+  std::vector<BYTE> v((size_t)file.GetLength());
+  file.SeekToBegin();
+  file.Read(v.data(), (UINT)v.size());
+  return v;
+}
+
+// A stored text record: the font-bearing part as the base writes it, then
+// the text object's own part word by word.
+class CRecordWriter {
+ public:
+  CRecordWriter() : m_ar(&m_file, CArchive::store) {
+    CFontObj base;
+    base.m_fmtFont = MonoFormat(120);
+    base.CFontObj::Serialize(m_ar);
+  }
+  CRecordWriter& W(WORD w) {
+    m_ar << w;
+    return *this;
+  }
+  CRecordWriter& D(DWORD d) {
+    m_ar << d;
+    return *this;
+  }
+  std::vector<BYTE> Finish() {
+    m_ar.Close();
+    return Bytes(m_file);
+  }
+
+ private:
+  CMemFile m_file;
+  CArchive m_ar;
+};
+
+void LoadRecord(CTextObj& obj, std::vector<BYTE>& bytes) {
+  CMemFile file(bytes.data(), (UINT)bytes.size());
+  CArchive ar(&file, CArchive::load);
+  obj.Serialize(ar);
+}
+
+// Character indices where the laid-out lines begin (a piece that ends a
+// line, by a line end or a wrap, closes its line).
+std::vector<int> LineStarts(CTextObj& obj) {
+  std::vector<int> starts;
+  int i = 0;
+  BOOL bNew = TRUE;
+  for (int n = 0; n < obj.GetPieceCount(); ++n) {
+    CWxString* p = obj.GetPiece(n);
+    if (bNew && p->GetSize() > 0) starts.push_back(i);
+    if (p->GetSize() > 0 || p->GetLineEnd()) bNew = p->GetLineEnd() != 0;
+    i += (int)p->GetSize();
+  }
+  return starts;
+}
+
+class TextObjTest : public FontTest {
+ protected:
+  void SetUp() override {
+    FontTest::SetUp();
+    MakePanel();
+    m_top.Copy(g_TopProhibitChars);
+    m_end.Copy(g_EndProhibitChars);
+    g_TopProhibitChars.RemoveAll();
+    g_EndProhibitChars.RemoveAll();
+    g_TopProhibitChars.Add(')');
+    g_EndProhibitChars.Add('(');
+  }
+  void TearDown() override {
+    g_TopProhibitChars.Copy(m_top);
+    g_EndProhibitChars.Copy(m_end);
+    FontTest::TearDown();
+  }
+  // A wrapping frame (kind 0, AutoLF) of the given inner width.
+  void MakeWrapping(CTextObj& obj, int nWidth, int nHeight = 2000) {
+    obj.m_rect = RECT{1000, 1000, 1000 + nWidth, 1000 + nHeight};
+    obj.m_logpen.lopnStyle = 5;  // no frame line: the inner frame is the frame
+    obj.SetFrameMode(3);
+    obj.m_nFrameKind = 0;
+    obj.m_Options.m_bAdjustFrame = 1;
+    obj.m_bFrameFollowsText = FALSE;
+  }
+  CArray<WCHAR, WCHAR> m_top, m_end;
+};
+
+}  // namespace
+
+// ---- Stored form ----
+
+TEST_F(TextObjTest, OlderRecordsFollowTheVersionRules) {
+  {
+    // Version 100: the reserved words carry the old spacing modes and two
+    // more words follow the mode.
+    CRecordWriter w;
+    w.W(100).D(0).D(2).D(0).D(7).D(9).D(0).D(0).D(0).D(2).D(0xAAAA).D(0xBBBB);
+    w.W(0).W(0);
+    std::vector<BYTE> bytes = w.Finish();
+    CTextObj obj;
+    LoadRecord(obj, bytes);
+    EXPECT_EQ(-25, obj.m_nLinePitch);
+    EXPECT_EQ(100, obj.m_nCharPitch);
+    EXPECT_EQ(7, obj.m_nReserved);
+    EXPECT_EQ(0, obj.m_nHAlign) << "alignment 9 is out of range";
+    EXPECT_EQ(5, obj.m_logpen.lopnStyle);
+    EXPECT_EQ(1u, obj.m_logbrush.lbStyle);
+  }
+  {
+    // Version 205, mode 2 without a base size: the shrinking mode 4.
+    CRecordWriter w;
+    w.W(205).D(0).D(0).D(0).D(0).D(1).D(0).D(0).D(0).D(2);
+    w.D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(1);
+    w.W(0).W(0).W(0);
+    std::vector<BYTE> bytes = w.Finish();
+    CTextObj obj;
+    LoadRecord(obj, bytes);
+    EXPECT_EQ(4, obj.GetFrameMode());
+    EXPECT_EQ(1, obj.m_nHAlign);
+  }
+}
+
+TEST_F(TextObjTest, ExtensionBlockIsReadByItsLength) {
+  struct {
+    DWORD nLength;
+    std::vector<DWORD> words;
+    int nScale;
+  } cases[] = {{4, {7777}, 10000}, {12, {6000, 1, 2}, 6000}, {8, {9000, 0}, 9000}};
+  for (auto& c : cases) {
+    CRecordWriter w;
+    w.W(210).D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(0);
+    w.D(0).D(0).D(0).D(0).D(0).D(120).D(0).D(1);
+    w.D(c.nLength);
+    for (DWORD d : c.words) w.D(d);
+    // Whatever follows the block must still be read in place: one range.
+    w.W(1).D(0).D(0);
+    w.W(0).W(0);
+    std::vector<BYTE> bytes = w.Finish();
+    CTextObj obj;
+    LoadRecord(obj, bytes);
+    EXPECT_EQ(c.nScale, obj.m_nFitScale) << "length " << c.nLength;
+    EXPECT_EQ(0, obj.m_NumberRanges.GetSize()) << "an empty range is dropped";
+  }
+}
+
+TEST_F(TextObjTest, TextSurvivesStoreAndLoad) {
+  CTextObj src(RECT{100, 100, 2000, 600});
+  src.SetFrameMode(6);
+  src.m_nHAlign = 2;
+  src.m_nLinePitch = 30;
+  src.m_bVertical = TRUE;
+  FONT_FORMAT ff = MonoFormat(150);
+  AddText(src, "AB\nC", ff);
+  ff.crColor = RGB(200, 0, 0);
+  AddText(src, "0099", ff);
+  src.m_NumberRanges.Add(TEXT_RANGE{4, 8});
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  std::vector<BYTE> bytes = Bytes(file);
+  CTextObj back;
+  LoadRecord(back, bytes);
+  EXPECT_EQ(8, back.m_nCount);
+  EXPECT_EQ(6, back.GetFrameMode());
+  EXPECT_EQ(2, back.m_nHAlign);
+  EXPECT_EQ(30, back.m_nLinePitch);
+  EXPECT_TRUE(back.m_bVertical);
+  ASSERT_EQ(1, back.m_NumberRanges.GetSize());
+  EXPECT_EQ(8, back.m_NumberRanges[0].nEnd);
+  CString s;
+  back.GetText(s);
+  EXPECT_STREQ("AB\r\nC0099", s);
+  EXPECT_EQ(RGB(200, 0, 0), back.GetPiece(back.GetPieceCount() - 1)->m_Format.crColor);
+
+  // An empty text: count 0, no pieces, and the current format kept.
+  CTextObj empty;
+  empty.m_fmtFont = MonoFormat(333);
+  CMemFile file2;
+  {
+    CArchive ar(&file2, CArchive::store);
+    empty.Serialize(ar);
+  }
+  std::vector<BYTE> bytes2 = Bytes(file2);
+  CTextObj back2;
+  LoadRecord(back2, bytes2);
+  EXPECT_EQ(0, back2.m_nCount);
+  EXPECT_EQ(0, back2.GetPieceCount());
+  EXPECT_EQ(333, back2.m_fmtFont.nPointSize);
+}
+
+// A one-text label saved and opened through the document; the file stays
+// for the outside reader (check_textobj_olefile.py).
+TEST_F(TextObjTest, LabelWithTextSurvivesSaveAndOpen) {
+  char szExe[MAX_PATH];
+  ::GetModuleFileNameA(NULL, szExe, MAX_PATH);
+  std::string dir(szExe);
+  dir = dir.substr(0, dir.rfind('\\')) + "\\text_out";
+  ::CreateDirectoryA(dir.c_str(), NULL);
+  std::string path = dir + "\\textobj.lbl";
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  CTextObj* pText = new CTextObj(RECT{100, 100, 1300, 400});
+  pText->SetFrameMode(1);
+  pText->m_bFrameFollowsText = FALSE;
+  pText->m_nFitScale = 9000;
+  pText->m_fmtFont = MonoFormat(120);  // the current format, as after typing
+  AddText(*pText, "AB", MonoFormat(120));
+  pDoc->AddObject(pText, FALSE, NULL);
+  ASSERT_TRUE(pDoc->OnSaveDocument(path.c_str()));
+  delete pDoc;
+
+  CWxDoc* pLoaded = new CWxDoc;
+  ASSERT_TRUE(pLoaded->OnOpenDocument(path.c_str()));
+  ASSERT_EQ(1, pLoaded->GetObjectList()->GetCount());
+  CWxObj* pObj = pLoaded->GetObjectList()->GetHeadObj();
+  ASSERT_TRUE(pObj->IsKindOf(RUNTIME_CLASS(CTextObj)));
+  CTextObj* pBack = (CTextObj*)pObj;
+  CString s;
+  pBack->GetText(s);
+  EXPECT_STREQ("AB", s);
+  EXPECT_EQ(1, pBack->GetFrameMode());
+  EXPECT_EQ(9000, pBack->m_nFitScale);
+  EXPECT_STREQ(kMono, pBack->GetPiece(0)->m_Format.lf.lfFaceName);
+  delete pLoaded;
+}
+
+TEST_F(TextObjTest, NewerSchemaIsRefused) {
+  // A class record of schema 2 read through the object reader.
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar << (WORD)0xFFFF << (WORD)2 << (WORD)8;
+    ar.Write("CTextObj", 8);
+    ar << (WORD)210;
+  }
+  std::vector<BYTE> bytes = Bytes(file);
+  CMemFile in(bytes.data(), (UINT)bytes.size());
+  CArchive ar(&in, CArchive::load);
+  int nCause = -1;
+  try {
+    CObject* p = ar.ReadObject(RUNTIME_CLASS(CTextObj));
+    delete p;
+  } catch (CArchiveException* e) {
+    nCause = e->m_cause;
+    e->Delete();
+  }
+  EXPECT_EQ(CArchiveException::badSchema, nCause);
+}
+
+TEST_F(TextObjTest, FrameModesMapBothWays) {
+  CTextObj obj;
+  for (int n = 0; n <= 7; ++n) {
+    obj.SetFrameMode(n);
+    // Mode 3 without Adjust Frame is the growing frame (kind 1).
+    EXPECT_EQ(n, obj.GetFrameMode()) << "mode " << n;
+  }
+  obj.SetFrameMode(7);
+  EXPECT_TRUE(obj.IsShrinkMode());
+  EXPECT_TRUE(obj.IsWrapping());
+  obj.SetFrameMode(4);
+  EXPECT_TRUE(obj.IsShrinkStretch());
+  EXPECT_FALSE(obj.IsShrinkMode());
+}
+
+// ---- Pieces and text out ----
+
+TEST_F(TextObjTest, QuotedTextAndPieceMerging) {
+  CTextObj obj;
+  AddText(obj, "a\"b\n", MonoFormat(100));
+  CString s;
+  EXPECT_TRUE(obj.GetQuotedText(s));
+  EXPECT_STREQ("a\"\"b\r\n", s);
+  obj.m_bPlaceholder = TRUE;
+  EXPECT_FALSE(obj.GetQuotedText(s));
+
+  CTextObj pieces;
+  FONT_FORMAT ff = MonoFormat(100);
+  AddText(pieces, "ab", ff);
+  AddText(pieces, "cd", ff);  // the same format: joined
+  ff.crColor = RGB(0, 0, 255);
+  AddText(pieces, "ef", ff);  // only the colour differs: kept apart
+  AddText(pieces, "g\n", ff);
+  AddText(pieces, "h", ff);  // after a line end: kept apart
+  pieces.MergePieces();
+  ASSERT_EQ(3, pieces.GetPieceCount());
+  EXPECT_EQ(4, pieces.GetPiece(0)->GetSize());
+  EXPECT_EQ(4, pieces.GetPiece(1)->GetSize());
+  EXPECT_EQ(8, pieces.GetPieceStart(2));
+}
+
+TEST_F(TextObjTest, CopyingCharactersAndCapacity) {
+  CTextObj target(RECT{0, 0, 1200, 400});
+  target.m_logpen.lopnStyle = 5;
+  AddText(target, "ab", MonoFormat(100));
+  target.m_bUserFrame = TRUE;
+  CTextObj source(RECT{0, 0, 100, 100});
+  FONT_FORMAT red = MonoFormat(200);
+  red.crColor = RGB(255, 0, 0);
+  AddText(source, "cd", red);
+  EXPECT_EQ(2, target.CopyCharsFrom(&source, 2));
+  CString s;
+  target.GetText(s);
+  EXPECT_STREQ("ab cd", s) << "a space between the two texts";
+  EXPECT_EQ(RGB(255, 0, 0), target.GetPiece(target.GetPieceCount() - 1)->m_Format.crColor);
+  EXPECT_FALSE(target.m_bUserFrame);
+  source.m_bJoinWithBreak = TRUE;
+  EXPECT_EQ(2, target.CopyCharsFrom(&source, 0));
+  target.GetText(s);
+  EXPECT_EQ(0, s.Find("cd")) << s;
+  EXPECT_EQ(10, target.GetChar(2)) << "a line separator after the source's characters";
+
+  // A placeholder text is replaced, not joined.
+  CTextObj field(RECT{0, 0, 1200, 400});
+  AddText(field, "[Name]", MonoFormat(100));
+  field.m_bPlaceholder = TRUE;
+  field.CopyCharsFrom(&source, 2);
+  field.GetText(s);
+  EXPECT_STREQ("cd", s);
+  EXPECT_EQ(0, field.QueryInfo(23, 0, NULL));
+
+  // Capacity: 1200 / 50 half-width cells, 400 / 100 lines; turned by
+  // vertical writing.
+  CTextObj frame(RECT{0, 0, 1200, 400});
+  frame.m_logpen.lopnStyle = 5;
+  frame.m_fmtFont = MonoFormat(100);
+  TEXT_CAPACITY cap;
+  frame.CalcFrameCapacity(cap);
+  EXPECT_EQ(24, cap.nChars);
+  EXPECT_EQ(4, cap.nLines);
+  frame.m_bVertical = TRUE;
+  frame.CalcFrameCapacity(cap);
+  EXPECT_EQ(8, cap.nChars);
+  EXPECT_EQ(12, cap.nLines);
+}
+
+// ---- Line breaking ----
+
+TEST_F(TextObjTest, LineBreakingCases) {
+  // Cells are 60 units at size 100; a frame of 630 holds ten.
+  struct {
+    const char* pszText;
+    int nWidth;
+    std::vector<int> starts;
+  } cases[] = {
+      {"abcdefghijklmno", 630, {0, 10}},        // no break opportunity
+      {"abcdefghij)klm", 630, {0, 9}},          // ')' may not start a line
+      {"abcdefghi(jklm", 630, {0, 9}},          // '(' may not end a line
+      {"abc defgh ijklmn", 630, {0, 10}},       // at the space
+      {"ab-cdefghijkl", 630, {0, 3}},           // after the hyphen
+      {"abcd", 30, {0, 1, 2, 3}},               // one character per line
+      {"abc\ndefghijklmnopq", 630, {0, 4, 14}}  // a hard line end
+  };
+  for (auto& c : cases) {
+    CTextObj obj;
+    MakeWrapping(obj, c.nWidth);
+    AddText(obj, c.pszText, MonoFormat(100));
+    obj.Layout(FALSE, 0, TRUE);
+    EXPECT_EQ(c.starts, LineStarts(obj)) << c.pszText;
+    CString s, expected(c.pszText);
+    expected.Replace("\n", "\r\n");
+    obj.GetText(s);
+    EXPECT_STREQ(expected, s) << "characters kept";
+  }
+}
+
+TEST_F(TextObjTest, ShrinkingStopsAtTen) {
+  CTextObj obj;
+  obj.m_rect = RECT{0, 0, 40, 40};
+  obj.SetFrameMode(2);  // shrink, keeping the aspect
+  obj.m_bFrameFollowsText = FALSE;
+  obj.m_nBaseSize = 300;
+  AddText(obj, "abcdefghijklmnop", MonoFormat(300));
+  obj.Layout(FALSE, 0, TRUE);
+  for (int n = 0; n < obj.GetPieceCount(); ++n) EXPECT_EQ(10, obj.GetPiece(n)->m_Format.nPointSize);
+  EXPECT_GT(obj.m_rcText.right - obj.m_rcText.left, 40) << "the text stays larger than the frame";
+}
+
+TEST_F(TextObjTest, StretchingFillsTheFrameAlongTheLines) {
+  CTextObj obj;
+  obj.m_rect = RECT{0, 0, 1200, 300};
+  obj.m_logpen.lopnStyle = 5;
+  obj.SetFrameMode(4);  // stretch: Text Shrink without Font Aspect
+  obj.m_bFrameFollowsText = FALSE;
+  AddText(obj, "abcd", MonoFormat(100));
+  obj.Layout(FALSE, 0, TRUE);
+  int nAlong = obj.m_rcText.right - obj.m_rcText.left;
+  EXPECT_GT(nAlong, 900) << "stretched towards the frame's 1200";
+  EXPECT_LE(nAlong, 1250);
+  EXPECT_EQ(10000, obj.m_nFitScale) << "a stretch above 1 is capped";
+}
+
+TEST_F(TextObjTest, EmptyScaledFrameIsOneLineHigh) {
+  CTextObj obj(RECT{100, 100, 100, 100});
+  obj.m_fmtFont = MonoFormat(240);
+  obj.SetFrameMode(0);
+  obj.Layout(TRUE, 0, TRUE);
+  EXPECT_EQ(240, obj.m_rect.bottom - obj.m_rect.top);
+  obj.m_logpen.lopnStyle = PS_SOLID;
+  obj.m_logpen.lopnWidth.x = 5;
+  obj.Layout(TRUE, 0, TRUE);
+  EXPECT_EQ(240 + 2 * 15, obj.m_rect.bottom - obj.m_rect.top);
+}
+
+TEST_F(TextObjTest, AvoidImagesSplitsAndEmptiesBands) {
+  // A picture in the middle of the first band splits it in two segments.
+  {
+    CTextObj obj;
+    MakeWrapping(obj, 1230);
+    obj.m_Options.m_bAvoidImages = 1;
+    CWxObj* pPicture = new CWxObj(RECT{1400, 1000, 1700, 1060});
+    pPicture->m_pOwner = &obj;
+    obj.m_Attached.AddTail(pPicture);
+    AddText(obj, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", MonoFormat(100));
+    obj.Layout(FALSE, 0, TRUE);
+    CWxString* pFirst = obj.GetPiece(0);
+    ASSERT_TRUE(pFirst->m_bBreakAfter);
+    EXPECT_LE(pFirst->m_nOriginX + pFirst->m_nAdvance, 1400) << "the first segment ends before it";
+    CWxString* pSecond = obj.GetPiece(1);
+    EXPECT_GE(pSecond->m_nOriginX, 1700) << "the second segment starts beyond the picture";
+    EXPECT_EQ(pFirst->m_nOriginY, pSecond->m_nOriginY) << "one band";
+  }
+  // A picture across the whole band leaves that band empty.
+  {
+    CTextObj obj;
+    MakeWrapping(obj, 1230);
+    obj.m_Options.m_bAvoidImages = 1;
+    CWxObj* pPicture = new CWxObj(RECT{900, 1000, 2400, 1150});
+    pPicture->m_pOwner = &obj;
+    obj.m_Attached.AddTail(pPicture);
+    AddText(obj, "aaaa", MonoFormat(100));
+    obj.Layout(FALSE, 0, TRUE);
+    CWxString* pFirst = obj.GetPiece(0);
+    EXPECT_GT(pFirst->m_nOriginY - pFirst->m_nAscent, 1150) << "text starts below the picture";
+  }
+}
+
+TEST_F(TextObjTest, WordJustificationLeavesTheLastLine) {
+  CTextObj obj;
+  MakeWrapping(obj, 630);
+  obj.m_nHAlign = 3;
+  AddText(obj, "ab cd ef gh ij kl", MonoFormat(100));
+  obj.Layout(FALSE, 0, TRUE);
+  ASSERT_GE(obj.GetPieceCount(), 2);
+  int nFirstLine = 0, nLastLine = 0;
+  CWxString* pLast = obj.GetPiece(obj.GetPieceCount() - 1);
+  for (int n = 0; n < obj.GetPieceCount(); ++n) {
+    CWxString* p = obj.GetPiece(n);
+    int nSum = 0;
+    for (INT_PTR i = 0; i < p->m_Spacing.GetSize(); ++i) nSum += (int)p->m_Spacing[i];
+    if (p == pLast)
+      nLastLine += nSum;
+    else if (n == 0)
+      nFirstLine += nSum;
+  }
+  EXPECT_GT(nFirstLine, 0);
+  EXPECT_EQ(0, nLastLine);
+}
+
+// ---- Hits ----
+
+TEST_F(TextObjTest, CharIndexFromPointFindsTheDrawnLine) {
+  CTextObj obj(RECT{0, 0, 3000, 3000});
+  obj.SetFrameMode(1);  // plain frame
+  obj.m_bFrameFollowsText = FALSE;
+  obj.m_nLinePitch = 50;
+  AddText(obj, "abc", MonoFormat(100));
+  AddText(obj, "de\n", MonoFormat(200));
+  AddText(obj, "fgh\n", MonoFormat(100));
+  AddText(obj, "ij", MonoFormat(300));
+  obj.Layout(FALSE, 0, TRUE);
+  // A point on each piece's baseline finds a character of that piece.
+  for (int n = 0; n < obj.GetPieceCount(); ++n) {
+    CWxString* p = obj.GetPiece(n);
+    int nStart = obj.GetPieceStart(n);
+    int i = obj.CharIndexFromPoint(NULL, p->m_nOriginX + 5, p->m_nOriginY - 5);
+    EXPECT_GE(i, nStart) << "piece " << n;
+    EXPECT_LE(i, nStart + (int)p->GetSize()) << "piece " << n;
+  }
+  EXPECT_EQ(obj.m_nCount, obj.CharIndexFromPoint(NULL, 5, obj.m_rcText.bottom + 500));
+  EXPECT_EQ(0, obj.CharIndexFromPoint(NULL, obj.m_rcText.left, obj.m_rcText.top - 500));
+}
+
+TEST_F(TextObjTest, VerticalAndTurnedLinesFollowTheWritingAngle) {
+  // Writing angle 90 (vertical at object angle 0): lines run down and follow
+  // one another leftwards; 180: lines run leftwards and follow upwards.
+  struct {
+    BOOL bVertical;
+    int nAngle;
+    int nAlongX, nAlongY;    // direction of the characters of a line
+    int nAcrossX, nAcrossY;  // direction from the first line to the second
+  } cases[] = {{TRUE, 0, 0, 1, -1, 0}, {FALSE, 180, -1, 0, 0, -1}, {FALSE, 0, 1, 0, 0, 1}};
+  for (auto& c : cases) {
+    CTextObj obj(RECT{0, 0, 3000, 3000});
+    obj.SetFrameMode(1);
+    obj.m_bFrameFollowsText = FALSE;
+    obj.m_bVertical = c.bVertical;
+    obj.m_nAngle = c.nAngle;
+    AddText(obj, "ab", MonoFormat(100));
+    AddText(obj, "cd\n", MonoFormat(150));
+    AddText(obj, "ef", MonoFormat(100));
+    obj.Layout(FALSE, 0, TRUE);
+    ASSERT_EQ(3, obj.GetPieceCount());
+    CWxString *p0 = obj.GetPiece(0), *p1 = obj.GetPiece(1), *p2 = obj.GetPiece(2);
+    int dAlong = (p1->m_nOriginX - p0->m_nOriginX) * c.nAlongX + (p1->m_nOriginY - p0->m_nOriginY) * c.nAlongY;
+    int dAcross = (p2->m_nOriginX - p0->m_nOriginX) * c.nAcrossX + (p2->m_nOriginY - p0->m_nOriginY) * c.nAcrossY;
+    EXPECT_GT(dAlong, 0) << "angle " << c.nAngle << " vertical " << c.bVertical;
+    EXPECT_GT(dAcross, 0) << "angle " << c.nAngle << " vertical " << c.bVertical;
+    RECT rcFrame = obj.GetNormalizedRect(), out;
+    EXPECT_TRUE(::IntersectRect(&out, &rcFrame, &obj.m_rcText) && ::EqualRect(&out, &obj.m_rcText))
+        << "the text lies in the frame";
+    // A point a little along the second line's first piece finds it.
+    POINT pt = {p2->m_nOriginX + 5 * c.nAlongX, p2->m_nOriginY + 5 * c.nAlongY};
+    EXPECT_EQ(5, obj.CharIndexFromPoint(NULL, pt.x, pt.y)) << "angle " << c.nAngle;
+  }
+}
+
+TEST_F(TextObjTest, PlaceholderIsNotDrawnWhileEdited) {
+  CTextObj obj(RECT{0, 0, 600, 200});
+  obj.SetFrameMode(1);
+  obj.m_bFrameFollowsText = FALSE;
+  AddText(obj, "MMMM", MonoFormat(150));
+  obj.m_bPlaceholder = TRUE;
+  obj.Layout(FALSE, 0, TRUE);
+  auto drawCount = [&](BOOL bEditing) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HBITMAP hbm = ::CreateBitmap(600, 200, 1, 1, NULL);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hbm);
+    RECT all = {0, 0, 600, 200};
+    ::FillRect(dc.m_hDC, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    obj.m_bEditing = bEditing;
+    obj.Draw(&dc, WXDRAW_PRINT);
+    int nBlack = 0;
+    for (int y = 0; y < 200; y += 2)
+      for (int x = 0; x < 600; x += 2)
+        if (::GetPixel(dc.m_hDC, x, y) == RGB(0, 0, 0)) ++nBlack;
+    ::SelectObject(dc.m_hDC, hOld);
+    ::DeleteObject(hbm);
+    return nBlack;
+  };
+  EXPECT_EQ(0, drawCount(TRUE));
+  EXPECT_GT(drawCount(FALSE), 0);
+}
+
+TEST_F(TextObjTest, TurningKeepsAnAttachedPictureAtItsCorner) {
+  CTextObj obj(RECT{1000, 1000, 2000, 1400});
+  obj.SetFrameMode(1);
+  obj.m_bFrameFollowsText = FALSE;
+  AddText(obj, "abc", MonoFormat(100));
+  obj.Layout(FALSE, 0, TRUE);
+  CWxObj* pPicture = new CWxObj(RECT{1100, 1050, 1300, 1150});
+  pPicture->m_pOwner = &obj;
+  obj.m_Attached.AddTail(pPicture);
+  ASSERT_TRUE(obj.Rotate(90));
+  // At 90 degrees the anchoring corner is top-right; the picture keeps 100
+  // along and 50 across from it.
+  RECT rcFrame = obj.GetNormalizedRect(), rc = pPicture->GetNormalizedRect();
+  EXPECT_EQ(rcFrame.top + 100, rc.top);
+  EXPECT_EQ(rcFrame.right - 50, rc.right);
+}
+
+// ---- Resizing ----
+
+TEST_F(TextObjTest, ResizingCases) {
+  struct {
+    const char* pszName;
+    int nMode;  // frame mode
+    BOOL bVertical;
+    int nHandle;
+    int dx, dy;
+    int nSizeFrom, nSizeTo;  // expected size range after
+    int nWidthTest;          // 1: lfWidth changed, 0: lfWidth natural, -1: not checked
+  } cases[] = {
+      {"kind 3 aspect, right-middle doubles", 0, FALSE, 5, 1, 0, 180, 220, -1},
+      {"kind 3 aspect, bottom-middle grows size only", 0, FALSE, 7, 0, 1, 180, 220, -1},
+      {"kind 0 wrap re-flows", 3, FALSE, 5, 1, 0, 100, 100, -1},
+      {"kind 3 tiny stops at 10", 0, FALSE, 8, -1, -1, 10, 10, -1},
+  };
+  for (auto& c : cases) {
+    CTextObj obj(RECT{0, 0, 10, 10});
+    obj.SetFrameMode(c.nMode);
+    obj.m_Options.m_bFontAspect = 1;
+    obj.m_bVertical = c.bVertical;
+    AddText(obj, "abcdef", MonoFormat(100));
+    obj.m_bFrameFollowsText = TRUE;
+    obj.Layout(TRUE, 0, TRUE);
+    obj.m_bFrameFollowsText = FALSE;
+    RECT rc = obj.GetNormalizedRect();
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    POINT pt;
+    obj.GetHandlePoint(pt, c.nHandle, 1);
+    int x = pt.x + (c.dx > 0 ? w : c.dx < 0 ? -w + 5 : 0), y = pt.y + (c.dy > 0 ? h : c.dy < 0 ? -h + 5 : 0);
+    obj.MoveHandleTo(c.nHandle, x, y, 1);
+    int nSize = obj.GetPiece(0)->m_Format.nPointSize;
+    EXPECT_GE(nSize, c.nSizeFrom) << c.pszName;
+    EXPECT_LE(nSize, c.nSizeTo) << c.pszName;
+  }
+  // A group member halved by mode 1 halves every size and then fits.
+  CTextObj obj(RECT{0, 0, 1200, 400});
+  obj.SetFrameMode(3);
+  obj.m_nFrameKind = 0;
+  obj.m_Options.m_bAdjustFrame = 1;
+  obj.m_bFrameFollowsText = FALSE;
+  AddText(obj, "abcd", MonoFormat(200));
+  obj.Layout(FALSE, 0, TRUE);
+  obj.ResizeTo(RECT{0, 0, 600, 200}, 1, 0);
+  EXPECT_LE(obj.GetPiece(0)->m_Format.nPointSize, 100);
+}
+
+// ---- Numbering and merging ----
+
+namespace {
+
+struct StepCase {
+  const char* pszText;
+  int nStep;
+  const char* pszExpected;
+};
+
+const StepCase kStepCases[] = {{"0099", 1, "0100"}, {"9999", 1, "0000"}, {" 9", 1, "10"},
+                               {"AZ", 1, "BA"},     {"A-9", 1, "B-0"},   {" 10", -1, "  9"},
+                               {"az", 1, "ba"},     {"B0", -1, "A9"},    {"0000", -1, "9999"}};
+
+// The codes of a case text with the digits, letters and spaces taken from
+// the numbering characters (double-byte under code page 932).
+std::vector<WORD> NumberCodes(const char* psz) {
+  std::vector<WORD> v;
+  for (const char* p = psz; *p; ++p) {
+    char c = *p;
+    WORD w = (BYTE)c;
+    if (c >= '0' && c <= '9') w = (WORD)(g_NumberChars[NUMCHAR_ZERO] + (c - '0'));
+    if (c >= 'A' && c <= 'Z') w = (WORD)(g_NumberChars[NUMCHAR_CAPA] + (c - 'A'));
+    if (c >= 'a' && c <= 'z') w = (WORD)(g_NumberChars[NUMCHAR_SMALLA] + (c - 'a'));
+    if (c == ' ') w = g_NumberChars[NUMCHAR_SPACE];
+    v.push_back(w);
+  }
+  return v;
+}
+
+void RunStepCases(BOOL bDoubleByte) {
+  for (const StepCase& c : kStepCases) {
+    CTextObj obj;
+    std::vector<WORD> codes = bDoubleByte ? NumberCodes(c.pszText) : std::vector<WORD>();
+    if (!bDoubleByte)
+      for (const char* p = c.pszText; *p; ++p) codes.push_back((BYTE)*p);
+    obj.AppendChars(codes.data(), (int)codes.size(), MonoFormat(100));
+    obj.m_NumberRanges.Add(TEXT_RANGE{0, (int)codes.size()});
+    obj.StepNumbering(c.nStep);
+    std::vector<WORD> expected = bDoubleByte ? NumberCodes(c.pszExpected) : std::vector<WORD>();
+    if (!bDoubleByte)
+      for (const char* p = c.pszExpected; *p; ++p) expected.push_back((BYTE)*p);
+    std::vector<WORD> got;
+    for (int i = 0; i < obj.m_nCount; ++i) got.push_back(obj.GetChar(i));
+    EXPECT_EQ(expected, got) << c.pszText << " by " << c.nStep;
+  }
+}
+
+}  // namespace
+
+TEST_F(TextObjTest, NumberingSteps) {
+  LoadNumberChars(TRUE);
+  RunStepCases(FALSE);
+  // The highest-value mask.
+  CTextObj obj;
+  AddText(obj, "A-09z", MonoFormat(100));
+  EXPECT_STREQ("Z-99z", obj.GetNumberMask(TEXT_RANGE{0, 5}));
+}
+
+TEST_F(TextObjTest, NumberRangeToggleAndQueries) {
+  CTextObj obj;
+  AddText(obj, "No. 0001", MonoFormat(100));
+  obj.m_nSelStart = 8;
+  obj.m_nSelEnd = 4;
+  EXPECT_EQ(1, obj.QueryInfo(13, 0, NULL));
+  obj.ToggleNumberRange();
+  ASSERT_EQ(1, obj.m_NumberRanges.GetSize());
+  EXPECT_EQ(4, obj.m_NumberRanges[0].nStart);
+  EXPECT_EQ(2, obj.QueryInfo(13, 0, NULL));
+  obj.m_nSelStart = 5;
+  EXPECT_EQ(0, obj.QueryInfo(13, 0, NULL)) << "overlapping";
+  obj.m_nSelStart = 8;
+  obj.ToggleNumberRange();
+  EXPECT_EQ(0, obj.m_NumberRanges.GetSize());
+  EXPECT_EQ(229, obj.QueryInfo(22, 0, NULL));
+}
+
+TEST_F(TextObjTest, MergingTheSameValueTwiceChangesNothing) {
+  CTextObj obj(RECT{0, 0, 2000, 300});
+  COleVariant v("Alpha");
+  EXPECT_TRUE(obj.MergeValue(&v, 3, "Alpha"));
+  obj.m_nCaret = 2;
+  AddText(obj, "!", MonoFormat(100));  // an edit after the merge
+  EXPECT_FALSE(obj.MergeValue(&v, 3, "Alpha"));
+  CString s;
+  obj.GetText(s);
+  EXPECT_STREQ("Alpha!", s) << "nothing was merged again";
+  EXPECT_TRUE(obj.MergeValue(&v, 4, "Alpha")) << "another record";
+  obj.GetText(s);
+  EXPECT_STREQ("Alpha", s);
+}
+
+class Cp932TextObjTest : public TextObjTest {};
+
+TEST_F(Cp932TextObjTest, DoubleByteNumbering) {
+  LoadNumberChars(TRUE);
+  ASSERT_EQ(932u, ::GetACP());
+  EXPECT_EQ(0x824F, g_NumberChars[NUMCHAR_ZERO]);
+  EXPECT_EQ(0x8258, g_NumberChars[NUMCHAR_NINE]);
+  EXPECT_EQ(0x8140, g_NumberChars[NUMCHAR_SPACE]);
+  EXPECT_EQ(0x8260, g_NumberChars[NUMCHAR_CAPA]);
+  EXPECT_EQ(0x8279, g_NumberChars[NUMCHAR_CAPZ]);
+  EXPECT_EQ(0x8281, g_NumberChars[NUMCHAR_SMALLA]);
+  EXPECT_EQ(0x829A, g_NumberChars[NUMCHAR_SMALLZ]);
+  RunStepCases(TRUE);
+}
