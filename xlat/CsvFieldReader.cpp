@@ -12,7 +12,7 @@ std::string CutAtLineEnd(const std::string& s) { return s.substr(0, s.find_first
 
 }  // namespace
 
-CCsvFieldReader::CCsvFieldReader(LPCSTR path) { Load(path); }
+CCsvFieldReader::CCsvFieldReader(LPCSTR path, bool stopAtTemplate) : m_stopAtTemplate(stopAtTemplate) { Load(path); }
 
 CCsvFieldReader::~CCsvFieldReader() {
   if (m_pStream != nullptr) Close();
@@ -33,7 +33,8 @@ int CCsvFieldReader::Load(LPCSTR path) {
   }
   std::string record;
   while (ReadRecord(record)) {
-    if (record.find(',') == std::string::npos && record.find("[Template]") != std::string::npos) break;
+    if (m_stopAtTemplate && record.find(',') == std::string::npos && record.find("[Template]") != std::string::npos)
+      break;
     ParseRecord(record);
   }
   return 1;

@@ -13,8 +13,9 @@
 
 class CCsvFieldReader : public CStdioFile {
  public:
-  // Constructs and loads path.
-  explicit CCsvFieldReader(LPCSTR path);
+  // Constructs and loads path. A reader that does not stop at "[Template]"
+  // reads every record of the file.
+  explicit CCsvFieldReader(LPCSTR path, bool stopAtTemplate = true);
   virtual ~CCsvFieldReader();
 
   // Reads the file. Returns 1, or 0 with the module's last error 1 when it
@@ -32,6 +33,7 @@ class CCsvFieldReader : public CStdioFile {
   bool ReadRecord(std::string& record);
 
   std::string m_path;
+  bool m_stopAtTemplate = true;
   std::vector<std::string> m_fields;  // fields of every record read, in order
   int m_firstRecordFields = 0;
   int m_records = 0;

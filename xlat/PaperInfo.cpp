@@ -71,6 +71,54 @@ void FillPaperTable5030(BYTE* table) {
   }
 }
 
+void FillPaperTable3432(BYTE* table) {
+  // One paper, A6 (105 x 148 mm), in entries 1 to 6 of a table whose first
+  // eight entries are of type 1.
+  memset(table, 0, XLAT_PAPER_ENTRIES * kEntry5030);
+  for (UINT i = 0; i < XLAT_PAPER_ENTRIES; ++i) {
+    BYTE* e = table + i * kEntry5030;
+    e[0] = i <= 7 ? 1 : 0;
+    memset(e + kNameOffset5030, ' ', kNameSize5030);
+    if (i < 1 || i > 6) continue;
+    e[1] = 105;
+    PutWordAt(e + 2, 148);
+    PutWordAt(e + 5, 0);
+    PutWordAt(e + 7, 1152);
+    PutWordAt(e + 9, 1660);
+    PutWordAt(e + 20, 70);
+    if (i >= 5) e[12] = e[13] = 4;
+  }
+}
+
+void FillPaperTable5130(BYTE* table) {
+  // The 5030 family's tapes and labels that this printer takes, with its
+  // own offsets, and a 42 x 26 mm label of its own in entries 28 and 49.
+  const UINT kEntry = 105;
+  struct {
+    BYTE entry;
+    WORD offset;
+  } const kTaken[] = {{1, 408},  {2, 295}, {3, 12},  {4, 12},   {5, 555},  {6, 555},  {7, 51},
+                      {8, 408},  {9, 12},  {10, 12}, {17, 513}, {18, 442}, {20, 408}, {21, 12},
+                      {22, 408}, {23, 12}, {24, 12}, {25, 12},  {26, 585}};
+  memset(table, 0, XLAT_PAPER_ENTRIES * kEntry);
+  auto put = [&](BYTE entry, BYTE type, BYTE widthMm, WORD lengthMm, WORD offset, WORD printWidth, WORD printLength,
+                 WORD id) {
+    BYTE* e = table + entry * kEntry;
+    e[0] = type;
+    e[1] = widthMm;
+    PutWordAt(e + 2, lengthMm);
+    PutWordAt(e + 4, offset);
+    PutWordAt(e + 6, printWidth);
+    PutWordAt(e + 8, printLength);
+    PutWordAt(e + 15, id);
+  };
+  for (const auto& t : kTaken)
+    for (const PAPER_ROW& r : kPapers5030)
+      if (r.entry == t.entry) put(r.entry, r.type, r.widthMm, r.lengthMm, t.offset, r.printWidth, r.printLength, r.id);
+  put(28, 2, 42, 26, 278, 286, 212, 9999);
+  put(49, 2, 42, 26, 278, 286, 212, 9999);
+}
+
 void ResetPaperTable(const XLAT_MODEL& model) {
   XLAT_STATE& st = XlatState();
   memset(st.paperTable, 0, sizeof(st.paperTable));
@@ -147,8 +195,10 @@ CPaperInfo::CPaperInfo(const XLAT_MODEL& model, UINT paperId)
     m_printWidth = GetWordAt(e + L.offPrintWidth);
     m_offset = GetWordAt(e + L.offOffset);
     m_printLength = GetWordAt(e + L.offPrintLength);
-    st.lastPaperWidthMm = e[L.offWidthMm];
-    st.lastPaperLengthMm = GetWordAt(e + L.offLengthMm);
+    if (!XlatHasTrait(model, XLAT_TRAIT_NO_LAST_PAPER)) {
+      st.lastPaperWidthMm = e[L.offWidthMm];
+      st.lastPaperLengthMm = GetWordAt(e + L.offLengthMm);
+    }
     const int lengthMm = GetWordAt(e + L.offLengthMm);
     if (lengthMm != 0) {
       const int margin = (MulDiv(lengthMm, 3000, 254) - m_printLength) / 2;

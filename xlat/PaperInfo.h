@@ -16,6 +16,11 @@ struct XLAT_MODEL;
 // Writes the built-in table of the 5030 family (64 entries of 126 bytes).
 void FillPaperTable5030(BYTE* table);
 
+// Built-in tables of the 3432 family (64 entries of 126 bytes) and of the
+// 5130 family (64 entries of 105 bytes).
+void FillPaperTable3432(BYTE* table);
+void FillPaperTable5130(BYTE* table);
+
 // Puts the model's built-in table into the module state.
 void ResetPaperTable(const XLAT_MODEL& model);
 

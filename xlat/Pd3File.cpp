@@ -83,7 +83,7 @@ void CPd3File::InitHeader() {
   const XLAT_MODEL& model = XlatBuildModel();
   m_header.signature[0] = 0x90;
   m_header.signature[1] = 0x40;
-  m_header.modelCode = model.modelCode;
+  m_header.modelCode = XlatHeaderModel(model);
   m_header.version = model.versionChar;
 }
 
@@ -108,6 +108,32 @@ void CPd3File::WriteWord(WORD value) {
 void CPd3File::WriteDword(DWORD value) {
   const BYTE b[4] = {(BYTE)value, (BYTE)(value >> 8), (BYTE)(value >> 16), (BYTE)(value >> 24)};
   m_file.Write(b, 4);
+}
+
+void CPd3File::WriteWordHighFirst(WORD value) {
+  const BYTE b[2] = {(BYTE)(value >> 8), (BYTE)value};
+  m_file.Write(b, 2);
+}
+
+void CPd3File::WriteDwordHighFirst(DWORD value) {
+  const BYTE b[4] = {(BYTE)(value >> 24), (BYTE)(value >> 16), (BYTE)(value >> 8), (BYTE)value};
+  m_file.Write(b, 4);
+}
+
+void CPd3File::WritePayloadWord(WORD value) {
+  const XLAT_OLDER* older = XlatBuildModel().older;
+  if (older && older->highFirst)
+    WriteWordHighFirst(value);
+  else
+    WriteWord(value);
+}
+
+void CPd3File::WritePayloadDword(DWORD value) {
+  const XLAT_OLDER* older = XlatBuildModel().older;
+  if (older && older->highFirst)
+    WriteDwordHighFirst(value);
+  else
+    WriteDword(value);
 }
 
 void CPd3File::WriteWordPair(DWORD value) {

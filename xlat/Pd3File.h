@@ -63,6 +63,11 @@ class CPd3File {
   void WriteWord(WORD value);
   void WriteDword(DWORD value);
   void WriteWordPair(DWORD value);  // low word first
+  void WriteWordHighFirst(WORD value);
+  void WriteDwordHighFirst(DWORD value);
+  // A payload value in the byte order of this build's family.
+  void WritePayloadWord(WORD value);
+  void WritePayloadDword(DWORD value);
   void Write(const void* data, DWORD size) { m_file.Write(data, size); }
 
   void SetObjectCount(DWORD count) { m_objectCount = count; }

@@ -28,13 +28,13 @@ bool AddInstalledFont(BYTE pitchAndFamily, LPCSTR faceName) {
   return true;
 }
 
-void EnumerateInstalledFonts() {
+void EnumerateInstalledFonts(BYTE charset) {
   g_installedFonts.count = 0;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return;
   LOGFONTA lf;
   memset(&lf, 0, sizeof(lf));
-  lf.lfCharSet = ANSI_CHARSET;  // empty face name: every face
+  lf.lfCharSet = charset;  // empty face name: every face
   EnumFontFamiliesExA(dc, &lf, AddEnumeratedFont, 0, 0);
   DeleteDC(dc);
 }

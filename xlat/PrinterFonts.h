@@ -31,7 +31,7 @@ INSTALLED_FONT_TABLE& InstalledFonts();
 
 // Empties the table and fills it with the font families of a memory device
 // context compatible with the screen, Western character set, every face.
-void EnumerateInstalledFonts();
+void EnumerateInstalledFonts(BYTE charset = ANSI_CHARSET);
 // Appends one font; false (nothing stored) when the table is full.
 bool AddInstalledFont(BYTE pitchAndFamily, LPCSTR faceName);
 

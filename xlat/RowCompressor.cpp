@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "xlat/XlatModel.h"
+
 namespace {
 
 // Both measurements look at eight bytes per step where the row allows: a
@@ -93,9 +95,22 @@ DWORD CRowCompressor::CompressRow(const BYTE* source, UINT length, BYTE* destina
   return (DWORD)(out - destination);
 }
 
-DWORD CRowCompressor::CompressRows(const BYTE* source, UINT rowBytes, UINT rowCount, BYTE* destination, int /*flag*/) {
+DWORD CRowCompressor::CompressRows(const BYTE* source, UINT rowBytes, UINT rowCount, BYTE* destination, int flag) {
+  // A family whose image rows are 148 bytes (1184 dots) fills a shorter
+  // image row up with one run of zeros.
+  const bool pad = flag == 0 && rowBytes < 148 && XlatHasTrait(XlatBuildModel(), XLAT_TRAIT_PAD_IMAGE_ROWS);
   DWORD total = 0;
-  for (UINT r = 0; r < rowCount; ++r)
+  for (UINT r = 0; r < rowCount; ++r) {
     total += CompressRow(source + (size_t)r * rowBytes, rowBytes, destination + total);
+    if (pad) total += AppendZeroRun(148 - rowBytes, destination + total);
+  }
   return total;
+}
+
+DWORD CRowCompressor::AppendZeroRun(UINT zeros, BYTE* destination) {
+  // The item (1 - zeros, 0): a run of zeros, or for one zero a one-byte
+  // literal.
+  destination[0] = (BYTE)(1 - zeros);
+  destination[1] = 0;
+  return 2;
 }

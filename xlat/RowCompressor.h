@@ -14,6 +14,8 @@ class CRowCompressor {
   // Compresses rowCount rows of rowBytes bytes each, back to back; returns
   // the total compressed length. The destination must hold twice the source.
   DWORD CompressRows(const BYTE* source, UINT rowBytes, UINT rowCount, BYTE* destination, int flag);
+  // Appends the item (1 - zeros, 0) for 1 to 129 zeros; returns its length, 2.
+  static DWORD AppendZeroRun(UINT zeros, BYTE* destination);
   // Compresses one row; returns its compressed length (at most 2 * length).
   DWORD CompressRow(const BYTE* source, UINT length, BYTE* destination);
 

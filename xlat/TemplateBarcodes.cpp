@@ -6,6 +6,7 @@
 #include "xlat/CharEncoder.h"
 #include "xlat/Pd3File.h"
 #include "xlat/Xlat.h"
+#include "xlat/XlatModel.h"
 #include "xlat/XlatState.h"
 
 namespace {
@@ -69,7 +70,11 @@ std::string CBarcodeRecordWriter::ResolveBarcodeData(const std::string& data) {
 
 void CBarcodeRecordWriter::WriteBarcode(const CTemplateProfile& profile, CPd3File& file, int number) const {
   XLAT_STATE& st = XlatState();
-  const int protocol = profile.ReadObjectHex(OBJ_BARCODE, number, "Protocol");
+  // The 3432 family reads the protocol as a decimal number and has its own
+  // width codes, no ratio and a lower bar height limit.
+  const bool family3432 = XlatHasTrait(XlatBuildModel(), XLAT_TRAIT_BARCODE_3432);
+  const int protocol = family3432 ? profile.ReadObjectInt(OBJ_BARCODE, number, "Protocol")
+                                  : profile.ReadObjectHex(OBJ_BARCODE, number, "Protocol");
   int symbology;
   switch (protocol) {
     case 0:
@@ -106,9 +111,13 @@ void CBarcodeRecordWriter::WriteBarcode(const CTemplateProfile& profile, CPd3Fil
   file.WriteWord(TAG_BARCODE_BEGIN);
 
   WORD width;
+  const bool wideCodes = protocol == 7 || protocol == 8 || protocol == 9;
   switch (profile.ReadObjectInt(OBJ_BARCODE, number, "Width")) {
     case 6:
-      width = 0;
+      width = family3432 && wideCodes ? 4 : 0;
+      break;
+    case 8:
+      width = family3432 && wideCodes ? 0 : 1;
       break;
     case 12:
       width = 2;
@@ -125,7 +134,7 @@ void CBarcodeRecordWriter::WriteBarcode(const CTemplateProfile& profile, CPd3Fil
   const int underChar = profile.ReadObjectInt(OBJ_BARCODE, number, "UnderChar");
   const bool checkDigit = profile.ReadObjectInt(OBJ_BARCODE, number, "CheckDigit") != 0;
   WORD header = (WORD)(symbology | (width << 4));
-  if (underChar != 0) header |= 1 << 7;
+  if (underChar != 0 && width != 4) header |= 1 << 7;
   if (checkDigit) header |= 1 << 8;
   const ULONGLONG headerPos = file.File().SeekToEnd();
   file.WriteWord(header);
@@ -135,7 +144,8 @@ void CBarcodeRecordWriter::WriteBarcode(const CTemplateProfile& profile, CPd3Fil
   const int rotate = profile.GetObjectRotate(OBJ_BARCODE, number);
   const int height = (rotate == 90 || rotate == 270) ? ProfileDots(clip.right, unit) - ProfileDots(clip.left, unit)
                                                      : ProfileDots(clip.bottom, unit) - ProfileDots(clip.top, unit);
-  file.WriteWord((WORD)height > 1164 ? 1164 : (WORD)height);
+  const WORD maxHeight = family3432 ? 1152 : 1164;
+  file.WriteWord((WORD)height > maxHeight ? maxHeight : (WORD)height);
   file.WriteWord(TAG_BARCODE_DATA);
 
   std::string data;

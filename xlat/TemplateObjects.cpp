@@ -45,13 +45,16 @@ TEMPLATE_COUNTS ReadTemplateCounts(const CTemplateProfile& profile) {
 int ProfileDots(int v, int unit) { return unit > 0 ? MulDiv(v, 300, unit) : 0; }
 
 void ComputePrintArea(const CTemplateProfile& profile, const CPaperInfo& paper) {
+  ComputePrintArea(profile, paper, ReadTemplateCounts(profile));
+}
+
+void ComputePrintArea(const CTemplateProfile& profile, const CPaperInfo& paper, const TEMPLATE_COUNTS& counts) {
   const PROFILE_PAIR size = profile.GetPaperSize();
   const int l0 = size.first, w0 = size.second;
   const int unit = profile.GetUnit();
   const int p = unit > 0 ? paper.GetPrintableWidth() * unit / 300 : 0;
   const int m = unit > 0 ? paper.GetEndMargin() * unit / 300 : 0;
 
-  const TEMPLATE_COUNTS counts = ReadTemplateCounts(profile);
   int r = 0, ri = 0;
   for (int n = 0; n < counts.Total(); ++n) {
     int kind, number;
@@ -93,16 +96,19 @@ WORD DirectionCode(int rotate) {
 
 // ---------------------------------------------------------------- formats
 
-WORD CTextFormatWriter::TextAttributeWord(const CTemplateProfile& profile, int number) {
+WORD CTextFormatWriter::TextDirectionCode(const CTemplateProfile& profile, int number) {
   int font[TEXT_FONT_NUMBERS];
   profile.GetTextFont(number, font);
   const bool vertical = font[0] != 0;
   const int rotate = profile.GetObjectRotate(OBJ_TEXT, number);
-  WORD direction;
-  if (!vertical)
-    direction = DirectionCode(rotate);
-  else
-    direction = rotate == 90 ? 3 : rotate == 180 ? 1 : rotate == 270 ? 0 : 2;
+  if (!vertical) return DirectionCode(rotate);
+  return rotate == 90 ? 3 : rotate == 180 ? 1 : rotate == 270 ? 0 : 2;
+}
+
+WORD CTextFormatWriter::TextAttributeWord(const CTemplateProfile& profile, int number) {
+  int font[TEXT_FONT_NUMBERS];
+  profile.GetTextFont(number, font);
+  const WORD direction = TextDirectionCode(profile, number);
 
   WORD control;
   switch (profile.ReadObjectInt(OBJ_TEXT, number, "TextControl2")) {
@@ -233,7 +239,8 @@ WORD CTextRecordWriter::ClockFormatCode(const std::string& format) {
   return 16;
 }
 
-size_t CTextRecordWriter::WriteClockField(const std::string& text, size_t f, CPd3File& file, ULONGLONG start) const {
+size_t CTextRecordWriter::WriteClockField(const std::string& text, size_t f, CPd3File& file, ULONGLONG start,
+                                          ULONGLONG limit) const {
   const size_t b = f + 7;
   size_t brace = text.find('}', b);
   if (brace == std::string::npos) brace = text.size();
@@ -291,7 +298,7 @@ size_t CTextRecordWriter::WriteClockField(const std::string& text, size_t f, CPd
   }
 
   const ULONGLONG length = file.File().GetLength();
-  if (length - start + 13 < SECTION1_LIMIT) {
+  if (length - start + 13 < limit) {
     CCharEncoder encoder;
     file.WriteWord(TAG_CLOCK_BEGIN);
     file.WriteWord(ClockFormatCode(format));
@@ -305,8 +312,8 @@ size_t CTextRecordWriter::WriteClockField(const std::string& text, size_t f, CPd
   return brace < text.size() ? brace + 1 : text.size();
 }
 
-void CTextRecordWriter::WriteTextContent(const CTemplateProfile& profile, CPd3File& file, int number,
-                                         ULONGLONG start) const {
+void CTextRecordWriter::WriteTextContent(const CTemplateProfile& profile, CPd3File& file, int number, ULONGLONG start,
+                                         const TEXT_RECORD_RULES& rules) const {
   std::string text;
   if (!profile.ReadObjectString(OBJ_TEXT, number, "Text", text)) {
     // Too long for the reader: refused rather than cut.
@@ -316,7 +323,7 @@ void CTextRecordWriter::WriteTextContent(const CTemplateProfile& profile, CPd3Fi
   CCharEncoder encoder;
   CFontBlockWriter fonts;
   const size_t none = std::string::npos;
-  auto fits = [&](ULONGLONG extra) { return file.File().GetLength() - start + extra < SECTION1_LIMIT; };
+  auto fits = [&](ULONGLONG extra) { return file.File().GetLength() - start + extra < rules.limit; };
   auto put = [&](WORD w) {
     if (fits(0)) file.WriteWord(w);
   };
@@ -325,6 +332,10 @@ void CTextRecordWriter::WriteTextContent(const CTemplateProfile& profile, CPd3Fi
   while (p < text.size()) {
     const BYTE c = (BYTE)text[p];
     const BYTE next = p + 1 < text.size() ? (BYTE)text[p + 1] : 0;
+    if (IsClockFieldAt(text, p) && rules.clockRecords) {
+      p = WriteClockField(text, p, file, start, rules.limit);
+      continue;
+    }
     if (IsClockFieldAt(text, p)) {
       // This printer keeps no clock records in templates: the field and
       // the rest of the text become one blank.
@@ -354,6 +365,10 @@ void CTextRecordWriter::WriteTextContent(const CTemplateProfile& profile, CPd3Fi
       continue;
     }
     if (c == '\\' && next == 'n') {
+      if (rules.lineBreakEnds) {
+        if (openEnd != none) put(TAG_NUM_END);
+        return;
+      }
       if (openEnd == none) {
         if (fits(0)) {
           file.WriteWord(TAG_LINE_BREAK);

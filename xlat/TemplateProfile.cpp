@@ -6,6 +6,7 @@
 
 #include "xlat/PaperInfo.h"
 #include "xlat/PrinterFonts.h"
+#include "xlat/XlatModel.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ bool CProfileReader::ReadRaw(LPCSTR section, LPCSTR key, LPCSTR def, std::string
 }
 
 bool CProfileReader::ReadString(LPCSTR section, LPCSTR key, std::string& out) {
-  const DWORD size = (strcmp(key, "Text") == 0 || strcmp(key, "Data") == 0) ? 1024 : 1000;
+  // The older families read every key but "Text" into 260 characters.
+  const bool text = strcmp(key, "Text") == 0;
+  const DWORD size = XlatBuildModel().older ? (text ? 1024 : 260) : (text || strcmp(key, "Data") == 0) ? 1024 : 1000;
   DWORD n = ReadValue(section, key, "", size, out);
   return n != 0 && n < size - 2;
 }
@@ -144,7 +147,7 @@ PROFILE_PAIR CTemplateProfile::GetTemplatePair(LPCSTR key) const {
 bool CTemplateProfile::IsPaperUpright() const {
   const int paper = GetTemplateInt("PaperID");
   if (paper == 365) return false;
-  if (paper == 376) {
+  if (paper == 376 && !XlatHasTrait(XlatBuildModel(), XLAT_TRAIT_UPRIGHT_BUT_365)) {
     const UINT length = CPaperInfo::GetLastPaperLength(), width = CPaperInfo::GetLastPaperWidth();
     return !(length != 0 && length < width);
   }

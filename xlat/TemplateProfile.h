@@ -36,7 +36,8 @@ class CProfileReader {
   // than 258 characters.
   static bool ReadRaw(LPCSTR section, LPCSTR key, LPCSTR def, std::string& out);
   // Empty default; the buffer is 1024 characters for "Text" and "Data",
-  // 1000 for other keys. True when the value is not empty and shorter
+  // 1000 for other keys (in the older families 1024 for "Text", 260 for
+  // every other key). True when the value is not empty and shorter
   // than the buffer less 2. A refused value is still returned as far as
   // it was read.
   static bool ReadString(LPCSTR section, LPCSTR key, std::string& out);

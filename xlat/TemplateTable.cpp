@@ -84,13 +84,10 @@ DWORD GetImageEntryPosition(int m) {
   return TemplateState().imageEntryPos[m];
 }
 
-void CObjectTableWriter::WriteObjectTable(const CTemplateProfile& profile, CPd3File& file, int margin) const {
-  TEMPLATE_STATE& ts = TemplateState();
-  const TEMPLATE_COUNTS counts = ReadTemplateCounts(profile);
+int LabelLengthDots(const CTemplateProfile& profile, const TEMPLATE_COUNTS& counts, int margin) {
   const int unit = profile.GetUnit();
   const PROFILE_PAIR size = profile.GetPaperSize();
   const int total = counts.Total();
-
   // Left offset and label length.
   int minLeft = 2048, right = 0, imageWidth = 0;
   for (int n = 0; n < total; ++n) {
@@ -109,7 +106,14 @@ void CObjectTableWriter::WriteObjectTable(const CTemplateProfile& profile, CPd3F
   int length = size.first == 0 ? ProfileDots(right + 1, unit) + (SHORT)f - 2 * margin
                                : ProfileDots(size.first, unit) - 2 * margin;
   length = std::max(length, ProfileDots(imageWidth, unit));
-  length = std::min(std::max(length, 0), 11811);
+  return std::min(std::max(length, 0), 11811);
+}
+
+void CObjectTableWriter::WriteObjectTable(const CTemplateProfile& profile, CPd3File& file, int margin) const {
+  TEMPLATE_STATE& ts = TemplateState();
+  const TEMPLATE_COUNTS counts = ReadTemplateCounts(profile);
+  const int total = counts.Total();
+  const int length = LabelLengthDots(profile, counts, margin);
 
   const DWORD entries = std::min<DWORD>((DWORD)total & 0xFF, file.GetObjectCount());
   file.WriteWord((WORD)profile.GetTemplateInt("PaperID"));

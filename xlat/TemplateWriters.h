@@ -53,8 +53,12 @@ TEMPLATE_COUNTS ReadTemplateCounts(const CTemplateProfile& profile);
 // MulDiv(v, 300, unit): profile units to printer dots.
 int ProfileDots(int v, int unit);
 
-// Computes the print area from the paper and the objects' rectangles.
+// Computes the print area from the paper and the objects' rectangles (the
+// objects the counts name; by default those of the template).
 void ComputePrintArea(const CTemplateProfile& profile, const CPaperInfo& paper);
+void ComputePrintArea(const CTemplateProfile& profile, const CPaperInfo& paper, const TEMPLATE_COUNTS& counts);
+// Label length of the object table in dots, from the objects the counts name.
+int LabelLengthDots(const CTemplateProfile& profile, const TEMPLATE_COUNTS& counts, int margin);
 // The object's "Rect" intersected with the print area.
 RECT ClippedObjectRect(const CTemplateProfile& profile, int kind, int number);
 
@@ -80,15 +84,28 @@ class CTextFormatWriter {
   void WriteCodeFormat(const CTemplateProfile& profile, CPd3File& file, int number, int kind) const;
   void WriteImageFormat(CPd3File& file) const;
   static WORD TextAttributeWord(const CTemplateProfile& profile, int number);
+  // Direction code of a text, from its rotation and writing direction.
+  static WORD TextDirectionCode(const CTemplateProfile& profile, int number);
+};
+
+// How a text record is written: the budget of the object stream each word
+// must stay below, whether date/time fields become clock records (else one
+// blank ends the text), and whether a line break ends the text.
+struct TEXT_RECORD_RULES {
+  ULONGLONG limit = SECTION1_LIMIT;
+  bool clockRecords = false;
+  bool lineBreakEnds = false;
 };
 
 class CTextRecordWriter {
  public:
   virtual ~CTextRecordWriter() {}
-  void WriteTextContent(const CTemplateProfile& profile, CPd3File& file, int number, ULONGLONG start) const;
-  // One clock record of the date/time field at f; returns the position
-  // after the field.
-  size_t WriteClockField(const std::string& text, size_t f, CPd3File& file, ULONGLONG start) const;
+  void WriteTextContent(const CTemplateProfile& profile, CPd3File& file, int number, ULONGLONG start,
+                        const TEXT_RECORD_RULES& rules = TEXT_RECORD_RULES()) const;
+  // One clock record of the date/time field at f, if it fits below limit;
+  // returns the position after the field.
+  size_t WriteClockField(const std::string& text, size_t f, CPd3File& file, ULONGLONG start,
+                         ULONGLONG limit = SECTION1_LIMIT) const;
   void SkipText(const CTemplateProfile& profile, int number) const;
   // Format code of a clock record from the field's format text.
   static WORD ClockFormatCode(const std::string& format);
@@ -141,3 +158,7 @@ class CImageDataWriter {
 // The conversion of a template profile into the payload of a printer-data file.
 void WriteTemplatePayload(const CTemplateProfile& profile, CPd3File& file, const CPaperInfo& paper);
 void WriteObjectStream(const CTemplateProfile& profile, CPd3File& file);
+
+// The template payload of the 5130 family: texts and at most one image in
+// a small object memory.
+void WriteTemplatePayload5130(const CTemplateProfile& profile, CPd3File& file, const CPaperInfo& paper);

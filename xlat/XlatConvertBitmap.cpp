@@ -5,11 +5,14 @@
 
 #include "xlat/BitmapPacker.h"
 #include "xlat/DibBitmap.h"
+#include "xlat/OlderBitmap.h"
 #include "xlat/Pd3File.h"
+#include "xlat/XlatModel.h"
 #include "xlat/XlatState.h"
 
 int WINAPI CnvBmpToPd3(LPCSTR source, LPCSTR output) {
   XlatSetLastError(XLAT_ERR_NONE);
+  if (const XLAT_OLDER* older = XlatBuildModel().older) return OlderBmpToPd3(*older, source, output);
   try {
     // The source is read before the output is touched; the output goes to
     // a temporary file that replaces the target only when it is complete.

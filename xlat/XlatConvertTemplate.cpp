@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "xlat/OlderConvert.h"
+#include "xlat/OlderTemplate.h"
 #include "xlat/PaperInfo.h"
 #include "xlat/Pd3File.h"
 #include "xlat/TemplateProfile.h"
@@ -33,6 +35,32 @@ bool CountsMatchSections(const CTemplateProfile& profile, const TEMPLATE_COUNTS&
 
 int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output) {
   XLAT_STATE& st = XlatState();
+  const XLAT_MODEL& model = XlatBuildModel();
+  if (XlatHasTrait(model, XLAT_TRAIT_BITMAPS_ONLY)) {
+    // A printer of bitmaps only: the template is nothing it can print.
+    XlatSetLastError(XLAT_ERR_UNSUPPORTED);
+    return 0;
+  }
+  if (model.older) {
+    XlatSetLastError(XLAT_ERR_NONE);
+    st.unsupportedObject = FALSE;
+    try {
+      if (OlderTemplateRefused(*model.older, source)) return 0;
+      CTemplateProfile profile(source);
+      CPd3File file;
+      file.CreateForConversion(output);
+      WriteOlderTemplatePayload(*model.older, profile, file);
+      // Only the families that report an unprintable object look at the flag.
+      if (!model.older->reportsUnprintable) st.unsupportedObject = FALSE;
+      return CommitConversion(file, XLAT_KIND_TEMPLATE, source);
+    } catch (const std::bad_alloc&) {
+      XlatSetLastError(XLAT_ERR_MEMORY);
+    } catch (...) {
+      XlatSetLastError(XLAT_ERR_CONVERT);
+    }
+    return 0;
+  }
+  const bool family5130 = XlatHasTrait(model, XLAT_TRAIT_TEMPLATE_5130);
   st.unsupportedObject = FALSE;
   XlatSetLastError(XLAT_ERR_NONE);
   try {
@@ -42,11 +70,12 @@ int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output) {
     }
     CTemplateProfile profile(source);
 
-    // Something to convert? The first count that is not 0 decides.
+    // Something to convert? The first count that is not 0 decides. The
+    // 5130 family prints no two-dimensional barcodes and does not ask.
     static const char* const countKeys[] = {"BarcodeNum", "ImageNum", "2DBarcodeNum", "TextNum"};
     bool any = false;
     for (const char* key : countKeys)
-      if (profile.GetTemplateInt(key) != 0) {
+      if ((!family5130 || strcmp(key, "2DBarcodeNum") != 0) && profile.GetTemplateInt(key) != 0) {
         any = true;
         break;
       }
@@ -55,7 +84,6 @@ int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output) {
       return 0;
     }
 
-    const XLAT_MODEL& model = XlatBuildModel();
     std::string printer;
     profile.GetTemplateString("PrinterID", printer);
     if (_stricmp(printer.c_str(), model.codeText) != 0) {
@@ -75,7 +103,10 @@ int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output) {
 
     CPd3File file;
     file.CreateForConversion(output);
-    WriteTemplatePayload(profile, file, paper);
+    if (family5130)
+      WriteTemplatePayload5130(profile, file, paper);
+    else
+      WriteTemplatePayload(profile, file, paper);
     return CommitConversion(file, XLAT_KIND_TEMPLATE, source);
   } catch (const std::bad_alloc&) {
     XlatSetLastError(XLAT_ERR_MEMORY);

@@ -1,7 +1,9 @@
 // Row compression against rows worked out by hand from the item format.
 #include <gtest/gtest.h>
 
+#include "xlat/OlderBitmap.h"
 #include "xlat/RowCompressor.h"
+#include "xlat/Template5130.h"
 #include "xlat/tests/XlatTestUtil.h"
 
 namespace {
@@ -151,5 +153,50 @@ TEST(RowCompressor, SameItemsAsTheByteByByteRule) {
     }
     row.resize(length);
     ASSERT_EQ(CompressByteByByte(row), Compress(row)) << "case " << t << ", " << row.size() << " bytes";
+  }
+}
+
+// Image rows of the 5130 family: 90 bytes a row; a row whose items would
+// take more than 90 bytes is stored as one literal block of 91.
+TEST(ImageRows5130, RowsThatDoNotShrinkBecomeOneLiteralBlock) {
+  const Bytes alternating = [] {
+    Bytes b(90);
+    for (size_t i = 0; i < 90; ++i) b[i] = (BYTE)(1 + (i & 1));
+    return b;
+  }();
+  const Bytes blank(90, 0);
+  const Bytes mixed = Cat({Repeat(45, 0), Distinct(44), Repeat(1, 7)});
+  const Bytes rows = Cat({alternating, blank, mixed});
+  Bytes out(3 * 91 + 1, 0xCC);
+  const DWORD n = CompressImageRows5130(rows.data(), 3, out.data());
+  out.resize(n);
+  const Bytes expected = Cat({Bytes{89}, alternating, Bytes{0xA7, 0x00}, Compress(mixed)});
+  EXPECT_EQ(expected, out);
+  EXPECT_LE(Compress(mixed).size(), 90u);
+  EXPECT_EQ(91u, Compress(alternating).size());
+}
+
+// Columns of the older families: no caps needed at these lengths; a column
+// that would grow is one literal block; image strips are filled up to
+// their column size with a zero run.
+TEST(OlderColumns, CompressorExamples) {
+  struct Case {
+    Bytes column;
+    UINT size;
+    int mode;
+    Bytes expected;
+  } cases[] = {
+      {Repeat(16, 0xAB), 16, 1, {0xF1, 0xAB}},
+      {Distinct(16), 16, 1, Cat({Bytes{15}, Distinct(16)})},
+      {Repeat(4, 0), 48, 0, {0xFD, 0x00, 0xD5, 0x00}},
+      {Repeat(16, 0), 16, 0, {0xF1, 0x00}},
+      {Distinct(4), 16, 0, {0x03, 1, 2, 3, 4, 0xF5, 0x00}},
+      {Distinct(15), 16, 0, Cat({Bytes{15}, Distinct(15), Bytes{0}})},  // 16 + 2 bytes: a literal block
+  };
+  for (const Case& c : cases) {
+    Bytes out(2 * 48 + 8, 0xCC);
+    const DWORD n = CompressColumn(c.column.data(), (UINT)c.column.size(), c.size, c.mode, out.data());
+    out.resize(n);
+    EXPECT_EQ(c.expected, out) << c.column.size() << "/" << c.size << "/" << c.mode;
   }
 }

@@ -163,9 +163,10 @@ bool DecodeRows(const BYTE* data, size_t size, UINT rowBytes, UINT rowCount, Byt
   return true;
 }
 
-std::string DecodeBitmapPd3(const Bytes& f, Raster& raster) {
+std::string DecodeBitmapPd3(const Bytes& f, Raster& raster, WORD model, BYTE version) {
   if (f.size() < 64 + 8) return "file too short";
-  if (f[0] != 0x90 || f[1] != 0x40 || GetLe16(f, 2) != 0x5030 || f[4] != '0') return "bad signature, model or version";
+  if (f[0] != 0x90 || f[1] != 0x40 || GetLe16(f, 2) != model || f[4] != version)
+    return "bad signature, model or version";
   if (GetLe16(f, 6) != 0x0800) return "kind is not bitmap";
   if (f.size() % 2) return "odd file length";
   if (GetLe32(f, 16) != f.size() - 64) return "payload length does not match";

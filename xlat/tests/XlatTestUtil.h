@@ -74,7 +74,8 @@ struct Raster {
 };
 // Checks the 64-byte header (signature, model, kind, sum, length) and
 // decodes the payload; returns an empty message on success.
-std::string DecodeBitmapPd3(const Bytes& file, Raster& raster);
+// The model word and version byte are those of the build that wrote it.
+std::string DecodeBitmapPd3(const Bytes& file, Raster& raster, WORD model = 0x5030, BYTE version = '0');
 
 // The black dots of a bitmap file as the platform's image loader reduces it
 // to black and white (LoadImage, then GetDIBits to one bit with a white and
