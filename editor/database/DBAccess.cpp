@@ -1,7 +1,9 @@
 #include "editor/database/DBAccess.h"
 
+#include <shellapi.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <new>
 
 #include "editor/database/DBDateTimeFormats.h"
@@ -579,4 +581,131 @@ CString CDBAccess::ConvertLikeWildcards(const CString& strText) {
     pos = end;
   }
   return out;
+}
+
+// ---------------------------------------------------------------------------
+// Database creation and maintenance
+
+BOOL DBShellFileOperation(UINT wFunc, const CString& strFrom, const CString& strTo) {
+  // Both names travel in MAX_PATH buffers ending in two zeros.
+  if (strFrom.IsEmpty() || strTo.IsEmpty() || strFrom.GetLength() > MAX_PATH - 2 || strTo.GetLength() > MAX_PATH - 2)
+    return FALSE;
+  char szFrom[MAX_PATH];
+  char szTo[MAX_PATH];
+  memset(szFrom, 0, sizeof(szFrom));
+  memset(szTo, 0, sizeof(szTo));
+  memcpy(szFrom, (LPCSTR)strFrom, strFrom.GetLength());
+  memcpy(szTo, (LPCSTR)strTo, strTo.GetLength());
+  SHFILEOPSTRUCTA op;
+  memset(&op, 0, sizeof(op));
+  op.wFunc = wFunc;
+  op.pFrom = szFrom;
+  op.pTo = szTo;
+  op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
+  return ::SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+namespace {
+PFN_DB_FILE_OPERATION s_pfnFileOperation = DBShellFileOperation;
+}  // namespace
+
+PFN_DB_FILE_OPERATION SetDBFileOperation(PFN_DB_FILE_OPERATION pfn) {
+  PFN_DB_FILE_OPERATION pOld = s_pfnFileOperation;
+  s_pfnFileOperation = pfn != NULL ? pfn : DBShellFileOperation;
+  return pOld;
+}
+
+CString MakeCompactTempPath(const CString& strPath) {
+  int nDot = strPath.ReverseFind('.');
+  int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+  // A dot of a folder name is no extension.
+  if (nDot < 0 || nDot < nSlash) nDot = strPath.GetLength();
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
+  for (unsigned n = 1;; ++n) {
+    char szNumber[16];
+    int i = (int)sizeof(szNumber) - 1;
+    szNumber[i] = 0;
+    for (unsigned v = n; v != 0; v /= 32) szNumber[--i] = kDigits[v % 32];
+    CString strTemp = strPath.Left(nDot) + (szNumber + i) + strPath.Mid(nDot);
+    if (::GetFileAttributesA(strTemp) == INVALID_FILE_ATTRIBUTES) return strTemp;
+  }
+}
+
+BOOL CDBAccess::CreateDatabase(const CString& strPath, const std::wstring& table,
+                               const CArray<std::wstring, const std::wstring&>& names, const CArray<int, int>& types) {
+  if (names.GetSize() != types.GetSize() || names.GetSize() <= 0 || table.empty() || strPath.IsEmpty()) return FALSE;
+  if (!Close() || !CreateInstances()) return FALSE;
+  try {
+    m_pCatalog.Create(ToWide(m_pDoc, " Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QuoteConnValue(strPath)));
+  } catch (const CWxDbError& e) {
+    ReportComError(e);
+    return FALSE;
+  }
+  if (!CreateTable(table, names, types, TRUE)) return FALSE;
+  m_bConnected = 0;
+  return TRUE;
+}
+
+BOOL CDBAccess::CreateTable(const std::wstring& table, const CArray<std::wstring, const std::wstring&>& names,
+                            const CArray<int, int>& types, BOOL bWorkColumns) {
+  if (!m_pCatalog || names.GetSize() != types.GetSize()) return FALSE;
+  // The table object is released with this scope when it was not appended.
+  CWxTable t;
+  if (FAILED(t.CreateInstance())) return FALSE;
+  try {
+    t.SetName(table);
+    // The layer's table definitions belong to the catalog they are appended
+    // to, which already works on its connection.
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+      t.AppendColumn(names[i], types[i], 0);
+      if (types[i] != adBoolean) t.SetColumnAttributes(names[i], adColNullable);
+    }
+    if (bWorkColumns) {
+      VARIANT yes;
+      yes.vt = VT_BOOL;
+      yes.boolVal = VARIANT_TRUE;
+      t.AppendColumn(L"INDEX", adInteger, 0);
+      t.SetColumnProperty(L"INDEX", L"AutoIncrement", yes);
+      t.AppendColumn(L"Temporary", adInteger, 0);
+      t.SetColumnAttributes(L"Temporary", adColNullable);
+      t.AppendKey(L"PrimaryKey", adKeyPrimary, L"INDEX", table);
+      t.AppendKey(L"UniqueKey", adKeyUnique, L"INDEX", table);
+    }
+    m_pCatalog.AppendTable(t.Get());
+    return TRUE;
+  } catch (const CWxDbError& e) {
+    ReportComError(e);
+    return FALSE;
+  }
+}
+
+BOOL CDBAccess::CompactDatabase(const CString& strPath) {
+  // The compacted file is moved onto the database by the shell: a path that
+  // does not fit its buffers is refused before anything is touched.
+  CString strTemp = MakeCompactTempPath(strPath);
+  if (strPath.IsEmpty() || strTemp.GetLength() > MAX_PATH - 2) return FALSE;
+  if (!Close() || !CreateInstances()) return FALSE;
+  CWxJetEngine engine;
+  if (FAILED(engine.CreateInstance())) return FALSE;
+  try {
+    engine.CompactDatabase(ToWide(m_pDoc, " Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QuoteConnValue(strPath)),
+                           ToWide(m_pDoc, " Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QuoteConnValue(strTemp) +
+                                              ";Jet OLEDB:Engine Type=5"));
+  } catch (const CWxDbError& e) {
+    ReportComError(e);
+    return FALSE;
+  }
+  return s_pfnFileOperation(FO_MOVE, strTemp, strPath);
+}
+
+BOOL CDBAccess::RefreshCache() {
+  CWxJetEngine engine;
+  if (FAILED(engine.CreateInstance()) || !m_pConnection) return FALSE;
+  try {
+    engine.RefreshCache(m_pConnection.Get());
+    return TRUE;
+  } catch (const CWxDbError& e) {
+    ReportComError(e);
+    return FALSE;
+  }
 }

@@ -57,6 +57,21 @@ BOOL BuildSourceConnection(const CString& strPath, const CString& strFileName, c
                            BOOL bFirstRowHasNames, BOOL bReadOnly, int nImex, int nMaxScanRows, CString& strConnect,
                            long& nMode);
 
+// The shell's silent file operation (FO_COPY or FO_MOVE; no confirmation,
+// no confirmation for new folders), each name in a zero-filled buffer of
+// MAX_PATH characters. A name that does not fit with its two terminating
+// zeros is refused, never cut. TRUE when the operation completed.
+BOOL DBShellFileOperation(UINT wFunc, const CString& strFrom, const CString& strTo);
+// The file operation the compaction's move goes through (by default
+// DBShellFileOperation); answers the previous one. Null restores the
+// default.
+typedef BOOL (*PFN_DB_FILE_OPERATION)(UINT wFunc, const CString& strFrom, const CString& strTo);
+PFN_DB_FILE_OPERATION SetDBFileOperation(PFN_DB_FILE_OPERATION pfn);
+// The name a compaction writes into: the counter 1, 2, ... in base 32
+// (0-9, a-v) put before the path's last "." (at its end without one), the
+// first that names no existing file.
+CString MakeCompactTempPath(const CString& strPath);
+
 // Field information of GetFieldInfo.
 struct DBFIELD_INFO {
   CString name;
@@ -196,6 +211,21 @@ class CDBAccess : public CObject {
   // Copies every record of a table of another database file into the open
   // table, fields matched by position (mode 0 plain, other values combine).
   BOOL ImportRecords(const CString& strPath, const CString& strTable, int nMode);
+
+  // ---- Database creation and maintenance ----
+  // A new database file with one table of the listed columns (types are ADO
+  // data types, one per name) and the work columns; the file is not opened
+  // as the source.
+  BOOL CreateDatabase(const CString& strPath, const std::wstring& table,
+                      const CArray<std::wstring, const std::wstring&>& names, const CArray<int, int>& types);
+  // Appends a table to the catalog; bWorkColumns adds [INDEX] (counting,
+  // with a primary and a unique key) and [Temporary].
+  BOOL CreateTable(const std::wstring& table, const CArray<std::wstring, const std::wstring&>& names,
+                   const CArray<int, int>& types, BOOL bWorkColumns);
+  // Compacts a database file into a sibling and moves it onto the file;
+  // the source stays closed.
+  BOOL CompactDatabase(const CString& strPath);
+  BOOL RefreshCache();
 
   // ---- Record search ----
   BOOL BuildSearchFilter(const CString& strText, const CUIntArray& aColumns, BOOL bWholeField);

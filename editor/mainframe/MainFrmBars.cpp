@@ -4,6 +4,7 @@
 // views get from the main window.
 #include <shellapi.h>
 
+#include "editor/database/DBDoc.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
@@ -252,7 +253,15 @@ void ShellOpenText(LPCSTR pszText) {
   if (pszText != NULL && *pszText != '\0') ::ShellExecuteA(NULL, "open", pszText, NULL, NULL, SW_SHOWNORMAL);
 }
 
+// The database documents' menu is completed by the program's main window;
+// with another main window (or none) it stays as loaded.
+static void CompleteDatabaseMenuByMainFrame(CMenu* pMenu) {
+  CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+  if (pFrame != NULL) pFrame->CompleteMenu(pMenu);
+}
+
 void CMainFrame::RegisterViewServices() {
+  SetDBMenuCompleter(CompleteDatabaseMenuByMainFrame);
   SetViewFrameServices(&m_frameServices);
   SetViewTapeServices(&m_tapeServices);
   SetViewPrintServices(&m_printServices);

@@ -19,3 +19,38 @@
 #define IDS_DB_NO_TABLE 17702
 #define IDS_DB_BAD_PARAMETER 17810  // a parameter value the query does not accept
 #define IDS_DB_CREATE_FAILED 62128  // the data objects cannot be created
+
+// The database document: opening a source, its work-on-a-copy save
+// dialog, the work table's names and the open-mode question.
+#define IDS_DB_OPEN_FAILED 6301     // the source cannot be opened (shares the text of IDS_IMAGE_UNREADABLE)
+#define IDS_DB_COPY_FAILED 17691    // %1 the chosen copy's file name
+#define IDS_DB_NO_EXTENSION 17692   // the path has no file extension
+#define IDS_DB_ADDIN_TABLE 17818    // the work table of the add-in database
+#define IDS_DB_ADDIN_DISPLAY 17821  // the display name of the add-in database
+#define IDS_DB_COPY_ONTO_SELF 61696
+#define IDD_DB_OPEN_MODE 17125
+#define IDC_DB_MODE_COPY_NOTE 3700  // explains the copy; hidden for other files than workbooks
+#define IDC_DB_MODE_COPY 3701       // work on a copy (workbooks only)
+#define IDC_DB_MODE_READONLY 3702
+#define IDC_DB_MODE_EDIT 3703
+
+// The database menu (completed by the main window) and its commands.
+#define IDR_MENU_DATABASE 132
+#define ID_DB_RECORD_FIRST 40100
+#define ID_DB_RECORD_PREV 40101
+#define ID_DB_RECORD_NEXT 40102
+#define ID_DB_RECORD_LAST 40103
+#define ID_DB_FIND 40104
+#define ID_DB_SHOW_GRID 40105
+#define ID_DB_SHOW_FORM 40106
+#define ID_DB_JOINS 40108
+#define ID_DB_SORT 40109
+#define ID_DB_SORT_ASCENDING 40110
+#define ID_DB_SORT_DESCENDING 40111
+#define ID_DB_FILTER 40125
+#define ID_DB_FILTER_REMOVE 40126
+#define ID_DB_FILTER_TOGGLE 40127
+#define ID_DB_RECORD_ADD 40129
+#define ID_DB_RECORD_DELETE 40130
+#define ID_DB_COMPACT 40132
+#define ID_DB_IMPORT 40134

@@ -454,12 +454,13 @@ TEST_F(DBAccessTest, TextSourceOpensThroughTheLayer) {
   EXPECT_EQ(2, a->m_pRecordset.GetRecordCount());
   EXPECT_EQ(L"x, y", a->m_pRecordset.GetText(0));
   EXPECT_TRUE(a->Close());
-  // Sources of kinds the layer does not serve yet fail with a reported error.
+  // An XML record set's connection names only its provider (the file is
+  // the query's text); a kind the access object does not know is refused
+  // quietly.
   m_boxes = BoxLog();
-  EXPECT_FALSE(a->OpenSource(Ansi(OutDir() + L"r.xml"), "r.xml", "xml", TRUE, TRUE));
-  EXPECT_EQ(1u, m_boxes.ids.size());
-  EXPECT_FALSE(a->m_bConnected);
-  m_boxes = BoxLog();
+  EXPECT_TRUE(a->OpenSource(Ansi(OutDir() + L"r.xml"), "r.xml", "xml", TRUE, TRUE));
+  EXPECT_TRUE(m_boxes.ids.empty());
+  EXPECT_TRUE(a->Close());
   EXPECT_FALSE(a->OpenSource(Ansi(OutDir() + L"r.doc"), "r.doc", "doc", TRUE, TRUE));
   EXPECT_TRUE(m_boxes.ids.empty());
 }
