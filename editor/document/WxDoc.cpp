@@ -30,6 +30,8 @@ ON_UPDATE_COMMAND_UI(33014, OnUpdateToggleInkPaper)
 ON_COMMAND(32914, OnToggleGrid)
 ON_UPDATE_COMMAND_UI(32914, OnUpdateToggleGrid)
 ON_COMMAND(33205, OnEditBackground)
+ON_COMMAND(35002, OnApplyDefaultLayoutStyle)
+ON_COMMAND(33326, OnChooseLayoutStyle)
 // Page set-up and themes reach their virtual operations, which the
 // automation document replaces.
 ON_COMMAND_RANGE(57605, 57606, OnPageSetupCommand)
@@ -37,6 +39,14 @@ ON_COMMAND_RANGE(34100, 34199, OnThemeCommandRange)
 ON_COMMAND_RANGE(34300, 34399, OnThemeCommandExRange)
 ON_UPDATE_COMMAND_UI_RANGE(34100, 34199, OnUpdateThemeMenuRange)
 ON_UPDATE_COMMAND_UI_RANGE(34300, 34399, OnUpdateThemeMenuExRange)
+// Export, transfer and the contents library (DocExport.cpp).
+ON_COMMAND(32803, OnExport)
+ON_UPDATE_COMMAND_UI(32803, OnUpdateExport)
+ON_COMMAND(32810, OnTransferLabel)
+ON_UPDATE_COMMAND_UI(32810, OnUpdateTransferLabel)
+ON_COMMAND(34202, OnRegisterInLibrary)
+ON_UPDATE_COMMAND_UI(34202, OnUpdateRegisterInLibrary)
+ON_COMMAND(32802, OnDocumentProperties)
 END_MESSAGE_MAP()
 
 namespace {
@@ -339,11 +349,6 @@ BOOL ConfirmLibraryRegistration(int nBit) {
   if (nAnswer == IDNO) pSettings->RegCntmgr = 0;
   if (nAnswer != IDCANCEL) SetNoMsgFlag(IDS_DOC_REGISTER_LIBRARY);
   return nAnswer == IDYES;
-}
-
-BOOL CWxDoc::RegisterInLibrary(CWxObjList* /*pList*/, BOOL /*bAlwaysThumbnail*/) {
-  // The contents library link comes with the library commands.
-  return FALSE;
 }
 
 CString CWxDoc::GetLabelText(CWxObjList* pList) {

@@ -74,6 +74,17 @@ enum {
   WXDOC_IDP_BAD_VERSION = 61878,
 };
 
+// Counts and areas of the current page for the print dialogs
+// (CWxDoc::GetStatistics); areas in square layout units.
+struct DOC_STATISTICS {
+  INT32 nBoundCount;      // objects bound to a database field (query 15)
+  INT32 nNumberingCount;  // objects numbering per print (query 12)
+  INT32 nSolidCount;      // objects answering 2 to query 18 with 1
+  INT64 nLabelArea;       // the printable rectangle (automatic length)
+  INT64 nOpenArea;        // objects answering 0 to query 18, clipped
+  INT64 nCoveredArea;     // objects answering non-zero to query 18, clipped
+};
+
 class CWxDoc : public COleDocument {
   DECLARE_DYNCREATE(CWxDoc)
  public:
@@ -253,6 +264,13 @@ class CWxDoc : public COleDocument {
   int ImportOlderObjects(CFile* pFile, DWORD dwLength, CWxObjList* pList, int nVersion, BYTE* pPageRecord,
                          int nDepth = 0);
 
+  // --- Layout styles ----------------------------------------------------------------
+  // Applies a layout-style file to this label (one undo step); FALSE without
+  // a change when the file is missing or cannot be loaded as a style.
+  BOOL ApplyLayoutStyleFile(LPCTSTR lpszPath, BOOL bCopySheet, BOOL bApplyOrientation);
+  afx_msg void OnApplyDefaultLayoutStyle();
+  afx_msg void OnChooseLayoutStyle();
+
   // --- Summary information and captions -------------------------------------------
   CSummaryInfo* GetSummaryInfo() const { return m_pSummaryInfo; }
   CStringList& GetLinkCaptions() { return m_linkCaptions; }
@@ -267,6 +285,32 @@ class CWxDoc : public COleDocument {
 
   // Whether the database link stores fields (has field sets).
   BOOL LinkHasFieldSets() const;
+
+  // --- Export, transfer and the contents library ----------------------------
+  // Counts (and with bWithAreas the areas) of the current page.
+  void GetStatistics(DOC_STATISTICS* pStats, BOOL bWithAreas);
+  // The name offered for exports and transfers.
+  CString GetExportTitle();
+  // An empty summary title becomes the label text.
+  void EnsureSummaryTitle();
+  // Registers an existing file in the contents library, without thumbnail.
+  void RegisterPathInLibrary(LPCTSTR lpszPath);
+  // Stores the objects as a new layout-parts file in the default folder of
+  // the file group (3 layout parts, 7 history) and refreshes the object
+  // dock; FALSE when nothing was stored.
+  BOOL StoreObjectsAsPartsFile(CWxObjList* pList, int nGroup);
+  // Writes one export format (its string id 1422-1428) to the path: pList
+  // the objects (null the whole page), nRes the bitmap resolution (0 the
+  // printer's), pTable a selected table for the CSV format.
+  BOOL ExportFormatToFile(UINT nFormatId, LPCTSTR lpszPath, CWxObjList* pList, int nRes, CWxObj* pTable);
+  afx_msg void OnExport();
+  afx_msg void OnUpdateExport(CCmdUI* pCmdUI);
+  afx_msg void OnTransferLabel();
+  afx_msg void OnUpdateTransferLabel(CCmdUI* pCmdUI);
+  afx_msg void OnRegisterInLibrary();
+  afx_msg void OnUpdateRegisterInLibrary(CCmdUI* pCmdUI);
+  // The summary and statistics sheet; OK writes the summary back.
+  afx_msg void OnDocumentProperties();
 
  protected:
   void NewSummaryInfo(BOOL bNewLabel);

@@ -74,3 +74,10 @@
 #define IDS_VIEW_NOTICE 1325
 // No tape, or no media matching the loaded tape.
 #define IDS_NO_TAPE_FOUND 12158
+// The layout-style dialog: the style-group tree and the label-file list's
+// placeholder.
+#define IDD_LAYOUT_STYLE 377
+#define IDC_STYLE_TREE 3159
+#define IDC_STYLE_FILES 3151
+// The list window's copy command in its context menu.
+#define IDS_LISTWND_COPY 1333
