@@ -155,10 +155,8 @@ CChildFrame* CDBDoc::GetMergeFrame() const { return m_pMerge != NULL ? m_pMerge-
 HWND CDBDoc::GetMergeFrameWindow() const {
   CChildFrame* pFrame = GetMergeFrame();
   if (pFrame == NULL) return NULL;
-  // The frame's window is known to the layer that registered the resolver;
-  // it is read back without changing the registration.
-  PFN_DBFRAME_WINDOW pfn = SetDBFrameWindowResolver(NULL);
-  SetDBFrameWindowResolver(pfn);
+  // The frame's window is known to the layer that registered the resolver.
+  PFN_DBFRAME_WINDOW pfn = GetDBFrameWindowResolver();
   return pfn != NULL ? pfn(pFrame) : NULL;
 }
 

@@ -35,6 +35,8 @@ PFN_DBFRAME_WINDOW SetDBFrameWindowResolver(PFN_DBFRAME_WINDOW pfn) {
   return pOld;
 }
 
+PFN_DBFRAME_WINDOW GetDBFrameWindowResolver() { return s_pfnFrameWindow; }
+
 // ---------------------------------------------------------------------------
 // CAddinRecordList
 
@@ -366,9 +368,11 @@ BOOL CDBMergeEx::ImportAddinRecords() {
     // A normal database is linked: nothing is taken into it.
     if (m_nMergeState == 0) return FALSE;
   } else {
-    // The add-in database is made and opened by the database document,
-    // which cannot do so yet.
-    return FALSE;
+    // The add-in database is prepared: its work table becomes the bound
+    // table and the file in the application-data folder is opened (made by
+    // the database document when it is missing).
+    m_strTable = GetAddinTableName();
+    if (!OpenMergeSource(GetAddinDataPath(), 1)) return FALSE;
   }
   m_nMergeState = 1;
   if (m_addin.GetCount() == 0) return TRUE;
@@ -404,5 +408,26 @@ BOOL CDBMergeEx::ImportAddinRecords() {
   }
   pAccess->Requery();
   pAccess->MarkAllTemporary();
+  m_pDBDoc->ClearUndo();
+  m_pDBDoc->NotifyOtherEditors(1);
+  return TRUE;
+}
+
+BOOL CDBMergeEx::Requery() {
+  CDBDocEx* pDocEx = DYNAMIC_DOWNCAST(CDBDocEx, m_pDBDoc);
+  if (pDocEx == NULL || !pDocEx->IsWorkTable()) return CDBMerge::Requery();
+  // The add-in database may have gained records from another editor: the
+  // cache is refreshed and the current record kept, or the nearest end.
+  CDBAccess* pAccess = Access();
+  int nPosition = pAccess->GetAbsolutePosition();
+  pAccess->RefreshCache();
+  pAccess->Requery();
+  int nCount = pAccess->GetRecordCount();
+  if (nPosition > nCount)
+    pAccess->MoveLast();
+  else if (nPosition < 1)
+    pAccess->MoveFirst();
+  else
+    pAccess->MoveTo(nPosition);
   return TRUE;
 }

@@ -54,6 +54,7 @@ class CAddinRecordList {
 // registers the resolver; without one nothing is posted.
 typedef HWND (*PFN_DBFRAME_WINDOW)(CChildFrame* pFrame);
 PFN_DBFRAME_WINDOW SetDBFrameWindowResolver(PFN_DBFRAME_WINDOW pfn);
+PFN_DBFRAME_WINDOW GetDBFrameWindowResolver();
 
 // The add-in columns: names from string 17819 split at "," (missing names
 // empty), the first a date, the other nine long texts.
@@ -121,6 +122,9 @@ class CDBMergeEx : public CDBMerge {
   // Copies the received records into the linked add-in database (state 1);
   // FALSE while an outside database is linked (state 0).
   BOOL ImportAddinRecords();
+  // The add-in database is re-read keeping the current record (the nearest
+  // end when it is gone); other sources as the base.
+  BOOL Requery() override;
   CAddinRecordList& GetAddinRecords() { return m_addin; }
 
   CAddinRecordList m_addin;

@@ -25,8 +25,14 @@ CString ExtensionOf(const CString& strPath) {
 
 void CDBMerge::SetDBDoc(CDBDoc* pDoc) {
   if (m_bOwnsDBDoc && m_pDBDoc != NULL && m_pDBDoc != pDoc) {
-    m_pDBDoc->m_pAccess->Close();
-    delete m_pDBDoc;
+    // The document forgets this engine as it goes: it is unlinked first so
+    // that its destructor finds nothing left to unlink.
+    CDBDoc* pOld = m_pDBDoc;
+    m_pDBDoc = NULL;
+    m_bOwnsDBDoc = FALSE;
+    m_joint.SetDBDoc(NULL);
+    pOld->m_pAccess->Close();
+    delete pOld;
   }
   if (m_pDBDoc != pDoc) m_bOwnsDBDoc = FALSE;
   m_pDBDoc = pDoc;
@@ -90,7 +96,7 @@ BOOL CDBMergeEx::OpenMergeSource(LPCTSTR lpszPath, int nState) {
     return FALSE;
   }
   if (m_pDBDoc == NULL) {
-    SetDBDoc(new CDBDoc);
+    SetDBDoc(new CDBDocEx(this));
     m_bOwnsDBDoc = TRUE;
   }
   BOOL bWritable = FALSE;
@@ -107,11 +113,16 @@ BOOL CDBMergeEx::OpenMergeSource(LPCTSTR lpszPath, int nState) {
     // was saved with that mode.
     if ((strExt == "xls" || strExt == "mdb") && IsWritableFile(m_strDatabasePath) && m_nOpenMode == 2) bWritable = TRUE;
   } else {
-    // The add-in database is made by the database document, which cannot
-    // do so yet.
-    Clear();
-    SetDBDoc(NULL);
-    return FALSE;
+    // The add-in database: its work table, made by the database document
+    // when the file is missing, opened for writing.
+    m_strTable = GetAddinTableName();
+    if (::GetFileAttributesA(m_strDatabasePath) == INVALID_FILE_ATTRIBUTES &&
+        !m_pDBDoc->RecreateDatabase(m_strDatabasePath, m_strTable)) {
+      Clear();
+      SetDBDoc(NULL);
+      return FALSE;
+    }
+    bWritable = TRUE;
   }
   m_nMergeState = nState;
   if (!OpenInDocument(bWritable)) {
@@ -119,6 +130,8 @@ BOOL CDBMergeEx::OpenMergeSource(LPCTSTR lpszPath, int nState) {
     SetDBDoc(NULL);
     return FALSE;
   }
+  CDBDocEx* pDocEx = DYNAMIC_DOWNCAST(CDBDocEx, m_pDBDoc);
+  if (pDocEx != NULL) pDocEx->m_bWorkTable = nState == 1;
   return TRUE;
 }
 

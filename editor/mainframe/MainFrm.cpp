@@ -159,7 +159,9 @@ CMainFrame::CMainFrame()
       m_nShownZoom(0),
       m_frameServices(this),
       m_tapeServices(this),
-      m_printServices(this) {
+      m_printServices(this),
+      m_exportServices(this),
+      m_styleServices(this) {
   // A dock that cannot be allocated stays null; creation then fails.
   m_pPropDock = new (std::nothrow) CPropDockBar;
   m_pObjectDock = new (std::nothrow) CObjectDockBar;
@@ -188,6 +190,8 @@ void CMainFrame::UnregisterFrameServices() {
   // ours is withdrawn.
   CViewPrintServices* pOldPrint = SetViewPrintServices(NULL);
   if (pOldPrint != &m_printServices) SetViewPrintServices(pOldPrint);
+  if (GetDocExportServices() == &m_exportServices) SetDocExportServices(NULL);
+  if (GetLayoutStyleServices() == &m_styleServices) SetLayoutStyleServices(NULL);
   PFN_VIEW_SHELL_OPEN pfnOld = SetViewShellOpen(NULL);
   if (pfnOld != ShellOpenText) SetViewShellOpen(pfnOld);
 }

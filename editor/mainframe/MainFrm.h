@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "editor/contents/ContentsLibrary.h"
+#include "editor/document/DocExport.h"
+#include "editor/document/LayoutStyle.h"
 #include "editor/mainframe/AddinData.h"
 #include "editor/mainframe/DropDownToolBar.h"
 #include "editor/panels/ObjectDockBar.h"
@@ -218,6 +220,32 @@ class CMainFrame : public CMDIFrameWnd {
     CMainFrame* m_pFrame;
   };
   CPrintServices m_printServices;
+  // What the document's export, transfer and library commands need of the
+  // label views and the object dock.
+  class CExportServices : public CDocExportServices {
+   public:
+    explicit CExportServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
+    BOOL GetExportView(CWxDoc* pDoc, EXPORT_VIEW& view) override;
+    BOOL WriteTableCsv(CWxObj* pTable, LPCTSTR lpszPath) override;
+    int GetHistoryCount() override;
+    void ReloadDockTab(int nTab, BOOL bSelect) override;
+
+   private:
+    CMainFrame* m_pFrame;
+  };
+  CExportServices m_exportServices;
+  // The layout-style dialog and the add-in mode for the document's style
+  // commands.
+  class CStyleServices : public CLayoutStyleServices {
+   public:
+    explicit CStyleServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
+    INT_PTR ChooseLayoutStyle(LPCSTR pszStartName, CString& strChosenPath) override;
+    int GetAddinMode() override { return m_pFrame->m_nAddinMode; }
+
+   private:
+    CMainFrame* m_pFrame;
+  };
+  CStyleServices m_styleServices;
   void RegisterViewServices();
   void UnregisterFrameServices();
   BOOL CreateToolBars();

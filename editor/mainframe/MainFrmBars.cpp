@@ -8,6 +8,7 @@
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
+#include "editor/controls/LayoutStyleDlg.h"
 #include "editor/mainframe/MainFrm.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
@@ -265,7 +266,40 @@ void CMainFrame::RegisterViewServices() {
   SetViewFrameServices(&m_frameServices);
   SetViewTapeServices(&m_tapeServices);
   SetViewPrintServices(&m_printServices);
+  SetDocExportServices(&m_exportServices);
+  SetLayoutStyleServices(&m_styleServices);
   SetViewShellOpen(ShellOpenText);
+}
+
+// The label view the export works from: the active view when it shows the
+// document, else the document's first label view.
+BOOL CMainFrame::CExportServices::GetExportView(CWxDoc* pDoc, EXPORT_VIEW& view) {
+  if (pDoc == NULL) return FALSE;
+  CWxView* pView = NULL;
+  CFrameWnd* pActive = m_pFrame->GetActiveFrame();
+  if (pActive != NULL) pView = DYNAMIC_DOWNCAST(CWxView, pActive->GetActiveView());
+  if (pView != NULL && pView->GetDocument() != pDoc) pView = NULL;
+  for (POSITION pos = pDoc->GetFirstViewPosition(); pView == NULL && pos != NULL;)
+    pView = DYNAMIC_DOWNCAST(CWxView, pDoc->GetNextView(pos));
+  if (pView == NULL) return FALSE;
+  view.pSelection = &pView->m_selection;
+  // Tables are not among the label's objects yet: no selection is a table.
+  view.pTable = NULL;
+  SIZE size = {0, 0};
+  pView->GetPixelsPerInch(&size);
+  view.nPixelsPerInch = size.cx;
+  return TRUE;
+}
+
+BOOL CMainFrame::CExportServices::WriteTableCsv(CWxObj*, LPCTSTR) { return FALSE; }
+
+// The object dock keeps no history list yet.
+int CMainFrame::CExportServices::GetHistoryCount() { return m_pFrame->GetObjectDock() != NULL ? 0 : -1; }
+
+void CMainFrame::CExportServices::ReloadDockTab(int, BOOL) {}
+
+INT_PTR CMainFrame::CStyleServices::ChooseLayoutStyle(LPCSTR pszStartName, CString& strChosenPath) {
+  return RunLayoutStyleDialog(pszStartName, strChosenPath);
 }
 
 BOOL CMainFrame::CTapeServices::IsTapeDetectionAvailable() { return IsTapeLibraryReady() != 0; }

@@ -14,7 +14,7 @@
 
 // Messages and texts of the image loader.
 #define IDS_IMAGE_WRONG_KIND 6001
-#define IDS_IMAGE_UNREADABLE 6301
+#define IDS_IMAGE_UNREADABLE 6301  // also the database document's: a file that cannot be opened
 #define IDS_IMAGE_LOADING 6302
 
 // Picture objects: file-dialog filter parts, messages and type names.

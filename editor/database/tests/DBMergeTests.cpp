@@ -502,6 +502,55 @@ TEST_F(DBMergeTest, AddinColumnsTableAndDatabasePath) {
   EXPECT_EQ("Addin0001.mdb", std::string(strPath.Mid(strPath.ReverseFind('\\') + 1)));
 }
 
+// Without a linked database the received records go into the add-in
+// database: missing, it cannot be made yet and nothing is imported; present
+// (made here with the work table's columns), the records are appended, the
+// engine is in state 1 with the work columns hidden, and a re-read keeps the
+// current record.
+TEST_F(DBMergeTest, AddinRecordsGoIntoTheAddinDatabase) {
+  CString strPath = GetAddinDataPath();
+  ::DeleteFileA(strPath);
+  CDBMergeEx merge;
+  merge.AddAddinRecord(45000.0, L"one", L"", L"", {});
+  EXPECT_FALSE(merge.ImportAddinRecords());
+  EXPECT_TRUE(merge.GetDBDoc() == NULL);
+
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  for (int i = 0; i < aNames.GetSize(); ++i) {
+    CString s = aNames[i];
+    names.Add(std::wstring(s.GetString(), s.GetString() + s.GetLength()));
+    types.Add(GetAddinColumnType(i));
+  }
+  {
+    CDBDoc maker;
+    ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types));
+  }
+  for (const wchar_t* t : {L"two", L"three"}) merge.AddAddinRecord(45001.0, t, L"x", L"", {L"four"});
+  ASSERT_TRUE(merge.ImportAddinRecords());
+  EXPECT_EQ(1, merge.GetMergeState());
+  ASSERT_TRUE(merge.GetDBDoc() != NULL);
+  EXPECT_TRUE(merge.GetDBDoc()->IsKindOf(RUNTIME_CLASS(CDBDocEx)));
+  EXPECT_TRUE(((CDBDocEx*)merge.GetDBDoc())->IsWorkTable());
+  EXPECT_EQ(3, merge.GetRecordCount());
+  int nFields = merge.GetDBDoc()->m_pAccess->GetFieldCount();
+  EXPECT_EQ(12, nFields);
+  EXPECT_TRUE(merge.GetColumnName(nFields - 1).IsEmpty());
+  EXPECT_EQ(std::string(aNames[1]), std::string(merge.GetColumnName(1)));
+  CDBFieldItem item;
+  item.m_strName = aNames[1];
+  ASSERT_TRUE(merge.GoToRecord(2));
+  EXPECT_EQ("two", std::string(merge.GetFieldText(&item, 0, FALSE)));
+  EXPECT_TRUE(merge.Requery());
+  EXPECT_EQ(2, merge.GetCurrentPosition());
+  EXPECT_EQ("two", std::string(merge.GetFieldText(&item, 0, FALSE)));
+  merge.Clear();
+  merge.SetDBDoc(NULL);
+  ::DeleteFileA(strPath);
+}
+
 TEST_F(DBMergeTest, AddinImportRefusedWhileADatabaseIsLinked) {
   CDBDoc doc;
   CDBMergeEx merge;

@@ -231,6 +231,8 @@ TEST_F(Export, ProfileAgainKeepsCreateAndCompanionNames) {
 }
 
 TEST_F(Export, ProfileWithoutPrinterAndSectionNumbering) {
+  // Whatever printers the prefix holds, this label is bound to none.
+  m_pSheet->m_pPrinter = NULL;
   m_pSheet->m_bPortrait = FALSE;
   CAnswerObj* pText = Add(new CAnswerObj(100, 100, 500, 300));
   pText->m_nSection = 1;

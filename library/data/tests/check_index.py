@@ -29,7 +29,10 @@ for t, cols, key in (("ContentsLibrary", contents, ["FOLDERID", "VFILENAME"]),
     info = db.execute("PRAGMA table_info('%s')" % t).fetchall()
     check([r[1] for r in info] == cols, "%s columns %s" % (t, [r[1] for r in info]))
     notnull = [r[1] for r in info if r[3]]
-    check(notnull == (["PRINTED"] if "PRINTED" in cols else []), "%s not-null columns %s" % (t, notnull))
+    # The key's columns never hold an empty value; of the others only the
+    # printed flag.
+    expected = [c for c in cols if c in key or c == "PRINTED"]
+    check(notnull == expected, "%s not-null columns %s" % (t, notnull))
     pk = [r[1] for r in sorted(info, key=lambda r: r[5]) if r[5]]
     sql = db.execute("SELECT sql FROM sqlite_master WHERE name=?", (t,)).fetchone()[0]
     check('CONSTRAINT "PrimaryKey" PRIMARY KEY' in sql, "%s primary key name in %s" % (t, sql))

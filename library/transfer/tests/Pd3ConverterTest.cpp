@@ -156,7 +156,9 @@ TEST_F(ConverterTest, ConvertsThroughXlatAndCompletesTheHeader) {
   EXPECT_FALSE(InitConverter(0));
   ASSERT_TRUE(InitConverter(0x5030));
   EXPECT_EQ(0x5030, GetConverterPrinterId());
-  EXPECT_FALSE(InitConverter(0xBEEF));  // no converter module: the id stays
+  // No converter module (the dispatcher's own stand-ins are BEEF and DEAD):
+  // the id stays.
+  EXPECT_FALSE(InitConverter(0x1234));
   EXPECT_EQ(0x5030, GetConverterPrinterId());
   ASSERT_TRUE(InitConverter(0x5030));
   EXPECT_EQ(99, GetKeyCount(0x5030));
