@@ -223,6 +223,9 @@ void PrepareConnection(sqlite3* db) {
   sqlite3_create_function16(db, L"like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, NULL, LikeFunction, NULL, NULL);
   sqlite3_busy_timeout(db, 2000);
   sqlite3_exec(db, "PRAGMA foreign_keys=ON", NULL, NULL, NULL);
+  // Large records (pictures) are read through a mapping of the file rather
+  // than page by page through the file system.
+  sqlite3_exec(db, "PRAGMA mmap_size=268435456", NULL, NULL, NULL);
 }
 
 class CStmt {
