@@ -334,6 +334,63 @@ TEST_F(DBDocTest, OpenModeDialogChoices) {
   }
 }
 
+// A workbook written by xlwt opens for editing as a database document: its
+// sheets are record sources, and an edited cell and an added record land in
+// the file (read back by xlrd after the tests).
+TEST_F(DBDocTest, WorkbookOpensForEditingAndKeepsItsEdits) {
+  std::string dir = OutDir();
+  std::string fixture = dir + "..\\wxdb_out\\xls\\book.xls";
+  std::string book = dir + "edited.xls";
+  ::SetFileAttributesA(book.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(::CopyFileA(fixture.c_str(), book.c_str(), FALSE)) << fixture;
+  {
+    CScriptedDoc doc;
+    doc.nMode = 0;  // edit the file itself
+    ASSERT_TRUE(doc.OpenDatabaseFile(book.c_str(), FALSE));
+    EXPECT_EQ(1, doc.nAsked);
+    doc.m_strTable = L"Data$";
+    ASSERT_TRUE(doc.OpenRecordSource());
+    EXPECT_EQ(3, doc.m_pAccess->GetRecordCount());
+    ASSERT_TRUE(doc.m_pAccess->MoveTo(2));
+    VARIANT v;
+    v.vt = VT_BSTR;
+    v.bstrVal = ::SysAllocString(L"Berta");
+    ASSERT_TRUE(doc.m_pAccess->SetFieldValue(std::wstring(L"Name"), v));
+    ::VariantClear(&v);
+    COleSafeArray fields, values;
+    fields.CreateOneDim(VT_VARIANT, 2);
+    values.CreateOneDim(VT_VARIANT, 2);
+    const wchar_t* names[] = {L"Name", L"Qty"};
+    for (long i = 0; i < 2; ++i) {
+      VARIANT n;
+      n.vt = VT_BSTR;
+      n.bstrVal = ::SysAllocString(names[i]);
+      fields.PutElement(&i, &n);
+      ::VariantClear(&n);
+    }
+    long i0 = 0, i1 = 1;
+    VARIANT name;
+    name.vt = VT_BSTR;
+    name.bstrVal = ::SysAllocString(L"Dora");
+    values.PutElement(&i0, &name);
+    ::VariantClear(&name);
+    VARIANT qty;
+    qty.vt = VT_R8;
+    qty.dblVal = 5;
+    values.PutElement(&i1, &qty);
+    ASSERT_TRUE(doc.m_pAccess->AddNew(fields, values));
+    doc.m_pAccess->Requery();
+    EXPECT_EQ(4, doc.m_pAccess->GetRecordCount());
+    doc.m_pAccess->Close();
+  }
+  // The other sheet is a record source of the same file, read only here.
+  CScriptedDoc reader;
+  ASSERT_TRUE(reader.OpenDatabaseFile(book.c_str(), TRUE));
+  reader.m_strTable = L"'My Sheet$'";
+  ASSERT_TRUE(reader.OpenRecordSource());
+  EXPECT_EQ(2, reader.m_pAccess->GetRecordCount());
+}
+
 TEST_F(DBDocTest, WorkOnACopyOfAWorkbook) {
   std::string dir = OutDir();
   std::string book = dir + "book.xls";

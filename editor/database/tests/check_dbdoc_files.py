@@ -14,6 +14,30 @@ def connect(name):
     return sqlite3.connect("file:" + out + name + "?mode=ro", uri=True)
 
 
+# The workbook edited through the database document: the changed cell and
+# the added record, every other cell and sheet as xlwt wrote them.
+import xlrd
+
+book = xlrd.open_workbook(out + "edited.xls")
+original = xlrd.open_workbook(sys.argv[1] + "/wxdb_out/xls/book.xls")
+if book.sheet_names() != original.sheet_names():
+    failures.append("edited.xls: sheets %r" % book.sheet_names())
+else:
+    data, before = book.sheet_by_name("Data"), original.sheet_by_name("Data")
+    if data.nrows != before.nrows + 1:
+        failures.append("edited.xls: %d rows in Data" % data.nrows)
+    elif data.cell_value(2, 0) != "Berta" or data.cell_value(4, 0) != "Dora" or data.cell_value(4, 1) != 5:
+        failures.append("edited.xls: edited cells %r %r" % (data.row_values(2), data.row_values(4)))
+    else:
+        for r in range(before.nrows):
+            for c in range(before.ncols):
+                if (r, c) != (2, 0) and data.cell(r, c).value != before.cell(r, c).value:
+                    failures.append("edited.xls: Data cell %d,%d changed" % (r, c))
+    for name in book.sheet_names()[1:]:
+        a, b = book.sheet_by_name(name), original.sheet_by_name(name)
+        if [a.row_values(r) for r in range(a.nrows)] != [b.row_values(r) for r in range(b.nrows)]:
+            failures.append("edited.xls: sheet %s changed" % name)
+
 con = connect("undo.mdb")
 names = [r[0] for r in con.execute('SELECT "Name" FROM "People" ORDER BY rowid')]
 if names != ["Ann", "Bob", "Cy"]:
