@@ -1,13 +1,15 @@
 // Speed of printing one label per record: a CSV of three columns (fixed
 // seed) is opened as a text source in a database document and merged through
 // the merge engine (range of all records, MoveFirst/MoveNext) into a label
-// with two text fields and a bound Code 128. Each label is drawn to one
-// offscreen 300-dpi page (a one-bit DIB section, cleared per label).
+// with two text objects and a bound Code 128. Each label is drawn to one
+// offscreen 300-dpi page (a one-bit DIB section, cleared per label), or with
+// --print to a printer as the pages of one job.
 // Reports labels per second, the peak working set and the GDI and user
 // object counts before and after.
-// Usage: editor_merge_bench [records [--pages FOLDER]]   (default 1000)
-// With --pages every page is also written to FOLDER as page_NNNNN.bmp (the
-// check of what is drawn; the time then includes the writing).
+// Usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE]]
+// (default 1000 records). With --pages every page is also written to FOLDER
+// as page_NNNNN.bmp (the check of what is drawn; the time then includes the
+// writing); with --print the job goes to PRINTER with FILE as its output.
 #include <windows.h>
 #include <psapi.h>
 
@@ -23,43 +25,11 @@
 #include "editor/database/DBMergeEx.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
+#include "editor/text/TextObj.h"
 
 namespace {
 
 BOOL BenchAvailable() { return TRUE; }
-
-// A text field of the bench label: takes its bound column's text on merge
-// and draws it with ExtTextOut in a font of its own.
-class CBenchTextObj : public CWxObj {
- public:
-  CBenchTextObj(const RECT& rect, int nHeight) : CWxObj(rect) {
-    m_font.CreateFont(-nHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-  }
-  // Shows text, dates and numbers (the capabilities of a text object).
-  int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
-    return nCode == 14 ? 264959 : CWxObj::QueryInfo(nCode, lParam, pOut);
-  }
-  void MergeField(CDBMerge* pMerge, BOOL bPlaceholder) override {
-    if (m_pField == NULL) return;
-    if (bPlaceholder || pMerge == NULL)
-      m_strText = m_pField->GetName();
-    else
-      pMerge->GetFieldValueText(m_strText, m_pField, 0, FALSE);
-  }
-  void Draw(CDC* pDC, UINT /*nFlags*/) override {
-    HDC hdc = pDC->GetSafeHdc();
-    HGDIOBJ hOld = ::SelectObject(hdc, (HFONT)m_font);
-    ::SetBkMode(hdc, TRANSPARENT);
-    ::SetTextColor(hdc, RGB(0, 0, 0));
-    ::ExtTextOutA(hdc, m_rect.left, m_rect.top, ETO_CLIPPED, &m_rect, m_strText, m_strText.GetLength(), NULL);
-    ::SelectObject(hdc, hOld);
-  }
-  CString m_strText;
-
- private:
-  CFont m_font;
-};
 
 // Fixed-seed generator so that every run merges the same records.
 struct CBenchRandom {
@@ -143,16 +113,22 @@ CDBFieldItem* ColumnItem(CDBMergeEx& merge, const char* pszName) {
 
 int main(int argc, char** argv) {
   const int nRecords = argc > 1 ? atoi(argv[1]) : 1000;
-  std::string pages;
+  std::string pages, printer, output;
   if (argc > 3 && strcmp(argv[2], "--pages") == 0) {
     pages = argv[3];
     if (!pages.empty() && pages.back() != '\\') pages += '\\';
     ::CreateDirectoryA(pages.c_str(), NULL);
+  } else if (argc > 4 && strcmp(argv[2], "--print") == 0) {
+    printer = argv[3];
+    output = argv[4];
   }
-  if (nRecords <= 0 || (argc > 2 && pages.empty())) {
-    printf("usage: editor_merge_bench [records [--pages FOLDER]]\n");
+  if (nRecords <= 0 || (argc > 2 && pages.empty() && printer.empty())) {
+    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE]]\n");
     return 2;
   }
+  // The text objects take their format from the font panel's profile.
+  CWinApp app("WxMergeBench");
+  app.SetRegistryKey("Wexly Bench");
   if (HMODULE hRes = ::LoadLibraryA("Wxres42.dll")) AfxSetResourceHandle(hRes);
   ::CoInitialize(NULL);
   const CBenchCounts start = TakeCounts();
@@ -202,7 +178,9 @@ int main(int argc, char** argv) {
     // A 4 x 2 inch label in 1/720 inch: name and address lines, and the
     // code as a Code 128 below them.
     RECT rcName = {144, 96, 2736, 336}, rcCity = {144, 360, 2736, 600}, rcCode = {144, 720, 2160, 1296};
-    CBenchTextObj name(rcName, 200), city(rcCity, 160);
+    CTextObj name(rcName), city(rcCity);
+    name.SetText("Name", 0);
+    city.SetText("City", 0);
     CBcdObj code(rcCode);
     code.m_settings.m_nProtocol = 7;
     code.m_settings.m_nLengthAuto = 1;
@@ -213,7 +191,8 @@ int main(int argc, char** argv) {
     }
     CWxObj* objects[] = {&name, &city, &code};
 
-    const int nDpi = 300, nWidth = 4 * nDpi, nHeight = 2 * nDpi;
+    int nDpi = 300;
+    const int nWidth = 4 * nDpi, nHeight = 2 * nDpi;
     struct {
       BITMAPINFOHEADER h;
       RGBQUAD colors[2];
@@ -225,14 +204,24 @@ int main(int argc, char** argv) {
     bmi.h.biBitCount = 1;
     bmi.colors[1].rgbRed = bmi.colors[1].rgbGreen = bmi.colors[1].rgbBlue = 255;
     CDC dc;
-    dc.Attach(::CreateCompatibleDC(NULL));
     void* pBits = NULL;
     CBitmap page;
-    page.Attach(::CreateDIBSection(dc.GetSafeHdc(), (BITMAPINFO*)&bmi, DIB_RGB_COLORS, &pBits, NULL, 0));
-    HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), (HBITMAP)page);
-    ::SetMapMode(dc.GetSafeHdc(), MM_ANISOTROPIC);
-    ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
-    ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
+    HGDIOBJ hOld = NULL;
+    const BOOL bPrint = !printer.empty();
+    if (bPrint) {
+      // One job on the printer, its output in the given file.
+      dc.Attach(::CreateDCA("WINSPOOL", printer.c_str(), NULL, NULL));
+      DOCINFOA di = {sizeof(di), "editor_merge_bench", output.c_str(), NULL, 0};
+      if (dc.GetSafeHdc() == NULL || ::StartDocA(dc.GetSafeHdc(), &di) <= 0) {
+        printf("cannot start a job on %s\n", printer.c_str());
+        return 1;
+      }
+      nDpi = ::GetDeviceCaps(dc.GetSafeHdc(), LOGPIXELSX);
+    } else {
+      dc.Attach(::CreateCompatibleDC(NULL));
+      page.Attach(::CreateDIBSection(dc.GetSafeHdc(), (BITMAPINFO*)&bmi, DIB_RGB_COLORS, &pBits, NULL, 0));
+      hOld = ::SelectObject(dc.GetSafeHdc(), (HBITMAP)page);
+    }
     dc.m_bPrinting = TRUE;
 
     LARGE_INTEGER freq, t0, t1;
@@ -246,8 +235,13 @@ int main(int argc, char** argv) {
         do {
           for (CWxObj* pObj : objects) pObj->MergeField(&merge, FALSE);
           nBuilt += code.GetStatus() == 7;
-          ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
+          if (bPrint) ::StartPage(dc.GetSafeHdc());
+          ::SetMapMode(dc.GetSafeHdc(), MM_ANISOTROPIC);
+          ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
+          ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
+          if (!bPrint) ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
           for (CWxObj* pObj : objects) pObj->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+          if (bPrint) ::EndPage(dc.GetSafeHdc());
           if (!pages.empty()) {
             ::GdiFlush();
             char szName[32];
@@ -266,11 +260,12 @@ int main(int argc, char** argv) {
       }
       merge.ResetMergeRange();
     }
+    if (bPrint) ::EndDoc(dc.GetSafeHdc());
     ::GdiFlush();
     ::QueryPerformanceCounter(&t1);
     last = TakeCounts();
     seconds = (double)(t1.QuadPart - t0.QuadPart) / (double)freq.QuadPart;
-    ::SelectObject(dc.GetSafeHdc(), hOld);
+    if (hOld != NULL) ::SelectObject(dc.GetSafeHdc(), hOld);
     for (CWxObj* pObj : objects) merge.AssignField(pObj, NULL);
     nResult = (nPrinted == nRecords && nBuilt == nRecords) ? 0 : 1;
   }
