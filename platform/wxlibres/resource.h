@@ -23,3 +23,37 @@
 #define IDS_CNV_ERROR_15 1930
 #define IDS_CNV_ERROR_16 1931
 #define IDS_CNV_ERROR_17 1934
+
+// Printers
+#define IDS_LIB_SPECIAL_TAPE 10000  // the special-tape word, shown in brackets after a printer name
+
+// Transfers
+#define IDS_TRN_OTHER_MODEL 1917     // a printer-data file made for another model
+#define IDS_TRN_WRONG_PRINTER 10312  // the printer did not answer as the selected model
+#define IDS_TRN_DONE 10313           // the transfer finished
+#define IDS_TRN_CANCELLED 10314      // the transfer was cancelled
+#define IDS_TRN_FAILED 10315         // the transfer failed or there was nothing to transfer
+#define IDS_TRN_LEVEL_1 1050         // a printer that takes transfers
+#define IDS_TRN_LEVEL_2 1051         // a printer that takes transfers at level 2
+#define IDS_TRN_KIND_0 1130          // kind texts 1130-1139: 1130 + the high byte of the kind
+#define IDS_TRN_NO_PRINTER 1919      // no transfer printer is installed
+#define IDS_TRN_LABEL_TYPE 10015     // type text of a label file
+#define IDS_TRN_WORK_FOLDER 11052    // work folder below the user's data folder; %s = company word
+
+// Transfer dialogs and their controls
+#define IDD_LIB_WAIT 178             // wait window while the printer works
+#define IDD_LIB_TRANSFER 179         // transfer progress
+#define IDD_LIB_RESTORE_MODE 194     // restore mode choice
+#define IDD_LIB_PRINTER_CHOICE 3003  // choice among printers of one model
+#define IDR_LIB_ANIM_SEND 183        // animations ("AVI")
+#define IDR_LIB_ANIM_SEND_ALT 184
+#define IDR_LIB_ANIM_RECEIVE 192
+#define IDC_LIB_XFER_PROGRESS 3010
+#define IDC_LIB_XFER_NAME 3011
+#define IDC_LIB_XFER_PERCENT 3012
+#define IDC_LIB_XFER_ANIM 3013
+#define IDC_LIB_PRINTER_LIST 3104
+#define IDC_LIB_PRINTER_TEXT 1116
+#define IDC_LIB_RESTORE_FIRST 1128  // four radio buttons 1128-1131
+#define IDS_TRN_FILE_NAME 3015      // "%s": the file being transferred
+#define IDS_TRN_CHOOSE_PRINTER 10305

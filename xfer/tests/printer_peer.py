@@ -14,6 +14,7 @@ Control commands:
   reset                              forget files, faults, log and events; data port back on line
   hangup                             close the data port and its connections
   set model|block|limit|language V   printer id (hex), block size, status limit, language char
+  set family HEX                     the status answer's first three bytes (default 812042)
   fault LETTER reply|data INDEX ACTION [ARG]
         the INDEX-th (0-based) reply or data answer of the next LETTER command:
         refuse | silent | short N | zeroblock | delay MS
@@ -57,6 +58,7 @@ class Printer:
             self.block = 1000
             self.limit = 0x10000
             self.language = ord("J")
+            self.family = b"\x81\x20\x42"
 
     def event(self, text):
         with self.lock:
@@ -206,7 +208,7 @@ class Session:
     def status(self, letter):
         reply = bytearray(REPLY_SIZE)
         with self.p.lock:
-            reply[0:3] = b"\x81\x20\x42"
+            reply[0:3] = self.p.family
             reply[3:5] = struct.pack("<H", self.p.model)
             reply[5] = self.p.language
             reply[24:28] = struct.pack("<I", self.p.limit)
@@ -282,6 +284,11 @@ class Session:
                     with self.p.lock:
                         self.p.files[key] = (header, bytes(data))
                     self.p.event("D:stored:%d" % key)
+                    # The printer's own check of the header's byte sum (14-15)
+                    # and payload length (16-19).
+                    want_sum, want_len = struct.unpack_from("<HI", header, 14)
+                    if sum(data) & 0xFFFF != want_sum or len(data) != want_len:
+                        self.p.event("D:badsum:%d" % key)
                 else:
                     # The host never heard that the file was taken: it gives up.
                     self.chunk_length(letter, 0)
@@ -388,6 +395,11 @@ class ControlSession:
                     p.limit = int(words[2])
                 elif words[1] == "language":
                     p.language = ord(words[2][0])
+                elif words[1] == "family":
+                    family = bytes.fromhex(words[2])
+                    if len(family) != 3:
+                        raise ValueError("the family is three bytes")
+                    p.family = family
                 else:
                     raise ValueError("unknown setting")
             return "ok"
