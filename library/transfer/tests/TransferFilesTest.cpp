@@ -76,7 +76,7 @@ TEST_F(TransferFilesTest, TransferableFilesFollowTheConverter) {
   EXPECT_EQ(templates, mgr.IsFileTransferable(0x5030, (w + "ok.paf").c_str()));
   EXPECT_FALSE(mgr.IsFileTransferable(0x5030, (w + "padded.paf").c_str()));
   EXPECT_EQ(templates, mgr.IsFileTransferable(0x5030, (w + "a.lbl").c_str()));
-  EXPECT_FALSE(mgr.IsFileTransferable(0xBEEF, (w + "a.lbl").c_str()));
+  EXPECT_FALSE(mgr.IsFileTransferable(0x1234, (w + "a.lbl").c_str()));  // no converter module
   EXPECT_TRUE(mgr.IsFileTransferable(0x5030, (w + "p.pd3").c_str()));
   EXPECT_FALSE(mgr.IsFileTransferable(0x5030, (w + "q.pd3").c_str()));
   EXPECT_FALSE(mgr.IsFileTransferable(0x5030, (w + "t.txt").c_str()));
