@@ -40,10 +40,9 @@ CDBMerge::~CDBMerge() {
   SetDBDoc(NULL);
 }
 
-BOOL CDBMerge::ImportOlderData(CFile* /*pFile*/, DWORD /*dwPosition*/) {
-  // Converting an older label's database block belongs to the database
-  // subsystem; without it the data cannot be taken over.
-  return FALSE;
+BOOL CDBMerge::ImportOlderData(CFile* pFile, DWORD /*dwPosition*/) {
+  // The database document finds the block in the file itself.
+  return ConvertSourceToCsv(pFile);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,27 @@ class CDBGridRows {
   virtual void SetColumnWidths(const INT32* /*pWidths*/, int /*nCount*/) {}
   // Writes the selected (bSelected) or all columns as CSV.
   virtual BOOL ExportColumnsToCsv(LPCTSTR /*lpszPath*/, BOOL /*bSelected*/) { return FALSE; }
+  // The sort of the add-in engine's grid, told whether add-in records are
+  // shown (merge state above 0).
+  virtual void ClearSortForMerge(BOOL /*bAddin*/) { ClearSort(); }
+  // The found-row list becomes the rows, which the grid selects.
+  virtual void SelectFoundRows(const CDWordArray& /*rows*/) {}
+  // The grid control's property of the given dispatch id.
+  virtual void SetGridProperty(DISPID /*dispid*/, const VARIANT& /*value*/) {}
+  virtual void ApplyGridFont(const struct GRID_FONT& /*font*/) {}
+};
+
+// The font of the database grid, kept in the profile section
+// "Database\Font".
+struct GRID_FONT {
+  CString strName;
+  int nCharSet;
+  int nWidth;
+  int nWeight;
+  int bItalic;
+  int bStrikeOut;
+  int bUnderline;
+  int nSize;  // points
 };
 typedef CDBGridRows* (*PFN_DBGRID_RESOLVER)(CDBMerge* pMerge);
 // Registers the resolver (null removes it); answers the previous one.
@@ -233,6 +254,31 @@ class CDBMerge : public CObject {
   // Keeps the frame, binds the field set to the document and hands the
   // saved column widths of the bound table to the grid view.
   virtual BOOL AttachChildFrame(CChildFrame* pFrame);
+
+  // ---- The grid view and the database pane ----
+  // The grid view drops its sort.
+  virtual void ClearViewSort();
+  // The database document appends one record (field indices and values).
+  virtual BOOL AddRecord(const VARIANT& fields, const VARIANT& values);
+  // Fills a field set from the document and binds it; the frame is kept.
+  virtual BOOL BuildFieldSet(CDBDoc* pDoc, CChildFrame* pFrame);
+  // Offers to convert an older label's data block (the source file) into a
+  // CSV file beside it and opens that file.
+  virtual BOOL ConvertSourceToCsv(CFile* pSource);
+  // The grid selects the rows (1-based record numbers); FALSE without a
+  // child frame and grid view.
+  BOOL ApplySelectionToView(const CDWordArray& rows);
+  // Hands the label document's value to the grid control (property 24).
+  void SetGridProperty(const VARIANT& value);
+  // Message 17687 about the database path, OK and Cancel; the answer.
+  int ConfirmDatabaseChange();
+  static BOOL LoadGridFont(GRID_FONT& font);
+  BOOL SaveGridFont(const GRID_FONT& font);
+  // The names the main window and the add-in hand-over use.
+  BOOL UpdateGridState() {
+    ClearViewSort();
+    return TRUE;
+  }
 
   // ---- Combined fields ----
   // After the join set changed: the field set's combined items follow the

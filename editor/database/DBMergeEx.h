@@ -125,6 +125,15 @@ class CDBMergeEx : public CDBMerge {
   // The add-in database is re-read keeping the current record (the nearest
   // end when it is gone); other sources as the base.
   BOOL Requery() override;
+  // The main window's name of the import of received records.
+  BOOL FillRecordGrid(int /*nMode*/) { return ImportAddinRecords(); }
+  void ClearViewSort() override;
+  BOOL ConvertSourceToCsv(CFile* pSource) override;
+  // Binds the document (or, above state 1, the add-in database's table) in
+  // the merge state.
+  BOOL BindDatabase(CDBDoc* pDoc, CChildFrame* pFrame, int nState);
+  // Up to ten records' texts of one column, joined (see the merge states).
+  CString GetColumnSampleText(int nColumn, BOOL bInMemory);
   CAddinRecordList& GetAddinRecords() { return m_addin; }
 
   CAddinRecordList m_addin;

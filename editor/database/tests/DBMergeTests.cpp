@@ -71,9 +71,35 @@ class CMergeTestGrid : public CDBGridRows {
     widths.Add(250);
     return TRUE;
   }
+  void ClearSortForMerge(BOOL bAddin) override { m_sorts.push_back(bAddin ? 1 : 0); }
+  void SelectFoundRows(const CDWordArray& rows) override {
+    m_found.clear();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) m_found.push_back((int)rows[i]);
+  }
+  void SetGridProperty(DISPID dispid, const VARIANT& value) override {
+    m_nDispid = dispid;
+    m_nValue = value.vt == VT_I4 ? value.lVal : -1;
+  }
+  void ApplyGridFont(const GRID_FONT& font) override { m_strFont = font.strName; }
   int m_nRows = 8;
   std::set<int> m_checked;
+  std::vector<int> m_sorts, m_found;
+  DISPID m_nDispid = 0;
+  long m_nValue = 0;
+  CString m_strFont;
 };
+
+// Message boxes shown through the framework, answered by the test.
+struct MergeBoxLog {
+  std::vector<CString> texts;
+  int answer = IDOK;
+};
+
+int RecordMergeBox(LPCTSTR pszText, UINT, UINT, void* pCtx) {
+  MergeBoxLog* log = (MergeBoxLog*)pCtx;
+  log->texts.push_back(pszText);
+  return log->answer;
+}
 
 CMergeTestGrid* s_pMergeGrid = NULL;
 CDBGridRows* ResolveMergeTestGrid(CDBMerge*) { return s_pMergeGrid; }
@@ -455,6 +481,8 @@ TEST_F(DBMergeTest, AddinRecordsInMemoryStepThroughRanges) {
   EXPECT_EQ(10, merge.GetColumnCount());
   EXPECT_EQ(std::string(aNames[1]), std::string(merge.GetColumnName(1)));
   EXPECT_EQ(5, merge.GetRecordCount());
+  EXPECT_EQ("r1r2r3r4r5", std::string(merge.GetColumnSampleText(1, TRUE)));
+  EXPECT_EQ(0, merge.GetAddinRecords().GetIndex());
   CDBFieldItem item;
   item.m_strName = aNames[1];
   struct Case {
@@ -546,9 +574,97 @@ TEST_F(DBMergeTest, AddinRecordsGoIntoTheAddinDatabase) {
   EXPECT_TRUE(merge.Requery());
   EXPECT_EQ(2, merge.GetCurrentPosition());
   EXPECT_EQ("two", std::string(merge.GetFieldText(&item, 0, FALSE)));
+  // The column's sample: the records around the current one, in order.
+  EXPECT_EQ("onetwothree", std::string(merge.GetColumnSampleText(1, FALSE)));
+  EXPECT_EQ("", std::string(merge.GetColumnSampleText(1, TRUE)));
+  EXPECT_EQ(2, merge.GetCurrentPosition());
   merge.Clear();
   merge.SetDBDoc(NULL);
   ::DeleteFileA(strPath);
+}
+
+// What the engine passes to the grid view of the label's database pane,
+// the question before a database change, the grid font in the profile, and
+// records appended through the database document.
+TEST_F(DBMergeTest, GridViewOperationsAndTheGridFont) {
+  CMergeTestGrid grid;
+  CDBDoc doc;
+  CDBMergeEx merge;
+  Open(doc, merge, "grid", "people.csv", kMergePeople);
+  CDWordArray rows;
+  rows.Add(2);
+  rows.Add(5);
+  // Without a grid view nothing reaches one.
+  merge.ClearViewSort();
+  EXPECT_FALSE(merge.ApplySelectionToView(rows));
+  s_pMergeGrid = &grid;
+  merge.SetMergeState(2);
+  merge.ClearViewSort();
+  merge.SetMergeState(0);
+  EXPECT_TRUE(merge.UpdateGridState());
+  EXPECT_EQ(std::vector<int>({1, 0}), grid.m_sorts);
+  EXPECT_FALSE(merge.ApplySelectionToView(rows)) << "no child frame";
+  merge.SetChildFrame((CChildFrame*)&grid);  // only the resolver reads it
+  EXPECT_TRUE(merge.ApplySelectionToView(rows));
+  EXPECT_EQ(std::vector<int>({2, 5}), grid.m_found);
+  COleVariant value((long)7);
+  merge.SetGridProperty(value);
+  EXPECT_EQ(24, grid.m_nDispid);
+  EXPECT_EQ(7, grid.m_nValue);
+
+  // The font: the system's face on a fresh profile, then what was saved.
+  GRID_FONT font;
+  ASSERT_TRUE(CDBMerge::LoadGridFont(font));
+  EXPECT_FALSE(font.strName.IsEmpty());
+  EXPECT_EQ(400, font.nWeight);
+  EXPECT_EQ(9, font.nSize);
+  font.strName = "Courier New";
+  font.nCharSet = 0;
+  font.bItalic = 1;
+  font.nSize = 12;
+  ASSERT_TRUE(merge.SaveGridFont(font));
+  EXPECT_EQ("Courier New", std::string(grid.m_strFont));
+  GRID_FONT again;
+  CDBMerge::LoadGridFont(again);
+  EXPECT_EQ("Courier New", std::string(again.strName));
+  EXPECT_EQ(1, again.bItalic);
+  EXPECT_EQ(12, again.nSize);
+
+  // The question names the database; the answer is the button.
+  MergeBoxLog boxes;
+  void* pPrevCtx = nullptr;
+  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordMergeBox, &boxes, &pPrevCtx);
+  boxes.answer = IDCANCEL;
+  EXPECT_EQ(IDCANCEL, merge.ConfirmDatabaseChange());
+  AfxSetMessageBoxHook(pPrev, pPrevCtx);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_NE(-1, boxes.texts[0].Find("people.csv"));
+  merge.SetChildFrame(NULL);
+  s_pMergeGrid = NULL;
+}
+
+// An older label's data block: the conversion is offered; answered No (or
+// failing) the engine is cleared and unlinked.
+TEST_F(DBMergeTest, OlderDataBlockOfferedAsCsv) {
+  std::string path = MergeOutDir() + "older.lbl";
+  PutFile(path, "older label bytes");
+  CFile file(path.c_str(), CFile::modeRead);
+  MergeBoxLog boxes;
+  void* pPrevCtx = nullptr;
+  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordMergeBox, &boxes, &pPrevCtx);
+  for (int nAnswer : {IDNO, IDYES}) {
+    CDBMergeEx merge;
+    boxes.answer = nAnswer;
+    boxes.texts.clear();
+    EXPECT_FALSE(merge.ImportOlderData(&file, 0));
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(-1, boxes.texts[0].Find("older1.csv")) << (LPCSTR)boxes.texts[0];
+    EXPECT_TRUE(merge.GetDBDoc() == NULL);
+    EXPECT_TRUE(merge.HasNoFieldSets());
+  }
+  AfxSetMessageBoxHook(pPrev, pPrevCtx);
+  CDBMerge plain;
+  EXPECT_FALSE(plain.ImportOlderData(&file, 0)) << "a plain engine needs a linked document";
 }
 
 TEST_F(DBMergeTest, AddinImportRefusedWhileADatabaseIsLinked) {
