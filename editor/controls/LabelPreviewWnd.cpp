@@ -200,36 +200,8 @@ void CLabelPreviewWnd::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {
 void CLabelPreviewWnd::Scroll(int nBar, UINT nSBCode, UINT nPos) {
   SCROLLINFO si = {sizeof(si), SIF_ALL};
   if (!::GetScrollInfo(m_hWnd, nBar, &si)) return;
-  int nPage = (int)si.nPage;
-  int nLine = std::max(32, nPage / 5);
-  int nOld = si.nPos, n = nOld;
-  switch (nSBCode) {
-    case SB_LINEUP:
-      n -= nLine;
-      break;
-    case SB_LINEDOWN:
-      n += nLine;
-      break;
-    case SB_PAGEUP:
-      n -= nPage;
-      break;
-    case SB_PAGEDOWN:
-      n += nPage;
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      n = (int)nPos;
-      break;
-    case SB_TOP:
-      n = si.nMin;
-      break;
-    case SB_BOTTOM:
-      n = si.nMax - nPage + 1;
-      break;
-    default:
-      return;
-  }
-  n = std::max((int)si.nMin, std::min(n, si.nMax - nPage + 1));
+  int nLine = std::max(32, (int)si.nPage / 5);
+  int nOld = si.nPos, n = ScrollTargetPosition(si, nSBCode, nPos, nLine);
   if (n == nOld) return;
   si.fMask = SIF_POS;
   si.nPos = n;

@@ -331,17 +331,15 @@ void CListWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   NotifyParent(LISTWND_SELCHANGE);
 }
 
-void CListWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {
-  SCROLLINFO si = {sizeof(si), SIF_ALL};
-  if (!::GetScrollInfo(m_hWnd, SB_VERT, &si)) return;
+int ScrollTargetPosition(const SCROLLINFO& si, UINT nSBCode, UINT nPos, int nLine) {
   int nPage = (int)si.nPage;
-  int nOld = si.nPos, n = nOld;
+  int n = si.nPos;
   switch (nSBCode) {
     case SB_LINEUP:
-      n -= 1;
+      n -= nLine;
       break;
     case SB_LINEDOWN:
-      n += 1;
+      n += nLine;
       break;
     case SB_PAGEUP:
       n -= nPage;
@@ -360,9 +358,15 @@ void CListWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {
       n = si.nMax - nPage + 1;
       break;
     default:
-      return;
+      return si.nPos;
   }
-  n = std::max((int)si.nMin, std::min(n, si.nMax - nPage + 1));
+  return std::max((int)si.nMin, std::min(n, si.nMax - nPage + 1));
+}
+
+void CListWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {
+  SCROLLINFO si = {sizeof(si), SIF_ALL};
+  if (!::GetScrollInfo(m_hWnd, SB_VERT, &si)) return;
+  int nOld = si.nPos, n = ScrollTargetPosition(si, nSBCode, nPos, 1);
   if (n == nOld) return;
   si.fMask = SIF_POS;
   si.nPos = n;

@@ -12,6 +12,11 @@ enum { LISTWND_SELCHANGE = 1, LISTWND_DBLCLK = 2 };
 // The context menu's copy command.
 const UINT ID_LISTWND_COPY = 57634;
 
+// The scroll position a scroll-bar request asks for (a line is nLine
+// units), kept inside the bar's range; the current position for requests
+// that do not move.
+int ScrollTargetPosition(const SCROLLINFO& si, UINT nSBCode, UINT nPos, int nLine);
+
 class CListWnd : public CWnd {
   DECLARE_DYNAMIC(CListWnd)
  public:

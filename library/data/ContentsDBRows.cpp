@@ -13,6 +13,16 @@ namespace {
 
 const CONTENTS_CONVERTER_SERVICES* g_pConverter = NULL;
 
+// Runs a record-set call; a database error gives the fallback answer.
+template <class T, class F>
+T Guarded(T fallback, F f) {
+  try {
+    return f();
+  } catch (const CWxDbError&) {
+    return fallback;
+  }
+}
+
 CString SelectStatement(const CString& strTable, LPCTSTR lpszOrder) {
   return CString("SELECT ") + "*" + " FROM [" + strTable + "] ORDER BY [" + lpszOrder + "]";
 }
@@ -145,74 +155,47 @@ BOOL CContentsDB::SelectFolders(const CArray<int, int>& folderIds, BOOL bBatch) 
 }
 
 int CContentsDB::GetRecordCount() {
-  try {
-    return (int)m_recordset.GetRecordCount();
-  } catch (const CWxDbError&) {
-    return -1;
-  }
+  return Guarded<int>(-1, [&] { return (int)m_recordset.GetRecordCount(); });
 }
 
 BOOL CContentsDB::IsBOF() {
-  try {
-    return m_recordset.IsBOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Guarded<BOOL>(FALSE, [&] { return (BOOL)m_recordset.IsBOF(); });
 }
 
 BOOL CContentsDB::IsEOF() {
-  try {
-    return m_recordset.IsEOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return Guarded<BOOL>(FALSE, [&] { return (BOOL)m_recordset.IsEOF(); });
 }
 
 BOOL CContentsDB::MoveFirst() {
-  try {
-    if (m_recordset.IsBOF() && m_recordset.IsEOF()) return TRUE;
-    m_recordset.MoveFirst();
+  return Guarded<BOOL>(FALSE, [&] {
+    if (!(m_recordset.IsBOF() && m_recordset.IsEOF())) m_recordset.MoveFirst();
     return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  });
 }
 
 BOOL CContentsDB::MoveLast() {
-  try {
-    if (m_recordset.IsBOF() && m_recordset.IsEOF()) return TRUE;
-    m_recordset.MoveLast();
+  return Guarded<BOOL>(FALSE, [&] {
+    if (!(m_recordset.IsBOF() && m_recordset.IsEOF())) m_recordset.MoveLast();
     return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  });
 }
 
 BOOL CContentsDB::MoveNext() {
-  try {
-    if (m_recordset.IsEOF()) return TRUE;
-    m_recordset.MoveNext();
+  return Guarded<BOOL>(FALSE, [&] {
+    if (!m_recordset.IsEOF()) m_recordset.MoveNext();
     return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  });
 }
 
 BOOL CContentsDB::SetFilter(const CString& strFilter) {
-  try {
+  return Guarded<BOOL>(FALSE, [&] {
     m_recordset.SetFilter(ContentsWide(strFilter));
     return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  });
 }
 
 CString CContentsDB::GetFilter() {
-  try {
-    return CString(m_recordset.GetFilter().c_str());
-  } catch (const CWxDbError&) {
-    return CString();
-  }
+  return Guarded<CString>(CString(), [&] { return CString(m_recordset.GetFilter().c_str()); });
 }
 
 BOOL CContentsDB::GetFieldValue(int nColumn, VARIANT* pValue) {

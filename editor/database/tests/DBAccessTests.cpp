@@ -10,6 +10,7 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDateTimeFormats.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
 
@@ -47,18 +48,6 @@ class CTestDoc : public CDBDoc {
   }
   std::vector<std::string> calls;
 };
-
-struct BoxLog {
-  std::vector<UINT> ids;
-  std::vector<CString> texts;
-};
-
-int RecordBox(LPCTSTR pszText, UINT, UINT nIDPrompt, void* pCtx) {
-  BoxLog* log = (BoxLog*)pCtx;
-  log->ids.push_back(nIDPrompt);
-  log->texts.push_back(pszText);
-  return IDOK;
-}
 
 // Answers the password prompts in turn: a password to type and OK, or
 // Cancel when the entry is null.

@@ -15,61 +15,23 @@
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMergeEx.h"
 #include "editor/database/DBOpenModeDlg.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
 
+std::string OutDir() { return DBTestOutDir("dbdoc_out"); }
+
 const char kNotifyChildEnv[] = "WX_DBDOC_NOTIFY_CHILD";
 
-std::string OutDir() {
-  char path[MAX_PATH];
-  DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  while (n > 0 && path[n - 1] != '\\') --n;
-  std::string dir = std::string(path, n) + "dbdoc_out\\";
-  ::CreateDirectoryA(dir.c_str(), NULL);
-  return dir;
-}
-
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-void PutFile(const std::string& path, const std::string& text) {
-  ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
-  DWORD put = 0;
-  ::WriteFile(h, text.data(), (DWORD)text.size(), &put, NULL);
-  ::CloseHandle(h);
-}
-
-std::string GetFileBytes(const std::string& path) {
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string out;
-  char buf[4096];
-  DWORD got = 0;
-  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) out.append(buf, got);
-  ::CloseHandle(h);
-  return out;
-}
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void Remove(const std::string& path) {
   ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   ::DeleteFileA(path.c_str());
-}
-
-struct BoxLog {
-  std::vector<UINT> ids;
-  std::vector<CString> texts;
-};
-
-int RecordBox(LPCTSTR pszText, UINT, UINT nIDPrompt, void* pCtx) {
-  BoxLog* log = (BoxLog*)pCtx;
-  log->ids.push_back(nIDPrompt);
-  log->texts.push_back(pszText);
-  return IDOK;
 }
 
 std::wstring Conn(const std::string& path) { return L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(path); }

@@ -17,37 +17,12 @@
 #include "editor/database/DBMergeNav.h"
 #include "editor/text/FieldText.h"
 #include "editor/ui/PathUtil.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {
 
-std::string MergeOutDir() {
-  char path[MAX_PATH];
-  DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  while (n > 0 && path[n - 1] != '\\') --n;
-  std::string dir = std::string(path, n) + "dbmerge_out\\";
-  ::CreateDirectoryA(dir.c_str(), NULL);
-  return dir;
-}
-
-void PutFile(const std::string& path, const std::string& text) {
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  ASSERT_NE(INVALID_HANDLE_VALUE, h);
-  DWORD put = 0;
-  ::WriteFile(h, text.data(), (DWORD)text.size(), &put, NULL);
-  ::CloseHandle(h);
-}
-
-std::string GetFileText(const std::string& path) {
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string out;
-  char buf[4096];
-  DWORD got = 0;
-  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) out.append(buf, got);
-  ::CloseHandle(h);
-  return out;
-}
+std::string MergeOutDir() { return DBTestOutDir("dbmerge_out"); }
 
 // Seven people; record 3 has a value with a quote, a comma and a line break.
 const char kMergePeople[] =
@@ -88,18 +63,6 @@ class CMergeTestGrid : public CDBGridRows {
   long m_nValue = 0;
   CString m_strFont;
 };
-
-// Message boxes shown through the framework, answered by the test.
-struct MergeBoxLog {
-  std::vector<CString> texts;
-  int answer = IDOK;
-};
-
-int RecordMergeBox(LPCTSTR pszText, UINT, UINT, void* pCtx) {
-  MergeBoxLog* log = (MergeBoxLog*)pCtx;
-  log->texts.push_back(pszText);
-  return log->answer;
-}
 
 CMergeTestGrid* s_pMergeGrid = NULL;
 CDBGridRows* ResolveMergeTestGrid(CDBMerge*) { return s_pMergeGrid; }
@@ -320,7 +283,7 @@ TEST_F(DBMergeTest, CsvWritersDialect) {
   Item(merge, "[First] [Last]", 1);
   std::string path = MergeOutDir() + "people_out.csv";
   ASSERT_TRUE(merge.ExportCsv(path.c_str()));
-  std::string text = GetFileText(path);
+  std::string text = GetFileBytes(path);
   EXPECT_EQ(
       0u,
       text.find(
@@ -337,7 +300,7 @@ TEST_F(DBMergeTest, CsvWritersDialect) {
   columns.Add(0);
   std::string gridPath = MergeOutDir() + "grid_out.csv";
   ASSERT_TRUE(grid.WriteGridCsv(gridPath.c_str(), columns));
-  std::string gridText = GetFileText(gridPath);
+  std::string gridText = GetFileBytes(gridPath);
   EXPECT_EQ(0u, gridText.find("\"Title\",\"Id\"\r\n\"Dr\",\"1\"\r\n\"Mr\",\"2\"\r\n"));
 
   CDBDoc emptyDoc;
@@ -345,14 +308,14 @@ TEST_F(DBMergeTest, CsvWritersDialect) {
   Open(emptyDoc, emptyMerge, "csv_empty", "none.csv", "A,B\r\n");
   std::string emptyPath = MergeOutDir() + "header_only.csv";
   ASSERT_TRUE(emptyMerge.ExportCsv(emptyPath.c_str()));
-  EXPECT_EQ("\"A\",\"B\"\r\n", GetFileText(emptyPath));
+  EXPECT_EQ("\"A\",\"B\"\r\n", GetFileBytes(emptyPath));
 
   // Without a document nothing is written.
   CDBMerge unlinked;
   std::string nonePath = MergeOutDir() + "unlinked.csv";
   ::DeleteFileA(nonePath.c_str());
   EXPECT_FALSE(unlinked.ExportCsv(nonePath.c_str()));
-  EXPECT_EQ("<missing>", GetFileText(nonePath));
+  EXPECT_EQ("<missing>", GetFileBytes(nonePath));
 }
 
 TEST_F(DBMergeTest, UniqueCsvNameBesideTheSource) {
@@ -631,9 +594,9 @@ TEST_F(DBMergeTest, GridViewOperationsAndTheGridFont) {
   EXPECT_EQ(12, again.nSize);
 
   // The question names the database; the answer is the button.
-  MergeBoxLog boxes;
+  BoxLog boxes;
   void* pPrevCtx = nullptr;
-  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordMergeBox, &boxes, &pPrevCtx);
+  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordBox, &boxes, &pPrevCtx);
   boxes.answer = IDCANCEL;
   EXPECT_EQ(IDCANCEL, merge.ConfirmDatabaseChange());
   AfxSetMessageBoxHook(pPrev, pPrevCtx);
@@ -649,9 +612,9 @@ TEST_F(DBMergeTest, OlderDataBlockOfferedAsCsv) {
   std::string path = MergeOutDir() + "older.lbl";
   PutFile(path, "older label bytes");
   CFile file(path.c_str(), CFile::modeRead);
-  MergeBoxLog boxes;
+  BoxLog boxes;
   void* pPrevCtx = nullptr;
-  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordMergeBox, &boxes, &pPrevCtx);
+  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordBox, &boxes, &pPrevCtx);
   for (int nAnswer : {IDNO, IDYES}) {
     CDBMergeEx merge;
     boxes.answer = nAnswer;
@@ -680,7 +643,7 @@ TEST_F(DBMergeTest, AddinImportRefusedWhileADatabaseIsLinked) {
   std::string path = MergeOutDir() + "no_grid.csv";
   ::DeleteFileA(path.c_str());
   EXPECT_FALSE(merge.ExportTableCsv(path.c_str()));
-  EXPECT_EQ("<missing>", GetFileText(path));
+  EXPECT_EQ("<missing>", GetFileBytes(path));
 }
 
 // Field sets against the open table: filling by capabilities, the combined

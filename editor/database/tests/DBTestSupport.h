@@ -1,0 +1,25 @@
+// Helpers of the database tests: output folders beside the test program,
+// small files written and read back, and message boxes recorded and
+// answered through the framework's hook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/framework/include/framework.h"
+
+// A folder of the given name beside the test program (made when missing),
+// with a trailing backslash.
+std::string DBTestOutDir(const char* pszName);
+// Writes the bytes (replacing a read-only file); a failure fails the test.
+void PutFile(const std::string& path, const std::string& text);
+// The file's bytes; "<missing>" when it cannot be opened.
+std::string GetFileBytes(const std::string& path);
+
+// The message boxes shown, and the answer each gets.
+struct BoxLog {
+  std::vector<UINT> ids;
+  std::vector<CString> texts;
+  int answer = IDOK;
+};
+int RecordBox(LPCTSTR pszText, UINT nType, UINT nIDPrompt, void* pCtx);
