@@ -8,6 +8,7 @@
 #include "editor/text/FontPanel.h"
 #include "editor/text/ProhibitChars.h"
 #include "editor/text/TextEnvironment.h"
+#include "editor/text/TextPanel.h"
 #include "platform/framework/include/afxole.h"
 #include "platform/wxres42/resource.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 const DWORD kTextMaskFonts = 0x100;
 const DWORD kTextMaskOptions = 0x200;
-
-void DefaultOptions(int nKind, TEXT_OPTIONS& options) {
-  memset(&options, 0, sizeof(options));
-  if (nKind == 3) options.m_bFontAspect = 1;
-}
-
-PFN_TEXT_DEFOPTIONS g_pfnDefOptions = NULL;
 
 void SkipTextBytes(CArchive& ar, DWORD n) {
   BYTE buf[64];
@@ -38,17 +32,16 @@ void SkipTextBytes(CArchive& ar, DWORD n) {
 
 BOOL g_bNoFit = FALSE;
 
-PFN_TEXT_DEFOPTIONS SetTextDefaultOptionsSource(PFN_TEXT_DEFOPTIONS pfn) {
-  PFN_TEXT_DEFOPTIONS pOld = g_pfnDefOptions;
-  g_pfnDefOptions = pfn;
-  return pOld;
-}
-
 void GetTextDefaultOptions(int nKind, TEXT_OPTIONS& options) {
-  if (g_pfnDefOptions)
-    g_pfnDefOptions(nKind, options);
-  else
-    DefaultOptions(nKind, options);
+  // The registered text panel's sets; without one, the sets of a fresh
+  // profile.
+  if (CWxPanel* p = FindPanel(RUNTIME_CLASS(CTextPanel))) {
+    options = ((CTextPanel*)p)->GetDefOption(nKind);
+    return;
+  }
+  TEXT_DEFOPTION sets[5];
+  CTextPanel::GetFixedDefOptions(sets);
+  options = CTextPanel::OptionsOfSet(sets, nKind);
 }
 
 BOOL IsLineStartForbidden(WORD nCode) {
@@ -611,24 +604,6 @@ BOOL CTextObj::GetQuotedText(CString& strOut) {
   return !strOut.IsEmpty();
 }
 
-void CTextObj::SetText(LPCTSTR lpszText, int nMode) {
-  CString s(lpszText ? lpszText : "");
-  s.Replace("\r\n", "\r");
-  s.Replace('\n', '\r');
-  CWordArray codes;
-  StringToCharArray(codes, s);
-  FONT_FORMAT ff = m_fmtFont;
-  if (!m_Pieces.IsEmpty()) ff = ((CWxString*)m_Pieces.GetHead())->m_Format;
-  while (!m_Pieces.IsEmpty()) delete (CWxString*)m_Pieces.RemoveHead();
-  m_NumberRanges.RemoveAll();
-  AppendChars(codes.GetData(), (int)codes.GetSize(), ff);
-  m_nCaret = m_nSelStart = m_nSelEnd = 0;
-  m_bPlaceholder = FALSE;
-  m_bMerged = 1;
-  (void)nMode;
-  Layout(TRUE, 0, TRUE);
-}
-
 // ---- Attributes ----
 
 void CTextObj::GetTypeName(CString& strName) { strName.LoadString(14000); }
@@ -662,34 +637,6 @@ BOOL CTextObj::CopyAttributes(const CWxObj* pSource, DWORD dwMask) {
   }
   for (POSITION pos = m_Pieces.GetHeadPosition(); pos;) PreparePiece((CWxString*)m_Pieces.GetNext(pos));
   return TRUE;
-}
-
-BOOL CTextObj::SetAttributes(DWORD dwMask, LPARAM lValue, CWxPanel* pPanel) {
-  BOOL bResult = CFontObj::SetAttributes(dwMask, lValue, pPanel);
-  if (dwMask & kTextMaskFonts) {
-    // The panel's format goes to the selection, or to every character when
-    // there is none.
-    int a = std::min(m_nSelStart, m_nSelEnd), b = std::max(m_nSelStart, m_nSelEnd);
-    if (a == b) a = 0, b = m_nCount;
-    int i = 0;
-    for (POSITION pos = m_Pieces.GetHeadPosition(); pos;) {
-      CWxString* p = (CWxString*)m_Pieces.GetNext(pos);
-      int n = (int)p->GetSize();
-      if (i >= a && i + n <= b) {
-        FONT_FORMAT ff = m_fmtFont;
-        p->SetFontFormat(ff);
-      }
-      i += n;
-    }
-    MergePieces();
-    Layout(TRUE, 0, TRUE);
-  }
-  if (dwMask & kTextMaskOptions) Layout(TRUE, 0, TRUE);
-  return bResult;
-}
-
-BOOL CTextObj::GetAttributes(DWORD dwMask, int nColorTarget, CWxPanel* pPanel) {
-  return CFontObj::GetAttributes(dwMask, nColorTarget, pPanel);
 }
 
 void CTextObj::SetDocument(CWxDoc* pDoc) {

@@ -95,17 +95,15 @@ void LoadNumberChars(BOOL bReload = FALSE);
 void StringToCharArray(CWordArray& codes, LPCSTR lpsz);
 void CharArrayToString(CString& str, const WORD* pCodes, int nCount);
 
-// Default option words for a new object of a frame kind; the text panel
-// registers its own source (it lives above this layer).
-typedef void (*PFN_TEXT_DEFOPTIONS)(int nKind, TEXT_OPTIONS& options);
-PFN_TEXT_DEFOPTIONS SetTextDefaultOptionsSource(PFN_TEXT_DEFOPTIONS pfn);
-void GetTextDefaultOptions(int nKind, TEXT_OPTIONS& options);
+// The main window's overwrite mode: typing replaces the character at the
+// caret.
+extern BOOL g_bTextOverwrite;
+// The next text edit begins a new undo step (set by clicks and caret moves).
+extern BOOL g_bNewUndoStep;
 
-// The float side of an attached picture (0 none, 1 start, 2 end); the
-// picture objects register where they keep it.
-typedef int (*PFN_TEXT_FLOATSIDE)(CWxObj* pPicture);
-PFN_TEXT_FLOATSIDE SetTextFloatSideSource(PFN_TEXT_FLOATSIDE pfn);
-int GetTextFloatSide(CWxObj* pPicture);
+// Default option words for a new object of a frame kind (the text
+// panel's default sets).
+void GetTextDefaultOptions(int nKind, TEXT_OPTIONS& options);
 
 class CTextObj : public CFontObj {
   DECLARE_SERIAL(CTextObj)
@@ -168,6 +166,81 @@ class CTextObj : public CFontObj {
 
   // ---- Text out ----
   void GetText(CString& strText, BOOL bSelectionOnly);
+
+  // ---- Editing ----
+  static BOOL IsWordBreakChar(WORD c);
+  // A content-locked object takes no edit.
+  BOOL IsLocked() const;
+  // A Thai zero-width mark or SARA AM at i (horizontal writing only).
+  BOOL IsThaiMarkAt(int i) const;
+  // Index 0, or after a carriage return or an inline object.
+  BOOL IsLineStartIndex(int i) const;
+  // The character before i ends a line by wrapping.
+  BOOL IsSoftLineEndBefore(int i) const;
+  BOOL CanInsertChar(int nIndex, WORD nCode);
+  // Inserts (or overwrites) at the caret: a code, or with pObject an inline
+  // object (owned from now on, deleted when refused).
+  void InsertChar(WORD nCode, CWxObj* pObject = NULL);
+  // The selection, or n characters forward (n > 0) or back (n < 0).
+  BOOL DeleteChars(int n);
+  // Deletes the selection as one undo step 1208.
+  void DeleteSelection();
+  void InsertString(LPCSTR lpsz);
+  void EnsureDoubleByteFont();
+  BOOL FormatDiffersAt(int i) const;
+  void SetCaret(CDC* pDC, int n);
+  // Moves the caret by a key (arrows by the writing angle, Home, End);
+  // answers the new caret.
+  int MoveCaret(CDC* pDC, UINT nKey, BOOL bShift, BOOL bCtrl);
+  // Mask 0x100 fonts (detail bits of a CFontStatus source), 0x200 pitch,
+  // 8 background colour; the selection while editing, else everything.
+  void ApplyAttributesToRange(DWORD dwMask, DWORD dwDetail, CObject* pSource);
+  void SetAllFormats(CDC* pDC, const FONT_FORMAT& ff);
+  // The one piece's line metrics measured horizontally into pOut.
+  BOOL GetSingleLineMetrics(CWxString* pOut, BOOL bKeepSize);
+  // The current and base size from the print area's extent across the
+  // feed, at most 1756.
+  void SizeToPrintArea(CWxDoc* pDoc);
+
+  // ---- Exchange ----
+  // Characters nFrom..nTo-1 with their formats and inline objects in the
+  // native clipboard form.
+  void WriteNativeText(CFile* pFile, int nFrom, int nTo);
+  // Inserts the characters of the native form at the caret.
+  void ReadNativeText(CFile* pFile);
+  BOOL CopyToDataSource(COleDataSource* pSource, int nOption) override;
+  BOOL WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection, PROFILE_WRITE_CONTEXT* pContext) override;
+  // The template profile's "Text" value: quoted, the first numbering range
+  // as a "{{Num,...}}" field.
+  CString GetProfileTextValue();
+  BOOL IsInTable() const;
+  // Pasting (the object's SetContentFromData slot): plain text replaces the
+  // selection, the native form goes in at the caret.
+  BOOL SetContentFromData(COleDataObject* pData, CLIPFORMAT cf, int nOption) override;
+  BOOL PasteAnsiText(COleDataObject* pData);
+  BOOL PasteUnicodeText(COleDataObject* pData);
+  BOOL PasteNativeText(COleDataObject* pData);
+  // The font panel's import font rules on the current format.
+  void TakeImportFont();
+  // An older flat-format text record; 0 when it ends early.
+  UINT ImportLegacyRecord(CFile* pFile, int nVersion, const BYTE* pPageRecord) override;
+
+  // ---- Settings, status and insertion ----
+  void PublishTextStatus();
+  // Tells the views once (with a list of this object) that the text
+  // changed.
+  void NotifyChanged();
+  void RequestStatusRefresh();
+  void PublishFormat();
+  // Frame kind n with the text panel's default set n.
+  void TakeDefaultSet(int nKind);
+  // The settings of an object made by command nCommand or by a click;
+  // pNewCorner is the view's new-object corner when it has one.
+  void InitForInsert(CWxDoc* pDoc, int nCommand, BOOL bByClick, const POINT* pNewCorner = NULL);
+  // The frame's width and height exchanged about its top-left corner.
+  void SwapFrameAboutCorner();
+  // Every piece takes the direction, pitch and angle of the object.
+  void ApplyDirectionToPieces();
 
   // ---- Frame kinds and modes ----
   int GetFrameMode() const;

@@ -204,7 +204,9 @@ void CTextObj::Invalidate(CView* pView) {
   }
   if (m_pDocument) {
     m_pDocument->UpdateAllViews(NULL, 1, this);
-    m_pDocument->UpdateAllViews(NULL, 6, this);
+    // Hint 6 carries a selection record (none: each view's own), never the
+    // object.
+    m_pDocument->UpdateAllViews(NULL, 6, NULL);
   }
 }
 

@@ -24,17 +24,7 @@ WORD TextCodeAt(CObList& pieces, POSITION pos, int nOffset) {
   return 0xFFFF;
 }
 
-PFN_TEXT_FLOATSIDE g_pfnFloatSide = NULL;
-
 }  // namespace
-
-PFN_TEXT_FLOATSIDE SetTextFloatSideSource(PFN_TEXT_FLOATSIDE pfn) {
-  PFN_TEXT_FLOATSIDE pOld = g_pfnFloatSide;
-  g_pfnFloatSide = pfn;
-  return pOld;
-}
-
-int GetTextFloatSide(CWxObj* pPicture) { return g_pfnFloatSide && pPicture ? g_pfnFloatSide(pPicture) : 0; }
 
 void CTextObj::MeasureAll(CDC* pDC, BOOL bFull) {
   for (POSITION pos = m_Pieces.GetHeadPosition(); pos;) {
@@ -452,7 +442,7 @@ void CTextObj::CollectAvoidRects() {
   for (POSITION pos = m_Attached.GetHeadPosition(); pos;) {
     CWxObj* pObj = (CWxObj*)m_Attached.GetNext(pos);
     if (pObj->IsKindOf(RUNTIME_CLASS(CImageObj))) {
-      int nSide = GetTextFloatSide(pObj);
+      int nSide = ((CImageObj*)pObj)->GetFloatSide();
       if (nSide != 0) {
         RECT rc = pObj->GetNormalizedRect();
         int cx = rc.right - rc.left, cy = rc.bottom - rc.top;

@@ -3,6 +3,8 @@
 #include "editor/document/DocServices.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/view/EditTool.h"
+#include "editor/view/TextTool.h"
+#include "editor/view/WxView.h"
 #include "platform/wxres42/resource.h"
 
 IMPLEMENT_DYNCREATE(CSelectText, CObject)
@@ -79,9 +81,10 @@ void CSelectText::OnActivateView(BOOL bActivate, CView* pView, CView* pDeactivat
 
 void CSelectText::UpdateCaret(CView* pView, BOOL bEnterTextTool) {
   if (m_pText == NULL || pView == NULL) return;
-  // The caret's place is the text engine's; the record only keeps the text
-  // tool in step with it.
+  // The text tool follows the text being edited, and shows the caret where
+  // the text engine puts it.
   if (bEnterTextTool && !IsTextToolCurrent()) SendViewCommand(pView, ID_TOOL_TEXT_EDIT);
+  if (pView->IsKindOf(RUNTIME_CLASS(CWxView))) CTextTool::UpdateCaret((CWxView*)pView);
 }
 
 CSelectTable::CSelectTable() : m_pTable(NULL), m_nFirst(0), m_nLast(0) {}

@@ -26,6 +26,10 @@
 #define IDS_NUMCHAR_SMALLA 14025
 #define IDS_NUMCHAR_SMALLZ 14026
 #define IDS_FONTOBJ_TYPENAME 14040
+// Characters that may not start a line and characters that may not end
+// one, until the profile holds its own.
+#define IDS_TEXT_TOP_PROHIBITION 14030
+#define IDS_TEXT_END_PROHIBITION 14031
 
 // Text object: the border-zone cursor, the vertical I-beam and the
 // numbering range marker.

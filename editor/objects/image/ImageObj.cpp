@@ -97,6 +97,7 @@ CImageObj::~CImageObj() { FreeImageBuffers(); }
 
 void CImageObj::Init() {
   m_dwOption = 1;
+  m_nFloatSide = 0;
   memset(&m_legacy, 0, sizeof(m_legacy));
   m_strSourcePath.Empty();
   GetScreenPalette();
@@ -123,6 +124,13 @@ void CImageObj::CopyFrom(const CImageObj& src) {
   CWxObj::CopyFrom(src);
   m_nAngle = src.m_nAngle;
   m_strSourcePath = src.m_strSourcePath;
+  m_nFloatSide = src.m_nFloatSide;
+}
+
+int CImageObj::SetFloatSide(int nSide) {
+  const int nOld = m_nFloatSide;
+  m_nFloatSide = nSide;
+  return nOld;
 }
 
 void CImageObj::Serialize(CArchive& ar) {

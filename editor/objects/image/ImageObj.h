@@ -101,6 +101,10 @@ class CImageObj : public CWxObj {
   void SetSourcePath(LPCSTR lpszPath) { m_strSourcePath = lpszPath; }
   DWORD SetOptionWord(DWORD dwOption);
   DWORD GetOptionWord() const { return m_dwOption; }
+  // The side a picture floats to in a text object's flow (0 none, 1 start,
+  // 2 end); answers the previous side. Not stored with the picture.
+  int SetFloatSide(int nSide);
+  int GetFloatSide() const { return m_nFloatSide; }
   const IMAGE_LEGACY_SETTINGS& GetLegacySettings() const { return m_legacy; }
   void FreeImageBuffers();
 
@@ -133,6 +137,7 @@ class CImageObj : public CWxObj {
                                  DWORD* pcbJpeg, int* pnKind);
 
   DWORD m_dwOption;
+  INT32 m_nFloatSide;
   IMAGE_LEGACY_SETTINGS m_legacy;
   CString m_strSourcePath;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/document/WxDoc.h"
+#include "editor/objects/image/ImageObj.h"
 #include "editor/text/FontList.h"
 #include "editor/text/ProhibitChars.h"
 #include "editor/text/TextEnvironment.h"
@@ -470,6 +471,32 @@ TEST_F(TextObjTest, AvoidImagesSplitsAndEmptiesBands) {
     obj.Layout(FALSE, 0, TRUE);
     CWxString* pFirst = obj.GetPiece(0);
     EXPECT_GT(pFirst->m_nOriginY - pFirst->m_nAscent, 1150) << "text starts below the picture";
+  }
+}
+
+TEST_F(TextObjTest, FloatingPictureMovesToItsSideAndTextFlowsBesideIt) {
+  // Side 1 joins the frame's top-left corner, side 2 its top-right corner;
+  // the first band's text then keeps clear of the picture.
+  for (int nSide = 1; nSide <= 2; ++nSide) {
+    CTextObj obj;
+    MakeWrapping(obj, 1230);
+    obj.m_Options.m_bAvoidImages = 1;
+    CImageObj* pPicture = new CImageObj(RECT{1500, 1500, 1800, 1560});
+    EXPECT_EQ(0, pPicture->SetFloatSide(nSide));
+    pPicture->m_pOwner = &obj;
+    obj.m_Attached.AddTail(pPicture);
+    AddText(obj, "aaaa", MonoFormat(100));
+    obj.Layout(FALSE, 0, TRUE);
+    const RECT rc = pPicture->GetNormalizedRect();
+    EXPECT_EQ(1000, rc.top) << nSide;
+    EXPECT_EQ(nSide == 1 ? 1000 : 2230 - 300, rc.left) << nSide;
+    CWxString* pFirst = obj.GetPiece(0);
+    EXPECT_EQ(rc.bottom - rc.top, 60);
+    if (nSide == 1)
+      EXPECT_GE(pFirst->m_nOriginX, rc.right) << "text starts after the picture";
+    else
+      EXPECT_LE(pFirst->m_nOriginX + pFirst->m_nAdvance, rc.left) << "text ends before the picture";
+    EXPECT_LT(pFirst->m_nOriginY - pFirst->m_nAscent, rc.bottom) << "same band as the picture";
   }
 }
 

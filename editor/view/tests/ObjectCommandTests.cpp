@@ -359,6 +359,10 @@ TEST_F(ObjectCommands, ConversionItemsAndText) {
 // F2 hands the one selected, unbound text object to the text tool.
 TEST_F(ObjectCommands, F2EditsTheSelectedText) {
   CTestTextTool textTool;
+  // The recording tool answers for tool 8 ahead of the real text tool.
+  CPtrList& tools = CEditTool::GetToolList();
+  tools.RemoveAt(tools.Find(&textTool));
+  tools.AddHead(&textTool);
   CKindObj* pText = Add(100, 100, 300, 200);
   pText->m_bText = TRUE;
   CKindObj* pPlain = Add(400, 100, 500, 200);

@@ -1,0 +1,140 @@
+// The text settings: what a fresh profile gives, what the profile keeps and
+// ignores, the writing direction switched through the status record, and
+// the settings of an object inserted by command.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include "editor/document/WxDoc.h"
+#include "editor/text/ProhibitChars.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextPanel.h"
+#include "editor/text/tests/FontTestFixture.h"
+
+namespace {
+
+BOOL Holds(const CArray<WCHAR, WCHAR>& set, WORD c) {
+  for (INT_PTR i = 0; i < set.GetSize(); ++i)
+    if ((WORD)set[i] == c) return TRUE;
+  return FALSE;
+}
+
+class TextPanelTest : public FontTest {
+ protected:
+  void SetUp() override {
+    FontTest::SetUp();
+    m_top.Copy(g_TopProhibitChars);
+    m_end.Copy(g_EndProhibitChars);
+    g_TopProhibitChars.RemoveAll();
+    g_EndProhibitChars.RemoveAll();
+  }
+  void TearDown() override {
+    g_TopProhibitChars.Copy(m_top);
+    g_EndProhibitChars.Copy(m_end);
+    FontTest::TearDown();
+  }
+  CArray<WCHAR, WCHAR> m_top, m_end;
+};
+
+TEST_F(TextPanelTest, FreshProfileDefaults) {
+  CTextPanel* p = GetTextPanel();
+  EXPECT_EQ(3, p->m_nHAlign);
+  EXPECT_EQ(3, p->m_nFrameKind);
+  EXPECT_EQ(0, p->m_Options.m_bFontAspect) << "set 3";
+  const TEXT_OPTIONS set3 = p->GetDefOption(3);
+  EXPECT_EQ(0, memcmp(&p->m_Options, &set3, sizeof(TEXT_OPTIONS)));
+  EXPECT_TRUE(Holds(g_TopProhibitChars, ')'));
+  EXPECT_TRUE(Holds(g_TopProhibitChars, '!'));
+  EXPECT_TRUE(Holds(g_EndProhibitChars, '('));
+  EXPECT_FALSE(Holds(g_EndProhibitChars, '?')) << "characters the code page lacks are left out, not made '?'";
+  // Set 0 adjusts its frame exactly when it does not shrink; set 1 avoids
+  // pictures.
+  EXPECT_EQ(0, p->GetDefOption(0).m_bAdjustFrame);
+  EXPECT_EQ(1, p->GetDefOption(1).m_bAvoidImages);
+  EXPECT_EQ(1, p->GetDefOption(4).m_bAutoLF);
+  // A new text object takes the panel's set 3.
+  CTextObj obj;
+  EXPECT_EQ(0, obj.m_Options.m_bFontAspect);
+}
+
+TEST_F(TextPanelTest, ProfileKeepsWhatItReads) {
+  CTextPanel* p = GetTextPanel();
+  p->m_bVertical = TRUE;
+  p->m_nHAlign = 1;
+  p->m_nLinePitch = 25;
+  p->m_DefOptions[1].m_bTextShrink = 1;  // fixed for set 1
+  p->m_DefOptions[3].m_bFontAspect = 1;  // read for set 3
+  g_TopProhibitChars.Add('%');
+  p->SaveSettings();
+  EXPECT_EQ(1u, AfxGetApp()->GetProfileInt("Objects\\Text", "Orientation", 7));
+  EXPECT_EQ(1u, AfxGetApp()->GetProfileInt("Objects\\Text\\DefOption1", "Text Shrink", 7));
+  g_TopProhibitChars.RemoveAll();
+  CTextPanel back;
+  back.LoadSettings();
+  EXPECT_FALSE(back.m_bVertical) << "the direction is not read";
+  EXPECT_EQ(1, back.m_nHAlign);
+  EXPECT_EQ(25, back.m_nLinePitch);
+  EXPECT_EQ(0, back.GetDefOption(1).m_bTextShrink);
+  EXPECT_EQ(1, back.GetDefOption(3).m_bFontAspect);
+  EXPECT_TRUE(Holds(g_TopProhibitChars, '%'));
+}
+
+TEST_F(TextPanelTest, StatusTurnsTheFrameAboutItsCorner) {
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  CTextObj* pText = new CTextObj(RECT{1000, 1000, 3000, 1500});
+  pText->SetFrameMode(1);
+  pText->m_bFrameFollowsText = FALSE;
+  pText->m_bVertical = TRUE;
+  pText->SetText("abc", 0);
+  pDoc->AddObject(pText, FALSE, NULL);
+  CTextStatus status;
+  status.m_bVertical = FALSE;
+  EXPECT_TRUE(pText->SetAttributes(0x200, 0x10, (CWxPanel*)(CObject*)&status));
+  EXPECT_FALSE(pText->m_bVertical);
+  const RECT rc = pText->GetNormalizedRect();
+  EXPECT_EQ(1000, rc.left);
+  EXPECT_EQ(1000, rc.top);
+  EXPECT_EQ(500, rc.right - rc.left);
+  EXPECT_EQ(2000, rc.bottom - rc.top);
+  EXPECT_FALSE(pText->GetPiece(0)->m_bVertical);
+  // A status without valid option words gives the panel's set of its kind.
+  status.m_nFrameKind = 4;
+  status.m_bValid = FALSE;
+  pText->SetAttributes(0x200, 0x20, (CWxPanel*)(CObject*)&status);
+  EXPECT_EQ(4, pText->m_nFrameKind);
+  EXPECT_EQ(1, pText->m_Options.m_bAutoLF);
+  delete pDoc;
+}
+
+TEST_F(TextPanelTest, InsertedByCommand) {
+  struct {
+    int nCommand;
+    int nSizeBefore, nSize;
+    int nKind;
+  } cases[] = {{17650, 300, 200, 0}, {17650, 50, 80, 0}, {17662, 300, 140, 1}};
+  for (const auto& c : cases) {
+    CTextObj obj(RECT{100, 200, 150, 250});
+    obj.m_fmtFont.SetSize(c.nSizeBefore);
+    obj.InitForInsert(NULL, c.nCommand, FALSE);
+    EXPECT_EQ(c.nSize, obj.m_fmtFont.nPointSize) << c.nCommand;
+    EXPECT_EQ(c.nKind, obj.m_nFrameKind) << c.nCommand;
+    const RECT rc = obj.GetNormalizedRect();
+    EXPECT_EQ(100, rc.left);
+    EXPECT_EQ(200, rc.top);
+    EXPECT_EQ(10 * c.nSize, rc.right - rc.left) << c.nCommand;
+    EXPECT_EQ(c.nSize, rc.bottom - rc.top) << c.nCommand;
+    EXPECT_EQ(5, obj.m_logpen.lopnStyle);
+    EXPECT_EQ(1u, obj.m_logbrush.lbStyle);
+  }
+}
+
+class Cp932TextPanelTest : public TextPanelTest {};
+
+TEST_F(Cp932TextPanelTest, ForbiddenSetsHoldDoubleByteMarks) {
+  GetTextPanel();
+  EXPECT_TRUE(Holds(g_TopProhibitChars, 0x8142)) << "ideographic full stop";
+  EXPECT_TRUE(Holds(g_EndProhibitChars, 0x8175)) << "opening corner bracket";
+}
+
+}  // namespace
