@@ -32,6 +32,31 @@ class CDocExportServices {
   // it, else it is reloaded only when it is the tab shown.
   virtual void ReloadDockTab(int nTab, BOOL bSelect) = 0;
 };
+
+// What making objects for database fields needs of the label view: its
+// selection, its rectangle for a new object, client points in layout units,
+// and the field-selection dialog of the database window. The views
+// register them; without them no field objects are made.
+struct FIELD_OBJECT_CHOICE {
+  int nSample;     // index of the chosen sample object
+  BOOL bCaptions;  // a caption object beside each field object
+};
+class CFieldObjectServices {
+ public:
+  virtual ~CFieldObjectServices() {}
+  // The document's first label view; null without one.
+  virtual CView* GetFirstLayoutView(CWxDoc* pDoc) = 0;
+  virtual void ClearSelection(CView* pView) = 0;
+  virtual void AddToSelection(CView* pView, CWxObj* pObj) = 0;
+  virtual void GetNewObjectRect(CView* pView, RECT* pRect) = 0;
+  virtual void ClientToLayout(CView* pView, POINT* pPoint) = 0;
+  // Shows the samples and the fields; FALSE when cancelled or when there is
+  // no such dialog.
+  virtual BOOL ChooseFieldObject(CWxDoc* pDoc, class CDBFieldSet* pSet, CWxObj* const* ppSamples, int nSamples,
+                                 FIELD_OBJECT_CHOICE& choice) = 0;
+};
+CFieldObjectServices* SetFieldObjectServices(CFieldObjectServices* pServices);
+CFieldObjectServices* GetFieldObjectServices();
 // Returns the previous registration.
 CDocExportServices* SetDocExportServices(CDocExportServices* pServices);
 CDocExportServices* GetDocExportServices();

@@ -16,6 +16,7 @@ class CLayoutSheet;
 class CSummaryInfo;
 class CDBMerge;
 class CDBFieldItem;
+class CDBFieldSet;
 class CBkgrObj;
 class CBitmapObj;
 
@@ -289,6 +290,15 @@ class CWxDoc : public COleDocument {
   // --- Export, transfer and the contents library ----------------------------
   // Counts (and with bWithAreas the areas) of the current page.
   void GetStatistics(DOC_STATISTICS* pStats, BOOL bWithAreas);
+  // Objects for the fields of a database field set: the user picks the
+  // kind from samples (text, barcode, picture), then one bound object per
+  // field is made at the point (client units of the view) or the view's
+  // place for new objects.
+  void ChooseFieldObjects(CDBFieldSet* pSet, CView* pView, const POINT* pPoint);
+  // One bound object per field of the set (a clone of the template, else a
+  // text or picture by the field's type), with a caption beside each when
+  // bCaptions; the number of objects added.
+  int AddFieldObjects(CDBFieldSet* pSet, CWxObj* pTemplate, CView* pView, const POINT* pPoint, BOOL bCaptions);
   // The name offered for exports and transfers.
   CString GetExportTitle();
   // An empty summary title becomes the label text.

@@ -192,6 +192,7 @@ void CMainFrame::UnregisterFrameServices() {
   if (pOldPrint != &m_printServices) SetViewPrintServices(pOldPrint);
   if (GetDocExportServices() == &m_exportServices) SetDocExportServices(NULL);
   if (GetLayoutStyleServices() == &m_styleServices) SetLayoutStyleServices(NULL);
+  if (GetFieldObjectServices() == &m_fieldServices) SetFieldObjectServices(NULL);
   PFN_VIEW_SHELL_OPEN pfnOld = SetViewShellOpen(NULL);
   if (pfnOld != ShellOpenText) SetViewShellOpen(pfnOld);
 }

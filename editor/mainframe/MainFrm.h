@@ -246,6 +246,19 @@ class CMainFrame : public CMDIFrameWnd {
     CMainFrame* m_pFrame;
   };
   CStyleServices m_styleServices;
+  // The label view's side of making objects for database fields.
+  class CFieldServices : public CFieldObjectServices {
+   public:
+    CView* GetFirstLayoutView(CWxDoc* pDoc) override;
+    void ClearSelection(CView* pView) override;
+    void AddToSelection(CView* pView, CWxObj* pObj) override;
+    void GetNewObjectRect(CView* pView, RECT* pRect) override;
+    void ClientToLayout(CView* pView, POINT* pPoint) override;
+    // The database window's field-selection dialog is not part of the
+    // program yet: nothing is chosen.
+    BOOL ChooseFieldObject(CWxDoc*, CDBFieldSet*, CWxObj* const*, int, FIELD_OBJECT_CHOICE&) override { return FALSE; }
+  };
+  CFieldServices m_fieldServices;
   void RegisterViewServices();
   void UnregisterFrameServices();
   BOOL CreateToolBars();

@@ -268,7 +268,31 @@ void CMainFrame::RegisterViewServices() {
   SetViewPrintServices(&m_printServices);
   SetDocExportServices(&m_exportServices);
   SetLayoutStyleServices(&m_styleServices);
+  SetFieldObjectServices(&m_fieldServices);
   SetViewShellOpen(ShellOpenText);
+}
+
+CView* CMainFrame::CFieldServices::GetFirstLayoutView(CWxDoc* pDoc) {
+  for (POSITION pos = pDoc != NULL ? pDoc->GetFirstViewPosition() : NULL; pos != NULL;)
+    if (CWxView* pView = DYNAMIC_DOWNCAST(CWxView, pDoc->GetNextView(pos))) return pView;
+  return NULL;
+}
+
+void CMainFrame::CFieldServices::ClearSelection(CView* pView) {
+  if (CWxView* p = DYNAMIC_DOWNCAST(CWxView, pView)) p->SelectObject(NULL, FALSE);
+}
+
+void CMainFrame::CFieldServices::AddToSelection(CView* pView, CWxObj* pObj) {
+  if (CWxView* p = DYNAMIC_DOWNCAST(CWxView, pView)) p->SelectObject(pObj, TRUE);
+}
+
+void CMainFrame::CFieldServices::GetNewObjectRect(CView* pView, RECT* pRect) {
+  ::SetRectEmpty(pRect);
+  if (CWxView* p = DYNAMIC_DOWNCAST(CWxView, pView)) p->GetNewObjectRect(pRect, 0);
+}
+
+void CMainFrame::CFieldServices::ClientToLayout(CView* pView, POINT* pPoint) {
+  if (CWxView* p = DYNAMIC_DOWNCAST(CWxView, pView)) p->ClientToLayout(pPoint);
 }
 
 // The label view the export works from: the active view when it shows the
