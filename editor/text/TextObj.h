@@ -377,4 +377,5 @@ class CTextObj : public CFontObj {
   BOOL TextFits(const RECT& rcTarget) const;
   void ApplyOrientationScale(double dAlong, double dAcross);
   int ShrinkOneUnit(const RECT& rcTarget);
+  void ShrinkToFitAndAnchor(const RECT& rcTarget, const RECT& rcOld, const RECT& rcNew, BOOL bResizeFrame);
 };

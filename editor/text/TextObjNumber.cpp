@@ -309,20 +309,7 @@ BOOL CTextObj::SetRect(const RECT& rect) {
       ApplyOrientationScale(a, c);
       Layout(TRUE, 0, TRUE);
     }
-    RECT rcPrev = m_rcText;
-    for (int nGuard = 0; nGuard < 10000 && m_nCount > 0 && !TextFits(T); ++nGuard) {
-      if (ShrinkOneUnit(T) == 0) break;
-      Layout(FALSE, 0, TRUE);
-      if (::EqualRect(&rcPrev, &m_rcText)) break;
-      rcPrev = m_rcText;
-    }
-    int nAnchors = 0;
-    if (rcOld.right == R.right) nAnchors |= 4;
-    if (rcOld.left == R.left) nAnchors |= 1;
-    if (rcOld.bottom == R.bottom) nAnchors |= 8;
-    if (rcOld.top == R.top) nAnchors |= 2;
-    m_rect = R;
-    Layout(FALSE, nAnchors, FALSE);
+    ShrinkToFitAndAnchor(T, rcOld, R, FALSE);
   } else {
     for (int nPass = 0; nPass < 3 && m_nCount > 0; ++nPass) {
       double s = std::min((double)TextExtent(T.bottom - T.top) / TextExtent(m_rcText.bottom - m_rcText.top),
@@ -395,20 +382,7 @@ BOOL CTextObj::MoveHandleTo(int nHandle, int x, int y, int nMode) {
     tl.bottom = tl.top + std::max(tl.bottom - tl.top, xl.bottom - xl.top);
     T = TextRectFromLocal(tl, d);
   }
-  RECT rcPrev = m_rcText;
-  for (int nGuard = 0; nGuard < 10000 && m_nCount > 0 && !TextFits(T); ++nGuard) {
-    if (ShrinkOneUnit(T) == 0) break;
-    Layout(FALSE, 0, TRUE);
-    if (::EqualRect(&rcPrev, &m_rcText)) break;
-    rcPrev = m_rcText;
-  }
-  int nAnchors = 0;
-  if (rcOld.right == R.right) nAnchors |= 4;
-  if (rcOld.left == R.left) nAnchors |= 1;
-  if (rcOld.bottom == R.bottom) nAnchors |= 8;
-  if (rcOld.top == R.top) nAnchors |= 2;
-  m_rect = R;
-  Layout(TRUE, nAnchors, FALSE);
+  ShrinkToFitAndAnchor(T, rcOld, R, TRUE);
   if (!m_Pieces.IsEmpty()) m_fmtFont = ((CWxString*)m_Pieces.GetHead())->m_Format;
   return TRUE;
 }
@@ -501,4 +475,24 @@ BOOL CTextObj::ResizeTo(const RECT& rect, int nMode, int nAnchor) {
   if (m_bPlaceholder) m_fmtFont = fmtEntry;
   CWxObj::ResizeTo(rect, nMode, nAnchor);
   return bResult;
+}
+
+// Shrinks the text one unit at a time until it fits the target (or stops
+// changing), then places the frame R and lays the text out again anchored
+// at the sides R kept from rcOld.
+void CTextObj::ShrinkToFitAndAnchor(const RECT& T, const RECT& rcOld, const RECT& R, BOOL bResizeFrame) {
+  RECT rcPrev = m_rcText;
+  for (int nGuard = 0; nGuard < 10000 && m_nCount > 0 && !TextFits(T); ++nGuard) {
+    if (ShrinkOneUnit(T) == 0) break;
+    Layout(FALSE, 0, TRUE);
+    if (::EqualRect(&rcPrev, &m_rcText)) break;
+    rcPrev = m_rcText;
+  }
+  int nAnchors = 0;
+  if (rcOld.right == R.right) nAnchors |= 4;
+  if (rcOld.left == R.left) nAnchors |= 1;
+  if (rcOld.bottom == R.bottom) nAnchors |= 8;
+  if (rcOld.top == R.top) nAnchors |= 2;
+  m_rect = R;
+  Layout(bResizeFrame, nAnchors, FALSE);
 }
