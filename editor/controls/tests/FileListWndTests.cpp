@@ -13,6 +13,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/ui/PathUtil.h"
+#include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ void WriteText(const CString& path, const char* pszText) {
 
 class LabelFileFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char szTemp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, szTemp);
-    char szName[64];
-    sprintf(szName, "wxfilelist_%lu_%d", ::GetCurrentProcessId(), s_n++);
-    m_strDir = JoinPath(szTemp, szName);
-    ::CreateDirectoryA(m_strDir, NULL);
-  }
+  void SetUp() override { m_strDir = NewTempTestFolder("wxfilelist"); }
   void TearDown() override {
     SHFILEOPSTRUCTA op = {};
     std::string from = std::string(m_strDir) + '\0';
@@ -41,10 +35,8 @@ class LabelFileFolder : public ::testing::Test {
     op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
     ::SHFileOperationA(&op);
   }
-  static int s_n;
   CString m_strDir;
 };
-int LabelFileFolder::s_n = 0;
 
 std::vector<std::string> Names(CFileListWnd& list) {
   std::vector<std::string> v;

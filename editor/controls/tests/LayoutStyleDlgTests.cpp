@@ -103,12 +103,7 @@ class LayoutStyleDialog : public EdProfileTest {
  protected:
   void SetUp() override {
     EdProfileTest::SetUp();
-    char szTemp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, szTemp);
-    char szName[64];
-    sprintf(szName, "wxstyledlg_%lu", ::GetCurrentProcessId());
-    m_strBase = JoinPath(szTemp, szName);
-    ::CreateDirectoryA(m_strBase, NULL);
+    m_strBase = NewTempTestFolder("wxstyledlg");
     App()->WriteProfileString("Path\\LayoutStyle", "Default", m_strBase);
     s_pCurrent = new CWxDoc;
     s_pCurrent->OnNewDocument();

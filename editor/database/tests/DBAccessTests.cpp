@@ -95,20 +95,7 @@ void MakeDatabase(const std::wstring& path, const std::wstring& connExtra) {
   cat.AppendView(L"V2", L"SELECT [ID] FROM [Items] ORDER BY [ID] DESC");
 }
 
-class DBAccessTest : public EdProfileTest {
- protected:
-  void SetUp() override {
-    EdProfileTest::SetUp();
-    m_pPrevBox = AfxSetMessageBoxHook(RecordBox, &m_boxes, &m_pPrevBoxCtx);
-  }
-  void TearDown() override {
-    AfxSetMessageBoxHook(m_pPrevBox, m_pPrevBoxCtx);
-    EdProfileTest::TearDown();
-  }
-  BoxLog m_boxes;
-  AFX_MSGBOX_HOOK m_pPrevBox = nullptr;
-  void* m_pPrevBoxCtx = nullptr;
-};
+using DBAccessTest = DBBoxTest;
 
 }  // namespace
 

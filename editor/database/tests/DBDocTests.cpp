@@ -92,20 +92,7 @@ class CScriptedDoc : public CDBDocEx {
   CString strCopy;
 };
 
-class DBDocTest : public EdProfileTest {
- protected:
-  void SetUp() override {
-    EdProfileTest::SetUp();
-    m_pPrevBox = AfxSetMessageBoxHook(RecordBox, &m_boxes, &m_pPrevBoxCtx);
-  }
-  void TearDown() override {
-    AfxSetMessageBoxHook(m_pPrevBox, m_pPrevBoxCtx);
-    EdProfileTest::TearDown();
-  }
-  BoxLog m_boxes;
-  AFX_MSGBOX_HOOK m_pPrevBox = nullptr;
-  void* m_pPrevBoxCtx = nullptr;
-};
+using DBDocTest = DBBoxTest;
 
 }  // namespace
 

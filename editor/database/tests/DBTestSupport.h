@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/framework/include/framework.h"
 
 // A folder of the given name beside the test program (made when missing),
@@ -23,3 +24,19 @@ struct BoxLog {
   int answer = IDOK;
 };
 int RecordBox(LPCTSTR pszText, UINT nType, UINT nIDPrompt, void* pCtx);
+
+// A test with the editor's profile whose message boxes go to m_boxes.
+class DBBoxTest : public EdProfileTest {
+ protected:
+  void SetUp() override {
+    EdProfileTest::SetUp();
+    m_pPrevBox = AfxSetMessageBoxHook(RecordBox, &m_boxes, &m_pPrevBoxCtx);
+  }
+  void TearDown() override {
+    AfxSetMessageBoxHook(m_pPrevBox, m_pPrevBoxCtx);
+    EdProfileTest::TearDown();
+  }
+  BoxLog m_boxes;
+  AFX_MSGBOX_HOOK m_pPrevBox = nullptr;
+  void* m_pPrevBoxCtx = nullptr;
+};

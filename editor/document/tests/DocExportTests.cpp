@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "editor/contents/ContentsLibrary.h"
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
+#include "editor/database/DBMerge.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/ExportFormat.h"
 #include "editor/document/LayoutPage.h"
@@ -549,6 +553,11 @@ int AnswerNo(LPCTSTR, UINT, UINT, void* pCtx) {
   return IDNO;
 }
 
+int AnswerYes(LPCTSTR, UINT, UINT, void* pCtx) {
+  ++*(int*)pCtx;
+  return IDYES;
+}
+
 void CancelDialog(CWnd* pWnd, void*) { ::PostMessageA(pWnd->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0); }
 
 TEST_F(Library, TransferStartsTheProgramWithQuotedArguments) {
@@ -573,6 +582,58 @@ TEST_F(Library, TransferStartsTheProgramWithQuotedArguments) {
   AfxSetMessageBoxHook(pPrev, pPrevCtx);
   EXPECT_EQ(1, nAsked);
   EXPECT_EQ("3 </trn> <Label Printer 5030> <>", WaitForStub());
+}
+
+// A label with records hands the library its records as a CSV file beside
+// the copied label (numbered when one is there), and keeps its own database.
+TEST_F(Library, TransferWithRecordsHandsOverANumberedCsv) {
+  BindPrinter5030();
+  CAnswerObj* pText = Add(new CAnswerObj(100, 100, 700, 500));
+  pText->m_strText = "Names";
+  std::string source = m_dir + "\\people.csv";
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << "Name,City\r\nAnn,Arden\r\nBob,Bexley\r\n";
+  }
+  CDBDoc data;
+  ASSERT_TRUE(data.m_pAccess->OpenSource(source.c_str(), "people.csv", "csv", TRUE, TRUE));
+  ASSERT_TRUE(data.m_pAccess->OpenTable(L"people#csv", "", 0, "", 0, "", 0, 0, ""));
+  data.m_strPath = source.c_str();
+  data.m_strTable = L"people#csv";
+  CDBFieldSet set;
+  set.m_strDatabasePath = data.m_strPath;
+  set.m_strTable = "people#csv";
+  set.m_pDBDoc = &data;
+  CDBMerge* pLink = m_pDoc->CreateDatabaseLink();
+  ASSERT_TRUE(pLink->BindFieldSet(set));
+  ASSERT_TRUE(pLink->HasRecords());
+  std::vector<std::string> csvs;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    int nAsked = 0;
+    void* pPrevCtx = NULL;
+    // The second time the label is there: Yes replaces it.
+    AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(AnswerYes, &nAsked, &pPrevCtx);
+    m_pDoc->OnTransferLabel();
+    AfxSetMessageBoxHook(pPrev, pPrevCtx);
+    std::string line = WaitForStub();
+    ::DeleteFileA(m_log.c_str());
+    ASSERT_EQ(0u, line.find("4 </trn> <Label Printer 5030> <")) << line;
+    size_t open = line.rfind('<'), close = line.rfind('>');
+    std::string csv = line.substr(open + 1, close - open - 1);
+    EXPECT_EQ(0u, csv.find(m_transfer)) << csv;
+    std::ifstream in(csv, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("Bexley")) << csv;
+    csvs.push_back(csv);
+    // The label keeps its own data source.
+    EXPECT_EQ(source, std::string(pLink->GetDatabasePath()));
+    EXPECT_EQ("people#csv", std::string(pLink->GetTableName()));
+  }
+  EXPECT_NE(csvs[0], csvs[1]);
+  EXPECT_EQ("1.csv", csvs[1].substr(csvs[1].size() - 5)) << csvs[1];
+  pLink->SetDBDoc(NULL);
+  set.RemoveAllItems();
 }
 
 TEST_F(Library, NothingLeavesAPageOfEmptyObjects) {

@@ -96,12 +96,7 @@ class LayoutStyle : public EdProfileTest {
  protected:
   void SetUp() override {
     EdProfileTest::SetUp();
-    char szTemp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, szTemp);
-    char szName[64];
-    sprintf(szName, "wxstyle_%lu_%d", ::GetCurrentProcessId(), s_nCounter++);
-    m_strDir = JoinPath(szTemp, szName);
-    ::CreateDirectoryA(m_strDir, NULL);
+    m_strDir = NewTempTestFolder("wxstyle");
     m_pOldText = SetStyleTextServices(&m_text);
     // A current label without a printer: the media folder is "Label".
     s_pModelDoc = new CWxDoc;
@@ -189,14 +184,12 @@ class LayoutStyle : public EdProfileTest {
   }
 
   static CWxDoc* s_pModelDoc;
-  static int s_nCounter;
   CString m_strDir;
   TestTextServices m_text;
   CStyleTextServices* m_pOldText = NULL;
   std::vector<CWxDoc*> m_docs;
   BOOL m_bOldShowTheme = CLayoutSheet::s_bShowTheme;
 };
-int LayoutStyle::s_nCounter = 0;
 CWxDoc* LayoutStyle::s_pModelDoc = NULL;
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "editor/ui/PathUtil.h"
+
 namespace {
 
 const char* CompanyOfThisProgram() {
@@ -75,4 +77,15 @@ std::string EdProfileTest::GetString(HKEY hRoot, const std::string& key, const c
   DWORD cb = sizeof(buf);
   if (::RegGetValueA(hRoot, key.c_str(), pszValue, RRF_RT_REG_SZ, NULL, buf, &cb) != ERROR_SUCCESS) return "<missing>";
   return buf;
+}
+
+CString NewTempTestFolder(const char* pszPrefix) {
+  static int s_nNext = 0;
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  char szName[96];
+  wsprintfA(szName, "%s_%lu_%d", pszPrefix, ::GetCurrentProcessId(), s_nNext++);
+  CString strDir = JoinPath(szTemp, szName);
+  ::CreateDirectoryA(strDir, NULL);
+  return strDir;
 }

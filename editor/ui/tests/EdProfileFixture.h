@@ -9,6 +9,10 @@
 
 #include "platform/framework/include/framework.h"
 
+// A new folder in the temporary folder, named "<prefix>_<process>_<n>" with n
+// counting up in this process (so runs of several test programs never share).
+CString NewTempTestFolder(const char* pszPrefix);
+
 class EdProfileTest : public ::testing::Test {
  public:
   // Each test program has a company key of its own ("Ed1 Test Maker
