@@ -215,6 +215,8 @@ class CMainFrame : public CMDIFrameWnd {
     void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
       m_pFrame->PostToPropertyDock(nMsg, wParam, lParam);
     }
+    void ShowDatabasePane(CWxDoc* pDoc) override;
+    void RemoveDatabasePane(CWxDoc* pDoc) override;
 
    private:
     CMainFrame* m_pFrame;

@@ -10,6 +10,8 @@
 #include "editor/document/WxDoc.h"
 #include "editor/controls/LayoutStyleDlg.h"
 #include "editor/mainframe/MainFrm.h"
+#include "editor/mainframe/MainSplitWnd.h"
+#include "editor/view/ChildFrame.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/TapeInfo.h"
@@ -345,4 +347,17 @@ int CMainFrame::CTapeServices::LookupMediaId(CLayoutSheet* pSheet, int nWidth, i
   CPrinterInfo* pPrinter = pSheet != NULL ? pSheet->GetPrinter() : NULL;
   if (pPrinter == NULL || nWidth <= 0) return 0;
   return (int)pPrinter->FindMediaForSheet(nWidth * 10, 0, (int)pSheet->m_wKind);
+}
+
+// The database window that a label window without a database pane would
+// show is not part of the program yet: a pane already shown takes its stored
+// height.
+void CMainFrame::CPrintServices::ShowDatabasePane(CWxDoc*) {
+  CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+  if (pSplit != NULL && CChildFrame::GetDatabasePane(pSplit) != NULL) pSplit->SetDatabasePaneHeight(TRUE);
+}
+
+void CMainFrame::CPrintServices::RemoveDatabasePane(CWxDoc*) {
+  CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+  if (pSplit != NULL && CChildFrame::GetDatabasePane(pSplit) != NULL) pSplit->RemoveDatabasePane();
 }

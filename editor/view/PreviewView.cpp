@@ -1,9 +1,13 @@
 #include "editor/view/PreviewView.h"
 
+#include "bkgrtheme/WxBkgr2.h"
+#include "editor/controls/LayoutStyleDlg.h"
 #include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeNav.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/document/LayoutStyle.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/printing/PrinterInfo.h"
@@ -23,6 +27,7 @@ const UINT kPreviewTapeCmd = 35011;
 const UINT kPreviewHelpCmd = 57667;
 const UINT kPreviewExitCmd = 57665;
 const UINT kPreviewThemeItem = 34300;
+const int kPreviewIconCount = 17;
 
 int PvMax(int a, int b) { return a > b ? a : b; }
 int PvMin(int a, int b) { return a < b ? a : b; }
@@ -37,7 +42,24 @@ void PreviewPageAndTheme(CWxDoc* pDoc, RECT* pPage, RECT* pTheme) {
   }
   pDoc->GetLayoutRect(pPage, NULL, TRUE);
   *pTheme = *pPage;
+  CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+  if (pSheet != NULL && CWxDoc::s_pfnPrintThemeOption != NULL && CWxDoc::s_pfnPrintThemeOption(pSheet) &&
+      IsBackgroundThemeShown(pSheet)) {
+    int r[4] = {0, 0, 0, 0};
+    if (BkgrTheme_GetDrawRect(pSheet->m_nTheme, r) && r[2] > r[0] && r[3] > r[1])
+      ::SetRect(pTheme, r[0], r[1], r[2], r[3]);
+  }
 }
+
+// The bar's picture buttons: control id and picture, the picture being the
+// strip index plus 256 for a button that shows its caption beside it.
+struct PREVIEW_ICON {
+  int nControl;
+  int nPicture;
+};
+const PREVIEW_ICON kPreviewIcons[kPreviewIconCount] = {
+    {3550, 256},  {58116, 16}, {3553, 16}, {3552, 259}, {58117, 4},  {58118, 5},  {40101, 6},  {40102, 7}, {3556, 264},
+    {58112, 265}, {3555, 266}, {0, 11},    {3551, 268}, {3557, 269}, {40100, 14}, {40103, 15}, {0, 2}};
 
 // Objects of the page answering query 15 (bound to database fields).
 int PreviewCountBound(CWxDoc* pDoc) {
@@ -72,6 +94,8 @@ void CWxView::OnFilePrintPreview() {
   CWxDoc* pDoc = GetDocument();
   CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
   if (pSheet != NULL && pSheet->IsStampWithMediaFlag()) SetPreviewZoom(1);
+  // An OLE item edited in place is closed first.
+  if (pDoc != NULL && pDoc->GetInPlaceActiveItem(this) != NULL) SendMessage(WM_COMMAND, ID_VIEW_CANCEL_EDIT);
   CPrintPreviewState* pState = new CPrintPreviewState;
   UINT nBar = ChoosePreviewBar(pDoc);
   if (!DoPrintPreview(nBar, this, RUNTIME_CLASS(CWxPreviewView), pState)) {
@@ -116,6 +140,7 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_PREVIEW_RECORD_FIRST, ID_PREVIEW_RECORD_LAST, OnUp
 ON_UPDATE_COMMAND_UI(ID_PREVIEW_PRINT_MENU, OnUpdatePrintMenu)
 ON_UPDATE_COMMAND_UI(ID_PREVIEW_THEME_MENU, OnUpdateThemeMenu)
 ON_COMMAND(ID_PREVIEW_THEME_MENU, OnThemeMenu)
+ON_COMMAND(ID_PREVIEW_LAYOUT_STYLE, OnLayoutStyle)
 END_MESSAGE_MAP()
 
 CWxPreviewView::CWxPreviewView() : m_nSavedZoom(g_nPreviewZoom), m_pRulerH(NULL), m_pRulerV(NULL), m_bExitOnClose(0) {
@@ -169,7 +194,7 @@ void CWxPreviewView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
   ::SetRectEmpty(&rcPage);
   ::SetRectEmpty(&rcPrintable);
   if (pDoc != NULL && pDoc->GetCurrentPage() != NULL) pDoc->GetLayoutRect(&rcPage, &rcPrintable, TRUE);
-  rcTheme = rcPage;
+  PreviewPageAndTheme(pDoc, &rcPage, &rcTheme);
   if (pInfo != NULL) pInfo->m_rectDraw = rcPrintable;
   CRect rc(0, 0, 0, 0);
   if (m_hWnd != NULL) GetClientRect(&rc);
@@ -360,6 +385,18 @@ void CWxPreviewView::UpdateRulers(BOOL bHorz, BOOL bVert) {
 
 int CWxPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CPreviewView::OnCreate(lpcs) == -1) return -1;
+  if (m_pToolBar != NULL && m_pToolBar->m_hWnd != NULL) {
+    // Without the add-in the button that returns to editing gets no picture.
+    BOOL bAddin = GetViewPrintServices()->IsAddinFlagSet();
+    ICON_BUTTON_ENTRY table[kPreviewIconCount];
+    for (int i = 0; i < kPreviewIconCount; i++) {
+      const PREVIEW_ICON& e = kPreviewIcons[i];
+      table[i].nControlId = (!bAddin && e.nControl == ID_PREVIEW_CLOSE_KEEP) ? (UINT)-2 : (UINT)e.nControl;
+      table[i].nImage = (signed char)(e.nPicture & 0xFF);
+      table[i].bShowCaption = (BYTE)(e.nPicture >> 8);
+    }
+    m_iconButtons.Create(m_pToolBar, table, kPreviewIconCount, IDB_PREVIEW_BUTTONS, kPreviewIconCount);
+  }
   ::VariantClear(&m_varBookmark);
   return 0;
 }
@@ -391,18 +428,60 @@ void CWxPreviewView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*
 void CWxPreviewView::OnDestroy() {
   CWxView* pPrintView = GetWxPrintView();
   CWxDoc* pDoc = GetDocument();
-  // The combo belongs to the bar, which may outlive this view.
+  // The combo and the picture buttons belong to the bar, which outlives
+  // this view's members.
   if (m_zoomCombo.m_hWnd != NULL) m_zoomCombo.UnsubclassWindow();
+  for (int i = 0; i < m_iconButtons.GetButtonCount(); i++) {
+    CIconButton* pButton = m_iconButtons.GetButton(i);
+    if (pButton->m_hWnd != NULL) pButton->UnsubclassWindow();
+  }
   CPreviewView::OnDestroy();
+  CViewPrintServices* pServices = GetViewPrintServices();
+  const CAppSettings* pApp = GetAppSettings();
+  if (pServices->IsAddinFlagSet() && pPrintView != NULL && pDoc != NULL) {
+    if (pApp != NULL && pApp->AddinRegist)
+      KeepAddinRecords(pDoc);
+    else
+      DropAddinRecords(pDoc);
+  }
   if (m_bExitOnClose) {
-    if (pDoc != NULL) pDoc->SetModifiedFlag(FALSE);
+    if (pDoc != NULL && pPrintView != NULL) pDoc->SetModifiedFlag(FALSE);
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != NULL) pMain->PostMessage(WM_COMMAND, kPreviewExitCmd);
   }
-  if (!GetViewPrintServices()->IsAddinFlagSet() && pPrintView != NULL && m_varBookmark.vt != VT_EMPTY && pDoc != NULL) {
+  if (!pServices->IsAddinFlagSet() && pPrintView != NULL && m_varBookmark.vt != VT_EMPTY && pDoc != NULL) {
     IMergeNavigator* pNav = GetMergeNavigator(pDoc->GetDatabaseLink());
     if (pNav != NULL) pNav->GotoBookmark(m_varBookmark);
   }
+}
+
+// The add-in's records go into the label's database, which the label window
+// shows; the records just added are selected and the first becomes current.
+void CWxPreviewView::KeepAddinRecords(CWxDoc* pDoc) {
+  CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, pDoc->GetDatabaseLink());
+  if (pLink == NULL) return;
+  int nOld = pLink->GetRecordCount();
+  if (nOld < 0) nOld = 0;
+  if (!pLink->FillRecordGrid(0)) return;
+  GetViewPrintServices()->ShowDatabasePane(pDoc);
+  int nNew = pLink->GetRecordCount();
+  CDWordArray rows;
+  for (int n = nOld + 1; n <= nNew; n++) rows.Add((DWORD)n);
+  if (rows.GetSize() == 0) return;
+  pLink->ApplySelectionToView(rows);
+  IMergeNavigator* pNav = GetMergeNavigator(pLink);
+  if (pNav != NULL) pNav->MoveToRecord(nOld + 1);
+}
+
+// The add-in's records are not kept: the label leaves its database.
+void CWxPreviewView::DropAddinRecords(CWxDoc* pDoc) {
+  CDBMerge* pLink = pDoc->GetDatabaseLink();
+  if (pLink == NULL) return;
+  pLink->CloseDatabase();
+  GetViewPrintServices()->RemoveDatabasePane(pDoc);
+  pLink->SetDBDoc(NULL);
+  pDoc->DetachDatabase(FALSE);
+  pLink->Clear();
 }
 
 void CWxPreviewView::OnSize(UINT nType, int cx, int cy) {
@@ -562,4 +641,23 @@ void CWxPreviewView::OnUpdateThemeMenu(CCmdUI* pCmdUI) {
   CWxDoc* pDoc = GetDocument();
   CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
   pCmdUI->Enable(pSheet != NULL && !pSheet->IsStamp());
+}
+
+void CWxPreviewView::OnLayoutStyle() {
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  if (pSheet == NULL) return;
+  CString strChosen;
+  if (RunLayoutStyleDialog(GetLayoutStyleName(pSheet), strChosen) != IDOK || strChosen.IsEmpty()) return;
+  // Applying a style from the preview is not an edit the user can undo, and
+  // leaves the label as modified as it was.
+  BOOL bModified = pDoc->IsModified();
+  if (pDoc->ApplyLayoutStyleFile(strChosen, FALSE, TRUE)) {
+    CLayoutPage* pPage = pDoc->GetCurrentPage();
+    if (pPage != NULL) pPage->m_undo.RemoveAll();
+    pDoc->SetModifiedFlag(bModified);
+  }
+  UpdateScrollBars();
+  UpdateRulers(TRUE, TRUE);
+  if (m_hWnd != NULL) Invalidate(TRUE);
 }

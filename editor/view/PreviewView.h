@@ -7,6 +7,7 @@
 
 #include "platform/framework/include/framework.h"
 #include "platform/framework/include/afxprint.h"
+#include "editor/objects/image/IconButtons.h"
 #include "editor/view/ZoomList.h"
 #include "platform/wxres42/resource.h"
 
@@ -46,11 +47,16 @@ class CWxPreviewView : public CPreviewView {
   CZoomCombo m_zoomCombo;
   int m_bExitOnClose;
   VARIANT m_varBookmark;
+  CIconButtonArray m_iconButtons;
 
  protected:
   virtual void OnDraw(CDC* pDC);
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   CRulerWnd* CreateRuler(int cx, int cy, int nOrientation);
+  // The end of an add-in preview: its records kept in the label's database
+  // or the database left.
+  void KeepAddinRecords(CWxDoc* pDoc);
+  void DropAddinRecords(CWxDoc* pDoc);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
@@ -61,6 +67,7 @@ class CWxPreviewView : public CPreviewView {
   afx_msg void OnPrintDirect();
   afx_msg void OnPrintMenu();
   afx_msg void OnThemeMenu();
+  afx_msg void OnLayoutStyle();
   afx_msg void OnExit();
   afx_msg void OnCloseKeep();
   afx_msg void OnTapeDetect();

@@ -747,5 +747,17 @@ void CWxView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPrevi
     pDoc->UpdateAllViews(NULL, 0, NULL);
   }
   if (bAddin && bRegist) pServices->PostToPropertyDock(0x47F, 0x8000, 1);
+  // The database grid's selection follows the record the preview showed.
+  CDBMerge* pLink = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
+  IMergeNavigator* pNav = GetMergeNavigator(pLink);
+  if (pNav != NULL && pNav->GetRecordCount() > 0 && pLink->GetChildFrame() != NULL) {
+    CDBGridRows* pGrid = pLink->GetGridView();
+    int nRow = pNav->GetCurrentRecord();
+    if (pGrid != NULL && nRow > 0 && nRow < pGrid->GetRows() && !pGrid->IsRowSelected(nRow)) {
+      CDWordArray rows;
+      rows.Add((DWORD)nRow);
+      pLink->ApplySelectionToView(rows);
+    }
+  }
   pServices->ClearAddinFlag();
 }

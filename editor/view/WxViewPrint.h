@@ -8,6 +8,7 @@
 #include "platform/framework/include/afxprint.h"
 
 class CWxView;
+class CWxDoc;
 class CPrintStatusDlg;
 
 // The print progress context handed to the object drawing for every band.
@@ -52,6 +53,11 @@ class CViewPrintServices {
     (void)wParam;
     (void)lParam;
   }
+  // The label window shows the label's database in its database pane
+  // (added when missing, at its stored height) and the grid reloads.
+  virtual void ShowDatabasePane(CWxDoc* pDoc) { (void)pDoc; }
+  // The label window's database pane is removed.
+  virtual void RemoveDatabasePane(CWxDoc* pDoc) { (void)pDoc; }
 };
 CViewPrintServices* SetViewPrintServices(CViewPrintServices* pServices);
 CViewPrintServices* GetViewPrintServices();

@@ -85,6 +85,7 @@
 #define IDD_PREVIEW_BAR_RECORDS 471
 #define IDD_PREVIEW_BAR 30723
 #define IDR_PREVIEW_MENU 207
+#define IDB_PREVIEW_BUTTONS 590  // 17 pictures of 17 pixels: the preview bar's buttons
 #define ID_PREVIEW_PRINT_DIRECT 3550
 #define ID_PREVIEW_EXIT 3551
 #define ID_PREVIEW_TAPE 3552

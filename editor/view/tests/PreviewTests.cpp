@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "bkgrtheme/WxBkgr2.h"
+#include "editor/controls/LayoutStyleDlg.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeNav.h"
+#include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/objects/image/IconButtons.h"
+#include "editor/objects/shapes/RectObj.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/PreviewView.h"
 #include "editor/view/RulerWnd.h"
@@ -255,8 +262,10 @@ class CAddinServices : public CViewPrintServices {
     (void)wParam;
     (void)lParam;
   }
+  void RemoveDatabasePane(CWxDoc*) override { m_nPaneRemoved++; }
   BOOL m_bAddin = TRUE;
   std::vector<UINT> m_posts;
+  int m_nPaneRemoved = 0;
 };
 
 int g_nAnswer = IDYES;
@@ -330,6 +339,207 @@ TEST_F(Preview, StampSheetStartsDotForDot) {
   pSheet->m_wKind = wOldKind;
   pSheet->m_pPrinter = NULL;
   delete pPrinter;
+}
+
+}  // namespace
+
+namespace {
+
+// The fit zoom makes room for a printed background theme whose drawing area
+// is larger than the page; without the print option the page alone counts.
+TEST_F(Preview, FitZoomMakesRoomForAPrintedTheme) {
+  int nTheme = 0;
+  int r[4] = {0, 0, 0, 0};
+  char szName[64];
+  for (int t = 1; t < 4096 && nTheme == 0; t++)
+    if (BkgrTheme_GetText(t, szName, sizeof(szName)) && BkgrTheme_GetDrawRect(t, r) && r[2] > r[0] && r[3] > r[1])
+      nTheme = t;
+  ASSERT_NE(0, nTheme) << "the theme library has no theme with a drawing area";
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  WORD wOldKind = pSheet->m_wKind;
+  BOOL bOldShow = CLayoutSheet::s_bShowTheme;
+  BOOL (*pfnOld)(const CLayoutSheet*) = CWxDoc::s_pfnPrintThemeOption;
+  pSheet->m_wKind = 0;
+  pSheet->m_nTheme = nTheme;
+  CLayoutSheet::s_bShowTheme = TRUE;
+  RECT rcPage;
+  m_pDoc->GetLayoutRect(&rcPage, NULL, TRUE);
+  CRect rc;
+  m_pPreview->GetClientRect(&rc);
+  const int cw = rc.Width() - CWxPreviewView::GetRulerThickness(),
+            ch = rc.Height() - CWxPreviewView::GetRulerThickness();
+  auto fit = [&](int w, int h) {
+    return std::min(::MulDiv(cw * 720 / w, 1000, ScreenDpiX()), ::MulDiv(ch * 720 / h, 1000, ScreenDpiX()));
+  };
+  const int pw = rcPage.right - rcPage.left, ph = rcPage.bottom - rcPage.top;
+  for (BOOL bPrinted : {FALSE, TRUE}) {
+    SCOPED_TRACE(bPrinted);
+    CWxDoc::s_pfnPrintThemeOption =
+        bPrinted ? [](const CLayoutSheet*) { return TRUE; } : [](const CLayoutSheet*) { return FALSE; };
+    int w = bPrinted ? std::max(pw, r[2] - r[0]) : pw, h = bPrinted ? std::max(ph, r[3] - r[1]) : ph;
+    EXPECT_EQ(fit(w, h), m_pPreview->GetEffectiveZoom(0));
+  }
+  CWxDoc::s_pfnPrintThemeOption = pfnOld;
+  CLayoutSheet::s_bShowTheme = bOldShow;
+  pSheet->m_nTheme = 0;
+  pSheet->m_wKind = wOldKind;
+}
+
+// The bar's buttons get their pictures; the return-to-editing button only
+// while the program works for an add-in.
+TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
+  ASSERT_TRUE(UseEditorResources());
+  for (BOOL bAddin : {FALSE, TRUE}) {
+    SCOPED_TRACE(bAddin);
+    CAddinServices services;
+    services.m_bAddin = bAddin;
+    CViewPrintServices* pOldServices = SetViewPrintServices(&services);
+    CDialogBar* pBar = new CDialogBar;
+    ASSERT_TRUE(pBar->Create(m_pFrame, IDD_PREVIEW_BAR, CBRS_TOP, AFX_IDW_PREVIEW_BAR));
+    CTestPreview* pPreview = new CTestPreview;
+    pPreview->m_pToolBar = pBar;
+    CCreateContext context;
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(pPreview->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
+                                 AFX_IDW_PANE_FIRST + 8, &context));
+    auto pictured = [&](UINT nID) {
+      CIconButton* pButton = DYNAMIC_DOWNCAST(CIconButton, CWnd::FromHandlePermanent(::GetDlgItem(pBar->m_hWnd, nID)));
+      return pButton != NULL && pButton->GetPictureSize().cx == 17;
+    };
+    for (UINT nID : {ID_PREVIEW_PRINT_DIRECT, ID_PREVIEW_ZOOM_IN, ID_PREVIEW_CLOSE_BAR, ID_PREVIEW_EXIT})
+      EXPECT_TRUE(pictured(nID)) << nID;
+    EXPECT_EQ(bAddin, pictured(ID_PREVIEW_CLOSE_KEEP));
+    // The bar outlives the view's members: the buttons are let go first.
+    pPreview->DestroyWindow();
+    SetViewPrintServices(pOldServices);
+  }
+}
+
+struct StyleChoice {
+  CString strStart;
+  CString strFile;  // empty: Cancel
+};
+void ChooseStyle(CWnd* pWnd, void* pContext) {
+  StyleChoice* p = (StyleChoice*)pContext;
+  CLayoutStyleDlg* pDlg = (CLayoutStyleDlg*)pWnd;
+  p->strStart = pDlg->m_strSubFolder;
+  pDlg->m_strChosenFile = p->strFile;
+  pDlg->EndDialog(p->strFile.IsEmpty() ? IDCANCEL : IDOK);
+}
+
+// A style chosen in the preview re-arranges the label without an undo step
+// and leaves its modified flag as it was; Cancel changes nothing.
+TEST_F(Preview, LayoutStyleFromThePreviewKeepsTheModifiedFlag) {
+  ASSERT_TRUE(UseEditorResources());
+  CString strDir = NewTempTestFolder("wxpreviewstyle");
+  CWxDoc* pStyle = new CWxDoc;
+  ASSERT_TRUE(pStyle->OnNewDocument());
+  pStyle->AddObject(new CRectObj(CRect(100, 100, 600, 400)), FALSE, NULL);
+  pStyle->AddObject(new CRectObj(CRect(700, 100, 900, 400)), FALSE, NULL);
+  CString strFile = JoinPath(strDir, "style.lbl");
+  ASSERT_TRUE(pStyle->OnSaveDocument(strFile));
+  delete pStyle;
+
+  m_pDoc->AddObject(new CRectObj(CRect(50, 50, 150, 150)), TRUE, NULL);
+  int nApplied = -1;  // objects after the style was applied
+  for (BOOL bModified : {FALSE, TRUE}) {
+    SCOPED_TRACE(bModified);
+    m_pDoc->SetModifiedFlag(bModified);
+    CLayoutPage* pPage = m_pDoc->GetCurrentPage();
+    pPage->m_undo.BeginStep(1200);
+    int nSteps = pPage->m_undo.GetUndoCount();
+    int nObjects = (int)m_pDoc->GetObjectList()->GetCount();
+    StyleChoice cancel;
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(ChooseStyle, &cancel);
+    m_pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_LAYOUT_STYLE);
+    EXPECT_EQ(nSteps, pPage->m_undo.GetUndoCount());
+    EXPECT_EQ(nObjects, (int)m_pDoc->GetObjectList()->GetCount());
+    StyleChoice choose;
+    choose.strFile = strFile;
+    AfxSetModalDialogHook(ChooseStyle, &choose);
+    m_pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_LAYOUT_STYLE);
+    AfxSetModalDialogHook(pPrev, NULL);
+    pPage = m_pDoc->GetCurrentPage();
+    EXPECT_EQ(0, pPage->m_undo.GetUndoCount());
+    EXPECT_EQ(bModified, m_pDoc->IsModified());
+    // The style's two rectangles came in (once, however often it is applied).
+    int nNow = (int)m_pDoc->GetObjectList()->GetCount();
+    if (nApplied < 0) {
+      EXPECT_GE(nNow, 2);
+      nApplied = nNow;
+    }
+    EXPECT_EQ(nApplied, nNow);
+  }
+  SHFILEOPSTRUCTA op = {};
+  std::string from = std::string(strDir) + '\0';
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  ::SHFileOperationA(&op);
+}
+
+class CGrid : public CDBGridRows {
+ public:
+  int GetRows() override { return 4; }  // header and three records
+  BOOL IsRowChecked(int) override { return FALSE; }
+  BOOL IsRowSelected(int nRow) override { return nRow == m_nSelected; }
+  void SelectFoundRows(const CDWordArray& rows) override {
+    m_nCalls++;
+    m_nSelected = rows.GetSize() == 1 ? (int)rows[0] : -1;
+  }
+  int m_nSelected = 1, m_nCalls = 0;
+};
+CGrid* g_pGrid = NULL;
+CDBGridRows* Grid(CDBMerge*) { return g_pGrid; }
+
+// After the preview the grid selects the record it showed, when that row
+// exists and is not selected already.
+TEST_F(Preview, GridFollowsThePreviewedRecord) {
+  CRecords records;
+  g_pRecords = &records;
+  SetMergeNavigatorFactory(Records);
+  CGrid grid;
+  g_pGrid = &grid;
+  PFN_DBGRID_RESOLVER pOldResolver = SetDBGridResolver(Grid);
+  CStateMerge merge;
+  merge.SetChildFrame(reinterpret_cast<CChildFrame*>(m_pFrame));
+  CDBMerge* pOld = m_pDoc->m_pDBMerge;
+  m_pDoc->m_pDBMerge = &merge;
+  struct Case {
+    int nCurrent, nSelectedBefore, nSelectedAfter, nCalls;
+  } cases[] = {{2, 1, 2, 1}, {2, 2, 2, 0}, {4, 1, 1, 0}};  // row 4 does not exist
+  records.m_nCount = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nCurrent);
+    records.m_nCurrent = c.nCurrent;
+    grid.m_nSelected = c.nSelectedBefore;
+    grid.m_nCalls = 0;
+    CPoint pt(0, 0);
+    m_pView->OnEndPrintPreview(NULL, NULL, pt, NULL);
+    EXPECT_EQ(c.nSelectedAfter, grid.m_nSelected);
+    EXPECT_EQ(c.nCalls, grid.m_nCalls);
+  }
+  m_pDoc->m_pDBMerge = pOld;
+  SetDBGridResolver(pOldResolver);
+  g_pGrid = NULL;
+  g_pRecords = NULL;
+}
+
+// An add-in preview closed without keeping the records leaves the
+// database: the pane goes, the link forgets its data.
+TEST_F(Preview, AddinRecordsNotKeptLeaveTheDatabase) {
+  CDialogTestProfile profile;
+  CAddinServices services;
+  CViewPrintServices* pOldServices = SetViewPrintServices(&services);
+  GetAppSettings()->AddinRegist = 0;
+  CDBMerge* pLink = m_pDoc->CreateDatabaseLink();
+  pLink->SetDatabasePath("C:\\data\\people.csv");
+  m_pPreview->m_bExitOnClose = 0;
+  m_pPreview->DestroyWindow();
+  m_pPreview = NULL;
+  EXPECT_EQ(1, services.m_nPaneRemoved);
+  EXPECT_EQ(NULL, pLink->GetDBDoc());
+  SetViewPrintServices(pOldServices);
 }
 
 }  // namespace
