@@ -29,6 +29,14 @@ int CWeDoc::GetCurrentPageIndex() const {
   return pList->IndexOf(pPage);
 }
 
+BOOL CWeDoc::MoveCut(POINT ptFrom, POINT ptTo) {
+  CLayoutPage* pPage = GetCurrentPage();
+  if (pPage == NULL || !pPage->m_cutlines.MoveCut(ptTo.x, ptTo.y, ptFrom.x, ptFrom.y)) return FALSE;
+  SetModifiedFlag();
+  UpdateAllViews(NULL);
+  return TRUE;
+}
+
 CDBMerge* CWeDoc::CreateDatabaseLink() {
   if (m_pDBMerge == NULL) {
     m_pDBMerge = new CDBMergeEx;

@@ -16,6 +16,10 @@ class CWeDoc : public CWxDoc {
   int GetPageCount() const;
   int GetCurrentPageIndex() const;  // 0-based, -1 without a current page
 
+  // Moves the user cut at ptFrom (layout units) to ptTo; on success the
+  // document is modified and all views are redrawn.
+  BOOL MoveCut(POINT ptFrom, POINT ptTo);
+
   // Every label document of the editor owns the merge engine that also
   // holds the add-in records.
   CDBMerge* CreateDatabaseLink() override;

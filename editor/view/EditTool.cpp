@@ -365,7 +365,7 @@ int CEditTool::HitCutLine(CWxView* pView, POINT, POINT ptLayout) {
   else
     rc.top -= 3 * py;
   if (::PtInRect(&rc, ptLayout) &&
-      pPage->m_cutlines.HitTest(ptLayout, !bPortrait,
+      pPage->m_cutlines.HitTest(ptLayout, bPortrait,
                                 bPortrait ? pView->m_sizeTolerance.cy : pView->m_sizeTolerance.cx) == 1)
     return bPortrait ? IDC_TOOL_EDGE_V : IDC_TOOL_EDGE_H;
   // The band along the extended side.

@@ -9,6 +9,7 @@
 
 class CWxView;
 class CWxObj;
+class CWxDoc;
 
 // Tool ids.
 enum {
@@ -141,32 +142,92 @@ class CEditTool {
   CEditTool& operator=(const CEditTool&);
 };
 
-// The selection tool; its gestures come with the selection tool's own code.
+// The selection tool (id 0): selects by click and net rectangle, moves,
+// duplicates and resizes the selection, drags the label's edges and its cut
+// lines, drags objects out of table cells and drops objects onto
+// placeholders, tables and the object dock.
 class CSelectionTool : public CEditTool {
  public:
   explicit CSelectionTool(int nToolId = TOOL_SELECT) : CEditTool(nToolId) {}
+  void OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonUp(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnMouseMove(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnPropertiesCommand(CWxView* pView, UINT nID) override;
+  void DrawDragFeedback(CWxView* pView, int x, int y) override;
+
+  // The label rectangle (at the origin) that an edge drag to layout point
+  // (x, y) gives, clamped to the sheet's size limits.
+  static void GetEdgeDragRect(CWxView* pView, int x, int y, RECT* pRect);
+  // The cut line being dragged at the pointer coordinate, clamped into the
+  // range a cut may take.
+  static void GetCutLineDragRect(CWxView* pView, int x, int y, RECT* pRect);
+  // Smallest and largest label width (across) and length (along).
+  static void GetSheetSizeLimits(CWxView* pView, SIZE* pMin, SIZE* pMax);
+  // A moved selection released over an object: a placeholder takes what
+  // fits it, a table takes the object into the empty cell; FALSE when
+  // nothing was done.
+  static BOOL DropOntoObject(CWxView* pView, UINT nFlags, POINT ptLayout);
+  static BOOL CanDropIntoTable(CWxView* pView, UINT nFlags, POINT ptLayout);
+  // The object of the selected cell becomes a free object at the drop.
+  static void DetachCellObject(CWxView* pView, UINT nFlags);
+  // Whether the client point lies over the visible object dock.
+  static BOOL IsOverObjectDock(CWxView* pView, POINT ptClient);
+  // Placeholder kind of an object (query 23): 0 none, 1 text, 2 picture.
+  static int GetPlaceholderKind(CWxObj* pObj);
+  // Moves the user cut at ptFrom to ptTo; on success the document is
+  // modified and its views redrawn.
+  static BOOL MoveCutOfDocument(CWxDoc* pDoc, POINT ptFrom, POINT ptTo);
+
+ protected:
+  void OnClick(CWxView* pView, UINT nFlags, POINT ptLayout, POINT ptRaw);
+  void OnDragEnd(CWxView* pView, UINT nFlags, const CPoint& point);
 };
 
-// Drawing tools: the base behaviour until their gestures come.
+// The drawing tools create shape objects with the mouse. The object being
+// drawn is selected alone; its handle nHandle of the record follows the
+// pointer.
 class CDrawTool : public CEditTool {
  public:
   explicit CDrawTool(int nToolId) : CEditTool(nToolId) {}
+
+  // Mouse move with the capture: the handle of every selected object
+  // follows the snapped point (constraint 0 none, 1 axis, 2 square).
+  static void DragNewObject(CWxView* pView, UINT nFlags, const CPoint& point, int nConstraint);
+  // After an object is made: back to the selection tool unless the tool is
+  // sticky or the freehand tool.
+  static void ReturnToSelectTool();
+  // Button-up of the shape and line tools: a click removes the new object.
+  void FinishNewObject(CWxView* pView, const CPoint& point);
 };
 
 class CShapeTool : public CDrawTool {
  public:
   CShapeTool(int nToolId, int nShapeKind) : CDrawTool(nToolId), m_nShapeKind(nShapeKind) {}
+  void OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonUp(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnMouseMove(CWxView* pView, UINT nFlags, const CPoint& point) override;
   int m_nShapeKind;  // corner kind of the rectangle object; -1 the frame object
 };
 
 class CLineTool : public CDrawTool {
  public:
   explicit CLineTool(int nToolId = TOOL_LINE) : CDrawTool(nToolId) {}
+  void OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonUp(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnMouseMove(CWxView* pView, UINT nFlags, const CPoint& point) override;
 };
 
 class CPolylineTool : public CDrawTool {
  public:
   CPolylineTool(int nToolId, int nPolyKind) : CDrawTool(nToolId), m_nPolyKind(nPolyKind) {}
+  void OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnLButtonUp(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnMouseMove(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnRButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) override;
+  void OnCancel(CWxView* pView) override;
   int m_nPolyKind;  // 0 closed polygon, 1 freehand stroke
 };
 

@@ -44,6 +44,12 @@ CTableCellServices* SetTableCellServices(CTableCellServices* pServices) {
 
 CTableCellServices* GetTableCellServices() { return g_pTableCells; }
 
+CWxObj* CTableCellServices::TakeCellObject(CWxObj* pTable, int nCell, BOOL) {
+  CWxObj* pContent = NULL;
+  if (pTable == NULL || pTable->QueryInfo(20, MAKELPARAM(1, nCell), &pContent) == 0 || pContent == NULL) return NULL;
+  return pContent->Clone();
+}
+
 CSelectText::CSelectText() : m_pText(NULL), m_pContainer(NULL), m_nSelStart(0), m_nSelEnd(0), m_nAnchor(0) {}
 
 CSelectText::~CSelectText() {}

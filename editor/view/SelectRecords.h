@@ -28,6 +28,10 @@ class CTableCellServices {
   virtual CWxObj* GetTextObjectAt(CWxObj* pTable, POINT ptLayout, CView* pView) = 0;
   // Puts the object into the cell selected in the record.
   virtual void PlaceInSelectedCell(CWxObj* pTable, CWxObj* pObj, CSelectTable* pSel) = 0;
+  // A copy of the object of the cell, taken out of the table: the cell is
+  // emptied unless bKeepCell. Null when the cell holds no object. Without
+  // the table kind's own answer the cell's object is copied and stays.
+  virtual CWxObj* TakeCellObject(CWxObj* pTable, int nCell, BOOL bKeepCell);
 };
 // Returns the previous registration.
 CTableCellServices* SetTableCellServices(CTableCellServices* pServices);

@@ -661,7 +661,9 @@ LRESULT CWxView::OnSheetProperty(WPARAM wParam, LPARAM lParam) {
     pSheet->m_nTheme = 0;
     CLayoutSheet::s_nTheme = 0;
   }
-  int c = pSheet->SetValue(nProp, (LONG_PTR)lParam, 1, NULL);
+  // Property 1024 (the label rectangle) carries its rectangle as the value.
+  const RECT* pContext = nProp == 1024 ? (const RECT*)lParam : NULL;
+  int c = pSheet->SetValue(nProp, (LONG_PTR)lParam, 1, pContext);
   if (c == 0) return 0;
   LRESULT lResult;
   if (c == 8) {

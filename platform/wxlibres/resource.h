@@ -57,3 +57,18 @@
 #define IDC_LIB_RESTORE_FIRST 1128  // four radio buttons 1128-1131
 #define IDS_TRN_FILE_NAME 3015      // "%s": the file being transferred
 #define IDS_TRN_CHOOSE_PRINTER 10305
+
+// Contents document: folder names, folder and item messages, item pictures
+#define IDS_LIB_ROOT_NAME 3060            // name of the library root folder
+#define IDS_LIB_APPDATA_FOLDER 3517       // base folder below Application Data
+#define IDS_LIB_DOCUMENTS_FOLDER 10400    // folder below My Documents
+#define IDS_LIB_CONTENTS_FOLDER 10401     // contents folder below that
+#define IDS_LIB_TRANSFER_FOLDER 10402     // transfer folder below that
+#define IDS_LIB_FOLDER_EXISTS 3014        // a folder of that name exists already
+#define IDS_LIB_NO_PRINTER_FOR 10317      // a backup folder's printer is not installed
+#define IDS_LIB_KEY_TAKEN 10318           // one "%s": printer support text, a blank, key name
+#define IDS_LIB_RESTORE_OVERWRITE 10319   // "%s": display path of an existing folder
+#define IDS_LIB_LIBRARY_TYPES 3529        // library file extensions, comma-separated
+#define IDS_LIB_LIBRARY_TYPES_MORE 11050  // more library extensions (follows 3529)
+#define IDS_LIB_TRANSFER_TYPES 11051      // transfer file extensions
+#define IDB_LIB_NO_FILE 128               // picture of an item without a file path
