@@ -1,10 +1,297 @@
 #include "editor/view/WeView.h"
 
+#include <shlwapi.h>
+
+#include "editor/document/LayoutSheet.h"
+#include "editor/document/UndoList.h"
+#include "editor/document/WxDoc.h"
+#include "editor/objects/barcode/BcdObj.h"
+#include "editor/objects/base/WxOleObj.h"
+#include "editor/objects/base/WxPanel.h"
+#include "editor/objects/image/BitmapObj.h"
+#include "editor/text/TextObj.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/view/EditTool.h"
+#include "editor/view/ViewServices.h"
+#include "platform/wxres42/resource.h"
+
 IMPLEMENT_DYNCREATE(CWeView, CWxView)
 
 BEGIN_MESSAGE_MAP(CWeView, CWxView)
+ON_COMMAND_RANGE(ID_INSERT_FIRST, ID_INSERT_LAST, OnInsert)
+ON_COMMAND_RANGE(ID_INSERT_TEXT_DIRECT, ID_NEW_TEXT_OBJECT, OnInsert)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_FIRST, ID_INSERT_LAST, OnUpdateInsert)
+ON_COMMAND(ID_OLE_INSERT_NEW, OnInsertOleObject)
+ON_MESSAGE(WM_WX_INSERT_OLE_OBJECT, OnInsertOleObjectMessage)
+ON_COMMAND(ID_SELECTION_ITEM, OnMakeDefault)
+ON_UPDATE_COMMAND_UI(ID_SELECTION_ITEM, OnUpdateMakeDefault)
+ON_MESSAGE(WM_WX_INSERT_OBJECT, OnInsertObjectMessage)
+ON_COMMAND(ID_LABEL_PREVIEW, OnLabelPreview)
+ON_COMMAND(ID_TEXT_NUMBER_RANGE, OnNumberRange)
+ON_UPDATE_COMMAND_UI(ID_TEXT_NUMBER_RANGE, OnUpdateNumberRange)
+// Arranging.
+ON_COMMAND(ID_GROUP, OnGroup)
+ON_UPDATE_COMMAND_UI(ID_GROUP, OnUpdateGroup)
+ON_COMMAND(ID_UNGROUP, OnUngroup)
+ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
+ON_COMMAND_RANGE(ID_ORDER_BACKWARD, ID_ORDER_TO_FRONT, OnOrder)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ORDER_BACKWARD, ID_ORDER_TO_FRONT, OnUpdateOrder)
+ON_COMMAND_RANGE(ID_ANGLE_0, ID_ANGLE_0, OnSetAngle)
+ON_COMMAND_RANGE(ID_ANGLE_180, ID_ANGLE_90, OnSetAngle)
+ON_UPDATE_COMMAND_UI(ID_ANGLE_0, OnUpdateSetAngle)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ANGLE_180, ID_ANGLE_90, OnUpdateSetAngle)
+ON_COMMAND_RANGE(ID_ROTATE_LEFT, ID_ROTATE_RIGHT, OnRotateStep)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ROTATE_LEFT, ID_ROTATE_RIGHT, OnUpdateRotateStep)
+ON_COMMAND(ID_ALIGN_MODE, OnToggleAlignMode)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_MODE, OnUpdateToggleAlignMode)
+ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnAlign)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnUpdateAlign)
+ON_COMMAND_RANGE(ID_DISTRIBUTE_HORZ, ID_DISTRIBUTE_VERT, OnDistribute)
+ON_UPDATE_COMMAND_UI_RANGE(ID_DISTRIBUTE_HORZ, ID_DISTRIBUTE_VERT, OnUpdateDistribute)
+ON_COMMAND_RANGE(ID_SIZE_ENLARGE, ID_SIZE_REDUCE, OnSizeStep)
+// Clipboard.
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateEditSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_EDIT_PASTE_SPECIAL, OnEditPasteSpecial)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_SPECIAL, OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 CWeView::CWeView() {}
 
 CWeView::~CWeView() {}
+
+BOOL CWeView::IsCellMode() { return IsCellSelected() != 0; }
+
+void CWeView::ChooseSelectTool() {
+  if (m_hWnd != NULL) SendMessage(WM_COMMAND, ID_TOOL_SELECT, 0);
+}
+
+// --- Insertion ---------------------------------------------------------------------
+
+void CWeView::OnInsert(UINT nID) { InsertCommand(nID); }
+
+// Only the kinds whose objects this view can build are offered; the others
+// stay disabled until their object classes come. Barcodes need a printer
+// whose media take them.
+void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
+  switch (pCmdUI->m_nID) {
+    case ID_INSERT_TEXT:
+    case ID_INSERT_PICTURE:
+      pCmdUI->Enable(TRUE);
+      break;
+    case ID_INSERT_BARCODE: {
+      CWxDoc* pDoc = GetDocument();
+      CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+      pCmdUI->Enable(pSheet != NULL && (pSheet->GetMediaFlags() & 0x1) != 0);
+      break;
+    }
+    default:
+      pCmdUI->Enable(FALSE);
+      break;
+  }
+}
+
+BOOL CWeView::InsertCommand(UINT nID) {
+  RECT rc;
+  UINT nRectID = (nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT) ? ID_INSERT_TEXT : nID;
+  GetNewObjectRect(&rc, nRectID);
+  BOOL bNoDialog = nID == ID_INSERT_TEXT || nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT;
+  if (nID == ID_INSERT_TEXT) {
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != NULL) pFrame->SetActiveView(this);
+  }
+  InsertObjectById(nID, rc, bNoDialog);
+  return TRUE;
+}
+
+BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return FALSE;
+  CWxObj* pObj = NULL;
+  switch (nID) {
+    case ID_INSERT_TEXT:
+    case ID_INSERT_TEXT_DIRECT:
+    case ID_NEW_TEXT_OBJECT:
+      pObj = new CTextObj(rect);
+      break;
+    case ID_INSERT_PICTURE:
+      pObj = new CBitmapObj(rect);
+      break;
+    case ID_INSERT_BARCODE:
+      pObj = new CBcdObj(rect);
+      break;
+    default:
+      // Kinds whose object classes have not come yet insert nothing.
+      return FALSE;
+  }
+  ChooseSelectTool();
+  if (!bNoDialog && !pObj->EditProperties()) {
+    pObj->Delete();
+    return FALSE;
+  }
+  FitObjectIntoArea(pObj, NULL);
+  const BOOL bWasModified = pDoc->IsModified();
+  pDoc->AddObject(pObj, TRUE);
+  pObj->Invalidate(this);
+  if (nID == ID_INSERT_TEXT || nID == ID_NEW_TEXT_OBJECT) {
+    // Typing starts in the new text; an empty new text does not modify the
+    // label.
+    SelectObject(NULL, FALSE);
+    CViewObjectServices* pServices = GetViewObjectServices();
+    if (pServices != NULL) {
+      pServices->BeginTextEdit(pObj, this);
+    } else {
+      // Typing goes to the text tool, as F2 starts it.
+      SendMessage(WM_COMMAND, ID_TOOL_TEXT_EDIT, 0);
+      CEditTool* pTextTool = CEditTool::FindTool(TOOL_TEXT);
+      if (pTextTool != NULL) pTextTool->BeginEditObject(this, pObj);
+    }
+    pDoc->SetModifiedFlag(bWasModified);
+    return TRUE;
+  }
+  SelectAndReveal(pObj, TRUE);
+  pDoc->SetModifiedFlag();
+  if (nID != ID_INSERT_TEXT_DIRECT) {
+    // The object dock keeps the newly made object in its history.
+    CWxObjList made;
+    made.AddTail(pObj);
+    pDoc->StoreObjectsAsPartsFile(&made, 7);
+  }
+  return TRUE;
+}
+
+LRESULT CWeView::OnInsertObjectMessage(WPARAM wParam, LPARAM lParam) {
+  UINT nID = (UINT)wParam;
+  RECT rc;
+  GetNewObjectRect(&rc, nID);
+  if (lParam != 0) {
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    ClientToLayout(&pt);
+    ::OffsetRect(&rc, pt.x - (rc.left + rc.right) / 2, pt.y - (rc.top + rc.bottom) / 2);
+  }
+  return InsertObjectById(nID, rc, FALSE);
+}
+
+void CWeView::OnMakeDefault() {
+  if (m_selection.GetCount() != 1) return;
+  CWxObj* pObj = m_selection.GetHeadObj();
+  pObj->GetAttributes((DWORD)-1, 0, NULL);
+  CWxPanel* pPanel = pObj->GetPanel();
+  if (pPanel == NULL) return;
+  CObList& panels = GetPanelList();
+  for (POSITION pos = panels.GetHeadPosition(); pos != NULL;) {
+    CWxPanel* p = (CWxPanel*)panels.GetNext(pos);
+    if (p != pPanel) p->CopyFrom(pPanel);
+  }
+}
+
+void CWeView::OnUpdateMakeDefault(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_selection.GetCount() == 1 && !m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CWxOleObj)));
+}
+
+// --- Print preview and text ranges ----------------------------------------------------------
+
+void CWeView::OnLabelPreview() {
+  CWxDoc* pDoc = GetDocument();
+  // An object active in place is closed first.
+  if (pDoc != NULL && pDoc->GetInPlaceActiveItem(this) != NULL) SendMessage(WM_COMMAND, ID_VIEW_CANCEL_EDIT, 0);
+  OnFilePrintPreview();
+}
+
+void CWeView::OnUpdateNumberRange(CCmdUI* pCmdUI) {
+  CWxObj* pEdit = GetEditObject();
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  int nState = pEdit != NULL ? pEdit->QueryInfo(13, 0, NULL) : 0;
+  pCmdUI->SetCheck(nState == 2 ? 1 : 0);
+  pCmdUI->Enable(nState != 0 && pSheet != NULL && (pSheet->GetMediaFlags() & 0x40) != 0);
+}
+
+void CWeView::OnNumberRange() {
+  CWxDoc* pDoc = GetDocument();
+  CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, GetEditObject());
+  if (pDoc == NULL || pText == NULL || pText->QueryInfo(13, 0, NULL) == 0) return;
+  pDoc->RecordUndo(pText, UNDO_CHANGED_STYLE, UNDO_STEP_TEXT_EDIT);
+  pText->Invalidate(this);
+  pText->ToggleNumberRange();
+  pText->Invalidate(this);
+  pDoc->SetModifiedFlag();
+}
+
+// --- Layout-parts files ---------------------------------------------------------------
+
+void CWeView::AddLoadedObjects(CWxObjList& loaded, int dx, int dy) {
+  CWxDoc* pDoc = GetDocument();
+  int nStep = UNDO_STEP_INSERT;
+  for (POSITION pos = loaded.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = loaded.GetNextObj(pos);
+    pObj->Offset(dx, dy);
+    pDoc->BeginUndoGroup(&nStep);
+    pDoc->AddObject(pObj, FALSE);
+    m_selection.AddTail(pObj);
+  }
+  pDoc->ApplyMergeDisplay(IsMergeDisplayOn(), FALSE);
+}
+
+BOOL CWeView::InsertLayoutFile(LPCTSTR lpszPath, const POINT* pClientPoint) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return FALSE;
+  OnUpdate(NULL, VIEWHINT_DESELECT, NULL);
+  m_selection.RemoveAll();
+  if (lpszPath == NULL || *lpszPath == 0 || ::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES) {
+    CString strTitle = lpszPath != NULL ? ::PathFindFileNameA(lpszPath) : "";
+    CString strMsg;
+    AfxFormatString1(strMsg, IDP_PARTS_FILE_MISSING, strTitle);
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  CWxObjList loaded;
+  CFile file;
+  if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    ar.m_pDocument = pDoc;
+    try {
+      pDoc->SerializeObjectsToArchive(ar, &loaded, NULL);
+      ar.Close();
+    } catch (CException*) {
+      ar.Abort();
+      throw;
+    }
+  } catch (CException* e) {
+    // A damaged or newer file inserts nothing, without a message.
+    e->Delete();
+    return FALSE;
+  }
+  file.Close();
+  if (loaded.IsEmpty()) return FALSE;
+
+  RECT rcBounds;
+  GetObjectsBoundingRect(&rcBounds, &loaded);
+  POINT ptTo;
+  int dx, dy;
+  if (pClientPoint != NULL) {
+    ptTo = *pClientPoint;
+    ClientToLayout(&ptTo);
+    dx = ptTo.x - (rcBounds.left + rcBounds.right) / 2;
+    dy = ptTo.y - (rcBounds.top + rcBounds.bottom) / 2;
+  } else {
+    RECT rcNew;
+    GetNewObjectRect(&rcNew, ID_INSERT_TEXT);
+    dx = rcNew.left - rcBounds.left;
+    dy = rcNew.top - rcBounds.top;
+  }
+  AddLoadedObjects(loaded, dx, dy);
+  ::OffsetRect(&rcBounds, dx, dy);
+  EnsureVisible(&rcBounds);
+  pDoc->UpdateAllViews(NULL, VIEWHINT_LIST, &m_selection);
+  ChooseSelectTool();
+  pDoc->SetModifiedFlag();
+  return TRUE;
+}

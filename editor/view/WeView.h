@@ -1,8 +1,33 @@
-// The label view the document template creates for every label window; the
-// label-editing commands and drag and drop come with its own work.
+// The label view the document template creates for every label window: the
+// label-editing commands (inserting, arranging the selection, the clipboard)
+// and the view's role as a drop target. The commands are split by topic:
+// WeView.cpp (command table, insertion, layout-parts files), WeViewArrange.cpp
+// (group, order, rotate, align, distribute, size), WeViewClipboard.cpp (copy,
+// cut, clear, paste), WeViewDrop.cpp (drag and drop, dropped files) and
+// WeViewOle.cpp (embedded OLE objects, paste special).
 #pragma once
 
 #include "editor/view/WxView.h"
+
+// Messages the main window and the object dock send to insert an object.
+enum {
+  WM_WX_INSERT_OBJECT = 0x46E,      // wParam insert command, lParam packed client point or 0
+  WM_WX_INSERT_OLE_OBJECT = 0x46F,  // wParam CLSID*, lParam packed client point or -1
+};
+
+// Undo step ids of the label view's commands.
+enum {
+  UNDO_STEP_INSERT = 1200,
+  UNDO_STEP_ALIGN = 1202,
+  UNDO_STEP_TEXT_EDIT = 1205,
+  UNDO_STEP_DELETE = 1207,
+  UNDO_STEP_GROUP = 1209,
+  UNDO_STEP_ORDER = 1211,
+  UNDO_STEP_ROTATE = 1212,
+  UNDO_STEP_RESIZE = 1213,
+  UNDO_STEP_UNGROUP = 1214,
+  UNDO_STEP_PLACEHOLDER = 1218,
+};
 
 class CWeView : public CWxView {
   DECLARE_DYNCREATE(CWeView)
@@ -10,6 +35,116 @@ class CWeView : public CWxView {
   CWeView();
   virtual ~CWeView();
 
+  // --- Drop target ----------------------------------------------------------
+  virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+
+  virtual BOOL SelectionCanRotate();
+
+  // --- Insertion (WeView.cpp) -----------------------------------------------------
+  BOOL InsertCommand(UINT nID);
+  BOOL InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog);
+  // Inserts the objects of a layout-parts file, centred on the client
+  // point when one is given, else with their top-left at the new-object
+  // position. FALSE (and message 61858 for a missing file) when nothing was
+  // inserted.
+  BOOL InsertLayoutFile(LPCTSTR lpszPath, const POINT* pClientPoint);
+  // Cell mode: one table selected whose cells are selected (handle mode 2).
+  BOOL IsCellMode();
+
+  // --- Clipboard (WeViewClipboard.cpp) ----------------------------------------------
+  CLIPFORMAT GetPasteFormat(COleDataObject* pData);
+  // Pastes the data in the format; the drop point is in client pixels.
+  // TRUE when something was pasted.
+  BOOL PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDropPoint, BOOL bRegister);
+  // Text goes to the text being edited, else to a text placeholder (under
+  // the drop point, or chosen by the layout style), else into a new text.
+  BOOL PasteText(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDropPoint, CWxObjList* pOldSelection);
+  // A picture goes to the objects that take it (the old selection first,
+  // then the page; only those under the drop point when one is given), else
+  // into a new picture object.
+  BOOL PasteImage(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDropPoint, CWxObjList* pOldSelection,
+                  LPCSTR pszImageUrl = NULL);
+  // The placeholder of the kind (query 23: 1 text, 2 picture, 4 objects of
+  // its own class): with a drop point the topmost placeholder under it when
+  // it is of that kind, else the first of the list, then of the page.
+  CWxObj* FindPlaceholder(int nKind, const POINT* pDropPoint, CWxObjList* pList);
+  BOOL PasteCsvAsTable(COleDataObject* pData, CLIPFORMAT cf);
+  // Embeds an OLE object made from the data at the client point (or the
+  // new-object position); message 102 when none can be made.
+  BOOL PasteOleObject(COleDataObject* pData, const POINT* pClientPoint);
+  // The class of an OLE object never pasted (the database grid's control);
+  // the database views set it, CLSID_NULL refuses none.
+  static CLSID s_clsidRefusedPaste;
+  // Caches a bitmap of the selection (CF_BITMAP) on the source.
+  void AddSelectionBitmap(COleDataSource* pSource);
+
+  // --- Dropped files (WeViewDrop.cpp) ------------------------------------------------------
+  // Inserts the files of a DROPFILES block of nSize bytes at the client
+  // point (or the new-object position); TRUE when any file was used.
+  BOOL DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pClientPoint, BOOL bRegister);
+  // Loads the picture file into the picture placeholder under the client
+  // point, else into a new picture object at the layout position; undo
+  // actions go into the step *pnStepId begins (0 once begun).
+  BOOL InsertImageFile(LPCTSTR lpszPath, const POINT& ptLayout, int* pnStepId, const POINT* pClientPoint = NULL);
+
+  // --- Arranging (WeViewArrange.cpp), also called by the tests ----------------------------
+  // The rectangle align and distribute refer to; FALSE when it is empty.
+  BOOL GetAlignReference(RECT* pRect);
+
  protected:
+  void ChooseSelectTool();
+  // Adds the loaded objects offset by (dx, dy) on top of the page in one
+  // insert step and selects them.
+  void AddLoadedObjects(CWxObjList& loaded, int dx, int dy);
+
+  // Command table (WeView.cpp).
+  afx_msg void OnInsert(UINT nID);
+  afx_msg void OnMakeDefault();
+  afx_msg void OnUpdateMakeDefault(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnInsertObjectMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnUpdateInsert(CCmdUI* pCmdUI);
+  afx_msg void OnLabelPreview();
+  afx_msg void OnNumberRange();
+  afx_msg void OnUpdateNumberRange(CCmdUI* pCmdUI);
+
+  // Embedded OLE objects (WeViewOle.cpp).
+  afx_msg void OnInsertOleObject();
+  afx_msg LRESULT OnInsertOleObjectMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnEditPasteSpecial();
+
+  // Arranging (WeViewArrange.cpp).
+  afx_msg void OnGroup();
+  afx_msg void OnUpdateGroup(CCmdUI* pCmdUI);
+  afx_msg void OnUngroup();
+  afx_msg void OnUpdateUngroup(CCmdUI* pCmdUI);
+  afx_msg void OnOrder(UINT nID);
+  afx_msg void OnUpdateOrder(CCmdUI* pCmdUI);
+  afx_msg void OnSetAngle(UINT nID);
+  afx_msg void OnUpdateSetAngle(CCmdUI* pCmdUI);
+  afx_msg void OnRotateStep(UINT nID);
+  afx_msg void OnUpdateRotateStep(CCmdUI* pCmdUI);
+  afx_msg void OnToggleAlignMode();
+  afx_msg void OnUpdateToggleAlignMode(CCmdUI* pCmdUI);
+  afx_msg void OnAlign(UINT nID);
+  afx_msg void OnUpdateAlign(CCmdUI* pCmdUI);
+  afx_msg void OnDistribute(UINT nID);
+  afx_msg void OnUpdateDistribute(CCmdUI* pCmdUI);
+  afx_msg void OnSizeStep(UINT nID);
+  // 33351 fills the printable area, 33352 fits the selection into it
+  // keeping its proportions.
+  void FillPrintableArea(BOOL bKeepAspect);
+
+  // Clipboard (WeViewClipboard.cpp).
+  afx_msg void OnEditCopy();
+  afx_msg void OnEditCut();
+  afx_msg void OnEditClear();
+  afx_msg void OnEditPaste();
+  afx_msg void OnUpdateEditSelection(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  BOOL CopyToClipboard();
+  BOOL PasteLayoutObjects(COleDataObject* pData, const RECT& rcOld);
   DECLARE_MESSAGE_MAP()
 };

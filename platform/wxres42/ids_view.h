@@ -81,3 +81,64 @@
 #define IDC_STYLE_FILES 3151
 // The list window's copy command in its context menu.
 #define IDS_LISTWND_COPY 1333
+
+// Commands of the label view: inserting objects (33101-33116; 33120 a text
+// without dialog, 33121 a new text to type into), arranging the selection.
+#define ID_INSERT_FIRST 33101
+#define ID_INSERT_BARCODE 33102
+#define ID_INSERT_FIELDS 33106
+#define ID_INSERT_PICTURE 33109
+#define ID_INSERT_TEXT 33113
+#define ID_INSERT_TABLE 33114
+#define ID_INSERT_ADDRESS 33115
+#define ID_INSERT_LAST 33116
+#define ID_INSERT_TEXT_DIRECT 33120
+#define ID_GROUP 33301
+#define ID_UNGROUP 33302
+#define ID_ORDER_BACKWARD 33310
+#define ID_ORDER_FORWARD 33311
+#define ID_ORDER_TO_BACK 33312
+#define ID_ORDER_TO_FRONT 33313
+#define ID_ANGLE_0 33320
+#define ID_ROTATE_LEFT 33321
+#define ID_ROTATE_RIGHT 33322
+#define ID_ANGLE_180 33323
+#define ID_ANGLE_270 33324
+#define ID_ANGLE_90 33325
+#define ID_ALIGN_MODE 33330
+#define ID_ALIGN_LEFT 33331
+#define ID_ALIGN_CENTER 33332
+#define ID_ALIGN_RIGHT 33333
+#define ID_ALIGN_TOP 33334
+#define ID_ALIGN_MIDDLE 33335
+#define ID_ALIGN_BOTTOM 33336
+#define ID_DISTRIBUTE_HORZ 33337
+#define ID_DISTRIBUTE_VERT 33338
+#define ID_SIZE_ENLARGE 33350
+#define ID_SIZE_FILL 33351
+#define ID_SIZE_FIT 33352
+#define ID_SIZE_REDUCE 33353
+// The table's own clipboard commands in cell mode.
+#define ID_CELL_CUT 36020
+#define ID_CELL_COPY 36021
+#define ID_CELL_PASTE 36022
+#define ID_CELL_CLEAR 36023
+// Messages of the label view's insert and paste paths.
+#define IDP_OLE_INSERT_FAILED 102
+#define IDP_PARTS_FILE_MISSING 61858
+// Names in the paste-special list.
+#define IDS_PASTE_HTML 1405
+#define IDS_PASTE_LAYOUT 1406
+#define IDS_PASTE_CSV 1407
+#define IDS_PASTE_NATIVE_TEXT 1410
+#define IDS_PASTE_FILES 1414
+#define IDS_PASTE_PICTURE 61583
+#define IDS_PASTE_TEXT 61591
+#define ID_OLE_INSERT_NEW 57856
+// Cursors of the select tool: copying objects (Ctrl held) and dropping into
+// a table cell.
+#define IDC_WX_COPYOBJ 253
+#define IDC_WX_CELLDROP 270
+// The label view's print preview and the numbering range of the edited text.
+#define ID_LABEL_PREVIEW 32820
+#define ID_TEXT_NUMBER_RANGE 32921
