@@ -99,18 +99,25 @@ void CDrawTool::FinishNewObject(CWxView* pView, const CPoint& point) {
   CEditTool::OnLButtonUp(pView, 0, point);
 }
 
-// --- Rectangles, ellipses and frames ------------------------------------------------
-
-void CShapeTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) {
+BOOL CDrawTool::BeginNewObject(CWxView* pView, UINT nFlags, const CPoint& point, RECT* pRect) {
   CWxDoc* pDoc = pView->GetDocument();
   POINT pt;
   ToLayoutPoint(pView, point, &pt, NULL);
   BeginDrag(pView, nFlags, point, pt);
   if (pDoc == NULL || pDoc->GetCurrentPage() == NULL) {
     pView->SelectObject(NULL, FALSE);
-    return;
+    return FALSE;
   }
-  RECT rc = {pt.x, pt.y, pt.x, pt.y};
+  ::SetRect(pRect, pt.x, pt.y, pt.x, pt.y);
+  return TRUE;
+}
+
+// --- Rectangles, ellipses and frames ------------------------------------------------
+
+void CShapeTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) {
+  CWxDoc* pDoc = pView->GetDocument();
+  RECT rc;
+  if (!BeginNewObject(pView, nFlags, point, &rc)) return;
   CWxObj* pObj;
   if (m_nShapeKind < 0) {
     pObj = new CFrameObj(rc);
@@ -165,19 +172,14 @@ void CShapeTool::OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& poin
 
 void CLineTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) {
   CWxDoc* pDoc = pView->GetDocument();
-  POINT pt;
-  ToLayoutPoint(pView, point, &pt, NULL);
-  BeginDrag(pView, nFlags, point, pt);
-  if (pDoc == NULL || pDoc->GetCurrentPage() == NULL) {
-    pView->SelectObject(NULL, FALSE);
-    return;
-  }
-  RECT rc = {pt.x, pt.y, pt.x, pt.y};
+  RECT rc;
+  if (!BeginNewObject(pView, nFlags, point, &rc)) return;
   CPolyObj* pLine = new CPolyObj(rc);
   pLine->m_nPolyKind = WXPOLY_LINE;
   pDoc->AddObject(pLine, TRUE);
   pView->m_bHideHandles = 1;
   pView->SelectObject(pLine, FALSE);
+  POINT pt = {rc.left, rc.top};
   pLine->AddPoint(pt, pView, FALSE);
   POINT ptNext = {pt.x + 1, pt.y};
   pLine->AddPoint(ptNext, pView, FALSE);

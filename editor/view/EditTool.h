@@ -197,6 +197,9 @@ class CDrawTool : public CEditTool {
   // After an object is made: back to the selection tool unless the tool is
   // sticky or the freehand tool.
   static void ReturnToSelectTool();
+  // The press that starts a new object: the drag begins at the point and
+  // the rectangle is that point; FALSE (nothing selected) without a page.
+  static BOOL BeginNewObject(CWxView* pView, UINT nFlags, const CPoint& point, RECT* pRect);
   // Button-up of the shape and line tools: a click removes the new object.
   void FinishNewObject(CWxView* pView, const CPoint& point);
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/clipboard/CsvFile.h"
+#include "editor/ui/tests/FileTestSupport.h"
 #include "platform/framework/include/afxmsgbox.h"
 #include "platform/framework/include/afxole.h"
 
@@ -21,25 +22,6 @@ Cells ReadCells(const char* pszText, int* pnColumns = NULL, int* pnRows = NULL) 
   Cells cells;
   for (int i = 0; i < csv.m_arrCells.GetSize(); ++i) cells.push_back((LPCSTR)csv.m_arrCells[i]);
   return cells;
-}
-
-// The file beside the test program.
-std::string BesideProgram(const char* pszName) {
-  char szPath[MAX_PATH];
-  DWORD n = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-  std::string path(szPath, n);
-  return path.substr(0, path.rfind('\\') + 1) + pszName;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string data;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == NULL) return data;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  fclose(f);
-  return data;
 }
 
 int CountingHook(LPCTSTR, UINT, UINT, void* pCtx) {
