@@ -9,6 +9,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/image/ImageObj.h"
+#include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/WxView.h"
@@ -504,6 +505,8 @@ void CSelectionTool::OnDragEnd(CWxView* pView, UINT nFlags, const CPoint& point)
         pObj->Invalidate(pView);
         pObj->MoveHandleTo(s_rec.nHandle, P.x, P.y, pView->m_nHandleMode);
         pObj->Invalidate(pView);
+        // A resized text shows its new size in the text panel.
+        if (CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, pObj)) pText->PublishFormat();
       }
       break;
     }
