@@ -128,6 +128,8 @@ void CWeView::OnEditClear() {
   }
   m_selection.RemoveAll();
   pDoc->SetModifiedFlag();
+  // A polygon being drawn is gone with the selection.
+  CEditTool::s_rec.pPolyline = NULL;
 }
 
 void CWeView::OnEditPaste() {
@@ -204,6 +206,8 @@ BOOL CWeView::PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDrop
   if (bPasted) {
     pDoc->SetModifiedFlag();
     pDoc->UpdateAllViews(NULL, VIEWHINT_LIST, &m_selection);
+    // The automation import files what it pasted in the contents library.
+    if (bRegister) pDoc->RegisterInLibrary(&m_selection, FALSE);
   }
   return bPasted;
 }

@@ -156,7 +156,7 @@ BOOL CWeView::OnDrop(COleDataObject* pDataObject, DROPEFFECT /*dropEffect*/, CPo
 
 // --- Dropped files ---------------------------------------------------------------------------
 
-BOOL CWeView::DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pClientPoint, BOOL /*bRegister*/) {
+BOOL CWeView::DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pClientPoint, BOOL bRegister) {
   CWxDoc* pDoc = GetDocument();
   if (pDoc == NULL) return FALSE;
   CStringArray names;
@@ -178,21 +178,26 @@ BOOL CWeView::DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pCli
   BOOL bUsed = FALSE;
   for (INT_PTR i = 0; i < names.GetSize(); i++) {
     const CString& strPath = names[i];
+    BOOL bThisUsed = FALSE;
     if (GetImageKindFromExtension(strPath) >= 0) {
-      if (InsertImageFile(strPath, pt, &nStep, pClientPoint)) bUsed = TRUE;
+      bThisUsed = InsertImageFile(strPath, pt, &nStep, pClientPoint);
       pt.x += 30;
       pt.y += 30;
     } else if (ExtensionIs(strPath, kLabelExts)) {
       CWinApp* pApp = AfxGetApp();
-      if (pApp != NULL && pApp->OpenDocumentFile(strPath) != NULL) bUsed = TRUE;
+      bThisUsed = pApp != NULL && pApp->OpenDocumentFile(strPath) != NULL;
     } else if (ExtensionIs(strPath, kPartsExts)) {
-      if (InsertLayoutFile(strPath, pClientPoint)) bUsed = TRUE;
+      bThisUsed = InsertLayoutFile(strPath, pClientPoint);
     } else if (ExtensionIs(strPath, kPageExts)) {
       // Web pages and text files come with the HTML conversion.
     } else {
       CString strMsg;
       AfxFormatString1(strMsg, IDS_PICTURE_LOAD_FAILED, ::PathFindFileNameA(strPath));
       AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (bThisUsed) {
+      bUsed = TRUE;
+      if (bRegister) pDoc->RegisterPathInLibrary(strPath);
     }
   }
   if (bUsed) pDoc->UpdateAllViews(NULL, VIEWHINT_LIST, &m_selection);
