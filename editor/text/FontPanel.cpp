@@ -22,7 +22,8 @@ INT_PTR RunSheetModal(CWxPropertySheet& sheet, CFontDlg&) { return sheet.DoModal
 CFontPanel::PFN_RUN_FONT_SHEET s_pfnRunSheet = RunSheetModal;
 
 int ProfileInt(LPCTSTR lpszSection, LPCTSTR lpszKey, int nDefault) {
-  return (int)AfxGetApp()->GetProfileInt(lpszSection, lpszKey, nDefault);
+  CWinApp* pApp = AfxGetApp();
+  return pApp != NULL ? (int)pApp->GetProfileInt(lpszSection, lpszKey, nDefault) : nDefault;
 }
 
 CString LoadText(UINT nID) {
@@ -94,10 +95,13 @@ void CFontPanel::EnumInstalledFonts() {
 void CFontPanel::ReadFontSection(LPCTSTR lpszSection, FONT_FORMAT& ff, BOOL bMultiByte) {
   CWinApp* pApp = AfxGetApp();
   ff.Reset();
-  CString strFace =
-      pApp->GetProfileString(lpszSection, "FontName", LoadText(bMultiByte ? IDS_FONT_DEFAULT_MB : IDS_FONT_DEFAULT_SB));
-  CString strStyle = pApp->GetProfileString(lpszSection, "FontStyle",
-                                            LoadText(bMultiByte ? IDS_FONTSTYLE_DEFAULT_MB : IDS_FONTSTYLE_DEFAULT_SB));
+  // Without an application (and so without a profile) the defaults hold.
+  CString strFace = LoadText(bMultiByte ? IDS_FONT_DEFAULT_MB : IDS_FONT_DEFAULT_SB);
+  CString strStyle = LoadText(bMultiByte ? IDS_FONTSTYLE_DEFAULT_MB : IDS_FONTSTYLE_DEFAULT_SB);
+  if (pApp != NULL) {
+    strFace = pApp->GetProfileString(lpszSection, "FontName", strFace);
+    strStyle = pApp->GetProfileString(lpszSection, "FontStyle", strStyle);
+  }
   lstrcpynA(ff.lf.lfFaceName, strFace, LF_FACESIZE);
   lstrcpynA(ff.szStyle, strStyle, sizeof(ff.szStyle));
   ff.lf.lfCharSet = (BYTE)ProfileInt(lpszSection, "CharSet", bMultiByte ? m_nDefaultCharSet : DEFAULT_CHARSET);
@@ -122,6 +126,7 @@ void CFontPanel::ReadFontSection(LPCTSTR lpszSection, FONT_FORMAT& ff, BOOL bMul
 
 void CFontPanel::WriteFontSection(LPCTSTR lpszSection, const FONT_FORMAT& ff, BOOL bEffectAsIndex) {
   CWinApp* pApp = AfxGetApp();
+  if (pApp == NULL) return;
   pApp->WriteProfileString(lpszSection, "FontName", ff.lf.lfFaceName);
   pApp->WriteProfileString(lpszSection, "FontStyle", ff.szStyle);
   pApp->WriteProfileInt(lpszSection, "CharSet", ff.lf.lfCharSet);

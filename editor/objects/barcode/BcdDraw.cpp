@@ -14,6 +14,7 @@
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
 #include "editor/printing/PrinterInfo.h"
+#include "editor/text/FontPanel.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -583,12 +584,13 @@ void CBcdObj::DrawModules(CDC* pDC, const DrawGeometry& gIn, int nProtocol) {
 
 void CBcdObj::DrawMessage(CDC* pDC, const RECT& rcIn, const CString& strText, double sy, double sx) {
   HDC hdc = pDC->m_hDC;
-  LOGFONTA lf;
-  memset(&lf, 0, sizeof(lf));
+  // The font panel's default character format, 16 units high.
+  FONT_FORMAT ff;
+  GetFontPanel()->GetFontFormat(ff);
+  LOGFONTA lf = ff.lf;
   lf.lfHeight = (int)(16 * sy);
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfWeight = FW_NORMAL;
-  strcpy(lf.lfFaceName, "Arial");
+  lf.lfWidth = 0;
+  lf.lfEscapement = lf.lfOrientation = 0;
   HFONT hFont = ::CreateFontIndirectA(&lf);
   HGDIOBJ hOld = ::SelectObject(hdc, hFont);
   if (pDC->IsPrinting() && sx != sy) {

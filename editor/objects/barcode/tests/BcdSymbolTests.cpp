@@ -23,6 +23,8 @@
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/FontPanel.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 #include "platform/common/ProcAddress.h"
 
 namespace {
@@ -548,6 +550,59 @@ TEST_F(BcdSymbolTest, BoundBarcodeShowsItsFieldTextUnlessAskedForTheSymbol) {
   p->Draw(symbol->DC(), 0x20020 | WXDRAW_BOUNDSYMBOL);
   EXPECT_EQ(nSymbolInk, symbol->CountBlack());
   p->m_pField = NULL;
+}
+
+// Caption alignment 3 spreads the characters over the symbol's width; a
+// single character is centred as with the plain alignment.
+TEST_F(BcdSymbolTest, SpreadCaptionCentresOneCharacter) {
+  UsePrinter(300);
+  auto bits = [&](const char* pszData, int nAlign) {
+    std::unique_ptr<CBcdObj> p = Make(7, pszData, nullptr);
+    p->m_settings.m_nAlign = nAlign;
+    std::unique_ptr<CDotBitmap> b = Print(*p, 300);
+    std::vector<bool> v;
+    for (int y = 0; y < b->m_nHeight; ++y)
+      for (int x = 0; x < b->m_nWidth; ++x) v.push_back(b->Black(x, y));
+    return v;
+  };
+  EXPECT_EQ(bits("A", 0), bits("A", 3));
+  EXPECT_NE(bits("AB12", 0), bits("AB12", 3));
+}
+
+// Messages are written in the font panel's default face, 16 units high.
+TEST_F(BcdSymbolTest, MessagesUseTheDefaultTextFace) {
+  std::unique_ptr<CBcdObj> p = Make(7, "VALUE");
+  CFontPanel* pPanel = GetFontPanel();
+  FONT_FORMAT old;
+  pPanel->GetFontFormat(old);
+  const RECT rc = {0, 0, 200, 40};
+  auto draw = [&](const char* pszFace, bool bThroughObject) {
+    std::unique_ptr<CPixelCanvas> c(new CPixelCanvas(200, 40));
+    if (bThroughObject) {
+      FONT_FORMAT ff = old;
+      strcpy(ff.lf.lfFaceName, pszFace);
+      pPanel->SetDefaultFormat(ff);
+      p->DrawMessage(c->DC(), rc, "Merge 12", 1.0, 1.0);
+    } else {
+      LOGFONTA lf = old.lf;
+      strcpy(lf.lfFaceName, pszFace);
+      lf.lfHeight = 16;
+      lf.lfWidth = lf.lfEscapement = lf.lfOrientation = 0;
+      HFONT hFont = ::CreateFontIndirectA(&lf);
+      HGDIOBJ hOld = ::SelectObject(c->DC()->m_hDC, hFont);
+      ::SetBkMode(c->DC()->m_hDC, TRANSPARENT);
+      RECT r = rc;
+      ::DrawTextA(c->DC()->m_hDC, "Merge 12", 8, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      ::SelectObject(c->DC()->m_hDC, hOld);
+      ::DeleteObject(hFont);
+    }
+    ::GdiFlush();
+    return std::vector<DWORD>(c->Bits(), c->Bits() + 200 * 40);
+  };
+  std::vector<DWORD> serif = draw("Liberation Serif", true);
+  EXPECT_EQ(draw("Liberation Serif", false), serif);
+  EXPECT_NE(draw("Liberation Sans", false), serif);
+  pPanel->SetDefaultFormat(old);
 }
 
 // ---- Sizing ----

@@ -10,6 +10,7 @@ Usage: check_bcd_symbols.py SYMBOL_FOLDER ENGINE_TEST_SCRIPT ENCODER_TEST_SCRIPT
 import configparser
 import importlib.util
 import os
+import subprocess
 import sys
 import tempfile
 
@@ -38,6 +39,36 @@ def as_png(path, tmp, strip=False):
         img = img.crop((0, top, w, min(int(h * 0.65), top + 150)))
     img.save(out)
     return out
+
+
+def joined_sequence(path, kind, count, expected):
+    """None when the joined symbols carry structured-append headers for
+    parts 1..count, else what was found. zbar joins QR parts into one
+    result only through their headers (index, count and parity of the whole
+    data); dmtxread -c shows each Data Matrix part's codewords, where 233
+    is followed by the sequence byte: (position - 1) * 16 + (17 - count)."""
+    if kind == 'qr':
+        out = subprocess.run(['zbarimg', '--raw', '-q', path], capture_output=True).stdout
+        lines = [l for l in out.split(b'\n') if l]
+        return None if lines == [expected] else ('zbar', lines[:3])
+    if kind == 'datamatrix':
+        out = subprocess.run(['dmtxread', '-c', '-N', str(count), path], capture_output=True,
+                             timeout=300).stdout.decode('ascii', 'replace').split()
+        # Each symbol's codewords: data ("d:"), then error correction ("e:").
+        symbols, prev = [], 'e'
+        for w in out:
+            if w.startswith('d:'):
+                if prev == 'e':
+                    symbols.append([])
+                symbols[-1].append(int(w[2:]))
+            prev = w[:1]
+        seq = [d[1] for d in symbols if len(d) > 1 and d[0] == 233]
+        if len(seq) != len(symbols):
+            return ('dmtx', [d[:2] for d in symbols])
+        positions = sorted((b >> 4) + 1 for b in seq)
+        ok = positions == list(range(1, count + 1)) and all(b & 15 == 17 - count for b in seq)
+        return None if ok else ('dmtx', seq)
+    return None
 
 
 def split_columns(img, min_gap=18, pad=40):
@@ -123,6 +154,10 @@ def main():
                     want_count = int(name.rsplit('_', 1)[1].split('.')[0])
                     ok = got == expected and len(parts) == want_count and all(parts)
                     got = (len(parts), got)
+                    # The structured-append headers, read by a second reader.
+                    sequence = joined_sequence(path, kind, want_count, expected)
+                    if sequence is not None:
+                        ok, got = False, sequence
                 else:
                     got, ok = None, False
                 if not ok:
