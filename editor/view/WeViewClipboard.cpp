@@ -177,6 +177,8 @@ BOOL CWeView::PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDrop
     if (bPasted) ChooseSelectTool();
   } else if (cf == f.cfCsv) {
     bPasted = PasteCsvAsTable(pData, cf);
+    // Without a table to take the cells the same data is pasted as text.
+    if (!bPasted && pData->IsDataAvailable(CF_TEXT)) bPasted = PasteText(pData, CF_TEXT, pDropPoint, &oldSelection);
     if (bPasted) ChooseSelectTool();
   } else if (cf == CF_HDROP || cf == f.cfContentsExport) {
     CFrameWnd* pFrame = GetParentFrame();

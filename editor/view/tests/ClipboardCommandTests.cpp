@@ -446,6 +446,21 @@ TEST_F(ClipboardCommands, PlaceholdersTakePastedTextAndPictures) {
   pSource->ExternalRelease();
 }
 
+// Comma-separated data offered with its plain text (as spreadsheets do)
+// pastes as a text while no table takes the cells.
+TEST_F(ClipboardCommands, CsvWithoutATablePastesItsText) {
+  const PASTE_FORMATS& f = GetPasteFormats();
+  COleDataSource* pSource = OfferBytes(NULL, f.cfCsv, "a,b\r\n");
+  OfferBytes(pSource, CF_TEXT, "a\tb\r\n");
+  COleDataObject data;
+  data.Attach(pSource->GetDataObject(), FALSE);
+  EXPECT_EQ(f.cfCsv, m_pView->GetPasteFormat(&data));
+  EXPECT_TRUE(m_pView->PasteData(&data, f.cfCsv, NULL, FALSE));
+  EXPECT_EQ(1, Count());
+  data.Release();
+  pSource->ExternalRelease();
+}
+
 // The resource library carries the messages, names and cursors of these
 // paths.
 TEST_F(ClipboardCommands, ResourcesOfTheClipboardPaths) {
