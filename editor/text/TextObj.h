@@ -13,6 +13,9 @@
 #include "editor/text/WxString.h"
 
 class CSelectText;
+class CTextDlg;
+class CFontDlg;
+class CWxPropertySheet;
 
 // The five option words of a text object (copied whole between object,
 // panel and status record).
@@ -131,6 +134,8 @@ class CTextObj : public CFontObj {
   BOOL Intersects(const RECT& rect) override;
   BOOL MoveHandleTo(int nHandle, int x, int y, int nMode) override;
   void GetTypeName(CString& strName) override;
+  // The text panel (its font part the default fonts of new texts).
+  CWxPanel* GetPanel() override;
   DWORD GetAttributeCaps(DWORD dwMask) override;
   BOOL CopyAttributes(const CWxObj* pSource, DWORD dwMask) override;
   BOOL SetAttributes(DWORD dwMask, LPARAM lValue = 0, CWxPanel* pPanel = NULL) override;
@@ -192,6 +197,44 @@ class CTextObj : public CFontObj {
   // Moves the caret by a key (arrows by the writing angle, Home, End);
   // answers the new caret.
   int MoveCaret(CDC* pDC, UINT nKey, BOOL bShift, BOOL bCtrl);
+  // Selects max(a, 0)..min(b, count) with the caret at its end (the old
+  // highlight removed and the new one drawn on pDC when given) and takes
+  // the caret's format.
+  void SelectRange(CDC* pDC, int a, int b);
+  // Moves the selection end and the caret to the character at the point.
+  void ExtendSelectionTo(CDC* pDC, POINT pt);
+  // The format before the caret becomes current (with bPublish also the
+  // font panel's default); format and status go to the main window.
+  void PickUpCaretFormat(BOOL bPublish);
+  // An empty text (kind 0, or a frame following its text) placed into the
+  // sheet's printable area; TRUE when done.
+  BOOL FitEmptyToSheet(CWxDoc* pDoc);
+
+  // ---- Property sheet ----
+  // The layout values between the object and the text page (bToObject:
+  // the page's values are taken, laid out and published).
+  void ExchangeTextPage(CTextDlg* pPage, BOOL bToObject);
+  // Runs the text and font pages; answers the mask that changed (0x200
+  // text, 0x100 fonts), 0 when cancelled.
+  DWORD RunPropertySheet(int nCommand, BOOL* pChanged);
+  // Runs the sheet modally; the view layer or a test may replace it.
+  typedef INT_PTR (*PFN_RUN_TEXT_SHEET)(CWxPropertySheet& sheet, CTextDlg* pTextPage, CFontDlg* pFontPage);
+  static PFN_RUN_TEXT_SHEET SetTextSheetRunner(PFN_RUN_TEXT_SHEET pfn);
+
+  // ---- Inline boxes and symbols ----
+  // Boxes in the selection give their characters back; otherwise the
+  // selected characters become one inline text box at the caret. TRUE when
+  // a box was made.
+  BOOL ToggleInlineBox();
+  // The settings of an inline text box: no fitting, frame following the
+  // text, centred, kind 3, no pen and no brush.
+  void PresetInlineBox();
+  // Every piece upright (no vertical face) or not, to be measured again.
+  void SetPiecesUpright(BOOL bOn);
+  // A symbol's character (code in face lpszFace of the symbol set) goes in
+  // at the caret; the current format stays, its size taken from the
+  // character before the caret. Answers 0.
+  int DropSymbol(LPCTSTR lpszFace, WORD nCode);
   // Mask 0x100 fonts (detail bits of a CFontStatus source), 0x200 pitch,
   // 8 background colour; the selection while editing, else everything.
   void ApplyAttributesToRange(DWORD dwMask, DWORD dwDetail, CObject* pSource);

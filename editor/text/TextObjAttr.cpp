@@ -36,6 +36,8 @@ void CTextObj::ApplyDirectionToPieces() {
   for (POSITION pos = m_Pieces.GetHeadPosition(); pos;) PreparePiece((CWxString*)m_Pieces.GetNext(pos));
 }
 
+CWxPanel* CTextObj::GetPanel() { return GetTextPanel(); }
+
 BOOL CTextObj::SetAttributes(DWORD dwMask, LPARAM lValue, CWxPanel* pPanel) {
   DWORD d = (DWORD)lValue;
   if (IsShrinkMode() && m_Options.m_bAutoLF) SetCurrentSize(m_nBaseSize);

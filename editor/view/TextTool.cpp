@@ -46,6 +46,10 @@ class CTextImeBinding {
         (LONG(WINAPI*)(HIMC, DWORD, LPVOID, DWORD))::GetProcAddress(m_hLib, "ImmGetCompositionStringW");
     m_binding.pfnGetOpenStatus = (BOOL(WINAPI*)(HIMC))::GetProcAddress(m_hLib, "ImmGetOpenStatus");
     m_binding.pfnReleaseContext = (BOOL(WINAPI*)(HWND, HIMC))::GetProcAddress(m_hLib, "ImmReleaseContext");
+    m_binding.pfnSetCompositionFontA =
+        (BOOL(WINAPI*)(HIMC, LPLOGFONTA))::GetProcAddress(m_hLib, "ImmSetCompositionFontA");
+    m_binding.pfnSetCompositionWindow =
+        (BOOL(WINAPI*)(HIMC, LPCOMPOSITIONFORM))::GetProcAddress(m_hLib, "ImmSetCompositionWindow");
   }
   ~CTextImeBinding() {
     if (m_hLib) ::FreeLibrary(m_hLib);
@@ -135,8 +139,48 @@ void CTextTool::UpdateCaret(CWxView* pView) {
   HWND hWnd = pView->GetSafeHwnd();
   ::HideCaret(hWnd);
   ::CreateCaret(hWnd, NULL, cx, cy);
-  ::SetCaretPos(std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y));
+  const POINT ptCaret = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y)};
+  ::SetCaretPos(ptCaret.x, ptCaret.y);
   ::ShowCaret(hWnd);
+  PlaceComposition(pView, pText, &dc, ptCaret, cx, cy);
+}
+
+void CTextTool::PlaceComposition(CWxView* pView, CTextObj* pText, CDC* pDC, POINT ptCaret, int cx, int cy) {
+  CTextImeBinding ime;
+  const TEXT_IME_BINDING& b = ime.m_binding;
+  if (b.pfnGetContext == NULL || b.pfnReleaseContext == NULL) return;
+  HWND hWnd = pView->GetSafeHwnd();
+  HIMC hImc = b.pfnGetContext(hWnd);
+  if (hImc == NULL) return;
+  if (b.pfnSetCompositionFontA != NULL) {
+    FONT_FORMAT mb;
+    pText->GetMultiByteFormat(mb);
+    LOGFONTA lf = mb.lf;
+    if (pText->GetCharCount() == 0 &&
+        (pText->m_pOwner != NULL || pText->IsShrinkMode() || pText->IsShrinkStretch() || pText->m_Options.m_bAutoLF)) {
+      // A fitted empty text has no size of its own yet: the caret's.
+      lf.lfHeight = std::max(cx, cy);
+      lf.lfWidth = 0;
+    } else {
+      POINT sz[2] = {{0, 0}, {mb.lf.lfWidth, mb.lf.lfHeight}};
+      pDC->LPtoDP(sz, 2);
+      lf.lfHeight = sz[1].y - sz[0].y;
+      lf.lfWidth = std::abs(sz[1].x - sz[0].x);
+      if ((lf.lfHeight < 0) != (mb.lf.lfHeight < 0)) lf.lfHeight = -lf.lfHeight;
+    }
+    b.pfnSetCompositionFontA(hImc, &lf);
+  }
+  if (b.pfnSetCompositionWindow != NULL) {
+    COMPOSITIONFORM form;
+    memset(&form, 0, sizeof(form));
+    form.dwStyle = CFS_RECT;
+    ::GetClientRect(hWnd, &form.rcArea);
+    // The composition stays 5 pixels inside the view.
+    form.ptCurrentPos.x = std::max(form.rcArea.left + 5, std::min(ptCaret.x, form.rcArea.right - 5));
+    form.ptCurrentPos.y = std::max(form.rcArea.top + 5, std::min(ptCaret.y, form.rcArea.bottom - 5));
+    b.pfnSetCompositionWindow(hImc, &form);
+  }
+  b.pfnReleaseContext(hWnd, hImc);
 }
 
 void CTextTool::BeginEditObject(CWxView* pView, CWxObj* pObj) {
@@ -262,9 +306,11 @@ void CTextTool::OnKeyDown(CWxView* pView, UINT nKey, UINT nRepeat, UINT nFlags) 
       break;
     }
     default:
-      return;
+      if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || !ToggleStyleKey(pView, pText, nKey)) return;
+      break;
   }
   UpdateCaret(pView);
+  pText->PickUpCaretFormat(FALSE);
 }
 
 void CTextTool::OnKeyUp(CWxView*, UINT, UINT, UINT) {}
@@ -280,42 +326,13 @@ BOOL CTextTool::RemoveIfEmpty(CWxView* pView, CTextObj* pText) {
   return TRUE;
 }
 
-void CTextTool::OnLButtonDown(CWxView* pView, UINT /*nFlags*/, const CPoint& point) {
-  POINT pt;
-  ToLayoutPoint(pView, point, NULL, &pt);
-  CWxDoc* pDoc = pView->GetDocument();
-  if (pDoc == NULL) return;
-  pView->SelectObject(NULL, FALSE);
-  CTextObj* pText = GetEditedText(pView);
-  if (pText != NULL) {
-    pText->m_bEditing = FALSE;
-    if (!RemoveIfEmpty(pView, pText) && pText->GetCharCount() > 0) pText->NotifyChanged();
-  }
-  pText = NULL;
-  CWxObj* pHit = HitTextObject(pView, pt);
-  if (pHit != NULL && pHit->IsKindOf(RUNTIME_CLASS(CTextObj)) && !((CTextObj*)pHit)->IsLocked())
-    pText = (CTextObj*)pHit;
-  if (pText == NULL) {
-    // A new text at the point, written as the tool writes.
-    pText = new CTextObj(RECT{pt.x, pt.y, pt.x, pt.y});
-    pText->m_bVertical = m_nToolId == TOOL_TEXT_VERT;
-    pDoc->AddObject(pText, FALSE, NULL);
-    pText->InitForInsert(NULL, 0, FALSE);
-    pText->Layout(TRUE, 0, TRUE);
-  }
-  pView->m_selText.Attach(pText, NULL);
-  const int nIndex = pText->CharIndexFromPoint(NULL, pt.x, pt.y);
-  pText->SetCaret(NULL, nIndex);
-  RestoreSelection(pView, pText);
-  pView->m_selText.m_nAnchor = nIndex;
-  pText->m_bEditing = TRUE;
-  g_bNewUndoStep = TRUE;
-  UpdateCaret(pView);
-}
-
-void CTextTool::OnLButtonUp(CWxView* pView, UINT, const CPoint&) { UpdateCaret(pView); }
-
 void CTextTool::OnCancel(CWxView* pView) {
+  HWND hWnd = pView->GetSafeHwnd();
+  if (hWnd != NULL) {
+    if (::GetCapture() == hWnd) ::ReleaseCapture();
+    pView->KillTimer(VIEW_TIMER_AUTOSCROLL);
+    ::HideCaret(hWnd);
+  }
   CTextObj* pText = GetEditedText(pView);
   if (pText != NULL) {
     pText->m_bEditing = FALSE;
@@ -324,8 +341,10 @@ void CTextTool::OnCancel(CWxView* pView) {
     if (!RemoveIfEmpty(pView, pText) && pText->GetCharCount() > 0) pText->NotifyChanged();
   }
   pView->m_selText.Attach(NULL, NULL);
+  pView->m_selText.m_nAnchor = -1;
   g_bNewUndoStep = TRUE;
   g_chPendingLead = 0;
+  s_gesture = GESTURE();
 }
 
 void CTextTool::OnImeComposition(CWxView* pView, WPARAM /*wParam*/, LPARAM lParam) {

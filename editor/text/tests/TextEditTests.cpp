@@ -1,8 +1,9 @@
 // Editing a text object in place: inserting, overwriting and deleting with
 // the Thai combining rules, line ends and tabs of a set text, numbering
 // ranges following the characters, caret keys by writing angle, deleting
-// as an undo step, restyling a range split by character kind, and the size
-// taken from the print area.
+// as an undo step, restyling a range split by character kind, the size
+// taken from the print area, selecting with the caret's format, placing an
+// empty text on the sheet, inline boxes and dropped symbols.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -249,6 +250,145 @@ TEST_F(TextEditTest, SingleLineMetricsAreMeasuredAcross) {
   // Every piece takes one format.
   obj.SetAllFormats(NULL, MonoFormat(200));
   for (int n = 0; n < obj.GetPieceCount(); ++n) EXPECT_EQ(200, obj.GetPiece(n)->m_Format.nPointSize);
+}
+
+// Selecting clamps the range, puts the caret at its end and takes the
+// format before the caret; dragging moves the selection end to the
+// character under the point; publishing also makes it the panel's default.
+TEST_F(TextEditTest, SelectionTakesTheFormatBeforeTheCaret) {
+  CTextObj obj;
+  Prepare(obj, "abc");
+  obj.m_fmtFont = MonoFormat(200);
+  Type(obj, "def");
+  obj.Layout(FALSE, 0, TRUE);
+  ASSERT_EQ(2, obj.GetPieceCount());
+  struct {
+    int a, b;
+    int nStart, nEnd, nSize;
+  } cases[] = {{-5, 2, 0, 2, 100}, {4, 99, 4, 6, 200}, {0, 0, 0, 0, 100}};
+  for (const auto& c : cases) {
+    obj.m_fmtFont = MonoFormat(150);
+    obj.SelectRange(NULL, c.a, c.b);
+    EXPECT_EQ(c.nStart, obj.m_nSelStart) << c.a;
+    EXPECT_EQ(c.nEnd, obj.m_nSelEnd) << c.a;
+    EXPECT_EQ(c.nEnd, obj.m_nCaret) << c.a;
+    EXPECT_EQ(c.nSize, obj.m_fmtFont.nPointSize) << "format before the caret, the first piece at 0";
+  }
+  // Extending from caret 1 to the point of character 4.
+  obj.SetCaret(NULL, 1);
+  SIZE size;
+  POINT pos;
+  obj.GetCaretRect(NULL, size, pos, 4);
+  obj.ExtendSelectionTo(NULL, POINT{pos.x + 1, pos.y + size.cy / 2});
+  EXPECT_EQ(1, obj.m_nSelStart);
+  EXPECT_EQ(4, obj.m_nSelEnd);
+  EXPECT_EQ(4, obj.m_nCaret);
+  // Publishing makes the caret's format the panel's default.
+  obj.SetCaret(NULL, 6);
+  obj.PickUpCaretFormat(TRUE);
+  FONT_FORMAT def;
+  GetFontPanel()->GetSingleByteFormat(def);
+  EXPECT_EQ(200, def.nPointSize);
+  // A placeholder keeps the current format.
+  obj.m_fmtFont = MonoFormat(150);
+  obj.m_bPlaceholder = TRUE;
+  obj.PickUpCaretFormat(FALSE);
+  EXPECT_EQ(150, obj.m_fmtFont.nPointSize);
+}
+
+// An empty text of kind 0 (or one whose frame follows its text) goes to the
+// top-left corner of the printable area, an empty frame sized from it;
+// texts with characters or of kind 3 stay.
+TEST_F(TextEditTest, EmptyTextFitsToTheSheet) {
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  RECT rcPage, rcArea;
+  pDoc->GetLayoutRect(&rcPage, &rcArea, TRUE);
+  ASSERT_FALSE(::IsRectEmpty(&rcArea));
+  struct {
+    int nKind;
+    BOOL bFollows;
+    const char* psz;
+    RECT rc;
+    BOOL bDone;
+  } cases[] = {{0, FALSE, "", {3000, 3000, 3000, 3000}, TRUE},  {1, TRUE, "", {3000, 3000, 3000, 3000}, TRUE},
+               {0, FALSE, "", {3000, 3000, 3500, 3400}, TRUE},  {3, TRUE, "", {3000, 3000, 3000, 3000}, FALSE},
+               {1, FALSE, "", {3000, 3000, 3000, 3000}, FALSE}, {0, FALSE, "x", {3000, 3000, 3500, 3400}, FALSE}};
+  for (const auto& c : cases) {
+    CTextObj* pText = new CTextObj(c.rc);
+    pDoc->AddObject(pText, FALSE, NULL);
+    pText->m_fmtFont = MonoFormat(100);
+    if (*c.psz) pText->SetText(c.psz, 0);
+    pText->m_rect = c.rc;
+    pText->m_nFrameKind = c.nKind;
+    pText->m_bFrameFollowsText = c.bFollows;
+    EXPECT_EQ(c.bDone, pText->FitEmptyToSheet(NULL)) << c.nKind << c.bFollows << c.psz;
+    const RECT rc = pText->GetNormalizedRect();
+    if (c.bDone) {
+      EXPECT_EQ(rcArea.left, rc.left) << c.nKind;
+      EXPECT_EQ(rcArea.top, rc.top) << c.nKind;
+      EXPECT_LE(rc.right, rcArea.right) << c.nKind;
+      EXPECT_LE(rc.bottom, rcArea.bottom) << c.nKind;
+      EXPECT_FALSE(pText->m_bVertical) << "a page is no turned narrow tape";
+    } else {
+      EXPECT_EQ(c.rc.left, rc.left) << c.nKind;
+      EXPECT_EQ(c.rc.top, rc.top) << c.nKind;
+    }
+  }
+  delete pDoc;
+}
+
+// Selected characters become one upright inline box holding them in their
+// formats; the box in a selection gives them back in place.
+TEST_F(TextEditTest, InlineBoxTakesAndGivesBackCharacters) {
+  CTextObj obj;
+  Prepare(obj, "abcdef");
+  obj.m_fmtFont = MonoFormat(150);
+  obj.SetCaret(NULL, 2);
+  obj.InsertChar('X', NULL);  // "abXcdef", X in another size
+  obj.m_bEditing = TRUE;
+  obj.m_nSelStart = 1;
+  obj.m_nSelEnd = 4;
+  ASSERT_TRUE(obj.ToggleInlineBox());
+  ASSERT_EQ(5, obj.GetCharCount());
+  EXPECT_EQ(0, obj.GetChar(1));
+  int nOffset;
+  CWxString* p = obj.GetPiece(obj.FindPiece(1, &nOffset));
+  ASSERT_TRUE(p->m_pObject != NULL && p->m_pObject->IsKindOf(RUNTIME_CLASS(CTextObj)));
+  CTextObj* pBox = (CTextObj*)p->m_pObject;
+  EXPECT_TRUE(pBox->m_bInlineBox);
+  EXPECT_EQ(3, pBox->m_nFrameKind);
+  EXPECT_EQ(5, pBox->m_logpen.lopnStyle);
+  EXPECT_EQ("bXc", Chars(*pBox));
+  for (int n = 0; n < pBox->GetPieceCount(); ++n) EXPECT_TRUE(pBox->GetPiece(n)->m_bNoVerticalFace);
+  EXPECT_EQ(150, pBox->GetPiece(pBox->FindPiece(1, &nOffset))->m_Format.nPointSize) << "each keeps its format";
+  EXPECT_EQ(&obj, pBox->m_pOwner);
+  // Back: the box in the selection is replaced by its characters.
+  obj.m_nSelStart = 0;
+  obj.m_nSelEnd = 3;
+  EXPECT_FALSE(obj.ToggleInlineBox());
+  EXPECT_EQ("abXcdef", Chars(obj));
+  EXPECT_EQ(150, obj.GetPiece(obj.FindPiece(2, &nOffset))->m_Format.nPointSize);
+  EXPECT_EQ(100, obj.GetPiece(obj.FindPiece(3, &nOffset))->m_Format.nPointSize);
+  EXPECT_EQ(0, obj.m_nSelStart);
+  EXPECT_EQ(5, obj.m_nSelEnd);
+}
+
+// A dropped symbol goes in at the caret in its face of the symbol set; the
+// current format stays that of the text.
+TEST_F(TextEditTest, DroppedSymbolKeepsTheTextFormat) {
+  CTextObj obj;
+  Prepare(obj, "ab");
+  obj.SetCaret(NULL, 1);
+  EXPECT_EQ(0, obj.DropSymbol("WXT Symbols", 0x41));
+  EXPECT_EQ("aAb", Chars(obj));
+  int nOffset;
+  const FONT_FORMAT& ff = obj.GetPiece(obj.FindPiece(1, &nOffset))->m_Format;
+  EXPECT_EQ(SYMBOL_CHARSET, ff.lf.lfCharSet);
+  EXPECT_STREQ("WXT Symbols", ff.lf.lfFaceName);
+  EXPECT_STREQ("WXT Solo", obj.m_fmtFont.lf.lfFaceName);
+  EXPECT_EQ(2, obj.m_nCaret);
+  EXPECT_STREQ("WXT Solo", obj.GetPiece(obj.FindPiece(2, &nOffset))->m_Format.lf.lfFaceName);
 }
 
 class Cp932TextEditTest : public TextEditTest {};

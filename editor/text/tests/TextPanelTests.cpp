@@ -1,12 +1,15 @@
 // The text settings: what a fresh profile gives, what the profile keeps and
-// ignores, the writing direction switched through the status record, and
-// the settings of an object inserted by command.
+// ignores, the writing direction switched through the status record, the
+// settings of an object inserted by command, and the property sheet's pages
+// taken back.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
 #include "editor/document/WxDoc.h"
+#include "editor/text/FontDlg.h"
 #include "editor/text/ProhibitChars.h"
+#include "editor/text/TextDlg.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextPanel.h"
 #include "editor/text/tests/FontTestFixture.h"
@@ -126,6 +129,59 @@ TEST_F(TextPanelTest, InsertedByCommand) {
     EXPECT_EQ(c.nSize, rc.bottom - rc.top) << c.nCommand;
     EXPECT_EQ(5, obj.m_logpen.lopnStyle);
     EXPECT_EQ(1u, obj.m_logbrush.lbStyle);
+  }
+}
+
+INT_PTR AcceptTextPage(CWxPropertySheet&, CTextDlg* pText, CFontDlg* pFont) {
+  if (pText == NULL || pFont == NULL) return IDABORT;
+  pText->m_nHAlign = 2;
+  pText->m_nCharPitch = 20;
+  return IDOK;
+}
+INT_PTR AcceptFontPage(CWxPropertySheet&, CTextDlg* pText, CFontDlg* pFont) {
+  if (pText == NULL || pFont == NULL) return IDABORT;
+  pFont->m_fmtFormat.SetSize(240);
+  pFont->m_fmtSingleByte.SetSize(240);
+  return IDOK;
+}
+INT_PTR CancelBothPages(CWxPropertySheet& sheet, CTextDlg* pText, CFontDlg* pFont) {
+  AcceptTextPage(sheet, pText, pFont);
+  AcceptFontPage(sheet, pText, pFont);
+  return IDCANCEL;
+}
+
+// The property sheet gives the object the values of the pages that were
+// changed and answers which; a cancelled sheet changes nothing.
+TEST_F(TextPanelTest, PropertySheetTakesBackChangedPages) {
+  struct {
+    CTextObj::PFN_RUN_TEXT_SHEET pfn;
+    DWORD dwMask;
+    int nHAlign, nCharPitch, nSize;
+  } cases[] = {
+      {AcceptTextPage, 0x200, 2, 20, 100}, {AcceptFontPage, 0x100, 0, 0, 240}, {CancelBothPages, 0, 0, 0, 100}};
+  for (const auto& c : cases) {
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    CTextObj* pText = new CTextObj(RECT{1000, 1000, 3000, 1500});
+    pText->SetFrameMode(1);
+    pText->m_bFrameFollowsText = FALSE;
+    pText->m_fmtFont.SetSize(100);
+    pText->SetText("abc", 0);
+    pDoc->AddObject(pText, FALSE, NULL);
+    pText->m_nHAlign = 0;
+    CTextObj::PFN_RUN_TEXT_SHEET pOld = CTextObj::SetTextSheetRunner(c.pfn);
+    BOOL bChanged = -1;
+    EXPECT_EQ(c.dwMask, pText->RunPropertySheet(33201, &bChanged));
+    CTextObj::SetTextSheetRunner(pOld);
+    EXPECT_EQ(c.dwMask != 0, bChanged);
+    EXPECT_EQ(c.nHAlign, pText->m_nHAlign);
+    EXPECT_EQ(c.nCharPitch, pText->m_nCharPitch);
+    for (int n = 0; n < pText->GetPieceCount(); ++n)
+      EXPECT_EQ(c.nSize, pText->GetPiece(n)->m_Format.nPointSize) << c.dwMask;
+    CString s;
+    pText->GetText(s);
+    EXPECT_STREQ("abc", s);
+    delete pDoc;
   }
 }
 

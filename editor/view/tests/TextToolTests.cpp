@@ -2,10 +2,14 @@
 // typed characters make one undo step until a click or caret move, deletes
 // one step of their own, typing over a selection another; undo and redo
 // give the text back exactly. The input method's result goes in as one
-// step through a fake binding.
+// step through a fake binding, which also sees where the composition
+// window goes. Mouse messages at the client pixels of layout points drag
+// selections, draw frames and select words.
 #include <gtest/gtest.h>
 
 #include <string.h>
+
+#include <algorithm>
 
 #include "editor/document/LayoutPage.h"
 #include "editor/document/UndoList.h"
@@ -59,6 +63,45 @@ class TextToolTest : public ViewTestBase {
   void Type(const char* psz) {
     for (const char* p = psz; *p; ++p) m_pView->SendMessage(WM_CHAR, (BYTE)*p, 1);
   }
+  void Mouse(UINT nMsg, POINT ptLayout, UINT nFlags) {
+    CPoint pt = ToClient(ptLayout.x, ptLayout.y);
+    m_pView->SendMessage(nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
+  }
+  // The layout point the view reads back from the pixel of a layout point.
+  POINT L(POINT p) {
+    POINT pt = ToClient(p.x, p.y);
+    m_pView->ClientToLayout(&pt);
+    return pt;
+  }
+  // The middle of character i of a horizontal text, from its caret stops.
+  static POINT CharMiddle(CTextObj* pText, int i) {
+    SIZE a, b;
+    POINT pa, pb;
+    pText->GetCaretRect(NULL, a, pa, i);
+    pText->GetCaretRect(NULL, b, pb, i + 1);
+    return POINT{(pa.x + pb.x) / 2, pa.y + a.cy / 2};
+  }
+  void Select(CTextObj* pText, int a, int b) {
+    m_pView->m_selText.m_nSelStart = a;
+    m_pView->m_selText.m_nSelEnd = b;
+    CTextTool::SaveSelection(m_pView, pText);
+  }
+};
+
+// Holds Ctrl in the thread's keyboard state while it lives.
+class CCtrlHeld {
+ public:
+  CCtrlHeld() {
+    ::GetKeyboardState(m_saved);
+    BYTE keys[256];
+    memcpy(keys, m_saved, sizeof(keys));
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+  }
+  ~CCtrlHeld() { ::SetKeyboardState(m_saved); }
+
+ private:
+  BYTE m_saved[256];
 };
 
 TEST_F(TextToolTest, TypingDeletingAndUndoSteps) {
@@ -114,7 +157,11 @@ TEST_F(TextToolTest, ArrowKeysMoveTheCaretAndStartANewStep) {
 // A fake input method: open or closed, its result three characters.
 BOOL g_bImeOpen = FALSE;
 int g_nReleased = 0;
-HIMC WINAPI FakeGetContext(HWND) { return (HIMC)0x1234; }
+int g_nAcquired = 0;
+HIMC WINAPI FakeGetContext(HWND) {
+  ++g_nAcquired;
+  return (HIMC)0x1234;
+}
 LONG WINAPI FakeGetComposition(HIMC, DWORD dwIndex, LPVOID pBuf, DWORD cb) {
   static const WCHAR kResult[] = L"xyz";
   if (dwIndex != GCS_RESULTSTR) return 0;
@@ -132,16 +179,56 @@ const TEXT_IME_BINDING kFakeIme = {FakeGetContext, FakeGetComposition, FakeOpenS
 TEST_F(TextToolTest, InputMethodResultIsOneStep) {
   StartEditing("ab");
   const TEXT_IME_BINDING* pOld = SetTextImeBinding(&kFakeIme);
-  g_nReleased = 0;
+  g_nReleased = g_nAcquired = 0;
   const int n = Undo().GetUndoCount();
   GetTextTool(FALSE)->OnImeComposition(m_pView, 0, GCS_RESULTSTR);
   SetTextImeBinding(pOld);
   EXPECT_STREQ("abxyz", EditedText());
   EXPECT_EQ(n + 1, Undo().GetUndoCount());
-  EXPECT_EQ(1, g_nReleased);
+  EXPECT_LE(1, g_nAcquired);
+  EXPECT_EQ(g_nAcquired, g_nReleased) << "every context taken is released";
   // A composition without a result inserts nothing.
   GetTextTool(FALSE)->OnImeComposition(m_pView, 0, GCS_COMPSTR);
   EXPECT_STREQ("abxyz", EditedText());
+}
+
+// The composition window is placed at the caret, inside the view, in the
+// text's multi-byte face at its size in pixels.
+LOGFONTA g_lfComposition;
+COMPOSITIONFORM g_formComposition;
+BOOL WINAPI FakeSetFont(HIMC, LPLOGFONTA p) {
+  g_lfComposition = *p;
+  return TRUE;
+}
+BOOL WINAPI FakeSetWindow(HIMC, LPCOMPOSITIONFORM p) {
+  g_formComposition = *p;
+  return TRUE;
+}
+
+TEST_F(TextToolTest, CompositionWindowFollowsTheCaret) {
+  CTextObj* pText = StartEditing("ab");
+  TEXT_IME_BINDING fake = kFakeIme;
+  fake.pfnSetCompositionFontA = FakeSetFont;
+  fake.pfnSetCompositionWindow = FakeSetWindow;
+  memset(&g_lfComposition, 0, sizeof(g_lfComposition));
+  memset(&g_formComposition, 0, sizeof(g_formComposition));
+  const TEXT_IME_BINDING* pOld = SetTextImeBinding(&fake);
+  g_bImeOpen = FALSE;
+  Type("c");
+  SetTextImeBinding(pOld);
+  FONT_FORMAT mb;
+  pText->GetMultiByteFormat(mb);
+  EXPECT_STREQ(mb.lf.lfFaceName, g_lfComposition.lfFaceName);
+  const int nPixels = ToClient(0, std::abs(mb.lf.lfHeight)).y - ToClient(0, 0).y;
+  EXPECT_NEAR(nPixels, std::abs(g_lfComposition.lfHeight), 1) << "the size in device units";
+  EXPECT_EQ((DWORD)CFS_RECT, g_formComposition.dwStyle);
+  RECT rcClient;
+  m_pView->GetClientRect(&rcClient);
+  EXPECT_TRUE(::EqualRect(&rcClient, &g_formComposition.rcArea));
+  POINT ptCaret;
+  ::GetCaretPos(&ptCaret);
+  EXPECT_EQ(ptCaret.x, g_formComposition.ptCurrentPos.x);
+  EXPECT_EQ(ptCaret.y, g_formComposition.ptCurrentPos.y);
 }
 
 TEST_F(TextToolTest, LeavingAnEmptyTextRemovesIt) {
@@ -167,6 +254,7 @@ TEST_F(TextToolTest, AClickMakesATextAndALeftEmptyOneGoes) {
   EXPECT_TRUE(pFirst->m_bEditing);
   // A click elsewhere while the new text is still empty removes it.
   pTool->OnLButtonDown(m_pView, 0, ToClient(1500, 900));
+  pTool->OnLButtonUp(m_pView, 0, ToClient(1500, 900));
   ASSERT_EQ(1, m_pDoc->GetObjectList()->GetCount());
   CTextObj* pSecond = CTextTool::GetEditedText(m_pView);
   ASSERT_TRUE(pSecond != NULL);
@@ -177,7 +265,193 @@ TEST_F(TextToolTest, AClickMakesATextAndALeftEmptyOneGoes) {
   EXPECT_STREQ("hi", s);
   // A text with characters stays when the click goes elsewhere.
   pTool->OnLButtonDown(m_pView, 0, ToClient(300, 1200));
+  pTool->OnLButtonUp(m_pView, 0, ToClient(300, 1200));
   EXPECT_EQ(2, m_pDoc->GetObjectList()->GetCount());
+}
+
+// Selected characters dragged behind themselves move there (one undo step
+// gives the text back); with Ctrl they are copied as a step 1205. Either
+// way the dropped characters end selected with the caret at their start.
+TEST_F(TextToolTest, DraggedSelectionMovesOrCopies) {
+  struct {
+    UINT nFlags;
+    const char* pszAfter;
+    int nStep;
+    int nDrop;
+  } cases[] = {{0, " defabc", 1208, 4}, {MK_CONTROL, "abc defabc", 1205, 7}};
+  for (const auto& c : cases) {
+    CTextObj* pText = StartEditing("abc def");
+    pText->Layout(TRUE, 0, TRUE);
+    Select(pText, 0, 3);
+    const POINT ptFrom = CharMiddle(pText, 1);
+    SIZE size;
+    POINT ptEnd;
+    pText->GetCaretRect(NULL, size, ptEnd, 7);
+    const POINT ptTo = {ptEnd.x + 40, ptEnd.y + size.cy / 2};
+    ASSERT_EQ(11, pText->HitTest(L(ptFrom), m_pView, 2)) << "the press lies on the selection";
+    const int n0 = Undo().GetUndoCount();
+    Mouse(WM_LBUTTONDOWN, ptFrom, MK_LBUTTON | c.nFlags);
+    Mouse(WM_MOUSEMOVE, ptTo, MK_LBUTTON | c.nFlags);
+    Mouse(WM_LBUTTONUP, ptTo, c.nFlags);
+    EXPECT_STREQ(c.pszAfter, EditedText()) << c.nFlags;
+    EXPECT_EQ(n0 + 1, Undo().GetUndoCount()) << c.nFlags;
+    EXPECT_EQ(c.nStep, Undo().GetUndoStepId()) << c.nFlags;
+    EXPECT_EQ(c.nDrop, m_pView->m_selText.m_nSelEnd) << "caret at the dropped characters";
+    EXPECT_EQ(c.nDrop + 3, m_pView->m_selText.m_nSelStart);
+    m_pView->m_selText.Attach(NULL, NULL);
+    ASSERT_EQ(1, Undo().Undo(1));
+    CString s;
+    ((CTextObj*)m_pDoc->GetObjectList()->GetHeadObj())->GetText(s);
+    EXPECT_STREQ("abc def", s) << c.nFlags;
+    TearDown();
+    SetUp();
+  }
+}
+
+// Pressing in the text and dragging selects from the press to the pointer;
+// a press and release on the selection only places the caret.
+TEST_F(TextToolTest, DragSelectsAndAClickOnTheSelectionPlacesTheCaret) {
+  CTextObj* pText = StartEditing("abcdef");
+  pText->Layout(TRUE, 0, TRUE);
+  Mouse(WM_LBUTTONDOWN, CharMiddle(pText, 0), MK_LBUTTON);
+  for (int i = 1; i <= 3; ++i) Mouse(WM_MOUSEMOVE, CharMiddle(pText, i), MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, CharMiddle(pText, 3), 0);
+  const int s = m_pView->m_selText.m_nSelStart, e = m_pView->m_selText.m_nSelEnd;
+  EXPECT_LE(0, s);
+  EXPECT_GE(1, s);
+  EXPECT_LE(3, e);
+  EXPECT_GE(4, e);
+  EXPECT_LT(s, e);
+  Mouse(WM_LBUTTONDOWN, CharMiddle(pText, 2), MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, CharMiddle(pText, 2), 0);
+  EXPECT_EQ(m_pView->m_selText.m_nSelStart, m_pView->m_selText.m_nSelEnd);
+  EXPECT_STREQ("abcdef", EditedText());
+}
+
+// A click on the strip before the lines selects the line there with its
+// line end.
+TEST_F(TextToolTest, ClickOnTheLineStripSelectsTheLine) {
+  CTextObj* pText = StartEditing("ab\rcdef\rg");
+  pText->Layout(TRUE, 0, TRUE);
+  SIZE size;
+  POINT pos;
+  pText->GetCaretRect(NULL, size, pos, 4);  // inside the second line
+  const int x = pText->GetNormalizedRect().left - 2;
+  POINT ptStrip = {x, -1};
+  for (int y = pos.y; y < pos.y + size.cy && ptStrip.y < 0; ++y)
+    if (pText->HitTest(L(POINT{x, y}), m_pView, 2) == 12) ptStrip.y = y;
+  ASSERT_GE(ptStrip.y, 0) << "no strip beside the second line";
+  Mouse(WM_LBUTTONDOWN, ptStrip, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, ptStrip, 0);
+  EXPECT_EQ(3, std::min(m_pView->m_selText.m_nSelStart, m_pView->m_selText.m_nSelEnd));
+  EXPECT_EQ(8, std::max(m_pView->m_selText.m_nSelStart, m_pView->m_selText.m_nSelEnd));
+}
+
+// A frame drawn for a new text becomes its user frame only when it is at
+// least 8 units in both directions; a narrower one is a click.
+TEST_F(TextToolTest, DrawnFrameNeedsEightUnits) {
+  struct {
+    int cx, cy;
+    BOOL bFrame;
+  } cases[] = {{6, 400, FALSE}, {400, 6, FALSE}, {600, 400, TRUE}};
+  for (const auto& c : cases) {
+    MakeView(400, 300, 2880, 1440, 4000);
+    m_pView->m_bActive = 1;
+    CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+    const POINT a = L(POINT{200, 200});
+    const POINT b = L(POINT{200 + c.cx, 200 + c.cy});
+    // The view must resolve the small side, or the case shows nothing.
+    if (!c.bFrame) ASSERT_TRUE((b.x - a.x > 0 && b.x - a.x < 8) || (b.y - a.y > 0 && b.y - a.y < 8));
+    Mouse(WM_LBUTTONDOWN, a, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, b, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, b, 0);
+    CTextObj* pText = CTextTool::GetEditedText(m_pView);
+    ASSERT_TRUE(pText != NULL);
+    EXPECT_EQ(c.bFrame, pText->m_bUserFrame) << c.cx << "x" << c.cy;
+    if (c.bFrame) {
+      const RECT rc = pText->GetNormalizedRect();
+      EXPECT_EQ(a.x, rc.left);
+      EXPECT_EQ(a.y, rc.top);
+      EXPECT_EQ(b.x, rc.right);
+      EXPECT_EQ(b.y, rc.bottom);
+      EXPECT_EQ(0, pText->m_nFrameKind);
+      EXPECT_EQ(1, pText->m_Options.m_bTextShrink);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// A double click selects the word at the caret by the keys of the writing
+// angle; with Ctrl everything.
+TEST_F(TextToolTest, DoubleClickSelectsTheWord) {
+  struct {
+    BOOL bVertical;
+    UINT nFlags;
+    int nCaret, nStart, nEnd;
+  } cases[] = {{FALSE, 0, 8, 6, 11}, {FALSE, 0, 2, 0, 5}, {TRUE, 0, 8, 6, 11}, {FALSE, MK_CONTROL, 2, 0, 11}};
+  for (const auto& c : cases) {
+    CTextObj* pText = StartEditing("hello world");
+    pText->m_bVertical = c.bVertical;
+    pText->Layout(TRUE, 0, TRUE);
+    Select(pText, c.nCaret, c.nCaret);
+    GetTextTool(FALSE)->OnLButtonDblClk(m_pView, c.nFlags, CPoint(0, 0));
+    EXPECT_EQ(c.nStart, std::min(m_pView->m_selText.m_nSelStart, m_pView->m_selText.m_nSelEnd)) << c.nCaret;
+    EXPECT_EQ(c.nEnd, std::max(m_pView->m_selText.m_nSelStart, m_pView->m_selText.m_nSelEnd)) << c.nCaret;
+    TearDown();
+    SetUp();
+  }
+}
+
+// Ctrl+B, Ctrl+I and Ctrl+U restyle the selection only, as one step.
+TEST_F(TextToolTest, StyleKeysRestyleTheSelection) {
+  struct {
+    UINT nKey;
+    BOOL (*pfnHas)(const FONT_FORMAT&);
+  } cases[] = {{'B', [](const FONT_FORMAT& f) -> BOOL { return f.IsBold(); }},
+               {'I', [](const FONT_FORMAT& f) -> BOOL { return f.IsItalic(); }},
+               {'U', [](const FONT_FORMAT& f) -> BOOL { return f.nUnderline != 0; }}};
+  for (const auto& c : cases) {
+    CTextObj* pText = StartEditing("abcd");
+    Select(pText, 0, 2);
+    const int n0 = Undo().GetUndoCount();
+    {
+      CCtrlHeld ctrl;
+      m_pView->SendMessage(WM_KEYDOWN, c.nKey, 1);
+    }
+    EXPECT_EQ(n0 + 1, Undo().GetUndoCount()) << (char)c.nKey;
+    ASSERT_EQ(2, pText->GetPieceCount()) << (char)c.nKey;
+    EXPECT_TRUE(c.pfnHas(pText->GetPiece(0)->m_Format)) << (char)c.nKey;
+    EXPECT_FALSE(c.pfnHas(pText->GetPiece(1)->m_Format)) << (char)c.nKey;
+    EXPECT_STREQ("abcd", EditedText());
+    TearDown();
+    SetUp();
+  }
+}
+
+// The cursor: move or copy over the selection, the I-beam across the lines
+// inside a text, the line-select arrow on the strip before the lines.
+TEST_F(TextToolTest, CursorsFollowTheHit) {
+  CTextObj* pText = StartEditing("abcdef");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 0, 3);
+  const RECT rc = pText->GetNormalizedRect();
+  const POINT ptStrip = {rc.left - 2, rc.top + (rc.bottom - rc.top) / 4};
+  ASSERT_EQ(12, pText->HitTest(ptStrip, m_pView, 2));
+  struct {
+    POINT pt;
+    UINT nFlags;
+    int nCursor;
+  } cases[] = {{CharMiddle(pText, 1), 0, IDC_TOOL_MOVE},
+               {CharMiddle(pText, 1), MK_CONTROL, IDC_TOOL_COPY},
+               {CharMiddle(pText, 4), 0, 0},
+               {ptStrip, 0, 264},
+               {POINT{2500, 1300}, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.nCursor, CTextTool::GetCursorId(m_pView, c.nFlags, c.pt)) << c.pt.x << "," << c.pt.y;
+  CEditTool::s_rec.nCurrentTool = TOOL_TEXT_VERT;
+  EXPECT_EQ(256, CTextTool::GetCursorId(m_pView, 0, POINT{2500, 1300})) << "the vertical tool in empty space";
 }
 
 class Cp932TextToolTest : public TextToolTest {};
