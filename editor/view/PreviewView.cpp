@@ -469,8 +469,7 @@ void CWxPreviewView::KeepAddinRecords(CWxDoc* pDoc) {
   for (int n = nOld + 1; n <= nNew; n++) rows.Add((DWORD)n);
   if (rows.GetSize() == 0) return;
   pLink->ApplySelectionToView(rows);
-  IMergeNavigator* pNav = GetMergeNavigator(pLink);
-  if (pNav != NULL) pNav->MoveToRecord(nOld + 1);
+  pLink->MoveToRecord(nOld + 1);
 }
 
 // The add-in's records are not kept: the label leaves its database.

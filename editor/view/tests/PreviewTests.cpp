@@ -3,13 +3,17 @@
 // record navigation enabling, the ruler-unit cycle, and the choice of the
 // preview bar.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "bkgrtheme/WxBkgr2.h"
 #include "editor/controls/LayoutStyleDlg.h"
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeNav.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
@@ -263,6 +267,8 @@ class CAddinServices : public CViewPrintServices {
     (void)lParam;
   }
   void RemoveDatabasePane(CWxDoc*) override { m_nPaneRemoved++; }
+  void ShowDatabasePane(CWxDoc*) override { m_nPaneShown++; }
+  int m_nPaneShown = 0;
   BOOL m_bAddin = TRUE;
   std::vector<UINT> m_posts;
   int m_nPaneRemoved = 0;
@@ -540,6 +546,90 @@ TEST_F(Preview, AddinRecordsNotKeptLeaveTheDatabase) {
   EXPECT_EQ(1, services.m_nPaneRemoved);
   EXPECT_EQ(NULL, pLink->GetDBDoc());
   SetViewPrintServices(pOldServices);
+}
+
+}  // namespace
+
+namespace {
+
+class CRowsGrid : public CDBGridRows {
+ public:
+  int GetRows() override { return 100; }
+  BOOL IsRowChecked(int) override { return FALSE; }
+  void SelectFoundRows(const CDWordArray& rows) override {
+    m_rows.clear();
+    for (INT_PTR i = 0; i < rows.GetSize(); i++) m_rows.push_back((int)rows[i]);
+  }
+  std::vector<int> m_rows;
+};
+CRowsGrid* g_pRowsGrid = NULL;
+CDBGridRows* RowsGrid(CDBMerge*) { return g_pRowsGrid; }
+
+// An add-in preview closed while its records are kept: they go into the
+// add-in database, the label window shows it, and the records just added
+// are selected with the first of them current.
+TEST_F(Preview, AddinRecordsKeptAreSelected) {
+  ASSERT_TRUE(UseEditorResources());
+  CDialogTestProfile profile;
+  CString strPath = GetAddinDataPath();
+  ::DeleteFileA(strPath);
+  ::SHCreateDirectoryExA(NULL, strPath.Left(strPath.ReverseFind('\\')), NULL);
+  {
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    CArray<std::wstring, const std::wstring&> names;
+    CArray<int, int> types;
+    for (int i = 0; i < aNames.GetSize(); ++i) {
+      CString c = aNames[i];
+      names.Add(std::wstring(c.GetString(), c.GetString() + c.GetLength()));
+      types.Add(GetAddinColumnType(i));
+    }
+    CDBDoc maker;
+    ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types)) << (LPCSTR)strPath;
+  }
+  CRowsGrid grid;
+  g_pRowsGrid = &grid;
+  PFN_DBGRID_RESOLVER pOldResolver = SetDBGridResolver(RowsGrid);
+  CDBMergeEx merge;
+  CDBMergeEx* pLink = &merge;
+  CDBMerge* pOldLink = m_pDoc->m_pDBMerge;
+  m_pDoc->m_pDBMerge = pLink;
+  pLink->SetChildFrame(reinterpret_cast<CChildFrame*>(m_pFrame));
+  CAddinServices services;
+  CViewPrintServices* pOldServices = SetViewPrintServices(&services);
+  GetAppSettings()->AddinRegist = 1;
+  struct Case {
+    std::vector<const wchar_t*> names;
+    std::vector<int> selected;
+    int nCurrent;
+  } cases[] = {{{L"one", L"two"}, {1, 2}, 1}, {{L"three", L"four", L"five"}, {3, 4, 5}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nCurrent);
+    // Each add-in session hands over its own records.
+    pLink->ClearAddinRecords();
+    for (const wchar_t* n : c.names) pLink->AddAddinRecord(45000.0, n, L"", L"", {});
+    if (m_pPreview == NULL) {
+      m_pPreview = new CTestPreview;
+      CCreateContext context;
+      context.m_pCurrentDoc = m_pDoc;
+      ASSERT_TRUE(m_pPreview->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
+                                     AFX_IDW_PANE_FIRST + 7, &context));
+      m_pPreview->SetView(m_pView);
+    }
+    m_pPreview->m_bExitOnClose = 0;
+    m_pPreview->DestroyWindow();
+    m_pPreview = NULL;
+    EXPECT_EQ(c.selected, grid.m_rows);
+    EXPECT_EQ(c.nCurrent, pLink->GetCurrentPosition());
+  }
+  EXPECT_EQ(2, services.m_nPaneShown);
+  SetViewPrintServices(pOldServices);
+  pLink->Clear();
+  pLink->SetDBDoc(NULL);
+  m_pDoc->m_pDBMerge = pOldLink;
+  SetDBGridResolver(pOldResolver);
+  g_pRowsGrid = NULL;
+  ::DeleteFileA(strPath);
 }
 
 }  // namespace
