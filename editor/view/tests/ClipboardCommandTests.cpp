@@ -16,6 +16,7 @@
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/tests/ViewTestFixture.h"
 #include "editor/ui/tests/FileTestSupport.h"
@@ -23,6 +24,23 @@
 #include "platform/wxres42/resource.h"
 
 namespace {
+
+// A second program (beside the tests) writes the clipboard's data of the
+// format into the file.
+void ReadInSecondProgram(const char* pszFormat, const std::string& outPath) {
+  ::DeleteFileA(outPath.c_str());
+  std::string cmd = "\"" + BesideProgram("wx_clipboard_reader.exe") + "\" \"" + pszFormat + "\" \"" + outPath + "\"";
+  STARTUPINFOA si = {sizeof si};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(::CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+      << "wx_clipboard_reader.exe must be built beside the tests";
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
+  DWORD dwExit = 99;
+  ::GetExitCodeProcess(pi.hProcess, &dwExit);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  ASSERT_EQ(0u, dwExit) << "the second program found no \"" << pszFormat << "\" data";
+}
 
 struct MessageLog {
   std::vector<std::string> texts;
@@ -82,18 +100,7 @@ TEST_F(ClipboardCommands, CopiedBytesMatchFixtureFileAndSecondProcess) {
   EXPECT_EQ(expected, ReadFileBytes(partsPath));
 
   std::string outPath = BesideProgram("clip_second_process.bin");
-  ::DeleteFileA(outPath.c_str());
-  std::string cmd = "\"" + BesideProgram("wx_clipboard_reader.exe") + "\" \"Wexly Layout40\" \"" + outPath + "\"";
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(::CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-      << "wx_clipboard_reader.exe must be built beside the tests";
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
-  DWORD dwExit = 99;
-  ::GetExitCodeProcess(pi.hProcess, &dwExit);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  ASSERT_EQ(0u, dwExit) << "the second program found no \"Wexly Layout40\" data";
+  ASSERT_NO_FATAL_FAILURE(ReadInSecondProgram("Wexly Layout40", outPath));
   EXPECT_EQ(expected, ReadFileBytes(outPath));
 
   // The same bytes inserted from the file come back as a group of two.
@@ -459,6 +466,43 @@ TEST_F(ClipboardCommands, CsvWithoutATablePastesItsText) {
   EXPECT_EQ(1, Count());
   data.Release();
   pSource->ExternalRelease();
+}
+
+// Formatted characters copied from a text reach another program: its
+// "WX_NativeText" data holds the two selected characters, the second an
+// inline box with its object.
+TEST_F(ClipboardCommands, NativeTextReachesASecondProgram) {
+  CDialogTestProfile profile;
+  CTextObj* pText = new CTextObj(RECT{1000, 1000, 4000, 2000});
+  m_pDoc->AddObject(pText);
+  CTextObj& text = *pText;
+  text.SetText("ab", 0);
+  text.SetCaret(NULL, 2);
+  text.InsertChar(0, new CTextObj(RECT{0, 0, 300, 200}));
+  ASSERT_EQ(3, text.GetCharCount());
+  text.SelectRange(NULL, 1, 3);
+  COleDataSource* pSource = new COleDataSource;
+  ASSERT_TRUE(text.CopyToDataSource(pSource, 0));
+  pSource->SetClipboard();
+  COleDataSource::FlushClipboard();
+  std::string outPath = BesideProgram("clip_native_text.bin");
+  ASSERT_NO_FATAL_FAILURE(ReadInSecondProgram("WX_NativeText", outPath));
+  std::string bytes = ReadFileBytes(outPath);
+  // The count, then per character the 192-byte format, three colours, the
+  // code and the object flag (then the object).
+  const size_t kRecord = 192 + 12 + 2 + 4;
+  ASSERT_GT(bytes.size(), 4 + 2 * kRecord);
+  DWORD dw;
+  memcpy(&dw, &bytes[0], 4);
+  EXPECT_EQ(2u, dw);
+  WORD code;
+  memcpy(&code, &bytes[4 + 192 + 12], 2);
+  EXPECT_EQ('b', code);
+  memcpy(&dw, &bytes[4 + kRecord - 4], 4);
+  EXPECT_EQ(0u, dw);
+  memcpy(&dw, &bytes[4 + 2 * kRecord - 4], 4);
+  EXPECT_EQ(1u, dw) << "the inline box is flagged and follows";
+  ::DeleteFileA(outPath.c_str());
 }
 
 // The resource library carries the messages, names and cursors of these
