@@ -217,11 +217,17 @@ class CTextObj : public CFontObj {
   // Runs the text and font pages; answers the mask that changed (0x200
   // text, 0x100 fonts), 0 when cancelled.
   DWORD RunPropertySheet(int nCommand, BOOL* pChanged);
+  // The sheet for the text itself (command 33201); TRUE when something
+  // changed.
+  BOOL EditProperties() override;
   // Runs the sheet modally; the view layer or a test may replace it.
   typedef INT_PTR (*PFN_RUN_TEXT_SHEET)(CWxPropertySheet& sheet, CTextDlg* pTextPage, CFontDlg* pFontPage);
   static PFN_RUN_TEXT_SHEET SetTextSheetRunner(PFN_RUN_TEXT_SHEET pfn);
 
   // ---- Inline boxes and symbols ----
+  // The format becomes current (as SetFontFormat); an inline text box also
+  // gives it to all its characters and is laid out again (answering 0).
+  COLORREF TakeFormat(const FONT_FORMAT& ff);
   // Boxes in the selection give their characters back; otherwise the
   // selected characters become one inline text box at the caret. TRUE when
   // a box was made.

@@ -73,7 +73,7 @@ void CTextObj::ReadNativeText(CFile* pFile) {
         }
         pObject = (CWxObj*)pOb;
       }
-      SetFontFormat(ff);
+      TakeFormat(ff);
       SetColor(3, (COLORREF)crBack);
       InsertChar(pObject ? 0 : nCode, pObject);
     }

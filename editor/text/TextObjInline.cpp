@@ -29,6 +29,15 @@ void CTextObj::SetPiecesUpright(BOOL bOn) {
   }
 }
 
+COLORREF CTextObj::TakeFormat(const FONT_FORMAT& ff) {
+  const COLORREF cr = SetFontFormat(ff);
+  if (!m_bInlineBox) return cr;
+  // A box shows one format throughout: its characters follow the new one.
+  SetAllFormats(NULL, ff);
+  Layout(TRUE, 0, TRUE);
+  return 0;
+}
+
 BOOL CTextObj::ToggleInlineBox() {
   if (IsLocked()) return FALSE;
   const int s = std::min(m_nSelStart, m_nSelEnd), e = std::max(m_nSelStart, m_nSelEnd);

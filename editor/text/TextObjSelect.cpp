@@ -32,7 +32,7 @@ void CTextObj::PickUpCaretFormat(BOOL bPublish) {
   CWxString* p = m_nCount > 0 && nPiece >= 0 ? GetPiece(nPiece) : NULL;
   if (p != NULL) {
     const FONT_FORMAT ff = p->m_Format;
-    SetFontFormat(ff);
+    TakeFormat(ff);
     if (bPublish) GetFontPanel()->SetDefaultFormat(ff);
   }
   PublishFormat();

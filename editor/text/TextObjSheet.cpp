@@ -53,6 +53,12 @@ void CTextObj::ExchangeTextPage(CTextDlg* pPage, BOOL bToObject) {
   GetAttributes((DWORD)-1, 0, NULL);
 }
 
+BOOL CTextObj::EditProperties() {
+  BOOL bChanged = FALSE;
+  RunPropertySheet(kCommandEditText, &bChanged);
+  return bChanged;
+}
+
 DWORD CTextObj::RunPropertySheet(int nCommand, BOOL* pChanged) {
   if (pChanged != NULL) *pChanged = FALSE;
   CString strType, strCaption;
@@ -123,6 +129,9 @@ DWORD CTextObj::RunPropertySheet(int nCommand, BOOL* pChanged) {
     m_bEditing = bEditing;
     dwChanged |= 0x100;
   }
+  // A text draws no arrows: arrow words it carried (from a panel or an
+  // older file) go.
+  m_nArrowBegin = m_nArrowEnd = 0;
   if (dwChanged != 0 && !m_Pieces.IsEmpty()) {
     Invalidate(NULL);
     Layout(TRUE, 0, TRUE);

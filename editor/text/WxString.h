@@ -11,6 +11,7 @@
 
 class CWxObj;
 class CWxDoc;
+class CTextObj;
 
 typedef CArray<GLYPHMETRICS, const GLYPHMETRICS&> CGlyphMetricsArray;
 
@@ -153,7 +154,12 @@ class CWxString : public CWordArray {
   // The first character only, centred on the origin (art text places each
   // character as a run of its own).
   void DrawArtGlyphs(CDC* pDC, UINT nFlags);
+  // The larger of two effect widths raised to an even number, at least 2.
   static int EvenEffectWidth(int a, int b);
+  // The same for widths in device pixels at nDevice pixels per nLayout
+  // layout units: evened in layout units and converted back, or with draw
+  // flag 0x800 (even line widths in device pixels) evened in pixels.
+  static int EvenEffectWidth(int a, int b, UINT nFlags, int nDevice, int nLayout);
   // The pen where the first character is drawn and the GDI text alignment
   // (DrawText's reference point).
   void GetDrawStart(int& x, int& y, UINT& nGdiAlign) const;
@@ -201,6 +207,8 @@ class CWxString : public CWordArray {
   // Glyph metrics of one character with the font selected.
   void MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm);
   void DeleteInlineObject();
+  // The line totals of a run that is an inline text box.
+  void TakeInlineTextMetrics(CTextObj* pText);
 };
 
 // Draws the bitmap with its bottom-left corner at the rectangle's, one

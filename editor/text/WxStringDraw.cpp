@@ -155,8 +155,10 @@ int CWxString::GetGlyphPens(CArray<POINT, const POINT&>& pens) const {
       pt.y += (int)(s * nAscent);
     }
     pens.Add(pt);
-    if (!bMark) ptBase = {x, y};
     StepPen(x, y, m_Metrics[i], i, 0, w);
+    // A Thai face's zero-width marks reach back over the character they
+    // follow: they stand at the pen where that character left it.
+    if (!bMark) ptBase = {x, y};
   }
   return (int)pens.GetSize();
 }

@@ -145,9 +145,18 @@ struct GlyphMask {
   BYTE& at(int x, int y) { return bits[(size_t)y * cx + x]; }
 };
 
+// Draw flag: line and effect widths even in device pixels.
+const UINT kDrawEvenPixels = 0x800;
+
 }  // namespace
 
 int CWxString::EvenEffectWidth(int a, int b) { return std::max(RaiseToEven(std::max(a, b)), 2); }
+
+int CWxString::EvenEffectWidth(int a, int b, UINT nFlags, int nDevice, int nLayout) {
+  if ((nFlags & kDrawEvenPixels) || nDevice <= 0 || nLayout <= 0 || nDevice == nLayout) return EvenEffectWidth(a, b);
+  const int nUnits = EvenEffectWidth(::MulDiv(a, nLayout, nDevice), ::MulDiv(b, nLayout, nDevice));
+  return std::max(1, ::MulDiv(nUnits, nDevice, nLayout));
+}
 
 void CWxString::DrawOutlines(CDC* pDC, UINT nFlags) {
   if (pDC == NULL || GetSize() == 0) return;
@@ -355,6 +364,7 @@ void CWxString::DrawBitmapEffects(CDC* pDC, UINT nFlags) {
   const int n = dev.m_d, s6 = dev.m_s6;
   const int t = m_Format.IsSynthBold() ? 2 * n / 3 : 0;
   const int nSizeDev = ::MulDiv(m_Format.nPointSize, dev.m_nVy, dev.m_nWy);
+  const int nFaceDrop = pDC->m_hAttribDC != NULL && pDC->m_hAttribDC != pDC->m_hDC ? 1 : 0;
   RECT rcClip;
   ::GetClipBox(dev.m_hDC, &rcClip);
   for (int i = 0; i < dev.m_pens.GetSize(); ++i) {
@@ -378,24 +388,26 @@ void CWxString::DrawBitmapEffects(CDC* pDC, UINT nFlags) {
       case FONTEFFECT_SHADOW: {
         int a = n < 3 ? n + 1 : std::max(s6, 2 * n / 3 + 1);
         pass(crText, t, a, 0, 0);
-        pass(crBack, t, 0, 0, 0);
+        // Output through a context of its own (print preview) lands the
+        // face one pixel further down the shadow.
+        pass(crBack, t, 0, 0, nFaceDrop);
         break;
       }
       case FONTEFFECT_OUTLINE_SHADOW: {
-        int L = EvenEffectWidth(2 * n / 3, s6) + t;
+        int L = EvenEffectWidth(2 * n / 3, s6, nFlags, dev.m_nVx, dev.m_nWx) + t;
         int M = n <= 2 ? n : std::max(s6, 2 * n / 3);
         pass(crText, L, M, 0, 0);
         pass(crBack, t, 0, (L - t) / 2, (L - t) / 2);
         break;
       }
       case FONTEFFECT_OUTLINE: {
-        int R = EvenEffectWidth(n, s6) + t;
+        int R = EvenEffectWidth(n, s6, nFlags, dev.m_nVx, dev.m_nWx) + t;
         pass(crText, R, 0, 0, 0);
         pass(crBack, t, 0, (R - t) / 2, (R - t) / 2);
         break;
       }
       case FONTEFFECT_DOUBLE_OUTLINE: {
-        int R = EvenEffectWidth(n, s6);
+        int R = EvenEffectWidth(n, s6, nFlags, dev.m_nVx, dev.m_nWx);
         int S = 2 * R;
         if (nSizeDev > 40 && S < R + 4) S = R + 4;
         R += t;

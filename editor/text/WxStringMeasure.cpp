@@ -13,6 +13,7 @@
 #include "editor/text/OutlineRender.h"
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/TextGdi.h"
+#include "editor/text/TextObj.h"
 
 namespace {
 
@@ -112,6 +113,12 @@ void CWxString::MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm) {
   memset(&gm, 0, sizeof(gm));
   if (nCode == 0 && m_pObject != NULL) {
     int nExtent = ObjectExtent(m_pObject);
+    if (m_pObject->IsKindOf(RUNTIME_CLASS(CTextObj))) {
+      // A text box stays upright: its extent along the writing direction.
+      const RECT rc = m_pObject->GetNormalizedRect();
+      const int w = GetWritingAngle();
+      nExtent = (w == 900 || w == 2700) ? rc.bottom - rc.top : rc.right - rc.left;
+    }
     gm.gmBlackBoxX = (UINT)nExtent;
     gm.gmCellIncX = (short)nExtent;
     return;
@@ -347,6 +354,10 @@ void CWxString::ComputeTotals() {
   }
   for (INT_PTR i = 0; i < m_Spacing.GetSize(); ++i) m_nAdvance += (INT32)m_Spacing[i];
   if (m_pObject != NULL && n == 1 && GetAt(0) == 0) {
+    if (m_pObject->IsKindOf(RUNTIME_CLASS(CTextObj))) {
+      TakeInlineTextMetrics((CTextObj*)m_pObject);
+      return;
+    }
     // The run is the object: its box along and across.
     m_nInkLeft = m_nInkRight = 0;
     int nExtent = ObjectExtent(m_pObject);
@@ -355,12 +366,36 @@ void CWxString::ComputeTotals() {
   }
 }
 
+void CWxString::TakeInlineTextMetrics(CTextObj* pText) {
+  // A horizontal run whose box holds one line stands on that line's
+  // baseline with its ink.
+  if (!m_bVertical && pText->GetSingleLineMetrics(this, FALSE)) {
+    // The caret after the box stands where the line ends.
+    if (m_Metrics.GetSize() > 0) {
+      m_Metrics[0].gmCellIncX = (short)m_nAdvance;
+      m_Metrics[0].gmBlackBoxX = (UINT)std::max((int)m_nAdvance, 0);
+    }
+    return;
+  }
+  m_nInkLeft = m_nInkRight = 0;
+  // The box's extent along the run's writing direction on the page, and
+  // across it.
+  const RECT rc = pText->GetNormalizedRect();
+  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+  const int w = GetWritingAngle();
+  const BOOL bAcross = w == 900 || w == 2700;
+  m_nAdvance = bAcross ? cy : cx;
+  m_nHeight = bAcross ? cx : cy;
+  if (m_bVertical) m_nAscent = m_nHeight / 2;
+}
+
 // ---- Queries ----
 
 int CWxString::GetStep(int nIndex) const {
   const TEXTMETRICA& tm = m_otm.otmTextMetrics;
   int nSpacing = nIndex < m_Spacing.GetSize() ? (int)m_Spacing[nIndex] : 0;
-  if (IsVerticalSingleByte()) return tm.tmHeight + m_nCharPitch * tm.tmHeight / 100 + nSpacing;
+  const BOOL bObject = m_pObject != NULL && nIndex >= 0 && nIndex < GetSize() && GetAt(nIndex) == 0;
+  if (IsVerticalSingleByte() && !bObject) return tm.tmHeight + m_nCharPitch * tm.tmHeight / 100 + nSpacing;
   int nStep =
       nIndex < m_Metrics.GetSize() && m_Metrics[nIndex].gmBlackBoxX != (UINT)-1 ? m_Metrics[nIndex].gmCellIncX : 0;
   if (nIndex + 1 >= GetSize() || GetThaiMarkKind(nIndex + 1) == 0) nStep += m_nCharPitch * tm.tmAveCharWidth / 100;
@@ -633,8 +668,35 @@ int CWxString::FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest) {
   const BOOL bSwap = IsVerticalSingleByte();
   int w = bSwap ? nHeight : nWidth, h = bSwap ? nWidth : nHeight;
   LOGFONTA& lf = m_Format.lf;
-  for (int nPass = 0; nPass < 3; ++nPass) {
+  // An inline text box is fitted with the run: for the duration it is a
+  // frame that follows its text without shrinking or wrapping, and every
+  // step hands it the run's size and width to lay itself out with.
+  CTextObj* pBox = m_pObject != NULL && m_pObject->IsKindOf(RUNTIME_CLASS(CTextObj)) ? (CTextObj*)m_pObject : NULL;
+  struct BoxState {
+    CTextObj* p;
+    INT32 nFrameKind;
+    TEXT_OPTIONS options;
+    ~BoxState() {
+      if (p == NULL) return;
+      p->m_nFrameKind = nFrameKind;
+      p->m_Options = options;
+    }
+  } saved = {pBox, pBox ? pBox->m_nFrameKind : 0, pBox ? pBox->m_Options : TEXT_OPTIONS()};
+  if (pBox) {
+    pBox->m_nFrameKind = 3;
+    pBox->m_Options.m_bTextShrink = 0;
+    pBox->m_Options.m_bAutoLF = 0;
+  }
+  auto measure = [&]() {
+    if (pBox) {
+      for (int i = 0; i < pBox->GetPieceCount(); ++i)
+        pBox->GetPiece(i)->SetSizeAndWidth(lf.lfWidth, m_Format.nPointSize);
+      pBox->Layout(TRUE, 0, TRUE);
+    }
     Measure(pDC, TRUE);
+  };
+  for (int nPass = 0; nPass < 3; ++nPass) {
+    measure();
     if (m_nHeight == 0) return 0;
     int e = std::max(m_nAdvance + m_nInkRight - m_nInkLeft, 1);
     if (nLargest == 0) {
@@ -647,7 +709,7 @@ int CWxString::FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest) {
     }
   }
   for (int nGuard = 0; nGuard < 100000; ++nGuard) {
-    Measure(pDC, TRUE);
+    measure();
     if (m_nHeight == 0) return 0;
     if (nLargest == 0 && lf.lfWidth <= 10) break;
     if (m_Format.nPointSize <= 10) break;

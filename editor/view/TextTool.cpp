@@ -81,7 +81,7 @@ const TEXT_IME_BINDING* SetTextImeBinding(const TEXT_IME_BINDING* pBinding) {
 
 CTextTool* GetTextTool(BOOL bVertical) { return bVertical ? &g_textToolVertical : &g_textTool; }
 
-CTextTool::CTextTool(int nToolId) : CEditTool(nToolId) {}
+CTextTool::CTextTool(int nToolId) : CEditTool(nToolId), m_bDelegating(FALSE) {}
 
 CTextObj* CTextTool::GetEditedText(CWxView* pView) {
   CWxObj* pObj = pView ? pView->GetEditObject() : NULL;
@@ -134,6 +134,31 @@ void CTextTool::UpdateCaret(CWxView* pView) {
   }
   POINT pts[2] = {pos, {pos.x + size.cx, pos.y + size.cy}};
   dc.LPtoDP(pts, 2);
+  CSplitterWnd* pSplitter = DYNAMIC_DOWNCAST(CSplitterWnd, pView->GetParent());
+  if (pSplitter != NULL) {
+    // A pane of the split window scrolls to keep the caret 5 pixels
+    // inside it.
+    RECT rcClient;
+    pView->GetClientRect(&rcClient);
+    const int nMargin = 5;
+    const int l = std::min(pts[0].x, pts[1].x), r = std::max(pts[0].x, pts[1].x);
+    const int t = std::min(pts[0].y, pts[1].y), b = std::max(pts[0].y, pts[1].y);
+    int dx = 0, dy = 0;
+    if (l < rcClient.left + nMargin)
+      dx = l - (rcClient.left + nMargin);
+    else if (r > rcClient.right - nMargin)
+      dx = r - (rcClient.right - nMargin);
+    if (t < rcClient.top + nMargin)
+      dy = t - (rcClient.top + nMargin);
+    else if (b > rcClient.bottom - nMargin)
+      dy = b - (rcClient.bottom - nMargin);
+    if ((dx != 0 || dy != 0) && pSplitter->DoScrollBy(pView, CSize(dx, dy), TRUE)) {
+      pView->OnPrepareDC(&dc, NULL);
+      pts[0] = pos;
+      pts[1] = POINT{pos.x + size.cx, pos.y + size.cy};
+      dc.LPtoDP(pts, 2);
+    }
+  }
   const int cx = std::max(1, (int)std::abs(pts[1].x - pts[0].x));
   const int cy = std::max(1, (int)std::abs(pts[1].y - pts[0].y));
   HWND hWnd = pView->GetSafeHwnd();
@@ -345,6 +370,9 @@ void CTextTool::OnCancel(CWxView* pView) {
   g_bNewUndoStep = TRUE;
   g_chPendingLead = 0;
   s_gesture = GESTURE();
+  m_bDelegating = FALSE;
+  s_rec.bSticky = FALSE;
+  CEditTool::OnCancel(pView);
 }
 
 void CTextTool::OnImeComposition(CWxView* pView, WPARAM /*wParam*/, LPARAM lParam) {

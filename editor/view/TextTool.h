@@ -30,6 +30,11 @@ class CTextTool : public CEditTool {
  public:
   explicit CTextTool(int nToolId);
 
+  // Set when the pointer or a double click fell on the frame's border: the
+  // selection tool then handles presses off the text (moving or sizing the
+  // text object) until the tool is cancelled.
+  BOOL m_bDelegating;
+
   // A click: an empty text left behind is removed, then the text under the
   // point, or a new one made there, is edited with the caret at the point.
   void OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) override;
@@ -89,6 +94,7 @@ class CTextTool : public CEditTool {
     BOOL bNewEmpty;    // the button went down on a new, empty text
     BOOL bDrawFrame;   // drawing the frame of the new text
     BOOL bDblClk;      // the button went down as a double click
+    BOOL bDelegated;   // the press went to the selection tool
     int nMoves;        // mouse moves since the button went down
     POINT ptPress;     // press point (layout units)
     POINT ptFrameEnd;  // current corner of the frame being drawn

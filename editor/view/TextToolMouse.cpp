@@ -9,6 +9,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/WxView.h"
+#include "platform/wxres42/resource.h"
 
 CTextTool::GESTURE CTextTool::s_gesture = {};
 
@@ -113,9 +114,10 @@ void CTextTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) 
   s_gesture = GESTURE();
   s_gesture.ptPress = s_gesture.ptFrameEnd = pt;
   CTextObj* pEdit = GetEditedText(pView);
+  int nHit = 0;
   if (pEdit != NULL) {
     SaveSelection(pView, pEdit);
-    const int nHit = pEdit->HitTest(pt, pView, 2);
+    nHit = pEdit->HitTest(pt, pView, 2);
     if (nHit == 11) {
       // The press lies on the selection: its characters may be dragged.
       s_gesture.bSelDrag = TRUE;
@@ -128,6 +130,24 @@ void CTextTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) 
       return;
     }
   }
+  CEditTool* pSelect = FindTool(TOOL_SELECT);
+  if (m_bDelegating && nHit != 10 && pSelect != NULL) {
+    // Off the text after the border was reached: the selection tool moves
+    // or sizes the text object.
+    s_gesture.bDelegated = TRUE;
+    pSelect->OnLButtonDown(pView, nFlags, point);
+    ::HideCaret(pView->GetSafeHwnd());
+    return;
+  }
+  CWxObj* pHit = HitTextObject(pView, pt);
+  if (!IsToolSticky() && pHit == NULL) {
+    // The tool was taken for one text only: a click elsewhere goes back to
+    // the selection tool, which handles the click.
+    pView->SendMessage(WM_COMMAND, ID_TOOL_SELECT_LOCK, 0);
+    s_rec.bSticky = FALSE;
+    if (pSelect != NULL) pSelect->OnLButtonDown(pView, nFlags, point);
+    return;
+  }
   pView->SelectObject(NULL, FALSE);
   CTextObj* pOld = pEdit;
   if (pEdit != NULL) {
@@ -138,7 +158,9 @@ void CTextTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) 
       pEdit->NotifyChanged();
   }
   CTextObj* pText = NULL;
-  CWxObj* pHit = HitTextObject(pView, pt);
+  // The text under the point again: removing the empty one may have
+  // changed what lies there.
+  pHit = HitTextObject(pView, pt);
   if (pHit != NULL && pHit->IsKindOf(RUNTIME_CLASS(CTextObj)) && !((CTextObj*)pHit)->IsLocked())
     pText = (CTextObj*)pHit;
   if (pText == NULL) {
@@ -177,8 +199,18 @@ void CTextTool::OnMouseMove(CWxView* pView, UINT nFlags, const CPoint& point) {
   ToLayoutPoint(pView, point, NULL, &pt);
   CTextObj* pEdit = GetEditedText(pView);
   const BOOL bCapture = pView->GetSafeHwnd() != NULL && ::GetCapture() == pView->GetSafeHwnd();
+  CEditTool* pSelect = FindTool(TOOL_SELECT);
+  if (bCapture && s_gesture.bDelegated && pSelect != NULL) {
+    pSelect->OnMouseMove(pView, nFlags, point);
+    NotifyPosition(pView, point);
+    return;
+  }
   if (!bCapture || s_gesture.bSelDrag) {
     const int nId = GetCursorId(pView, nFlags, pt);
+    // Where the text tool has no cursor of its own (the frame's border,
+    // other objects) the selection tool's cursor shows, and a press there
+    // is the selection tool's; elsewhere presses are the text tool's.
+    if (!s_gesture.bSelDrag) m_bDelegating = nId < 0;
     ::SetCursor(nId < 0 ? CEditTool::GetCursor(pView, nFlags, point, CPoint(pt)) : LoadTextCursor(nId));
     if (s_gesture.bSelDrag && pEdit != NULL) ShowDropCaret(pView, pEdit, pt);
     return;
@@ -234,6 +266,17 @@ void CTextTool::OnLButtonUp(CWxView* pView, UINT nFlags, const CPoint& point) {
   POINT pt;
   ToLayoutPoint(pView, point, NULL, &pt);
   CTextObj* pEdit = GetEditedText(pView);
+  CEditTool* pSelect = FindTool(TOOL_SELECT);
+  if (s_gesture.bDelegated && pSelect != NULL) {
+    pSelect->OnLButtonUp(pView, nFlags, point);
+    pEdit = GetEditedText(pView);
+    if (pEdit != NULL) {
+      UpdateCaret(pView);
+      pEdit->PickUpCaretFormat(FALSE);
+    }
+    s_gesture.bSelDrag = s_gesture.bDblClk = s_gesture.bDelegated = FALSE;
+    return;
+  }
   if (s_gesture.bSelDrag) {
     if (!::IsRectEmpty(&s_gesture.rcDropCaret)) DrawTextFocusRect(pView, s_gesture.rcDropCaret);
     ::SetRectEmpty(&s_gesture.rcDropCaret);
@@ -359,10 +402,21 @@ void CTextTool::FinishFrame(CWxView* pView, POINT pt) {
   pText->PublishTextStatus();
 }
 
-void CTextTool::OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& /*point*/) {
+void CTextTool::OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& point) {
   CTextObj* pText = GetEditedText(pView);
   if (pText == NULL) return;
   SaveSelection(pView, pText);
+  POINT pt;
+  ToLayoutPoint(pView, point, NULL, &pt);
+  CEditTool* pSelect = FindTool(TOOL_SELECT);
+  if (pText->HitTest(pt, pView, 2) == 9 && pSelect != NULL) {
+    // On the border the double click means the object: the selection
+    // tool's double click (its properties) and the object selected.
+    m_bDelegating = TRUE;
+    pSelect->OnLButtonDblClk(pView, nFlags, point);
+    pView->SelectObject(pText, FALSE);
+    return;
+  }
   const int n = pText->GetCharCount();
   if (nFlags & MK_CONTROL) {
     pText->SelectRange(NULL, 0, n);

@@ -12,6 +12,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/EditTool.h"
+#include "editor/view/TextTool.h"
 #include "editor/view/ViewServices.h"
 #include "platform/wxres42/resource.h"
 
@@ -29,6 +30,8 @@ ON_MESSAGE(WM_WX_INSERT_OBJECT, OnInsertObjectMessage)
 ON_COMMAND(ID_LABEL_PREVIEW, OnLabelPreview)
 ON_COMMAND(ID_TEXT_NUMBER_RANGE, OnNumberRange)
 ON_UPDATE_COMMAND_UI(ID_TEXT_NUMBER_RANGE, OnUpdateNumberRange)
+ON_COMMAND(ID_TEXT_INLINE_BOX, OnInlineBox)
+ON_UPDATE_COMMAND_UI(ID_TEXT_INLINE_BOX, OnUpdateInlineBox)
 // Arranging.
 ON_COMMAND(ID_GROUP, OnGroup)
 ON_UPDATE_COMMAND_UI(ID_GROUP, OnUpdateGroup)
@@ -222,6 +225,32 @@ void CWeView::OnNumberRange() {
   pText->ToggleNumberRange();
   pText->Invalidate(this);
   pDoc->SetModifiedFlag();
+}
+
+// Query 32 of the edited text: 2 when the selection is one inline box, 1
+// when it holds only characters, 0 otherwise.
+void CWeView::OnUpdateInlineBox(CCmdUI* pCmdUI) {
+  CTextObj* pEdit = CTextTool::GetEditedText(this);
+  if (pEdit != NULL) CTextTool::SaveSelection(this, pEdit);
+  const int nState = pEdit != NULL ? pEdit->QueryInfo(32, 0, NULL) : 0;
+  pCmdUI->SetCheck(nState == 2 ? 1 : 0);
+  pCmdUI->Enable(nState != 0);
+}
+
+void CWeView::OnInlineBox() {
+  CWxDoc* pDoc = GetDocument();
+  CTextObj* pText = CTextTool::GetEditedText(this);
+  if (pDoc == NULL || pText == NULL) return;
+  // The view's selection record is the one the text tool keeps.
+  CTextTool::SaveSelection(this, pText);
+  if (pText->QueryInfo(32, 0, NULL) == 0) return;
+  pDoc->RecordUndo(pText, UNDO_CHANGED_STYLE, UNDO_STEP_TEXT_EDIT);
+  pText->Invalidate(this);
+  pText->ToggleInlineBox();
+  CTextTool::RestoreSelection(this, pText);
+  pText->Invalidate(this);
+  pDoc->SetModifiedFlag();
+  CTextTool::UpdateCaret(this);
 }
 
 // --- Layout-parts files ---------------------------------------------------------------

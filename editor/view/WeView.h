@@ -109,6 +109,8 @@ class CWeView : public CWxView {
   afx_msg void OnLabelPreview();
   afx_msg void OnNumberRange();
   afx_msg void OnUpdateNumberRange(CCmdUI* pCmdUI);
+  afx_msg void OnInlineBox();
+  afx_msg void OnUpdateInlineBox(CCmdUI* pCmdUI);
 
   // Embedded OLE objects (WeViewOle.cpp).
   afx_msg void OnInsertOleObject();

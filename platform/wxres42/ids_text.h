@@ -35,10 +35,16 @@
 // numbering range marker.
 #define IDC_TEXT_BORDER 252
 #define IDC_TEXT_VIBEAM 256
+// Line-select cursors for writing angles 0, 90, 180 and 270.
+#define IDC_TEXT_LINESEL_0 264
+#define IDC_TEXT_LINESEL_90 265
+#define IDC_TEXT_LINESEL_180 266
+#define IDC_TEXT_LINESEL_270 267
 #define IDB_NUMBER_MARKER 14500
 
 // Font property page template (its controls come with the pages).
 #define IDD_WX_FONTPAGE 14100
+#define IDD_WX_TEXTPAGE 14101
 
 // Effect ids: the radio group of the effect menu and the effect names.
 #define ID_FONTEFFECT_PLAIN 14610

@@ -142,3 +142,5 @@
 // The label view's print preview and the numbering range of the edited text.
 #define ID_LABEL_PREVIEW 32820
 #define ID_TEXT_NUMBER_RANGE 32921
+// The edited text's selection made into an inline box, or its boxes undone.
+#define ID_TEXT_INLINE_BOX 32922

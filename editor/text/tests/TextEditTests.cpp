@@ -339,7 +339,8 @@ TEST_F(TextEditTest, EmptyTextFitsToTheSheet) {
 }
 
 // Selected characters become one upright inline box holding them in their
-// formats; the box in a selection gives them back in place.
+// formats; a format given to the box reaches all of them; the box in a
+// selection gives them back in place.
 TEST_F(TextEditTest, InlineBoxTakesAndGivesBackCharacters) {
   CTextObj obj;
   Prepare(obj, "abcdef");
@@ -363,13 +364,19 @@ TEST_F(TextEditTest, InlineBoxTakesAndGivesBackCharacters) {
   for (int n = 0; n < pBox->GetPieceCount(); ++n) EXPECT_TRUE(pBox->GetPiece(n)->m_bNoVerticalFace);
   EXPECT_EQ(150, pBox->GetPiece(pBox->FindPiece(1, &nOffset))->m_Format.nPointSize) << "each keeps its format";
   EXPECT_EQ(&obj, pBox->m_pOwner);
+  // A format the box takes goes to all its characters, which are measured
+  // in it.
+  const LONG nWidthBefore = pBox->GetNormalizedRect().right - pBox->GetNormalizedRect().left;
+  EXPECT_EQ(0u, pBox->TakeFormat(MonoFormat(300)));
+  for (int n = 0; n < pBox->GetPieceCount(); ++n) EXPECT_EQ(300, pBox->GetPiece(n)->m_Format.nPointSize);
+  EXPECT_GT(pBox->GetNormalizedRect().right - pBox->GetNormalizedRect().left, nWidthBefore);
   // Back: the box in the selection is replaced by its characters.
   obj.m_nSelStart = 0;
   obj.m_nSelEnd = 3;
   EXPECT_FALSE(obj.ToggleInlineBox());
   EXPECT_EQ("abXcdef", Chars(obj));
-  EXPECT_EQ(150, obj.GetPiece(obj.FindPiece(2, &nOffset))->m_Format.nPointSize);
-  EXPECT_EQ(100, obj.GetPiece(obj.FindPiece(3, &nOffset))->m_Format.nPointSize);
+  EXPECT_EQ(300, obj.GetPiece(obj.FindPiece(2, &nOffset))->m_Format.nPointSize);
+  EXPECT_EQ(100, obj.GetPiece(obj.FindPiece(4, &nOffset))->m_Format.nPointSize);
   EXPECT_EQ(0, obj.m_nSelStart);
   EXPECT_EQ(5, obj.m_nSelEnd);
 }

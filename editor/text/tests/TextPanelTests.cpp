@@ -169,6 +169,8 @@ TEST_F(TextPanelTest, PropertySheetTakesBackChangedPages) {
     pText->SetText("abc", 0);
     pDoc->AddObject(pText, FALSE, NULL);
     pText->m_nHAlign = 0;
+    pText->m_nArrowBegin = 2;
+    pText->m_nArrowEnd = 3;
     CTextObj::PFN_RUN_TEXT_SHEET pOld = CTextObj::SetTextSheetRunner(c.pfn);
     BOOL bChanged = -1;
     EXPECT_EQ(c.dwMask, pText->RunPropertySheet(33201, &bChanged));
@@ -176,6 +178,9 @@ TEST_F(TextPanelTest, PropertySheetTakesBackChangedPages) {
     EXPECT_EQ(c.dwMask != 0, bChanged);
     EXPECT_EQ(c.nHAlign, pText->m_nHAlign);
     EXPECT_EQ(c.nCharPitch, pText->m_nCharPitch);
+    // An accepted sheet leaves the text without arrows.
+    EXPECT_EQ(c.dwMask != 0 ? 0 : 2, pText->m_nArrowBegin);
+    EXPECT_EQ(c.dwMask != 0 ? 0 : 3, pText->m_nArrowEnd);
     for (int n = 0; n < pText->GetPieceCount(); ++n)
       EXPECT_EQ(c.nSize, pText->GetPiece(n)->m_Format.nPointSize) << c.dwMask;
     CString s;
@@ -183,6 +188,26 @@ TEST_F(TextPanelTest, PropertySheetTakesBackChangedPages) {
     EXPECT_STREQ("abc", s);
     delete pDoc;
   }
+}
+
+INT_PTR AcceptTextPageAlone(CWxPropertySheet&, CTextDlg* pText, CFontDlg* pFont) {
+  if (pText == NULL || pFont != NULL) return IDABORT;
+  pText->m_nHAlign = 2;
+  return IDOK;
+}
+
+// Editing a text's properties runs the sheet with the text page even for a
+// text outside any document, and tells whether something changed.
+TEST_F(TextPanelTest, EditPropertiesRunsTheTextPage) {
+  CTextObj text(RECT{0, 0, 2000, 500});
+  text.SetText("abc", 0);
+  text.m_nHAlign = 0;
+  CTextObj::PFN_RUN_TEXT_SHEET pOld = CTextObj::SetTextSheetRunner(AcceptTextPageAlone);
+  EXPECT_TRUE(text.EditProperties());
+  EXPECT_EQ(2, text.m_nHAlign);
+  CTextObj::SetTextSheetRunner(CancelBothPages);
+  EXPECT_FALSE(text.EditProperties());
+  CTextObj::SetTextSheetRunner(pOld);
 }
 
 class Cp932TextPanelTest : public TextPanelTest {};

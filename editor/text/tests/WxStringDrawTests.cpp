@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/text/TextEnvironment.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/WxString.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
@@ -449,4 +450,112 @@ TEST_F(WxStringDrawTest, PreparedBitmapSitsOnTheBottomLeftOneToOneOrShrunk) {
     EXPECT_EQ(0, c.Count(kBlack));
   }
   ::DeleteObject(hbm);
+}
+
+// Effect widths are evened in layout units and converted to pixels, or
+// with draw flag 0x800 evened in the device's own pixels.
+TEST_F(WxStringDrawTest, EffectWidthsEvenInLayoutUnitsOrDevicePixels) {
+  struct {
+    int a, b;
+    UINT nFlags;
+    int nDevice, nLayout, nWidth;
+  } cases[] = {
+      {3, 3, 0x800, 1, 2, 4},  // 3 pixels raised to 4
+      {3, 3, 0, 1, 2, 3},      // 6 units are already even: 3 pixels
+      {2, 3, 0, 1, 1, 4},      // one pixel per unit: the same either way
+      {1, 0, 0, 2, 1, 4},      // 1 unit raised to 2: 4 pixels
+      {1, 0, 0x800, 2, 1, 2},  // at least 2 pixels
+      {5, 4, 0, 3, 2, 6},      // 3 units raised to 4: 6 pixels
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.nWidth, CWxString::EvenEffectWidth(c.a, c.b, c.nFlags, c.nDevice, c.nLayout))
+        << c.a << "," << c.b << " flags " << c.nFlags << " at " << c.nDevice << "/" << c.nLayout;
+
+  // The outline drawn from glyph bitmaps at two layout units a pixel (size
+  // 400: effect unit 13, 7 pixels): its ring is 7 / 2 pixels wide, or 8 / 2
+  // with even device pixels. Ink/paper mode paints the face in the
+  // context's background colour.
+  auto ring = [](UINT nFlags) {
+    CWxString run;
+    FillTextRun(run, "WXT Quad", 400, "A", FONTEFFECT_OUTLINE);
+    MeasureRun(run);
+    CPixelCanvas canvas(300, 300);
+    MapDpi(canvas.DC(), 360);
+    ::SetTextColor(canvas.DC()->m_hDC, kBlack);
+    ::SetBkColor(canvas.DC()->m_hDC, RGB(255, 0, 0));
+    run.SetOrigin(40, 500);
+    run.DrawBitmapEffects(canvas.DC(), 0x40 | nFlags);
+    RECT rcAll = InkBox(canvas, kWhite);
+    int nFaceLeft = INT_MAX;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        if (canvas.At(x, y) == RGB(255, 0, 0)) nFaceLeft = std::min(nFaceLeft, x);
+    return nFaceLeft - (int)rcAll.left;
+  };
+  EXPECT_EQ(3, ring(0));
+  EXPECT_EQ(4, ring(0x800));
+}
+
+// Through a context whose output and attribute handles differ (a preview),
+// the shadow's face lands one pixel further down; nothing else moves.
+TEST_F(WxStringDrawTest, ShadowFaceDropsAPixelForSeparateOutput) {
+  CWxString run;
+  FillTextRun(run, "WXT Quad", 400, "A", FONTEFFECT_SHADOW);
+  MeasureRun(run);
+  run.SetOrigin(100, 600);
+  const COLORREF kRed = RGB(255, 0, 0);
+  auto draw = [&](BOOL bSeparate) {
+    CPixelCanvas* pc = new CPixelCanvas(120, 120);
+    MapDpi(pc->DC(), 100);
+    ::SetTextColor(pc->DC()->m_hDC, kBlack);
+    ::SetBkColor(pc->DC()->m_hDC, kRed);
+    HDC hAttrib = ::CreateCompatibleDC(NULL);
+    const HDC hSaved = pc->DC()->m_hAttribDC;
+    if (bSeparate) pc->DC()->m_hAttribDC = hAttrib;
+    run.DrawBitmapEffects(pc->DC(), 0x40);
+    pc->DC()->m_hAttribDC = hSaved;
+    ::DeleteDC(hAttrib);
+    return pc;
+  };
+  std::unique_ptr<CPixelCanvas> same(draw(FALSE)), separate(draw(TRUE));
+  ASSERT_GT(same->Count(kRed), 0);
+  EXPECT_EQ(same->Count(kRed), separate->Count(kRed));
+  int nMismatch = 0;
+  for (int y = 0; y + 1 < same->Height(); ++y)
+    for (int x = 0; x < same->Width(); ++x)
+      if (same->At(x, y) == kRed && separate->At(x, y + 1) != kRed) ++nMismatch;
+  EXPECT_EQ(0, nMismatch) << "every face pixel one row lower";
+  RECT a = InkBox(*same, kWhite), b = InkBox(*separate, kWhite);
+  EXPECT_TRUE(EqualRect(&a, &b)) << "the shadow itself stays";
+}
+
+// A run holding an inline text box draws the box's text where the run
+// placed the box.
+TEST_F(WxStringDrawTest, InlineTextBoxDrawsWhereTheRunPlacedIt) {
+  CTextObj* pBox = new CTextObj(RECT{0, 0, 0, 100});
+  pBox->PresetInlineBox();
+  FONT_FORMAT ff;
+  strcpy(ff.lf.lfFaceName, "WXT Quad");
+  strcpy(ff.szFullName, "WXT Quad");
+  ff.lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  ff.SetSize(200);
+  pBox->m_fmtFont = ff;
+  pBox->SetText("AB", 0);
+  pBox->Layout(TRUE, 0, TRUE);
+  CWxString run(pBox);
+  run.SetFontFormat(ff);
+  MeasureRun(run);
+  run.PlaceInBox(0, RECT{300, 200, 3000, 1000}, 0, run.m_nAscent);
+  const RECT rcBox = pBox->GetNormalizedRect();
+  EXPECT_EQ(200, rcBox.top) << "the box's top on the line's top";
+  EXPECT_EQ(300 + run.m_nInkLeft, rcBox.left);
+  CPixelCanvas canvas(200, 120);
+  MapDpi(canvas.DC(), 72);
+  run.Draw(canvas.DC(), 0x20);
+  RECT rcInk = InkBox(canvas, kWhite);
+  ASSERT_FALSE(IsRectEmpty(&rcInk)) << "the box's text is drawn";
+  EXPECT_GE(rcInk.left, rcBox.left / 10 - 1);
+  EXPECT_GE(rcInk.top, rcBox.top / 10 - 1);
+  EXPECT_LE(rcInk.right, rcBox.right / 10 + 1);
+  EXPECT_LE(rcInk.bottom, rcBox.bottom / 10 + 1);
 }

@@ -2,6 +2,7 @@
 // platform, vertical multi-byte writing and synthesised styles.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <string.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontList.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/WxString.h"
 #include "editor/text/tests/FontTestFixture.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 class WxStringMeasureTest : public FontTest {};
 
@@ -315,4 +318,204 @@ TEST_F(WxStringMeasureTest, FitToBoxKeepsTheCapAndFitsTheBox) {
   EXPECT_GE(free.m_nAdvance + free.m_nInkRight - free.m_nInkLeft, 950) << "the width is stretched to the box";
   EXPECT_LE(free.m_nHeight, 300);
   EXPECT_GE(free.m_nHeight, 290);
+}
+
+namespace {
+
+FONT_FORMAT SoloFormat(int nSize) {
+  FONT_FORMAT ff;
+  strcpy(ff.lf.lfFaceName, "WXT Solo");
+  strcpy(ff.szFullName, "WXT Solo");
+  ff.lf.lfCharSet = ANSI_CHARSET;
+  ff.lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  ff.lf.lfWeight = 400;
+  ff.SetSize(nSize);
+  return ff;
+}
+
+// An inline text box whose frame follows its text ("\r\n" starts a line).
+CTextObj* MakeInlineBox(const char* pszText) {
+  CTextObj* pBox = new CTextObj(RECT{0, 0, 0, 100});
+  pBox->PresetInlineBox();
+  pBox->m_fmtFont = SoloFormat(100);
+  pBox->SetText(pszText, 0);
+  pBox->Layout(TRUE, 0, TRUE);
+  return pBox;
+}
+
+}  // namespace
+
+// A run holding an inline text box: a one-line box in a horizontal run
+// stands on its line like the same text would, otherwise the box's extent
+// along and across the writing direction counts; the caret and hits step
+// over the box as one character.
+TEST_F(WxStringMeasureTest, InlineTextBoxMeasuresAlongTheWritingDirection) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+  CWxString plain(SoloFormat(100));
+  plain.InsertText(0, "abc", 3);
+  plain.Measure(&dc, TRUE);
+  CWxString line(MakeInlineBox("abc"));
+  line.SetFontFormat(SoloFormat(100));
+  line.Measure(&dc, TRUE);
+  EXPECT_EQ(180, plain.m_nAdvance) << "three cells of 600/1000 em";
+  EXPECT_EQ(plain.m_nAdvance, line.m_nAdvance);
+  EXPECT_EQ(plain.m_nAscent, line.m_nAscent);
+  EXPECT_EQ(plain.m_nHeight, line.m_nHeight);
+  EXPECT_EQ(plain.m_nInkLeft, line.m_nInkLeft);
+  EXPECT_EQ(plain.m_nInkRight, line.m_nInkRight);
+  line.SetOrigin(1000, 2000);
+  SIZE sizeCaret;
+  POINT ptEnd;
+  line.GetCaretPos(NULL, 1, sizeCaret, ptEnd);
+  EXPECT_EQ(1000 + plain.m_nAdvance, ptEnd.x) << "the caret after the box where its line ends";
+
+  struct {
+    const char* pszText;
+    BOOL bVertical;
+  } cases[] = {{"ab\r\ncd", FALSE}, {"abc", TRUE}, {"ab\r\ncd", TRUE}};
+  for (const auto& c : cases) {
+    CTextObj* pBox = MakeInlineBox(c.pszText);
+    const RECT rc = pBox->GetNormalizedRect();
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    ASSERT_GT(cx, 0);
+    ASSERT_GT(cy, 0);
+    CWxString run(pBox);
+    run.SetFontFormat(SoloFormat(100));
+    run.SetVertical(c.bVertical);
+    run.Measure(&dc, TRUE);
+    const int nAlong = c.bVertical ? cy : cx, nAcross = c.bVertical ? cx : cy;
+    SCOPED_TRACE(testing::Message() << c.pszText << (c.bVertical ? " vertical" : " horizontal"));
+    EXPECT_EQ(nAlong, run.m_nAdvance);
+    EXPECT_EQ(nAcross, run.m_nHeight);
+    EXPECT_EQ(0, run.m_nInkLeft);
+    EXPECT_EQ(0, run.m_nInkRight);
+    if (c.bVertical) {
+      EXPECT_EQ(nAcross / 2, run.m_nAscent);
+    }
+    // The caret before and after the box, and hits on either half.
+    run.SetOrigin(1000, 2000);
+    SIZE size;
+    POINT before, after;
+    run.GetCaretPos(NULL, 0, size, before);
+    run.GetCaretPos(NULL, 1, size, after);
+    const int w = run.GetWritingAngle();
+    if (c.bVertical) {
+      EXPECT_EQ(2000, before.y);
+      EXPECT_EQ(2000 + nAlong, after.y);
+    } else {
+      EXPECT_EQ(1000, before.x);
+      EXPECT_EQ(1000 + nAlong, after.x);
+    }
+    const int nNear = nAlong / 4, nFar = 3 * nAlong / 4;
+    EXPECT_EQ(0, run.HitTest(NULL, w, c.bVertical ? 1000 : 1000 + nNear, c.bVertical ? 2000 + nNear : 2000));
+    EXPECT_EQ(1, run.HitTest(NULL, w, c.bVertical ? 1000 : 1000 + nFar, c.bVertical ? 2000 + nFar : 2000));
+  }
+}
+
+// Fitting a run that holds a text box sizes the box's text with the run and
+// leaves the box's own frame kind and options as they were.
+TEST_F(WxStringMeasureTest, FitToBoxSizesTheInlineTextBox) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+  CTextObj* pBox = MakeInlineBox("abcd");
+  pBox->m_nFrameKind = 1;
+  pBox->m_Options.m_bAutoLF = 1;
+  pBox->m_Options.m_bTextShrink = 1;
+  CWxString run(pBox);
+  run.SetFontFormat(SoloFormat(300));
+  ASSERT_NE(0, run.FitToBox(&dc, 150, 1000, 120));
+  const int nSize = run.GetFontFormat().nPointSize;
+  EXPECT_LE(nSize, 120);
+  EXPECT_GT(nSize, 10);
+  for (int i = 0; i < pBox->GetPieceCount(); ++i) EXPECT_EQ(nSize, pBox->GetPiece(i)->m_Format.nPointSize);
+  EXPECT_LE(run.m_nAdvance + run.m_nInkRight - run.m_nInkLeft, 150) << "four cells of the box in the width";
+  EXPECT_GE(run.m_nAdvance, 4 * nSize * 6 / 10 - 4) << "the box's text measured at the fitted size";
+  EXPECT_EQ(1, pBox->m_nFrameKind);
+  EXPECT_EQ(1, pBox->m_Options.m_bAutoLF);
+  EXPECT_EQ(1, pBox->m_Options.m_bTextShrink);
+}
+
+// Thai in a face with its own glyphs: the glyph indices of the character
+// placement (SARA AM measured by its code), zero-width marks that take no
+// caret stop, and marks drawn over the consonant they follow. The glyphs and
+// advances are written for check_text_measure.py, which compares them with
+// the face's own tables.
+TEST_F(WxStringMeasureTest, ThaiGlyphsAreShapedAndMarksStandOverTheirConsonant) {
+  SetTextPlatformId(VER_PLATFORM_WIN32_NT);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+  FONT_FORMAT ff;
+  strcpy(ff.lf.lfFaceName, "Garuda");
+  ff.lf.lfCharSet = 222;
+  ff.lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  ff.nStyleFlags |= FONTSTYLE_GLYPHS;
+  ff.SetSize(720);
+  ASSERT_TRUE(ff.IsThaiGlyphFont());
+  // KO KAI + SARA AM, KO KAI + SARA I + MAI EK, SARA E + KO KAI (TIS-620).
+  const char szThai[] = "\xA1\xD3\xA1\xD4\xE8\xE0\xA1";
+  const int nLen = (int)strlen(szThai);
+  CWxString run(ff);
+  run.InsertText(0, szThai, nLen);
+  run.Measure(&dc, TRUE);
+  char szFace[LF_FACESIZE] = "";
+  {
+    LOGFONTA lf;
+    run.BuildLogFont(lf, TRUE);
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hFont);
+    ::GetTextFaceA(dc.m_hDC, LF_FACESIZE, szFace);
+    ::SelectObject(dc.m_hDC, hOld);
+    ::DeleteObject(hFont);
+  }
+  ASSERT_STREQ("Garuda", szFace) << "the Thai face is installed in the prefix";
+  ASSERT_EQ(nLen, (int)run.m_Glyphs.GetSize());
+  ASSERT_EQ(nLen, (int)run.m_Metrics.GetSize());
+  EXPECT_EQ(WXGLYPH_BY_CODE, run.m_Glyphs[1]) << "SARA AM is measured by its code";
+  const int kinds[] = {0, 2, 0, 1, 1, 0, 0};
+  for (int i = 0; i < nLen; ++i) {
+    EXPECT_EQ(kinds[i], run.GetThaiMarkKind(i)) << i;
+    if (i != 1) {
+      EXPECT_NE(WXGLYPH_BY_CODE, run.m_Glyphs[i]) << i;
+    }
+  }
+  EXPECT_EQ(4, run.CountCaretStops());
+  EXPECT_EQ(5, run.StepOverMarks(2, TRUE));
+  EXPECT_EQ(2, run.StepOverMarks(4, FALSE));
+  std::string path = MeasureOutputDir() + "\\thai_glyphs.txt";
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_TRUE(f != NULL);
+  fprintf(f, "size %d\n", ff.nPointSize);
+  for (int i = 0; i < nLen; ++i)
+    fprintf(f, "glyph %04X %d %d\n", 0x0E00 + (BYTE)szThai[i] - 0xA0, (int)run.m_Glyphs[i],
+            (int)run.m_Metrics[i].gmCellIncX);
+  fclose(f);
+
+  // KO KAI alone and with SARA I above it, 72 dpi: the mark's ink lies over
+  // the consonant and adds nothing to the left or right.
+  auto inkOf = [&](const char* psz) {
+    CWxString r(ff);
+    r.InsertText(0, psz, (int)strlen(psz));
+    r.Measure(&dc, TRUE);
+    r.SetOrigin(200, 800);
+    CPixelCanvas canvas(120, 120);
+    ::SetMapMode(canvas.DC()->m_hDC, MM_ANISOTROPIC);
+    ::SetWindowExtEx(canvas.DC()->m_hDC, 720, 720, NULL);
+    ::SetViewportExtEx(canvas.DC()->m_hDC, 72, 72, NULL);
+    r.Draw(canvas.DC(), 0);
+    RECT rc = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        if (canvas.At(x, y) != RGB(255, 255, 255)) {
+          rc.left = std::min(rc.left, (LONG)x), rc.top = std::min(rc.top, (LONG)y);
+          rc.right = std::max(rc.right, (LONG)x + 1), rc.bottom = std::max(rc.bottom, (LONG)y + 1);
+        }
+    return rc;
+  };
+  const RECT rcBase = inkOf("\xA1"), rcMarked = inkOf("\xA1\xD4");
+  ASSERT_LT(rcBase.left, rcBase.right);
+  EXPECT_LT(rcMarked.top, rcBase.top) << "the vowel stands above";
+  EXPECT_GE(rcMarked.left, rcBase.left - 1);
+  EXPECT_LE(rcMarked.right, rcBase.right + 1);
+  SetTextPlatformId(0);
 }

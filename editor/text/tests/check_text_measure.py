@@ -6,6 +6,11 @@ sum within one unit per character, the ascent round(usWinAscent x size /
 unitsPerEm) and the height the ascent plus round(usWinDescent x size /
 unitsPerEm), each within 1.
 
+The Thai run's glyphs (thai_glyphs.txt) are checked against Garuda's tables:
+every glyph index the character placement gave is the face's glyph of the
+character, SARA AM is measured by its code (65535), and every advance is
+round(hmtx advance x size / unitsPerEm) within 1 (0 for the combining marks).
+
 Usage: check_text_measure.py <folder with dejavu_measure.txt> [font file]
 """
 import os
@@ -64,7 +69,37 @@ with open(path) as f:
 finish()
 if seen != 3:
     failures.append("%d sizes measured, expected 3" % seen)
+
+thai_path = os.path.join(folder, "thai_glyphs.txt")
+thai_seen = 0
+if not os.path.exists(thai_path):
+    failures.append("missing %s" % thai_path)
+else:
+    thai = TTFont("/usr/share/fonts/truetype/tlwg/Garuda.ttf")
+    thai_upem = thai["head"].unitsPerEm
+    thai_cmap = thai.getBestCmap()
+    thai_hmtx = thai["hmtx"]
+    thai_size = None
+    with open(thai_path) as f:
+        for line in f:
+            parts = line.split()
+            if parts[0] == "size":
+                thai_size = int(parts[1])
+            elif parts[0] == "glyph":
+                code, glyph, advance = int(parts[1], 16), int(parts[2]), int(parts[3])
+                name = thai_cmap[code]
+                if code == 0x0E33:
+                    if glyph != 65535:
+                        failures.append("SARA AM: glyph %d, expected to be measured by its code" % glyph)
+                elif glyph != thai.getGlyphID(name):
+                    failures.append("U+%04X: glyph %d, fontTools %d" % (code, glyph, thai.getGlyphID(name)))
+                want = round(thai_hmtx[name][0] * thai_size / thai_upem)
+                if abs(advance - want) > 1:
+                    failures.append("U+%04X: advance %d, fontTools %d" % (code, advance, want))
+                thai_seen += 1
+    if thai_seen == 0:
+        failures.append("no Thai glyphs in %s" % thai_path)
 for line in failures:
     print(line)
-print("%s: %d sizes checked" % ("FAIL" if failures else "ok", seen))
+print("%s: %d sizes and %d Thai glyphs checked" % ("FAIL" if failures else "ok", seen, thai_seen))
 sys.exit(1 if failures else 0)

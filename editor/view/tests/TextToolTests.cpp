@@ -18,6 +18,7 @@
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/tests/ViewTestFixture.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -44,12 +45,16 @@ class TextToolTest : public ViewTestBase {
     pText->m_bFrameFollowsText = FALSE;
     pText->SetText(psz, 0);
     m_pDoc->AddObject(pText, FALSE, NULL);
+    // As the text tool command leaves it.
     CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+    CEditTool::s_rec.bSticky = TRUE;
     GetTextTool(FALSE)->BeginEditObject(m_pView, pText);
     return pText;
   }
   void TearDown() override {
     CEditTool::s_rec.nCurrentTool = TOOL_SELECT;
+    CEditTool::s_rec.bSticky = FALSE;
+    GetTextTool(FALSE)->m_bDelegating = FALSE;
     ViewTestBase::TearDown();
     m_profile.TearDown();
   }
@@ -245,6 +250,7 @@ TEST_F(TextToolTest, AClickMakesATextAndALeftEmptyOneGoes) {
   MakeView(400, 300, 2880, 1440, 1000);
   m_pView->m_bActive = 1;
   CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+  CEditTool::s_rec.bSticky = TRUE;
   CTextTool* pTool = GetTextTool(FALSE);
   pTool->OnLButtonDown(m_pView, 0, ToClient(500, 500));
   pTool->OnLButtonUp(m_pView, 0, ToClient(500, 500));
@@ -267,6 +273,126 @@ TEST_F(TextToolTest, AClickMakesATextAndALeftEmptyOneGoes) {
   pTool->OnLButtonDown(m_pView, 0, ToClient(300, 1200));
   pTool->OnLButtonUp(m_pView, 0, ToClient(300, 1200));
   EXPECT_EQ(2, m_pDoc->GetObjectList()->GetCount());
+}
+
+// In a pane of a split window the view scrolls to keep the caret of a text
+// below the visible part at least 5 pixels inside the pane.
+TEST_F(TextToolTest, SplitPaneScrollsToTheCaret) {
+  GetAppSettings()->ViewZoom = 1000;
+  m_pDoc = new CWxDoc;
+  ASSERT_TRUE(m_pDoc->OnNewDocument());
+  SetPageSize(m_pDoc, 2880, 7200);
+  m_pFrame = new CFrameWnd;
+  ASSERT_TRUE(m_pFrame->Create(NULL, "split test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
+  CSplitterWnd* pSplit = new CSplitterWnd;
+  ASSERT_TRUE(pSplit->CreateStatic(m_pFrame, 1, 1));
+  CCreateContext context;
+  context.m_pCurrentDoc = m_pDoc;
+  ASSERT_TRUE(pSplit->CreateView(0, 0, RUNTIME_CLASS(CWeView), CSize(300, 200), &context));
+  pSplit->SetWindowPos(NULL, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  pSplit->RecalcLayout();
+  m_pView = (CWeView*)pSplit->GetPane(0, 0);
+  ASSERT_TRUE(m_pView != NULL && m_pView->GetParent() == pSplit);
+  m_pView->OnInitialUpdate();
+  m_pView->m_bActive = 1;
+  const int nTopBefore = m_pView->GetDeviceScrollPosition().y;
+  CTextObj* pText = new CTextObj(RECT{200, 6000, 2000, 6400});
+  pText->SetFrameMode(1);
+  pText->m_bFrameFollowsText = FALSE;
+  pText->SetText("abc", 0);
+  m_pDoc->AddObject(pText, FALSE, NULL);
+  CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+  GetTextTool(FALSE)->BeginEditObject(m_pView, pText);
+  EXPECT_GT(m_pView->GetDeviceScrollPosition().y, nTopBefore + 100);
+  POINT ptCaret;
+  ASSERT_TRUE(::GetCaretPos(&ptCaret));
+  RECT rcClient;
+  m_pView->GetClientRect(&rcClient);
+  EXPECT_GE(ptCaret.y, rcClient.top + 5);
+  EXPECT_LE(ptCaret.y, rcClient.bottom - 5);
+  EXPECT_GE(ptCaret.x, rcClient.left + 5);
+}
+
+// Taken for one text (the selection tool handed a click into a text over),
+// the tool gives a click off every text back to the selection tool: the
+// edited text ends and no new one is made.
+TEST_F(TextToolTest, ClickOffTextHandsBackToTheSelectionTool) {
+  CTextObj* pText = StartEditing("abc");
+  CEditTool::s_rec.bSticky = FALSE;
+  Mouse(WM_LBUTTONDOWN, POINT{2500, 1200}, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, POINT{2500, 1200}, 0);
+  EXPECT_EQ(TOOL_SELECT, GetCurrentToolId());
+  EXPECT_FALSE(IsToolSticky());
+  EXPECT_EQ(1, m_pDoc->GetObjectList()->GetCount());
+  EXPECT_TRUE(CTextTool::GetEditedText(m_pView) == NULL);
+  EXPECT_FALSE(pText->m_bEditing);
+}
+
+int g_nTextSheets = 0;
+INT_PTR CountTextSheet(CWxPropertySheet&, CTextDlg* pText, CFontDlg*) {
+  if (pText != NULL) ++g_nTextSheets;
+  return IDCANCEL;
+}
+
+// A double click on the border of the edited text means the object: its
+// property sheet runs, it is selected, and presses off the text go to the
+// selection tool (no new text is made there).
+TEST_F(TextToolTest, DoubleClickOnTheBorderMeansTheObject) {
+  CTextObj* pText = StartEditing("abc");
+  pText->Layout(TRUE, 0, TRUE);
+  const RECT rc = pText->GetNormalizedRect();
+  POINT ptBorder = {0, 0};
+  for (int dx = 1; dx < 200 && ptBorder.x == 0; ++dx) {
+    const POINT pt = {rc.right + dx, rc.top + (rc.bottom - rc.top) / 4};
+    if (pText->HitTest(L(pt), m_pView, 2) == 9) ptBorder = pt;
+  }
+  ASSERT_NE(0, ptBorder.x) << "no border zone right of the frame";
+  CTextTool* pTool = GetTextTool(FALSE);
+  g_nTextSheets = 0;
+  CTextObj::PFN_RUN_TEXT_SHEET pOld = CTextObj::SetTextSheetRunner(CountTextSheet);
+  Mouse(WM_LBUTTONDBLCLK, ptBorder, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, ptBorder, 0);
+  CTextObj::SetTextSheetRunner(pOld);
+  EXPECT_EQ(1, g_nTextSheets);
+  EXPECT_TRUE(pTool->m_bDelegating);
+  ASSERT_EQ(1, m_pView->m_selection.GetCount());
+  EXPECT_EQ(pText, m_pView->m_selection.GetHeadObj());
+  Mouse(WM_LBUTTONDOWN, POINT{2500, 1200}, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, POINT{2500, 1200}, 0);
+  EXPECT_EQ(1, m_pDoc->GetObjectList()->GetCount());
+  // Cancelling the tool ends the delegation and the sticky state.
+  pTool->OnCancel(m_pView);
+  EXPECT_FALSE(pTool->m_bDelegating);
+  EXPECT_FALSE(IsToolSticky());
+}
+
+// The inline-box command wraps the selected characters into one box, as
+// one undo step 1205; with the box selected it gives them back; undo
+// replays both.
+TEST_F(TextToolTest, InlineBoxCommandWrapsAndUnwrapsTheSelection) {
+  CTextObj* pText = StartEditing("abcdef");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 3);
+  m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
+  ASSERT_EQ(5, pText->GetCharCount());
+  EXPECT_EQ(0, pText->GetChar(1));
+  EXPECT_EQ(1205, Undo().GetUndoStepId());
+  Select(pText, 1, 2);
+  m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
+  EXPECT_STREQ("abcdef", EditedText());
+  // Nothing selected: the command does nothing.
+  Select(pText, 2, 2);
+  const int nSteps = Undo().GetUndoCount();
+  m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
+  EXPECT_STREQ("abcdef", EditedText());
+  EXPECT_EQ(nSteps, Undo().GetUndoCount());
+  // Undone, the box comes back, then the plain text.
+  m_pView->m_selText.Attach(NULL, NULL);
+  const int counts[] = {5, 6};
+  for (int n : counts) {
+    ASSERT_EQ(1, Undo().Undo(1));
+    EXPECT_EQ(n, ((CTextObj*)m_pDoc->GetObjectList()->GetHeadObj())->GetCharCount());
+  }
 }
 
 // Selected characters dragged behind themselves move there (one undo step
@@ -358,6 +484,7 @@ TEST_F(TextToolTest, DrawnFrameNeedsEightUnits) {
     MakeView(400, 300, 2880, 1440, 4000);
     m_pView->m_bActive = 1;
     CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+    CEditTool::s_rec.bSticky = TRUE;
     const POINT a = L(POINT{200, 200});
     const POINT b = L(POINT{200 + c.cx, 200 + c.cy});
     // The view must resolve the small side, or the case shows nothing.
@@ -452,6 +579,10 @@ TEST_F(TextToolTest, CursorsFollowTheHit) {
     EXPECT_EQ(c.nCursor, CTextTool::GetCursorId(m_pView, c.nFlags, c.pt)) << c.pt.x << "," << c.pt.y;
   CEditTool::s_rec.nCurrentTool = TOOL_TEXT_VERT;
   EXPECT_EQ(256, CTextTool::GetCursorId(m_pView, 0, POINT{2500, 1300})) << "the vertical tool in empty space";
+  // The line-select cursors of the four writing angles are in the
+  // resource library.
+  for (int nId = 264; nId <= 267; ++nId)
+    EXPECT_TRUE(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId)) != NULL) << nId;
 }
 
 class Cp932TextToolTest : public TextToolTest {};
