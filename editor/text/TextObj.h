@@ -108,6 +108,8 @@ extern BOOL g_bNewUndoStep;
 // panel's default sets).
 void GetTextDefaultOptions(int nKind, TEXT_OPTIONS& options);
 
+class CHtmlReader;
+
 class CTextObj : public CFontObj {
   DECLARE_SERIAL(CTextObj)
  public:
@@ -223,6 +225,16 @@ class CTextObj : public CFontObj {
   // Runs the sheet modally; the view layer or a test may replace it.
   typedef INT_PTR (*PFN_RUN_TEXT_SHEET)(CWxPropertySheet& sheet, CTextDlg* pTextPage, CFontDlg* pFontPage);
   static PFN_RUN_TEXT_SHEET SetTextSheetRunner(PFN_RUN_TEXT_SHEET pfn);
+
+  // ---- HTML ----
+  // The reader's current element's font becomes the current format (the
+  // font panel's import rules decide what the element may change).
+  void TakeHtmlFont(CHtmlReader* pReader);
+  // Fills the text from the reader's elements up to the "Dummy" sentinel:
+  // texts, line breaks, links and pictures (floating or inline). Answers 1
+  // when something was inserted; *pnCount counts the pictures that answer
+  // query 23.
+  int InsertHtml(CHtmlReader* pReader, int* pnCount);
 
   // ---- Inline boxes and symbols ----
   // The format becomes current (as SetFontFormat); an inline text box also

@@ -12,6 +12,7 @@
 #include "editor/text/TextGdi.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextObjGeom.h"
+#include "editor/text/TextPanel.h"
 #include "platform/wxres42/resource.h"
 
 WORD g_NumberChars[7] = {'0', '9', ' ', 'A', 'Z', 'a', 'z'};
@@ -151,8 +152,12 @@ CString CTextObj::GetNumberMask(const TEXT_RANGE& range) {
 
 void CTextObj::DrawNumberMarks(CDC* pDC) {
   if (pDC == NULL || m_NumberRanges.GetSize() == 0) return;
-  HBITMAP hMarker = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_NUMBER_MARKER));
-  CTextGdiObj<HBITMAP> marker(hMarker);
+  // The text panel holds the marker; before any panel exists it is loaded
+  // for this drawing only.
+  HBITMAP hMarker = CTextPanel::GetNumberMarker();
+  CTextGdiObj<HBITMAP> ownMarker(
+      hMarker == NULL ? ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_NUMBER_MARKER)) : NULL);
+  if (hMarker == NULL) hMarker = ownMarker.Get();
   CTextGdiObj<HPEN> pen(::CreatePen(PS_DOT, 1, ::GetTextColor(pDC->m_hDC)));
   CTextDCSave save(pDC->m_hDC);
   ::SelectObject(pDC->m_hDC, pen.Get());
@@ -168,7 +173,7 @@ void CTextObj::DrawNumberMarks(CDC* pDC) {
       RECT out;
       if (::IntersectRect(&out, &rc, &m_rcText)) {
         ::Rectangle(pDC->m_hDC, out.left, out.top, out.right, out.bottom);
-        if (marker.Get()) StretchBitmapClipped(pDC, out, marker.Get());
+        if (hMarker != NULL) StretchBitmapClipped(pDC, out, hMarker);
       }
       i += n;
     }

@@ -31,14 +31,28 @@ CTextStatus::CTextStatus()
   memset(&m_Options, 0, sizeof(m_Options));
 }
 
+// The numbering marker is one bitmap for the whole program: the first panel
+// made loads it and deletes it when it goes.
+HBITMAP CTextPanel::s_hNumberMarker = NULL;
+const CTextPanel* CTextPanel::s_pMarkerOwner = NULL;
+
 CTextPanel::CTextPanel()
     : m_nFrameKind(3), m_bVertical(FALSE), m_nHAlign(3), m_nVAlign(0), m_nCharPitch(0), m_nLinePitch(0) {
   GetFixedDefOptions(m_DefOptions);
   memset(&m_Options, 0, sizeof(m_Options));
   m_Options.m_bFontAspect = m_DefOptions[3].m_bFontAspect;
+  if (s_pMarkerOwner == NULL) {
+    s_hNumberMarker = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_NUMBER_MARKER));
+    s_pMarkerOwner = this;
+  }
 }
 
-CTextPanel::~CTextPanel() {}
+CTextPanel::~CTextPanel() {
+  if (s_pMarkerOwner != this) return;
+  if (s_hNumberMarker != NULL) ::DeleteObject(s_hNumberMarker);
+  s_hNumberMarker = NULL;
+  s_pMarkerOwner = NULL;
+}
 
 void CTextPanel::GetFixedDefOptions(TEXT_DEFOPTION sets[5]) {
   static const TEXT_DEFOPTION kFixed[5] = {{1, 0, 1, 0}, {0, 1, 1, 1}, {1, 0, 1, 0}, {0, 0, 0, 0}, {1, 1, 1, 0}};

@@ -37,6 +37,8 @@ class CTextPanel : public CFontPanel {
  public:
   CTextPanel();
   virtual ~CTextPanel();
+  // The numbering marker bitmap (null before the first panel is made).
+  static HBITMAP GetNumberMarker() { return s_hNumberMarker; }
 
   void Serialize(CArchive& ar) override;
   void SaveSettings() override;
@@ -59,6 +61,10 @@ class CTextPanel : public CFontPanel {
   INT32 m_nVAlign;
   INT32 m_nCharPitch;
   INT32 m_nLinePitch;
+
+ private:
+  static HBITMAP s_hNumberMarker;
+  static const CTextPanel* s_pMarkerOwner;
 };
 
 // The one text panel: the registered one, else created, loaded and added to

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "editor/objects/base/WxObj.h"
+#include "editor/document/WxDoc.h"
+#include "editor/text/HtmlReader.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/WxString.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "platform/framework/include/afxole.h"
 
@@ -284,6 +287,144 @@ TEST_F(TextExchangeTest, OlderTextRecord) {
     CTextObj obj;
     EXPECT_EQ(0u, obj.ImportLegacyRecord(&cut, 2, page)) << n;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A page read element by element from a script; the last element is the
+// "Dummy" sentinel.
+struct HtmlElement {
+  const char* text;
+  int tag;
+  const char* tagText;
+  BOOL bold;
+  double points;
+  int align;
+  COLORREF color;
+  const char* picture;
+};
+
+class CScriptedReader : public CHtmlReader {
+ public:
+  explicit CScriptedReader(std::vector<HtmlElement> elements) : m_elements(std::move(elements)) {
+    m_elements.push_back({"", 0, "<Dummy>", FALSE, 12, 0, 0, ""});
+  }
+  const HtmlElement& E() { return m_elements[m_nAt]; }
+  CString GetText() override { return E().text; }
+  int GetTagCode() override { return E().tag; }
+  CString GetTagText() override { return E().tagText; }
+  CString GetAttribute(LPCTSTR lpszTagText, LPCTSTR lpszName) override {
+    std::string tag = lpszTagText, key = std::string(lpszName) + "=";
+    size_t at = tag.find(key);
+    if (at == std::string::npos) return CString();
+    size_t end = tag.find('>', at);
+    return tag.substr(at + key.size(), end - at - key.size()).c_str();
+  }
+  void SetLink(LPCTSTR lpszLink) override { m_links.push_back(lpszLink); }
+  int NextElement() override { return ++m_nAt < (int)m_elements.size() ? 0 : (m_nAt = (int)m_elements.size() - 1, -1); }
+  BOOL IsBold() override { return E().bold; }
+  BOOL IsItalic() override { return FALSE; }
+  BOOL IsUnderline() override { return FALSE; }
+  BOOL IsStrikeOut() override { return FALSE; }
+  CString GetFaceName() override { return "WXT Solo"; }
+  double GetPointSize() override { return E().points; }
+  int GetAlignment() override { return E().align; }
+  COLORREF GetColor() override { return E().color; }
+  CString ResolvePicture() override { return E().picture; }
+
+  std::vector<HtmlElement> m_elements;
+  std::vector<std::string> m_links;
+  int m_nAt = 0;
+};
+
+// A bold 14-point paragraph becomes bold text of at most 12 points, a line
+// break a carriage return, a link is handed to the reader; a colour equal to
+// the page's background shows in its complement.
+TEST_F(TextExchangeTest, HtmlTextTakesItsFontsWithinTheLabelsLimits) {
+  CWxDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  CTextObj obj(RECT{1000, 1000, 4000, 2000});
+  obj.m_pDocument = &doc;
+  obj.m_fmtFont = MonoFormat(100);
+  CScriptedReader reader({{"Big", 0, "<P>", TRUE, 14.0, 2, RGB(255, 255, 255), ""},
+                          {"", HTML_TAG_BREAK, "<BR>", FALSE, 10.0, 2, RGB(0, 0, 255), ""},
+                          {"", HTML_TAG_LINK, "<A HREF=http://example.test/x>", FALSE, 10.0, 2, 0, ""},
+                          {"ok", 0, "<A>", FALSE, 10.0, 2, RGB(0, 0, 255), ""}});
+  int nCount = -1;
+  EXPECT_EQ(1, obj.InsertHtml(&reader, &nCount));
+  EXPECT_EQ(0, nCount);
+  CString strText;
+  obj.GetText(strText, FALSE);
+  EXPECT_EQ("Big\r\nok", std::string(strText));
+  EXPECT_EQ(1, obj.m_nHAlign) << "the reader's centre";
+  EXPECT_EQ((std::vector<std::string>{"http://example.test/x"}), reader.m_links);
+  CWxString* pFirst = obj.GetPiece(0);
+  ASSERT_TRUE(pFirst != NULL);
+  EXPECT_TRUE(pFirst->m_Format.IsBold());
+  EXPECT_EQ(120, pFirst->m_Format.nPointSize);
+  EXPECT_EQ(RGB(0, 0, 0), pFirst->m_Format.crColor) << "white on the white page shows black";
+  CWxString* pLast = obj.GetPiece(obj.GetPieceCount() - 1);
+  EXPECT_FALSE(pLast->m_Format.IsBold());
+  EXPECT_EQ(100, pLast->m_Format.nPointSize);
+  EXPECT_EQ(RGB(0, 0, 255), pLast->m_Format.crColor);
+  obj.m_pDocument = NULL;
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 24-bit picture file.
+std::string WriteTinyBmp(const char* pszName) {
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  std::string path = std::string(szTemp) + pszName;
+  BITMAPFILEHEADER fh = {};
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = sizeof ih;
+  ih.biWidth = 2;
+  ih.biHeight = 2;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  const BYTE pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + sizeof pixels;
+  std::ofstream out(path, std::ios::binary);
+  out.write((const char*)&fh, sizeof fh);
+  out.write((const char*)&ih, sizeof ih);
+  out.write((const char*)pixels, sizeof pixels);
+  return path;
+}
+
+// The first picture floating to a side stands beside the text; a second
+// picture puts both into the text at its end. A picture that cannot be
+// loaded is left out.
+TEST_F(TextExchangeTest, HtmlPicturesFloatBesideOrStandInTheText) {
+  const std::string bmp = WriteTinyBmp("wx_html_tiny.bmp");
+  struct Case {
+    std::vector<int> sides;  // one picture per entry; -1 a missing file
+    int nChars, nAttached;
+    BOOL bAvoid;
+  } cases[] = {{{2}, 1, 1, TRUE}, {{1, 0}, 3, 0, FALSE}, {{0}, 2, 0, FALSE}, {{-1}, 1, 0, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nChars * 10 + c.nAttached);
+    CTextObj obj(RECT{1000, 1000, 4000, 2000});
+    obj.m_fmtFont = MonoFormat(100);
+    std::vector<HtmlElement> page = {{"A", 0, "<P>", FALSE, 10.0, 0, 0, ""}};
+    for (int side : c.sides)
+      page.push_back({"", HTML_TAG_PICTURE, "<IMG>", FALSE, 10.0, side < 0 ? 0 : side, 0,
+                      side < 0 ? "C:\\no\\such\\picture.bmp" : bmp.c_str()});
+    CScriptedReader reader(page);
+    int nCount = 0;
+    EXPECT_EQ(1, obj.InsertHtml(&reader, &nCount));
+    EXPECT_EQ(c.nChars, obj.GetCharCount());
+    EXPECT_EQ(c.nAttached, (int)obj.m_Attached.GetCount());
+    EXPECT_EQ(c.bAvoid, obj.m_Options.m_bAvoidImages != 0);
+  }
+  ::DeleteFileA(bmp.c_str());
 }
 
 }  // namespace

@@ -60,6 +60,21 @@ TEST_F(TextPanelTest, FreshProfileDefaults) {
   EXPECT_EQ(0, obj.m_Options.m_bFontAspect);
 }
 
+// The numbering marker is loaded once, by the first panel, and stays while
+// other panels come and go.
+TEST_F(TextPanelTest, NumberMarkerBelongsToTheFirstPanel) {
+  GetTextPanel();
+  HBITMAP hMarker = CTextPanel::GetNumberMarker();
+  ASSERT_TRUE(hMarker != NULL);
+  {
+    CTextPanel other;
+    EXPECT_EQ(hMarker, CTextPanel::GetNumberMarker());
+  }
+  BITMAP bm;
+  EXPECT_NE(0, ::GetObject(hMarker, sizeof bm, &bm)) << "still a live bitmap";
+  EXPECT_EQ(hMarker, CTextPanel::GetNumberMarker());
+}
+
 TEST_F(TextPanelTest, ProfileKeepsWhatItReads) {
   CTextPanel* p = GetTextPanel();
   p->m_bVertical = TRUE;
