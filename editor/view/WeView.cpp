@@ -209,6 +209,8 @@ void CWeView::OnLabelPreview() {
 
 void CWeView::OnUpdateNumberRange(CCmdUI* pCmdUI) {
   CWxObj* pEdit = GetEditObject();
+  // The text tool keeps the selection in the view's record.
+  if (CTextObj* pText = CTextTool::GetEditedText(this)) CTextTool::SaveSelection(this, pText);
   CWxDoc* pDoc = GetDocument();
   CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
   int nState = pEdit != NULL ? pEdit->QueryInfo(13, 0, NULL) : 0;
@@ -219,7 +221,10 @@ void CWeView::OnUpdateNumberRange(CCmdUI* pCmdUI) {
 void CWeView::OnNumberRange() {
   CWxDoc* pDoc = GetDocument();
   CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, GetEditObject());
-  if (pDoc == NULL || pText == NULL || pText->QueryInfo(13, 0, NULL) == 0) return;
+  if (pDoc == NULL || pText == NULL) return;
+  // The range is the selection the text tool keeps in the view's record.
+  if (pText == CTextTool::GetEditedText(this)) CTextTool::SaveSelection(this, pText);
+  if (pText->QueryInfo(13, 0, NULL) == 0) return;
   pDoc->RecordUndo(pText, UNDO_CHANGED_STYLE, UNDO_STEP_TEXT_EDIT);
   pText->Invalidate(this);
   pText->ToggleNumberRange();

@@ -395,6 +395,20 @@ TEST_F(TextToolTest, InlineBoxCommandWrapsAndUnwrapsTheSelection) {
   }
 }
 
+// The numbering-range command marks the characters selected in the view,
+// also when the text object has not been told of that selection yet.
+TEST_F(TextToolTest, NumberRangeCommandMarksTheViewsSelection) {
+  CTextObj* pText = StartEditing("NO.0012");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 0, 0);
+  m_pView->m_selText.m_nSelStart = 3;
+  m_pView->m_selText.m_nSelEnd = 7;
+  m_pView->SendMessage(WM_COMMAND, ID_TEXT_NUMBER_RANGE, 0);
+  ASSERT_EQ(1, (int)pText->m_NumberRanges.GetSize());
+  EXPECT_EQ(3, pText->m_NumberRanges[0].nStart);
+  EXPECT_EQ(7, pText->m_NumberRanges[0].nEnd);
+}
+
 // Selected characters dragged behind themselves move there (one undo step
 // gives the text back); with Ctrl they are copied as a step 1205. Either
 // way the dropped characters end selected with the caret at their start.
