@@ -506,19 +506,9 @@ TEST_F(DBMergeTest, AddinRecordsGoIntoTheAddinDatabase) {
   EXPECT_FALSE(merge.ImportAddinRecords());
   EXPECT_TRUE(merge.GetDBDoc() == NULL);
 
+  ASSERT_NO_FATAL_FAILURE(MakeAddinDatabase(strPath));
   CStringArray aNames;
   GetAddinColumnNames(aNames);
-  CArray<std::wstring, const std::wstring&> names;
-  CArray<int, int> types;
-  for (int i = 0; i < aNames.GetSize(); ++i) {
-    CString s = aNames[i];
-    names.Add(std::wstring(s.GetString(), s.GetString() + s.GetLength()));
-    types.Add(GetAddinColumnType(i));
-  }
-  {
-    CDBDoc maker;
-    ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types));
-  }
   for (const wchar_t* t : {L"two", L"three"}) merge.AddAddinRecord(45001.0, t, L"x", L"", {L"four"});
   ASSERT_TRUE(merge.ImportAddinRecords());
   EXPECT_EQ(1, merge.GetMergeState());

@@ -1,6 +1,11 @@
 #include "editor/database/tests/DBTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBMergeEx.h"
 
 std::string DBTestOutDir(const char* pszName) {
   char path[MAX_PATH];
@@ -36,4 +41,19 @@ int RecordBox(LPCTSTR pszText, UINT, UINT nIDPrompt, void* pCtx) {
   log->ids.push_back(nIDPrompt);
   log->texts.push_back(pszText);
   return log->answer;
+}
+
+void MakeAddinDatabase(const CString& strPath) {
+  ::SHCreateDirectoryExA(NULL, strPath.Left(strPath.ReverseFind('\\')), NULL);
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  for (int i = 0; i < aNames.GetSize(); ++i) {
+    CString c = aNames[i];
+    names.Add(std::wstring(c.GetString(), c.GetString() + c.GetLength()));
+    types.Add(GetAddinColumnType(i));
+  }
+  CDBDoc maker;
+  ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types)) << (LPCSTR)strPath;
 }

@@ -17,6 +17,10 @@ void PutFile(const std::string& path, const std::string& text);
 // The file's bytes; "<missing>" when it cannot be opened.
 std::string GetFileBytes(const std::string& path);
 
+// Makes the add-in database at the path with the add-in work table's
+// columns (its folder made when missing); a failure fails the test.
+void MakeAddinDatabase(const CString& strPath);
+
 // The message boxes shown, and the answer each gets.
 struct BoxLog {
   std::vector<UINT> ids;

@@ -14,6 +14,7 @@
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/database/DBMergeNav.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
@@ -573,20 +574,7 @@ TEST_F(Preview, AddinRecordsKeptAreSelected) {
   CDialogTestProfile profile;
   CString strPath = GetAddinDataPath();
   ::DeleteFileA(strPath);
-  ::SHCreateDirectoryExA(NULL, strPath.Left(strPath.ReverseFind('\\')), NULL);
-  {
-    CStringArray aNames;
-    GetAddinColumnNames(aNames);
-    CArray<std::wstring, const std::wstring&> names;
-    CArray<int, int> types;
-    for (int i = 0; i < aNames.GetSize(); ++i) {
-      CString c = aNames[i];
-      names.Add(std::wstring(c.GetString(), c.GetString() + c.GetLength()));
-      types.Add(GetAddinColumnType(i));
-    }
-    CDBDoc maker;
-    ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types)) << (LPCSTR)strPath;
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeAddinDatabase(strPath));
   CRowsGrid grid;
   g_pRowsGrid = &grid;
   PFN_DBGRID_RESOLVER pOldResolver = SetDBGridResolver(RowsGrid);
