@@ -403,7 +403,9 @@ TEST_F(TextToolTest, NumberRangeCommandMarksTheViewsSelection) {
   Select(pText, 0, 0);
   m_pView->m_selText.m_nSelStart = 3;
   m_pView->m_selText.m_nSelEnd = 7;
-  m_pView->SendMessage(WM_COMMAND, ID_TEXT_NUMBER_RANGE, 0);
+  // Straight to the handler: whether the command is offered depends on the
+  // printer's media, which this test does not choose.
+  m_pView->OnCmdMsg(ID_TEXT_NUMBER_RANGE, CN_COMMAND, NULL, NULL);
   ASSERT_EQ(1, (int)pText->m_NumberRanges.GetSize());
   EXPECT_EQ(3, pText->m_NumberRanges[0].nStart);
   EXPECT_EQ(7, pText->m_NumberRanges[0].nEnd);
