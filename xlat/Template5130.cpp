@@ -237,21 +237,8 @@ void WriteImageData5130(const CTemplateProfile& profile, CPd3File& file) {
     bitmap.RotateQuarter();
     bitmap.UseTurned();
   }
-  RECT rc = profile.GetObjectRect(OBJ_IMAGE, 1);
-  if (landscape) {
-    if (rc.top > rc.bottom) std::swap(rc.top, rc.bottom);
-    rc.top = std::min(std::max(rc.top, area.top), area.bottom);
-    rc.bottom = std::min(std::max(rc.bottom, area.top), area.bottom);
-  }
-  const int widthUnits = unit > 0 ? MulDiv(bitmap.Picture().width, unit, 300) : 0;
-  if (rc.right < rc.left + widthUnits) rc.right = rc.left + widthUnits;
-  RECT clip;
-  if (!IntersectRect(&clip, &rc, &area)) SetRectEmpty(&clip);
-  const LONG left = ProfileDots(clip.left, unit) - ProfileDots(rc.left, unit);
-  const LONG right = ProfileDots(clip.right, unit) - ProfileDots(rc.left, unit) - 1;
-  const LONG bottom = ProfileDots(rc.bottom, unit) - ProfileDots(clip.bottom, unit);
-  const LONG top = ProfileDots(rc.bottom, unit) - ProfileDots(clip.top, unit) - 1;
-  PackImageRows5130(bitmap, left, top, right, bottom, 0, file);
+  const IMAGE_CLIP_DOTS d = ImageClipDots(profile, 1, area, unit, landscape, bitmap.Picture().width);
+  PackImageRows5130(bitmap, d.left, d.top, d.right, d.bottom, 0, file);
 }
 
 }  // namespace

@@ -44,6 +44,26 @@ TEMPLATE_COUNTS ReadTemplateCounts(const CTemplateProfile& profile) {
 
 int ProfileDots(int v, int unit) { return unit > 0 ? MulDiv(v, 300, unit) : 0; }
 
+IMAGE_CLIP_DOTS ImageClipDots(const CTemplateProfile& profile, int n, const RECT& area, int unit, bool landscape,
+                              int pictureWidth) {
+  RECT rc = profile.GetObjectRect(OBJ_IMAGE, n);
+  if (landscape) {
+    if (rc.top > rc.bottom) std::swap(rc.top, rc.bottom);
+    rc.top = std::min(std::max(rc.top, area.top), area.bottom);
+    rc.bottom = std::min(std::max(rc.bottom, area.top), area.bottom);
+  }
+  const int widthUnits = unit > 0 ? MulDiv(pictureWidth, unit, 300) : 0;
+  if (rc.right < rc.left + widthUnits) rc.right = rc.left + widthUnits;
+  RECT clip;
+  if (!IntersectRect(&clip, &rc, &area)) SetRectEmpty(&clip);
+  IMAGE_CLIP_DOTS d;
+  d.left = ProfileDots(clip.left, unit) - ProfileDots(rc.left, unit);
+  d.right = ProfileDots(clip.right, unit) - ProfileDots(rc.left, unit) - 1;
+  d.bottom = ProfileDots(rc.bottom, unit) - ProfileDots(clip.bottom, unit);
+  d.top = ProfileDots(rc.bottom, unit) - ProfileDots(clip.top, unit) - 1;
+  return d;
+}
+
 void ComputePrintArea(const CTemplateProfile& profile, const CPaperInfo& paper) {
   ComputePrintArea(profile, paper, ReadTemplateCounts(profile));
 }

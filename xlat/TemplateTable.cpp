@@ -199,22 +199,10 @@ void CImageDataWriter::WriteImageData(const CTemplateProfile& profile, CPd3File&
     file.WriteWord(0);
     file.WriteWord(0);
 
-    RECT rc = profile.GetObjectRect(OBJ_IMAGE, m + 1);
-    if (landscape) {
-      if (rc.top > rc.bottom) std::swap(rc.top, rc.bottom);
-      rc.top = std::min(std::max(rc.top, area.top), area.bottom);
-      rc.bottom = std::min(std::max(rc.bottom, area.top), area.bottom);
-    }
-    const int widthUnits = unit > 0 ? MulDiv(bitmap.Picture().width, unit, 300) : 0;
-    if (rc.right < rc.left + widthUnits) rc.right = rc.left + widthUnits;
-    RECT clip;
-    if (!IntersectRect(&clip, &rc, &area)) SetRectEmpty(&clip);
-    const LONG left = ProfileDots(clip.left, unit) - ProfileDots(rc.left, unit);
-    const LONG right = ProfileDots(clip.right, unit) - ProfileDots(rc.left, unit) - 1;
-    const LONG bottom = ProfileDots(rc.bottom, unit) - ProfileDots(clip.bottom, unit);
-    const LONG top = ProfileDots(rc.bottom, unit) - ProfileDots(clip.top, unit) - 1;
+    const IMAGE_CLIP_DOTS d = ImageClipDots(profile, m + 1, area, unit, landscape, bitmap.Picture().width);
     CBitmapPacker packer;
-    if (!packer.PackImageObjectBitmap(bitmap, left, top, right, bottom, file, 0, GetImageEntryPosition(m))) return;
+    if (!packer.PackImageObjectBitmap(bitmap, d.left, d.top, d.right, d.bottom, file, 0, GetImageEntryPosition(m)))
+      return;
   }
 }
 

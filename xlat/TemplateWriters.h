@@ -53,6 +53,16 @@ TEMPLATE_COUNTS ReadTemplateCounts(const CTemplateProfile& profile);
 // MulDiv(v, 300, unit): profile units to printer dots.
 int ProfileDots(int v, int unit);
 
+// The part of picture n (1-based) of the profile that lies in the print
+// area, in printer dots from the picture's bottom-left corner: the
+// picture's rectangle is at least as wide as the picture (pictureWidth dots)
+// and, on a landscape label, held inside the area across the feed.
+struct IMAGE_CLIP_DOTS {
+  LONG left, top, right, bottom;
+};
+IMAGE_CLIP_DOTS ImageClipDots(const CTemplateProfile& profile, int n, const RECT& area, int unit, bool landscape,
+                              int pictureWidth);
+
 // Computes the print area from the paper and the objects' rectangles (the
 // objects the counts name; by default those of the template).
 void ComputePrintArea(const CTemplateProfile& profile, const CPaperInfo& paper);

@@ -3,11 +3,13 @@
 // folder rows straight into the index.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "library/data/ContMgrDoc.h"
+#include "library/data/ContentsText.h"
 #include "library/data/ContentsSchema.h"
 #include "library/data/tests/LibTestFixture.h"
 
@@ -49,6 +51,33 @@ class ContMgrDocTest : public LibTest {
 
   // Appends folder rows (path, attribute, printer id, id) to a folder table
   // of the index, through an index object of its own.
+  // A file of the given bytes in the folder (made when missing).
+  std::string NewFile(const std::string& folder, const std::string& name, const std::string& bytes = "x") {
+    ::CreateDirectoryA(folder.c_str(), NULL);
+    const std::string path = folder + "\\" + name;
+    WriteFile(path, bytes);
+    return path;
+  }
+  // The rows of a folder: shown name -> "title|key|keyword|file name".
+  std::map<std::string, std::string> Rows(const char* folder) {
+    std::map<std::string, std::string> rows;
+    CContentsDB& db = m_doc->m_db;
+    // A fresh selection: a kept one does not filter rows changed since.
+    db.CloseRecordset();
+    if (!db.SelectFolderContents(folder)) return rows;
+    for (db.MoveFirst(); !db.IsEOF(); db.MoveNext()) {
+      CContentsVar key;
+      db.GetFieldValue(CONTENTS_COL_TRANSATR, &key.v);
+      const std::string k = key.v.vt == VT_NULL || key.v.vt == VT_EMPTY ? "-" : std::to_string(key.v.lVal);
+      const CString strPath = db.GetFieldString(CONTENTS_COL_FILEPATH);
+      rows[(LPCTSTR)db.GetFieldString(CONTENTS_COL_VFILENAME)] =
+          std::string(db.GetFieldString(CONTENTS_COL_TITLE)) + "|" + k + "|" +
+          (LPCTSTR)db.GetFieldString(CONTENTS_COL_KEYWORD) + "|" + (LPCTSTR)strPath.Mid(strPath.ReverseFind('\\') + 1);
+    }
+    db.CloseRecordset();
+    return rows;
+  }
+
   struct FolderRow {
     const char* path;
     int attribute, printer, id;

@@ -49,12 +49,6 @@ class ContMgrRowsTest : public ContMgrDocTest {
     d->SetLink(&m_link);
     return d;
   }
-  std::string NewFile(const std::string& folder, const char* name, const char* bytes = "x") {
-    ::CreateDirectoryA(folder.c_str(), NULL);
-    const std::string path = folder + "\\" + name;
-    WriteFile(path, bytes);
-    return path;
-  }
   BOOL Add(const std::string& path, const char* folder, const char* name = "", int key = 0, BOOL newRow = TRUE,
            const char* title = "") {
     CContMgrDoc::ITEM_DESC item;
@@ -66,26 +60,6 @@ class ContMgrRowsTest : public ContMgrDocTest {
     item.bNewRow = newRow;
     return m_doc->AddFileToIndex(item);
   }
-  // The rows of a folder: shown name -> "title|key|keyword|file".
-  std::map<std::string, std::string> Rows(const char* folder) {
-    std::map<std::string, std::string> rows;
-    CContentsDB& db = m_doc->m_db;
-    // A fresh selection: a kept one does not filter rows changed since.
-    db.CloseRecordset();
-    if (!db.SelectFolderContents(folder)) return rows;
-    for (db.MoveFirst(); !db.IsEOF(); db.MoveNext()) {
-      CContentsVar key;
-      db.GetFieldValue(CONTENTS_COL_TRANSATR, &key.v);
-      std::string k = key.v.vt == VT_NULL || key.v.vt == VT_EMPTY ? "-" : std::to_string(key.v.lVal);
-      rows[(LPCTSTR)db.GetFieldString(CONTENTS_COL_VFILENAME)] =
-          std::string(db.GetFieldString(CONTENTS_COL_TITLE)) + "|" + k + "|" +
-          (LPCTSTR)db.GetFieldString(CONTENTS_COL_KEYWORD) + "|" +
-          (LPCTSTR)FindFileNamePartOf(db.GetFieldString(CONTENTS_COL_FILEPATH));
-    }
-    db.CloseRecordset();
-    return rows;
-  }
-  static CString FindFileNamePartOf(const CString& s) { return s.Mid(s.ReverseFind('\\') + 1); }
 
   CFakeLink m_link;
 };

@@ -36,12 +36,6 @@ class ContentsLinkTest : public ContMgrDocTest {
     EXPECT_TRUE(m_doc->IsLibraryOpen());
     return m_doc.get();
   }
-  std::string NewFile(const std::string& folder, const std::string& name, const std::string& bytes = "x") {
-    ::CreateDirectoryA(folder.c_str(), NULL);
-    const std::string path = folder + "\\" + name;
-    WriteFile(path, bytes);
-    return path;
-  }
   BOOL Add(const std::string& path, const char* folder, int key = 0, BOOL newRow = TRUE, const char* keyword = "") {
     CContMgrDoc::ITEM_DESC item;
     item.strFilePath = path.c_str();
@@ -50,24 +44,6 @@ class ContentsLinkTest : public ContMgrDocTest {
     item.nKey = key;
     item.bNewRow = newRow;
     return m_doc->AddFileToIndex(item);
-  }
-  // The rows of a folder: shown name -> "title|key|keyword|file name".
-  std::map<std::string, std::string> Rows(const char* folder) {
-    std::map<std::string, std::string> rows;
-    CContentsDB& db = m_doc->m_db;
-    db.CloseRecordset();
-    if (!db.SelectFolderContents(folder)) return rows;
-    for (db.MoveFirst(); !db.IsEOF(); db.MoveNext()) {
-      CContentsVar key;
-      db.GetFieldValue(CONTENTS_COL_TRANSATR, &key.v);
-      const std::string k = key.v.vt == VT_NULL || key.v.vt == VT_EMPTY ? "-" : std::to_string(key.v.lVal);
-      rows[(LPCTSTR)db.GetFieldString(CONTENTS_COL_VFILENAME)] =
-          std::string(db.GetFieldString(CONTENTS_COL_TITLE)) + "|" + k + "|" +
-          (LPCTSTR)db.GetFieldString(CONTENTS_COL_KEYWORD) + "|" +
-          FindFileNamePart(db.GetFieldString(CONTENTS_COL_FILEPATH));
-    }
-    db.CloseRecordset();
-    return rows;
   }
   // A printer-data file: the 64-byte header with model, kind, key and the
   // 16 title bytes as given, and a 4-byte payload.
