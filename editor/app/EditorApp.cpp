@@ -25,6 +25,7 @@
 #include "editor/ui/ProfileUtil.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/RulerWnd.h"
+#include "editor/view/WeDocViewLink.h"
 #include "editor/view/WeView.h"
 #include "platform/wxres42/resource.h"
 
@@ -109,6 +110,8 @@ CEditorApp::CEditorApp()
   SetCurrentDocProvider(GetCurrentLabelDoc);
   // The documents' page set-up command shows the application's sheet.
   SetPageSetupRunner(&m_pageSetup);
+  // The automation document reaches its label views through the views layer.
+  InstallWeDocViewServices();
 }
 
 CEditorApp::~CEditorApp() {

@@ -3,6 +3,7 @@
 #include "editor/app/EditorApp.h"
 #include "editor/database/DBMergeHelpers.h"
 #include "editor/document/DocModelSource.h"
+#include "editor/document/WeDoc.h"
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/ImageFormats.h"
 #include "editor/ui/PathUtil.h"
@@ -72,11 +73,8 @@ void CEditorDocManager::OnFileNew() {
 CWxDoc* CEditorDocManager::GetCurrentLabel() { return GetCurrentDoc(); }
 
 BOOL CEditorDocManager::ImportIntoLabel(CWxDoc* pDoc, LPCTSTR lpszPath) {
-  // Inserting files into a label is the label view's import, which comes
-  // with the automation document's issue; until then the file is refused.
-  (void)pDoc;
-  (void)lpszPath;
-  return FALSE;
+  CWeDoc* pLabel = DYNAMIC_DOWNCAST(CWeDoc, pDoc);
+  return pLabel != NULL && pLabel->ImportFileToView(lpszPath);
 }
 
 CDocument* CEditorDocManager::OpenAsLabel(LPCTSTR lpszPath) { return CDocManager::OpenDocumentFile(lpszPath); }

@@ -11,6 +11,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/table/TableObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/PathUtil.h"
 #include "platform/wxres42/resource.h"
@@ -31,6 +32,24 @@ CString MakeNameFromText(const CString& strText) {
 CContentsLibrary* InstalledLibrary() {
   CContentsLibrary* pLibrary = CContentsLibrary::GetActive();
   return (pLibrary != NULL && pLibrary->IsProgramInstalled()) ? pLibrary : NULL;
+}
+
+// The table whose cells the CSV export writes: the view's one selected
+// object when it is a table; else, when the label has no database records
+// to export, the first table of the current page.
+CWxObj* FindExportTable(CWxDoc* pDoc, const EXPORT_VIEW& view) {
+  if (view.pTable != NULL) return view.pTable;
+  if (view.pSelection != NULL && view.pSelection->GetCount() == 1 &&
+      view.pSelection->GetHeadObj()->IsKindOf(RUNTIME_CLASS(CTableObj)))
+    return view.pSelection->GetHeadObj();
+  CDBMerge* pMerge = pDoc->GetDatabaseLink();
+  if (pMerge != NULL && pMerge->HasRecords() && pMerge->GetRecordCount() > 0) return NULL;
+  CWxObjList* pList = pDoc->GetObjectList();
+  for (POSITION pos = pList != NULL ? pList->GetHeadPosition() : NULL; pos != NULL;) {
+    CWxObj* pObj = pList->GetNextObj(pos);
+    if (pObj->IsKindOf(RUNTIME_CLASS(CTableObj))) return pObj;
+  }
+  return NULL;
 }
 
 }  // namespace
@@ -95,6 +114,7 @@ BOOL CWxDoc::ExportFormatToFile(UINT nFormatId, LPCTSTR lpszPath, CWxObjList* pL
       return writer.WriteTemplateProfile(lpszPath, 0);
     }
     case EXPORT_CSV:
+      if (CTableObj* pCells = DYNAMIC_DOWNCAST(CTableObj, pTable)) return pCells->ExportCsv(lpszPath);
       if (pTable != NULL) return g_pExportServices != NULL && g_pExportServices->WriteTableCsv(pTable, lpszPath);
       if (m_pDBMerge != NULL && m_pDBMerge->HasRecords()) return m_pDBMerge->ExportCsv(lpszPath);
       return FALSE;
@@ -106,6 +126,7 @@ BOOL CWxDoc::ExportFormatToFile(UINT nFormatId, LPCTSTR lpszPath, CWxObjList* pL
 void CWxDoc::OnExport() {
   EXPORT_VIEW view = {NULL, NULL, 96};
   if (g_pExportServices == NULL || !g_pExportServices->GetExportView(this, view)) return;
+  view.pTable = FindExportTable(this, view);
   CExportFormatDlg dlg;
   dlg.m_bOfferLabelFormats = !AllObjectsEmpty(GetObjectList());
   dlg.m_bHasSelection = view.pSelection != NULL && !view.pSelection->IsEmpty();

@@ -1,14 +1,32 @@
 #include "editor/document/WeDoc.h"
 
 #include "editor/database/DBMergeEx.h"
+#include "editor/database/DBMergeHelpers.h"
 #include "editor/document/LayoutPage.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrinterList.h"
+#include "editor/ui/PathUtil.h"
+#include "platform/wxres42/resource.h"
 
 IMPLEMENT_DYNCREATE(CWeDoc, CWxDoc)
 
-BEGIN_MESSAGE_MAP(CWeDoc, CWxDoc)
-END_MESSAGE_MAP()
+namespace {
+CWeDocViewServices* g_pViewServices = NULL;
+}  // namespace
 
-CWeDoc::CWeDoc() { CreateDatabaseLink(); }
+CWeDocViewServices* SetWeDocViewServices(CWeDocViewServices* pServices) {
+  CWeDocViewServices* pOld = g_pViewServices;
+  g_pViewServices = pServices;
+  return pOld;
+}
+
+CWeDocViewServices* GetWeDocViewServices() { return g_pViewServices; }
+
+CWeDoc::CWeDoc() {
+  EnableAutomation();
+  CreateDatabaseLink();
+}
 
 CWeDoc::~CWeDoc() {}
 
@@ -43,4 +61,63 @@ CDBMerge* CWeDoc::CreateDatabaseLink() {
     m_pDBMerge->SetLabelDoc(this);
   }
   return m_pDBMerge;
+}
+
+BOOL CWeDoc::LocateDatabaseFile(LPCTSTR lpszPath, LPCTSTR lpszLabelPath) {
+  return LocateDatabase(lpszPath, NULL, lpszLabelPath, FALSE);
+}
+
+BOOL CWeDoc::LocateDatabaseFileAt(LPCTSTR lpszPath) { return LocateDatabase(NULL, lpszPath, NULL, TRUE); }
+
+BOOL CWeDoc::LocateDatabase(LPCTSTR lpszFirst, LPCTSTR lpszSecond, LPCTSTR lpszLabelPath, BOOL bClearChanged) {
+  if (GetDocTemplate() == NULL || m_pDBMerge == NULL || !LinkHasFieldSets()) return FALSE;
+  CString strStored = m_pDBMerge->GetDatabasePath();
+  CString strPath = lpszFirst != NULL && *lpszFirst ? CString(lpszFirst) : strStored;
+  if (!FileExists(strPath) && lpszSecond != NULL && *lpszSecond) strPath = lpszSecond;
+  if (!FileExists(strPath)) {
+    // A label moved together with its data source finds it beside itself.
+    CString strBeside = lpszLabelPath != NULL && *lpszLabelPath ? CString(lpszLabelPath) : GetPathName();
+    if (!strBeside.IsEmpty() && GetDatabaseFileNameBeside(strBeside) && FileExists(strBeside)) {
+      strPath = strBeside;
+    } else {
+      CString strFormat, strText;
+      strFormat.LoadString(IDS_DOC_MISSING_DATABASE);
+      CString strName = GetFileNameOnly(strStored.IsEmpty() ? strPath : strStored);
+      strText.Format(strFormat.IsEmpty() ? "%s" : (LPCTSTR)strFormat, (LPCTSTR)strName);
+      CString strChosen = strPath;
+      strPath.Empty();
+      if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        int nFirstRowNames = (int)m_pDBMerge->m_dwFirstRowNames;
+        if (PromptDatabaseFile(strChosen, &nFirstRowNames) > 0) {
+          m_pDBMerge->m_dwFirstRowNames = (DWORD)nFirstRowNames;
+          m_pDBMerge->SetDataSource(strChosen, m_pDBMerge->GetTableName());
+          SetModifiedFlag(TRUE);
+          strPath = strChosen;
+        }
+      }
+    }
+  }
+  (void)bClearChanged;  // the link keeps no changed mark of its own
+  if (strPath.IsEmpty() || !m_pDBMerge->OpenSource(strPath)) {
+    DetachDatabase(FALSE);
+    return FALSE;
+  }
+  m_pDBMerge->ReconcileFieldSet();
+  RebindFields();
+  return TRUE;
+}
+
+BOOL CWeDoc::SetPrinterByName(LPCTSTR lpszName, DWORD dwCode) {
+  CLayoutSheet* pSheet = GetCurrentSheet();
+  // A name longer than any printer's would be cut to another printer's.
+  if (pSheet == NULL || lpszName == NULL || strlen(lpszName) >= MAX_PATH) return TRUE;
+  char szBound[MAX_PATH] = "";
+  pSheet->GetPrinterName(szBound, sizeof(szBound));
+  if (strcmp(szBound, lpszName) == 0) return TRUE;
+  CPrinterInfo* pPrinter = GetPrinterList()->FindOrCreatePrinter(lpszName, dwCode);
+  if (pPrinter != NULL) {
+    pSheet->BindPrinter(pPrinter);
+    pSheet->GetPrintArea(SHEET_REQ_ALL);
+  }
+  return TRUE;
 }

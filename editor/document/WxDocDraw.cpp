@@ -610,7 +610,13 @@ HBITMAP CWxDoc::RenderObjectsToBitmap(const RECT* pRect, CWxObjList* pList, int 
   ::ReleaseDC(NULL, hScreen);
   if (hBitmap == NULL) return NULL;
   HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hBitmap);
+  // The whole bitmap starts white: the fill is given in pixels, so it runs
+  // without the layout mapping (which would shrink it to the part the
+  // pixel counts cover as layout units).
+  int nSaved = dc.SaveDC();
+  dc.SetMapMode(MM_TEXT);
   ::PatBlt(dc.GetSafeHdc(), 0, 0, cx, cy, WHITENESS);
+  dc.RestoreDC(nSaved);
   if (!bMono) SelectInkPaperColors(&dc);
   dc.SetWindowOrg(rc.left, rc.top);
   dc.SetBrushOrg(((d.left % 8) + 8) % 8, ((d.top % 8) + 8) % 8);

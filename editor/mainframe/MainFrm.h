@@ -17,6 +17,7 @@
 #include "editor/document/LayoutStyle.h"
 #include "editor/mainframe/AddinData.h"
 #include "editor/mainframe/DropDownToolBar.h"
+#include "editor/ui/MenuMerge.h"
 #include "editor/panels/ObjectDockBar.h"
 #include "editor/panels/PropDockBar.h"
 #include "editor/panels/TextFieldBar.h"
@@ -296,13 +297,7 @@ class CMainFrame : public CMDIFrameWnd {
 int GetViewZoomNameStamp();
 void SetViewZoomNameStamp(int nZoom);
 
-// Inserts before item nBeforeId of pMenu (after a separator when
-// bSeparator) the pop-up at nPosition of pSource, or with nPosition below 0
-// every item of it; inserted items leave the source.
-void MergeMenuItems(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, int nPosition, BOOL bSeparator);
-// Inserts the commands of pSource with the ids listed, in order, before item
-// nBeforeId: id 0 a separator, a negative id or one pSource lacks nothing.
-void InsertMenuCommands(CMenu* pMenu, UINT nBeforeId, CMenu* pSource, const int* pIds, int nCount);
+// MergeMenuItems and InsertMenuCommands: editor/ui/MenuMerge.h.
 
 // Opens a text (a web or file address) with the shell's "open" verb; the
 // main window registers it for the label views.

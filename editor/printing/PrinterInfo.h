@@ -210,6 +210,11 @@ class CPrinterInfo {
   int GetMinimumLength(WORD wId) const;
   int SetResolution(int x, int y);
   HDC ResetDC(HDC hDC, int nLength, int nKind);
+  // Puts back the DEVMODE and page block the record had before the first
+  // ResetDC since the last call: a job's page lengths and cut modes are
+  // the job's own, and the roll's current length (from which the next
+  // job's automatic length starts) stays what the page set-up made it.
+  void RestorePageAfterJob();
   POINT GetPrintableOrigin() const;
 
   // Base part, in order.
@@ -275,6 +280,13 @@ class CPrinterInfo {
   const PRINTER_MEDIA& MediaRef(WORD wId) const;
   void ApplyPrintKindBits(int nKind);
   BOOL IsDriverRk21x() const;
+
+  // The DEVMODE and page block before the job's first ResetDC (empty when
+  // none is kept). A page set-up other than ResetDC's own drops them: the
+  // record's page is then what that set-up made it.
+  std::vector<BYTE> m_jobDevMode;
+  PRINTER_PAGE m_jobPage;
+  BOOL m_bInResetDC = FALSE;
 };
 
 // A model code whose low byte is '0' and high byte one of 'O'..'S' is

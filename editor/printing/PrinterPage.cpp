@@ -102,6 +102,7 @@ void CPrinterInfo::ApplyPageInMemory(UINT m, PRINTER_PAGE* b) {
 
 int CPrinterInfo::ApplyPage(UINT nMask, PRINTER_PAGE* b) {
   if (b == NULL) return 0;
+  if (!m_bInResetDC) m_jobDevMode.clear();
   BOOL bInMemory = m_pDevMode == NULL;
   UINT m = nMask & (m_model.wSheetFeatures | (bInMemory ? PAGE_CHANGE_SIZE_ITEM : 0));
   if (m_model.dwFeatures & 0x4) {
@@ -561,6 +562,10 @@ void CPrinterInfo::ApplyPrintKindBits(int nKind) {
 
 HDC CPrinterInfo::ResetDC(HDC hDC, int nLength, int nKind) {
   if (hDC == NULL || m_pDevMode == NULL) return NULL;
+  if (m_jobDevMode.empty()) {
+    m_jobDevMode.assign((const BYTE*)m_pDevMode, (const BYTE*)m_pDevMode + m_dwDevModeSize);
+    m_jobPage = m_page;
+  }
   ApplyPrintKindBits(nKind);
   IPrinterDriverApi* d = GetPrinterDriverApi();
   if (nLength == m_page.nLength) {
@@ -571,7 +576,9 @@ HDC CPrinterInfo::ResetDC(HDC hDC, int nLength, int nKind) {
   }
   PRINTER_PAGE b = m_page;
   b.nLength = nLength;
+  m_bInResetDC = TRUE;
   ApplyPage(PAGE_CHANGE_MARGINS | PAGE_CHANGE_LENGTH, &b);
+  m_bInResetDC = FALSE;
   if (m_dwModelFlags & 0x800000) {
     if ((m_dwModelFlags & 0x10000000) || GetOsKind() == OS_KIND_NT)
       WritePageToPrivateData();
@@ -582,6 +589,15 @@ HDC CPrinterInfo::ResetDC(HDC hDC, int nLength, int nKind) {
   HDC h = d->ResetDC(hDC, m_pDevMode);
   if (h != NULL) m_dwDCReset = 1;
   return h;
+}
+
+void CPrinterInfo::RestorePageAfterJob() {
+  if (m_jobDevMode.empty()) return;
+  if (m_pDevMode != NULL && m_jobDevMode.size() == m_dwDevModeSize) {
+    memcpy(m_pDevMode, m_jobDevMode.data(), m_dwDevModeSize);
+    m_page = m_jobPage;
+  }
+  m_jobDevMode.clear();
 }
 
 POINT CPrinterInfo::GetPrintableOrigin() const {

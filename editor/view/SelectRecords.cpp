@@ -50,6 +50,29 @@ CWxObj* CTableCellServices::TakeCellObject(CWxObj* pTable, int nCell, BOOL) {
   return pContent->Clone();
 }
 
+namespace {
+
+// The cells numbered from 1024 in the order the table lists their objects.
+int CellIdByOrder(CWxObj* pTable, CWxObj* pObj) {
+  CWxObjList cells;
+  int nCell = 0, n = 1024;
+  if (pTable != NULL && GetTableCellObjects(pTable, cells))
+    for (POSITION pos = cells.GetHeadPosition(); pos != NULL; n++)
+      if (cells.GetNext(pos) == pObj) nCell = n;
+  cells.RemoveAll();
+  return nCell;
+}
+
+}  // namespace
+
+int CTableCellServices::GetCellIdOf(CWxObj* pTable, CWxObj* pObj) { return CellIdByOrder(pTable, pObj); }
+
+void CTableCellServices::OnRangeChanged(CSelectTable*, CWxObj*) {}
+
+int GetTableCellIdOf(CWxObj* pTable, CWxObj* pObj) {
+  return g_pTableCells != NULL ? g_pTableCells->GetCellIdOf(pTable, pObj) : CellIdByOrder(pTable, pObj);
+}
+
 CSelectText::CSelectText() : m_pText(NULL), m_pContainer(NULL), m_nSelStart(0), m_nSelEnd(0), m_nAnchor(0) {}
 
 CSelectText::~CSelectText() {}
@@ -98,24 +121,34 @@ CSelectTable::CSelectTable() : m_pTable(NULL), m_nFirst(0), m_nLast(0) {}
 CSelectTable::~CSelectTable() {}
 
 void CSelectTable::Set(CWxObj* pTable, int nCellId) {
+  CWxObj* pOld = m_pTable;
   m_nFirst = m_nLast = nCellId;
   if (nCellId == 0)
     SetTable(NULL);
   else if (pTable != m_pTable)
     SetTable(pTable);
+  RangeChanged(pOld);
 }
 
 BOOL CSelectTable::SetTable(CWxObj* pTable) {
+  CWxObj* pOld = m_pTable;
   m_pTable = NULL;
-  if (pTable == NULL) return TRUE;
-  if (!IsTableObject(pTable)) return FALSE;
-  m_pTable = pTable;
-  CEditTool::s_rec.pClicked = pTable;
-  return TRUE;
+  BOOL bTable = pTable == NULL || IsTableObject(pTable);
+  if (pTable != NULL && bTable) {
+    m_pTable = pTable;
+    CEditTool::s_rec.pClicked = pTable;
+  }
+  RangeChanged(pOld);
+  return bTable;
+}
+
+void CSelectTable::RangeChanged(CWxObj* pOldTable) {
+  if (g_pTableCells != NULL) g_pTableCells->OnRangeChanged(this, pOldTable);
 }
 
 void CSelectTable::Collapse(CView* pView) {
   m_nLast = m_nFirst;
+  RangeChanged(m_pTable);
   if (pView != NULL) Redraw(pView);
 }
 
@@ -133,6 +166,7 @@ void CSelectTable::NormaliseIds() {
   if (m_pTable == NULL || g_pTableCells == NULL) return;
   m_nFirst = g_pTableCells->NormaliseCellId(m_pTable, m_nFirst);
   m_nLast = g_pTableCells->NormaliseCellId(m_pTable, m_nLast);
+  RangeChanged(m_pTable);
 }
 
 void CSelectTable::Draw(CDC* pDC) {

@@ -32,10 +32,20 @@ class CTableCellServices {
   // emptied unless bKeepCell. Null when the cell holds no object. Without
   // the table kind's own answer the cell's object is copied and stays.
   virtual CWxObj* TakeCellObject(CWxObj* pTable, int nCell, BOOL bKeepCell);
+  // The id of the cell that holds the object, 0 when none. Without the
+  // table kind's own answer the cells are numbered from 1024 in the order
+  // the table lists their objects.
+  virtual int GetCellIdOf(CWxObj* pTable, CWxObj* pObj);
+  // The record's table or range changed (pOldTable: the table it had
+  // before); the table kind keeps its table informed. Nothing by default.
+  virtual void OnRangeChanged(CSelectTable* pSel, CWxObj* pOldTable);
 };
 // Returns the previous registration.
 CTableCellServices* SetTableCellServices(CTableCellServices* pServices);
 CTableCellServices* GetTableCellServices();
+// The cell id of an object in a table's cell (0 when none), through the
+// registered services (else by the order of the table's cell objects).
+int GetTableCellIdOf(CWxObj* pTable, CWxObj* pObj);
 
 class CSelectText : public CObject {
   DECLARE_DYNCREATE(CSelectText)
@@ -78,6 +88,9 @@ class CSelectTable : public CObject {
   int CountCells() const;
   // Both ids become the top-left cells of the merged cells holding them.
   void NormaliseIds();
+  // Tells the table that the range changed (after m_nFirst or m_nLast was
+  // set directly).
+  void RangeChanged(CWxObj* pOldTable);
   void Collapse(CView* pView);
   void Draw(CDC* pDC);
   void Redraw(CView* pView);

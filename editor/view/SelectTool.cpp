@@ -371,12 +371,7 @@ void CSelectionTool::OnClick(CWxView* pView, UINT nFlags, POINT, POINT ptRaw) {
             pView->m_nHandleMode = 2;
             pOwner->HitTest(ptRaw, pView, 2);
             if (SelIsTable(pOwner) && s_rec.nCurrentTool != TOOL_TABLE) {
-              CWxObjList cells;
-              GetTableCellObjects(pOwner, cells);
-              int nCell = 0, n = 1024;
-              for (POSITION pos = cells.GetHeadPosition(); pos != NULL; n++)
-                if (cells.GetNext(pos) == pEdit) nCell = n;
-              cells.RemoveAll();
+              int nCell = GetTableCellIdOf(pOwner, pEdit);
               pView->SendMessage(WM_COMMAND, ID_TOOL_TABLE, 0);
               pView->SelectTableCell(pOwner, nCell);
             }

@@ -9,6 +9,8 @@
 
 #include "editor/document/LayoutPage.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/table/TableObj.h"
+#include "editor/tables/TableSupport.h"
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/FontFormat.h"
 #include "editor/text/TextObj.h"
@@ -305,6 +307,11 @@ void CTextTool::OnKeyDown(CWxView* pView, UINT nKey, UINT nRepeat, UINT nFlags) 
     return;
   }
   switch (nKey) {
+    case VK_TAB:
+      // In a table's cell Tab walks to the next cell (Shift+Tab back).
+      if (AsTable(pText->m_pOwner) != NULL)
+        NavigateFromCellText(pView, pText, VK_TAB, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
+      return;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
@@ -343,11 +350,19 @@ void CTextTool::OnKeyUp(CWxView*, UINT, UINT, UINT) {}
 BOOL CTextTool::RemoveIfEmpty(CWxView* pView, CTextObj* pText) {
   CWxDoc* pDoc = pView->GetDocument();
   if (pText == NULL || pDoc == NULL || pText->GetCharCount() != 0 || pText->m_bPlaceholder || pText->m_bUserFrame ||
-      pText->m_logpen.lopnStyle != 5 || pText->m_logbrush.lbStyle != 1 || pText->m_pField != NULL ||
-      pText->m_pOwner != NULL)
+      pText->m_logpen.lopnStyle != 5 || pText->m_logbrush.lbStyle != 1 || pText->m_pField != NULL)
     return FALSE;
+  // An empty text in a table's cell leaves the cell; in any other group it
+  // stays.
+  CTableObj* pTable = pText->m_pOwner != NULL ? AsTable(pText->m_pOwner) : NULL;
+  if (pText->m_pOwner != NULL && pTable == NULL) return FALSE;
   pView->m_selText.Attach(NULL, NULL);
-  pDoc->RemoveObject(pText, TRUE);
+  if (pTable != NULL) {
+    pTable->ClearCellOf(pText);
+    if (pView->GetSafeHwnd() != NULL) pTable->Invalidate(pView);
+  } else {
+    pDoc->RemoveObject(pText, TRUE);
+  }
   return TRUE;
 }
 

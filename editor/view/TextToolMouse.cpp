@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/document/WxDoc.h"
+#include "editor/tables/TableSupport.h"
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/TextTool.h"
@@ -159,8 +160,11 @@ void CTextTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) 
   }
   CTextObj* pText = NULL;
   // The text under the point again: removing the empty one may have
-  // changed what lies there.
-  pHit = HitTextObject(pView, pt);
+  // changed what lies there. An empty table cell gets a text of its own.
+  {
+    CCellTextCreation create;
+    pHit = HitTextObject(pView, pt);
+  }
   if (pHit != NULL && pHit->IsKindOf(RUNTIME_CLASS(CTextObj)) && !((CTextObj*)pHit)->IsLocked())
     pText = (CTextObj*)pHit;
   if (pText == NULL) {

@@ -9,6 +9,8 @@
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/table/TableObj.h"
+#include "editor/tables/TableSupport.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/EditTool.h"
@@ -86,6 +88,7 @@ void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
   switch (pCmdUI->m_nID) {
     case ID_INSERT_TEXT:
     case ID_INSERT_PICTURE:
+    case ID_INSERT_TABLE:
       pCmdUI->Enable(TRUE);
       break;
     case ID_INSERT_BARCODE: {
@@ -104,6 +107,14 @@ BOOL CWeView::InsertCommand(UINT nID) {
   RECT rc;
   UINT nRectID = (nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT) ? ID_INSERT_TEXT : nID;
   GetNewObjectRect(&rc, nRectID);
+  if (nID == ID_INSERT_TABLE) {
+    // A table takes the printable area, except on a sheet of automatic
+    // length, where it keeps the new-object rectangle.
+    CWxDoc* pDoc = GetDocument();
+    CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+    RECT rcArea;
+    if (pSheet != NULL && !pSheet->m_bAutoLength && pDoc->GetLayoutRect(NULL, &rcArea, TRUE) != 0) rc = rcArea;
+  }
   BOOL bNoDialog = nID == ID_INSERT_TEXT || nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT;
   if (nID == ID_INSERT_TEXT) {
     CFrameWnd* pFrame = GetParentFrame();
@@ -129,14 +140,35 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
     case ID_INSERT_BARCODE:
       pObj = new CBcdObj(rect);
       break;
+    case ID_INSERT_TABLE:
+      pObj = new CTableObj(rect);
+      break;
     default:
       // Kinds whose object classes have not come yet insert nothing.
       return FALSE;
   }
-  ChooseSelectTool();
+  // With the table tool and a selected cell, the new object goes into the
+  // cell.
+  CTableObj* pCellTable = NULL;
+  if (CEditTool::s_rec.nCurrentTool == TOOL_TABLE && !m_selection.IsEmpty() &&
+      m_selection.GetHeadObj()->QueryInfo(20, MAKELPARAM(2, m_nSelCell), NULL) != 0)
+    pCellTable = AsTable(m_selection.GetHeadObj());
+  if (pCellTable == NULL) ChooseSelectTool();
   if (!bNoDialog && !pObj->EditProperties()) {
     pObj->Delete();
     return FALSE;
+  }
+  if (pCellTable != NULL && pCellTable->GetCellAt(m_nSelCell) != NULL) {
+    pDoc->RecordUndo(pCellTable, UNDO_CHANGED, UNDO_STEP_INSERT);
+    SyncTableSelection(&m_selTable);
+    pCellTable->PlaceInSelectedCell(pObj, NULL, FALSE);
+    if (pObj->IsKindOf(RUNTIME_CLASS(CTextObj))) {
+      ((CTextObj*)pObj)->InitForInsert(pDoc, 0, FALSE);
+      BeginCellTextEdit(this, pObj);
+    }
+    pCellTable->Invalidate(m_hWnd != NULL ? this : NULL);
+    pDoc->SetModifiedFlag();
+    return TRUE;
   }
   FitObjectIntoArea(pObj, NULL);
   const BOOL bWasModified = pDoc->IsModified();
@@ -160,6 +192,8 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
   }
   SelectAndReveal(pObj, TRUE);
   pDoc->SetModifiedFlag();
+  CTableObj* pNewTable = AsTable(pObj);
+  if (pNewTable != NULL) SelectCellForEditing(pNewTable, this, 1, 1);
   if (nID != ID_INSERT_TEXT_DIRECT) {
     // The object dock keeps the newly made object in its history.
     CWxObjList made;

@@ -6,6 +6,7 @@
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/table/TableObj.h"
 #include "editor/options/FormatOrder.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/WeView.h"
@@ -136,7 +137,8 @@ void CWeView::OnEditPaste() {
   COleDataObject data;
   if (!data.AttachClipboard()) return;
   CLIPFORMAT cf = GetPasteFormat(&data);
-  if (IsCellMode() && m_selection.GetHeadObj()->QueryInfo(2, cf, NULL)) {
+  // The table is asked with the format and the data object that offers it.
+  if (IsCellMode() && m_selection.GetHeadObj()->QueryInfo(2, cf, &data)) {
     PostMessage(WM_COMMAND, ID_CELL_PASTE, 0);
     return;
   }
@@ -375,7 +377,21 @@ BOOL CWeView::PasteImage(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDro
   return TRUE;
 }
 
-BOOL CWeView::PasteCsvAsTable(COleDataObject* /*pData*/, CLIPFORMAT /*cf*/) {
-  // The table object that fills its cells from CSV text has not come yet.
-  return FALSE;
+BOOL CWeView::PasteCsvAsTable(COleDataObject* pData, CLIPFORMAT /*cf*/) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL || pData == NULL) return FALSE;
+  RECT rc;
+  GetNewObjectRect(&rc, ID_INSERT_TABLE);
+  // The table has no document while it reads the block: it takes the
+  // block's size and becomes the new default.
+  CTableObj* pTable = new CTableObj(rc);
+  if (!pTable->PasteCsv(pData)) {
+    pTable->Delete();
+    return FALSE;
+  }
+  pDoc->AddObject(pTable, TRUE);
+  FitObjectIntoArea(pTable, NULL);
+  m_selection.AddTail(pTable);
+  if (m_hWnd != NULL) pTable->Invalidate(this);
+  return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "editor/view/EditTool.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/RulerWnd.h"
+#include "editor/tables/TableSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -138,6 +139,8 @@ CWxView::CWxView()
       m_pRulerH(NULL),
       m_pRulerV(NULL) {
   m_selTable.Set(NULL, 0);
+  // Tables' cells are edited in every label view.
+  EnsureTableSupport();
   if (s_cfObjectDescriptor == 0) {
     s_cfObjectDescriptor = ::RegisterClipboardFormatA("Object Descriptor");
     s_cfHtml = ::RegisterClipboardFormatA("HTML Format");
@@ -515,7 +518,12 @@ void CWxView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint) {
       (pHint != NULL ? (CSelectText*)pHint : &m_selText)->Redraw(this);
       break;
     case VIEWHINT_TABLE:
-      (pHint != NULL ? (CSelectTable*)pHint : &m_selTable)->Redraw(this);
+      // A table that redraws itself in every view names itself; the cell
+      // selection records name theirs.
+      if (pHint != NULL && pHint->IsKindOf(RUNTIME_CLASS(CWxObj)))
+        ((CWxObj*)pHint)->Invalidate(this);
+      else
+        (pHint != NULL ? (CSelectTable*)pHint : &m_selTable)->Redraw(this);
       break;
     default:
       break;
@@ -757,11 +765,7 @@ void CWxView::SelectAndReveal(CWxObj* pObj, BOOL bSelect) {
     if (pOwner != NULL && GetTableCellObjects(pOwner, cells)) {
       SelectObject(pOwner, FALSE);
       m_nHandleMode = 2;
-      // The cell that holds the object (numbered from 1024 in cell order).
-      int nCell = 0, n = 1024;
-      for (POSITION pos = cells.GetHeadPosition(); pos != NULL; n++)
-        if (cells.GetNext(pos) == pObj) nCell = n;
-      SelectTableCell(pOwner, nCell);
+      SelectTableCell(pOwner, GetTableCellIdOf(pOwner, pObj));
     } else {
       SelectObject(pObj, FALSE);
     }

@@ -476,6 +476,7 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     PrintSink()->AbortDoc(&dcPrint);
   else
     PrintSink()->EndDoc(&dcPrint);
+  if (pPrinter != NULL) pPrinter->RestorePageAfterJob();
   finish();
   if (pDoc != NULL) pDoc->UpdateAllViews(NULL, 0, NULL);
 
@@ -738,6 +739,9 @@ void CWxView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPrevi
   }
   CScrollView::OnEndPrintPreview(pDC, pInfo, point, pView);
   CWxDoc* pDoc = GetDocument();
+  // The preview's pages reset the printer's page length as printing does.
+  CPrinterInfo* pPrinter = PrintPrinterOf(pDoc);
+  if (pPrinter != NULL) pPrinter->RestorePageAfterJob();
   BOOL bRegist = pApp != NULL && pApp->AddinRegist;
   if (pDoc != NULL) {
     if (!bAddin || bRegist)

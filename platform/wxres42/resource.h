@@ -14,6 +14,8 @@
 #include "platform/wxres42/ids_printing.h"
 #include "platform/wxres42/ids_database.h"
 #include "platform/wxres42/ids_barcode.h"
+#include "platform/wxres42/ids_table.h"
+#include "platform/wxres42/ids_automation.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software

@@ -38,7 +38,12 @@ TEST_F(EditorAccessors, FollowTheActiveLabelWindow) {
   EXPECT_EQ(nullptr, GetCurrentLabelDoc());
   EXPECT_EQ(nullptr, GetCurrentDoc());
   EXPECT_EQ(&pFrame->GetContentsLibrary(), GetContentsLibrary());
+  // The library program counts as installed only when its file exists (the
+  // build puts the real one beside the tests).
+  CString strInstalled = pFrame->GetContentsLibrary().GetProgramPath();
+  pFrame->GetContentsLibrary().SetProgramPath("C:\\no such folder\\WxLib20.exe");
   EXPECT_FALSE(IsLibraryAvailable());
+  pFrame->GetContentsLibrary().SetProgramPath(strInstalled);
 
   CWxDocTemplate* pTemplate =
       new CWxDocTemplate(IDR_WXLABELTYPE, RUNTIME_CLASS(CWeDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CWeView));

@@ -340,6 +340,12 @@ TEST_F(DocDraw, RenderedBitmapSizeAndDepthFollowTheFlags) {
     EXPECT_EQ(96, bm.bmWidth);
     EXPECT_EQ(24, bm.bmHeight);
     EXPECT_EQ(c.bits, bm.bmBitsPixel * bm.bmPlanes);
+    // The whole bitmap starts as paper, its far corner too.
+    HDC hMem = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hMem, h);
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(hMem, 95, 23));
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
     SIZE dim;
     ::GetBitmapDimensionEx(h, &dim);
     EXPECT_EQ(254, dim.cx);

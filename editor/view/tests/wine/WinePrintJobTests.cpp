@@ -100,8 +100,9 @@ class WinePrintJob : public ViewTestBase {
   // Where the rectangle lands on each printed page, in device pixels at
   // the printer's resolution from the page's top-left corner: the part of
   // it inside each part of the label, from the part's corner. The first
-  // line holds the page count and the resolution.
-  void WriteExpected(const char* pszName, const RECT& rc, int nCopies) {
+  // line holds the page count and the resolution, and, when nPageLength is
+  // given, the length every page must have in device pixels.
+  void WriteExpected(const char* pszName, const RECT& rc, int nCopies, int nPageLength = 0) {
     HDC hDC = m_pPrinter->CreateDC();
     ASSERT_NE(nullptr, hDC);
     int dpi = ::GetDeviceCaps(hDC, LOGPIXELSX);
@@ -113,7 +114,10 @@ class WinePrintJob : public ViewTestBase {
     std::string path = std::string("wine_print\\") + pszName + ".txt";
     FILE* f = fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, f);
-    fprintf(f, "%d %d\n", nCopies * nParts, dpi);
+    if (nPageLength > 0)
+      fprintf(f, "%d %d %d\n", nCopies * nParts, dpi, nPageLength);
+    else
+      fprintf(f, "%d %d\n", nCopies * nParts, dpi);
     for (int m = 0; m < nCopies; m++)
       for (int n = 0; n < nParts; n++) {
         RECT rcPart, r;
@@ -126,6 +130,16 @@ class WinePrintJob : public ViewTestBase {
                 ::MulDiv(r.bottom, dpi, 720) - ::MulDiv(r.top, dpi, 720));
       }
     fclose(f);
+  }
+
+  // The layout's length along the feed in device pixels, as the print
+  // mapping asks the driver for it.
+  int LayoutLengthInDots() {
+    RECT rcPage;
+    m_pDoc->GetLayoutRect(&rcPage, NULL, TRUE);
+    POINT res = {0, 0};
+    m_pSheet->GetDeviceResolution(&res);
+    return ::MulDiv(rcPage.bottom - rcPage.top, res.y, 720);
   }
 
   CPrinterInfo* m_pPrinter = NULL;
@@ -183,6 +197,87 @@ TEST_F(WinePrintJob, DirectDialogAndPreviewPrints) {
   CLayoutSheet::s_nXBand = nOldX;
   CLayoutSheet::s_nYBand = nOldY;
   CLayoutSheet::s_dwDirectPrint = dwOldDirect;
+}
+
+// An automatic-length label on the continuous roll, whose sheet runs as long
+// as the driver allows while the roll's current length, set through the
+// printer's page set-up, is 100 mm. Objects that end before the current
+// length leave the page at the roll's current length; objects reaching past
+// it make one page as long as the layout. The driver's page set-up in the
+// PostScript file (read by check_print_job.py) gives each page's length.
+TEST_F(WinePrintJob, AutomaticLengthPageIsAsLongAsTheLayout) {
+  POINT res = {0, 0};
+  m_pSheet->GetDeviceResolution(&res);
+  ASSERT_GT(res.y, 0);
+  // The roll's current length is what the driver's settings hold: it
+  // changes with every page set-up and page length applied before in this
+  // program, so the test sets its own.
+  PRINTER_PAGE page = {};
+  m_pPrinter->GetPage(&page, 0);
+  const int nRoll = ::MulDiv(1000, res.y, 254);
+  page.nLength = nRoll;
+  ASSERT_EQ(1, m_pPrinter->ApplyPage(PAGE_CHANGE_LENGTH, &page));
+  m_pPrinter->GetPage(&page, 0);
+  ASSERT_NEAR(nRoll, page.nLength, 1);
+  const int nCurrent = ::MulDiv(page.nLength, 720, res.y);
+  const int nLongest = ::MulDiv(m_pPrinter->m_rcSizeRange.bottom, 720, res.y);
+  ASSERT_GT(nLongest, nCurrent + 720) << "the driver must allow pages well beyond the roll's current length";
+  m_pSheet->m_bAutoLength = 1;
+  m_pSheet->m_nLength = nLongest;
+  const int nMargin = m_pSheet->m_rcMargins.bottom;
+
+  RECT rcShort = {144, 144, 576, nCurrent / 2};
+  CBlackRect* pShort = new CBlackRect(rcShort);
+  m_pDoc->AddObject(pShort);
+  const int nShort = LayoutLengthInDots();
+  // The roll's current length: the layout's minimum printable end is the
+  // whole current length, and the page ends one bottom margin past it.
+  EXPECT_EQ(::MulDiv(nCurrent + nMargin, res.y, 720), nShort);
+  PrintTo("autoshort", ID_FILE_PRINT_DIRECT);
+  WriteExpected("autoshort", rcShort, 1, nShort);
+  // The job's page length is the job's own: the roll keeps its length, and
+  // the next job starts from it (the same label again, not a longer one).
+  m_pPrinter->GetPage(&page, 0);
+  EXPECT_NEAR(nRoll, page.nLength, 1);
+
+  m_pDoc->RemoveObject(pShort, TRUE);
+  RECT rcLong = {144, 144, 576, nCurrent + (nLongest - nCurrent) / 2};
+  m_pDoc->AddObject(new CBlackRect(rcLong));
+  const int nLong = LayoutLengthInDots();
+  EXPECT_GT(nLong, ::MulDiv(rcLong.bottom, res.y, 720));
+  EXPECT_LT(nLong, ::MulDiv(nLongest, res.y, 720));
+  PrintTo("autolong", ID_FILE_PRINT_DIRECT);
+  WriteExpected("autolong", rcLong, 1, nLong);
+  m_pPrinter->GetPage(&page, 0);
+  EXPECT_NEAR(nRoll, page.nLength, 1);
+}
+
+// A page length a job gives the printer is put back when the job ends, but
+// a page set-up made in between (in the preview, say) is kept.
+TEST_F(WinePrintJob, PageSetUpDuringAJobIsKept) {
+  HDC hDC = m_pPrinter->CreateDC();
+  ASSERT_NE(nullptr, hDC);
+  // The roll at 100 mm, well inside the lengths the driver allows.
+  PRINTER_PAGE page = {};
+  m_pPrinter->GetPage(&page, 0);
+  page.nLength = ::MulDiv(1000, m_pPrinter->m_ptResolution.y, 254);
+  ASSERT_EQ(1, m_pPrinter->ApplyPage(PAGE_CHANGE_LENGTH, &page));
+  const int nBefore = page.nLength;
+  const int nStep = ::MulDiv(100, m_pPrinter->m_ptResolution.y, 254);  // 10 mm
+  EXPECT_NE(nullptr, m_pPrinter->ResetDC(hDC, nBefore + nStep, 0));
+  m_pPrinter->RestorePageAfterJob();
+  m_pPrinter->GetPage(&page, 0);
+  EXPECT_EQ(nBefore, page.nLength);
+
+  EXPECT_NE(nullptr, m_pPrinter->ResetDC(hDC, nBefore + nStep, 0));
+  page.nLength = nBefore - nStep;
+  ASSERT_EQ(1, m_pPrinter->ApplyPage(PAGE_CHANGE_LENGTH, &page));
+  const int nSetUp = page.nLength;
+  m_pPrinter->RestorePageAfterJob();
+  m_pPrinter->GetPage(&page, 0);
+  EXPECT_EQ(nSetUp, page.nLength);
+  EXPECT_NEAR(nBefore - nStep, nSetUp, 1);
+  ::DeleteDC(hDC);
 }
 
 }  // namespace

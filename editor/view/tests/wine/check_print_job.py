@@ -3,8 +3,10 @@
 ghostscript and checks each against the test's expectations: the number of
 pages, and on every page the black rectangle where the print mapping puts
 it (within 2 dots) with every row and column inside it black (no seam
-between bands). Arguments: the test's output folder, then the job names
-(each has <name>.ps and <name>.txt: "pages dpi", then "x y w h" per page)."""
+between bands); and, when the test gives one, the length of every page as
+the driver set it up. Arguments: the test's output folder, then the job
+names (each has <name>.ps and <name>.txt: "pages dpi" or "pages dpi length",
+then "x y w h" per page)."""
 import glob
 import os
 import subprocess
@@ -71,7 +73,8 @@ def check_page(name, index, path, want, length):
 def check_job(folder, name):
     with open(os.path.join(folder, name + ".txt")) as f:
         lines = [[int(v) for v in line.split()] for line in f if line.strip()]
-    pages, dpi = lines[0]
+    pages, dpi = lines[0][:2]
+    want_length = lines[0][2] if len(lines[0]) > 2 else None
     rects = lines[1:]
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pgmraw", "-r%d" % dpi,
@@ -84,6 +87,11 @@ def check_job(folder, name):
         lengths = page_lengths(os.path.join(folder, name + ".ps"))
         if len(lengths) != pages:
             print("%s: %d page set-ups, expected %d" % (name, len(lengths), pages))
+            return False
+        # The length travels to the driver in tenths of a millimetre, which
+        # the driver turns back into dots: within one dot.
+        if want_length is not None and any(abs(n - want_length) > 1 for n in lengths):
+            print("%s: page lengths %s, expected %d" % (name, lengths, want_length))
             return False
         return all([check_page(name, i, path, rects[i], lengths[i]) for i, path in enumerate(files)])
 

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""Drives the real label editor from outside, with no client of ours: Wine's
+own script host runs automation.vbs, which creates the editor by the ProgID
+registered under its class id and calls its document by name. The results
+are read by independent tools: configparser reads the template profile,
+Pillow the exported bitmap, olefile the saved label, ghostscript counts the
+pages of the print job.
+
+    check_automation.py SOURCE_DIR BIN_DIR ARCH PREFIX FIXTURE_LABEL PRINTER_TESTS
+
+The prefix is made afresh: the set-up test of the printing tests
+(PRINTER_TESTS) installs its label printers on Wine's PostScript driver, each
+is given a file path as its port, so that Wine's spooler writes the job
+there, and the editor registers its class (/RegServer). A label printer
+keeps a label's length, which a sheet printer would replace by its paper's.
+older.lbl, a label of the older flat format, is built here byte by byte.
+"""
+import configparser
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import olefile
+from PIL import Image
+
+src, bindir, arch, prefix, fixture, printer_tests = sys.argv[1:7]
+winerun = os.path.join(src, "tools", "wine", "winerun")
+wineenv = os.path.join(src, "tools", "wine", "wineenv.sh")
+script = os.path.join(src, "editor", "app", "tests", "automation.vbs")
+PRINTERS = ("Wexly RK-220", "Wexly WX-410")
+JOB = r"C:\wx_auto\job.ps"
+
+
+def fail(msg):
+    print("FAIL: " + msg)
+    sys.exit(1)
+
+
+class Result:
+    def __init__(self, returncode, output):
+        self.returncode = returncode
+        self.stdout = output
+        self.stderr = ""
+
+
+def wine(args, timeout=120):
+    """Runs a program in the prefix. Its output goes to a file, not a pipe:
+    the editor that COM starts, and Wine's services, inherit the handles and
+    would keep a pipe open long after the program has ended."""
+    env = dict(os.environ, WX_MSGBOX_AUTO="1")
+    with tempfile.TemporaryFile(mode="w+") as out:
+        try:
+            r = subprocess.run([winerun, "--prefix", prefix, "--arch", arch] + args, env=env, stdin=subprocess.DEVNULL,
+                               stdout=out, stderr=subprocess.STDOUT, timeout=timeout)
+            code = r.returncode
+        except subprocess.TimeoutExpired:
+            code = 124
+        out.seek(0)
+        text = "".join(line for line in out if not line.startswith("fixme:"))
+    return Result(code, text)
+
+
+def server_down():
+    subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down', wineenv, arch, prefix],
+                   check=False)
+
+
+def drive_c(path):
+    """The Unix path of a C: path of the prefix."""
+    return os.path.join(prefix, "drive_c", path[3:].replace("\\", "/"))
+
+
+def older_label(path):
+    """A label of the older flat format: file header, one page record of
+    122 bytes (version 49) and one rectangle record, lengths in dots at 360
+    dpi: 992 dots long (1984 layout units), 340 across."""
+    header = bytearray(98)
+    struct.pack_into("<IHH", header, 0, 98, 0x524F, 49)
+    struct.pack_into("<HHH", header, 0x3A, 1, 0, 0)
+    struct.pack_into("<I", header, 0x42, 360)
+    # Record kind 3 (a rectangle): 10-byte record header, 24-byte common
+    # header with the rectangle in dots, 14 bytes of shape, pen and fill.
+    rect = bytearray(48)
+    struct.pack_into("<IH", rect, 0, 48, 3)
+    struct.pack_into("<hhhh", rect, 10 + 8, 36, 36, 300, 200)
+    struct.pack_into("<hhhhh", rect, 34, 0, 1, 4, 0, 1)
+    page = bytearray(122)
+    struct.pack_into("<IHH", page, 0, 122 + len(rect), 1, 1)
+    struct.pack_into("<IIII", page, 0x3A, 992, 340, 18, 18)
+    struct.pack_into("<II", page, 0x4E, 0x00FFFFFF, 0)
+    with open(path, "wb") as f:
+        f.write(header + page + rect)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def editor_processes():
+    """Processes of this build's editor (other builds may run editors too)."""
+    exe = windows_path(os.path.join(bindir, "Wxedit42.exe")).lower()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").lower()
+        except OSError:
+            continue
+        if exe in cmd:
+            found.append(pid)
+    return found
+
+
+if not os.path.isfile(fixture):
+    fail("the fixture label %s is missing (written by the model's tests)" % fixture)
+server_down()
+shutil.rmtree(prefix, ignore_errors=True)
+try:
+    r = wine([printer_tests, "--gtest_filter=WineLabelPrinterSetup.*"])
+    if r.returncode != 0:
+        fail("the label printers cannot be installed: " + r.stdout)
+    for printer in PRINTERS:
+        key = r"HKLM\System\CurrentControlSet\Control\Print\Printers" + "\\" + printer
+        r = wine(["reg", "add", key, "/v", "Port", "/d", JOB, "/f"])
+        if r.returncode != 0:
+            fail("the port of %s cannot be set: %s" % (printer, r.stdout))
+    os.makedirs(os.path.dirname(drive_c(JOB)), exist_ok=True)
+    r = wine([os.path.join(bindir, "Wxedit42.exe"), "/RegServer"], timeout=120)
+    if r.returncode != 0:
+        fail("the editor did not register itself: " + r.stdout + r.stderr)
+
+    work = drive_c(r"C:\wx_auto\in")
+    os.makedirs(os.path.join(work, "out"), exist_ok=True)
+    older_label(os.path.join(work, "older.lbl"))
+    shutil.copyfile(fixture, os.path.join(work, "fixture.lbl"))
+
+    r = wine(["cscript", "//nologo", windows_path(script), r"C:\wx_auto\in"], timeout=300)
+    print(r.stdout + r.stderr)
+    if r.returncode != 0:
+        fail("the script ended with %d" % r.returncode)
+
+    out = os.path.join(work, "out")
+    # The template profile, read by Python's own INI reader.
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.read(os.path.join(out, "fixture.paf"), encoding="latin-1")
+    print("profile sections: %s" % ", ".join(ini.sections()))
+    # The fixture: one rectangle at (100, 100)-(1000, 500) layout units.
+    expected = {("Template", "title"): "fixture", ("Template", "unit"): "720", ("Template", "imagenum"): "1",
+                ("Image1", "rect"): "100,100,1000,500"}
+    for (section, key), value in expected.items():
+        got = ini.get(section, key, fallback=None)
+        if got != value:
+            fail("profile [%s] %s is %r, %r expected" % (section, key, got, value))
+    # The older label's page at 180 dpi: 1984 layout units along the length
+    # are 496 pixels.
+    with Image.open(os.path.join(out, "older.bmp")) as im:
+        print("older.bmp %d x %d" % im.size)
+        # 340 dots at 360 dpi across: 680 layout units, 170 pixels.
+        if sorted(im.size) != [170, 496]:
+            fail("the older label's bitmap is %d x %d, 496 along the length and 170 across expected" % im.size)
+    with Image.open(os.path.join(out, "fixture.bmp")) as im:
+        print("fixture.bmp %d x %d" % im.size)
+    # The saved label is a compound file with the main stream.
+    saved = os.path.join(out, "saved.lbl")
+    if not olefile.isOleFile(saved):
+        fail("saved.lbl is not a compound file")
+    with olefile.OleFileIO(saved) as ole:
+        streams = ["/".join(s) for s in ole.listdir()]
+        print("saved.lbl streams: %s" % streams)
+        if "Contents" not in streams:
+            fail("saved.lbl has no stream Contents")
+        magic, version = struct.unpack("<HH", ole.openstream("Contents").read(4))
+        if (magic, version) != (0x5857, 0x420):
+            fail("saved.lbl's main stream starts with %04x %04x" % (magic, version))
+    # One print job, with one page, in the printer's port file.
+    job = drive_c(JOB)
+    for _ in range(50):
+        if os.path.exists(job) and os.path.getsize(job) > 0:
+            break
+        time.sleep(0.2)
+    if not os.path.exists(job):
+        fail("no print job was written to " + JOB)
+    with open(job, "rb") as f:
+        jobs = f.read().count(b"%!PS-Adobe")
+    if jobs != 1:
+        fail("the port file holds %d PostScript jobs, 1 expected" % jobs)
+    pages = subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", job], capture_output=True,
+                           text=True)
+    if pages.returncode != 0:
+        fail("ghostscript cannot read the job: " + pages.stderr)
+    count = pages.stderr.count("%%BoundingBox")
+    print("print job: %d page(s)" % count)
+    if count != 1:
+        fail("the print job has %d pages, 1 expected" % count)
+    # The editor ends with its last client.
+    for _ in range(50):
+        if not editor_processes():
+            break
+        time.sleep(0.2)
+    if editor_processes():
+        fail("the editor is still running after the script released it")
+    print("editor ended")
+finally:
+    server_down()

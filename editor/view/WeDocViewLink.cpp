@@ -1,0 +1,133 @@
+#include "editor/view/WeDocViewLink.h"
+
+#include <stdlib.h>
+
+#include "editor/document/WeDoc.h"
+#include "editor/panels/DockSetupSheet.h"
+#include "editor/view/EditTool.h"
+#include "editor/view/LayoutSplitWnd.h"
+#include "editor/view/WeView.h"
+#include "platform/framework/include/afxole.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+// Text files larger than this are not pasted: a label takes a few lines.
+const DWORD kMaxTextFile = 4 * 1024 * 1024;
+
+CWeView* AsLabelView(CView* pView) { return DYNAMIC_DOWNCAST(CWeView, pView); }
+
+class CWeDocViewLink : public CWeDocViewServices {
+ public:
+  CView* GetFirstLayoutView(CWxDoc* pDoc) override {
+    if (pDoc == NULL) return NULL;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
+      CView* pView = pDoc->GetNextView(pos);
+      if (pView != NULL && pView->IsKindOf(RUNTIME_CLASS(CWxView))) return pView;
+    }
+    return NULL;
+  }
+
+  BOOL PasteFile(CView* pView, LPCTSTR lpszPath, BOOL bPlainText) override {
+    CWeView* pLabel = AsLabelView(pView);
+    // HTML becomes label objects through the HTML conversion, which the
+    // editor does not have yet: HTML files are refused.
+    if (pLabel == NULL || !bPlainText) return FALSE;
+    CFile file;
+    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+    ULONGLONG nLength = file.GetLength();
+    if (nLength == 0 || nLength > kMaxTextFile) return FALSE;
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)nLength + 1);
+    if (hText == NULL) return FALSE;
+    char* p = (char*)::GlobalLock(hText);
+    UINT nRead = 0;
+    try {
+      nRead = file.Read(p, (UINT)nLength);
+    } catch (CException* e) {
+      e->Delete();
+    }
+    p[nRead] = 0;
+    ::GlobalUnlock(hText);
+    if (nRead == 0) {
+      ::GlobalFree(hText);
+      return FALSE;
+    }
+    COleDataSource* pSource = new COleDataSource;
+    pSource->CacheGlobalData(CF_TEXT, hText);
+    COleDataObject data;
+    data.Attach(pSource->GetDataObject(), TRUE);
+    return pLabel->PasteData(&data, CF_TEXT, NULL, FALSE);
+  }
+
+  BOOL InsertLayoutFile(CView* pView, LPCTSTR lpszPath) override {
+    CWeView* pLabel = AsLabelView(pView);
+    return pLabel != NULL && pLabel->InsertLayoutFile(lpszPath, NULL);
+  }
+
+  BOOL InsertImageFile(CView* pView, LPCTSTR lpszPath) override {
+    CWeView* pLabel = AsLabelView(pView);
+    if (pLabel == NULL) return FALSE;
+    RECT rc;
+    pLabel->GetNewObjectRect(&rc, 0);
+    POINT pt = {rc.left, rc.top};
+    int nStep = 0;
+    return pLabel->InsertImageFile(lpszPath, pt, &nStep, NULL);
+  }
+
+  CLIPFORMAT GetPasteFormat(CView* pView, COleDataObject* pData) override {
+    CWeView* pLabel = AsLabelView(pView);
+    return pLabel != NULL ? pLabel->GetPasteFormat(pData) : 0;
+  }
+
+  BOOL PasteData(CView* pView, COleDataObject* pData, CLIPFORMAT cf, BOOL bRegister) override {
+    CWeView* pLabel = AsLabelView(pView);
+    return pLabel != NULL && pLabel->PasteData(pData, cf, NULL, bRegister);
+  }
+
+  void ReleaseObjects(CView* pView) override {
+    CWxView* pLabel = DYNAMIC_DOWNCAST(CWxView, pView);
+    if (pLabel == NULL) return;
+    CEditTool::CancelCurrentTool(pLabel);
+    pLabel->m_selText.Attach(NULL, NULL);
+    pLabel->m_selTable.Set(NULL, 0);
+    pLabel->SelectObject(NULL, FALSE);
+  }
+
+  void GetSelection(CView* pView, CWxObjList& list) override {
+    CWxView* pLabel = DYNAMIC_DOWNCAST(CWxView, pView);
+    if (pLabel == NULL) return;
+    for (POSITION pos = pLabel->m_selection.GetHeadPosition(); pos != NULL;)
+      list.AddTail(pLabel->m_selection.GetNextObj(pos));
+  }
+
+  BOOL GetRememberedPoint(CView* pView, POINT* pPoint) override {
+    if (DYNAMIC_DOWNCAST(CWxView, pView) == NULL || pPoint == NULL) return FALSE;
+    *pPoint = CEditTool::s_rec.ptLast;
+    return TRUE;
+  }
+
+  BOOL IsOnUserCut(CView* pView, POINT ptLayout) override {
+    CWxView* pLabel = DYNAMIC_DOWNCAST(CWxView, pView);
+    if (pLabel == NULL) return FALSE;
+    int nHit = CEditTool::HitCutLine(pLabel, ptLayout, ptLayout);
+    return nHit == IDC_TOOL_EDGE_H || nHit == IDC_TOOL_EDGE_V;
+  }
+
+  void EditPageName(CView* pView) override {
+    for (CWnd* pParent = pView != NULL ? pView->GetParent() : NULL; pParent != NULL; pParent = pParent->GetParent()) {
+      if (pParent->IsKindOf(RUNTIME_CLASS(CLayoutSplitWnd))) {
+        pParent->SendMessage(WM_COMMAND, ID_PAGE_RENAME);
+        return;
+      }
+    }
+  }
+
+  int RunDockSetup(int nStartPage) override { return RunDockSetupSheet(AfxGetMainWnd(), nStartPage); }
+};
+
+}  // namespace
+
+void InstallWeDocViewServices() {
+  static CWeDocViewLink s_link;
+  SetWeDocViewServices(&s_link);
+}
