@@ -2,7 +2,14 @@
 # Sets everything up, builds, and starts the label editor under Wine.
 # With a DISPLAY it shows real windows there; without one it starts its own
 # virtual X display (Xvfb), runs the editor on it and prints how to look at it.
+# "./run.sh --library [/lib | /trn ...]" starts the label library program
+# WxLib20 the same way instead, with the arguments that follow.
 set -euo pipefail
+program=Wxedit42
+if [ "${1:-}" = "--library" ]; then
+  program=WxLib20
+  shift
+fi
 cd "$(dirname "$0")"
 tools/setup-deps.sh
 source tools/wx-env.sh
@@ -11,9 +18,9 @@ arch=$(wx_test_arch)
 build=build/$arch
 wx_configure "$arch" "$build"
 cmake --build "$build" -j "$(nproc)"
-exe="$build/bin/Wxedit42.exe"
+exe="$build/bin/$program.exe"
 if [ ! -f "$exe" ]; then
-  echo "Everything is built in $build/bin; the label editor (Wxedit42.exe) is not built yet."
+  echo "Everything is built in $build/bin; $program.exe is not built yet."
   exit 0
 fi
 
@@ -56,8 +63,8 @@ if [ -z "${DISPLAY:-}" ]; then
   trap stop_xvfb EXIT
   # A Wine desktop left from an earlier display would not draw on this one.
   (wx_wine_env "$arch" "$prefix-x"; wx_wine_server_down)
-  echo "The label editor runs on the virtual display $DISPLAY (Xvfb, pid $xvfb_pid); it ends when the editor ends."
-  echo "Screenshot: DISPLAY=$DISPLAY import -window root /tmp/wxedit42.png"
+  echo "$program runs on the virtual display $DISPLAY (Xvfb, pid $xvfb_pid); the display ends when $program ends."
+  echo "Screenshot: DISPLAY=$DISPLAY import -window root /tmp/$program.png"
 fi
 
 # The editor needs a printer: the project's file printer is installed in the

@@ -25,7 +25,9 @@ class CLockScope {
 PFN_TRANSFER_APP_MODE g_pfnAppMode = NULL;
 
 // The ready list the watch saw last.
-std::vector<CPrinterInfo*> g_lastReady;
+// The names of the printers found ready at the last check (names, not the
+// records: the printer list may be rebuilt between two checks).
+std::vector<CString> g_lastReady;
 
 const int kMaxModels = 256;
 
@@ -134,9 +136,10 @@ BOOL CTransferMgr::CheckPrinterChanged() {
   EnumReadyPrinters(now);
   BOOL changed = now.size() != g_lastReady.size();
   for (size_t i = 0; !changed && i < now.size(); ++i)
-    changed = strncmp(now[i]->m_szRequested, g_lastReady[i]->m_szRequested, 255) != 0;
+    changed = strncmp(now[i]->m_szRequested, g_lastReady[i], 255) != 0;
   m_bReadyPrinter = !now.empty();
-  g_lastReady = now;
+  g_lastReady.clear();
+  for (CPrinterInfo* p : now) g_lastReady.push_back(CString(p->m_szRequested));
   if (changed) m_readyPrinters = now;
   return changed;
 }

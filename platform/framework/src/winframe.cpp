@@ -408,9 +408,14 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu) {
       state.m_pSubMenu = NULL;
       state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
     }
+    // The handler may have removed items: take the count again. When the item
+    // just updated is still where it was, the removed ones followed it and
+    // the pass goes on after it; otherwise step back to the first item after
+    // the removed ones.
     UINT nCount = pMenu->GetMenuItemCount();
-    if (nCount < state.m_nIndexMax) {
-      // Items were removed: step back to the first item after the removed ones.
+    const BOOL bStillHere =
+        state.m_pSubMenu == NULL && state.m_nIndex < nCount && pMenu->GetMenuItemID((int)state.m_nIndex) == state.m_nID;
+    if (nCount < state.m_nIndexMax && !bStillHere) {
       state.m_nIndex -= (state.m_nIndexMax - nCount);
       while (state.m_nIndex < nCount && pMenu->GetMenuItemID((int)state.m_nIndex) == state.m_nID) state.m_nIndex++;
     }

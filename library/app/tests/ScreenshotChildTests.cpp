@@ -1,0 +1,188 @@
+// Helpers of the screenshot script (check_library_screenshot.py), run by it
+// in the display's prefix; the suite's name keeps them out of the normal
+// test run. PrepareLibrary fills a library under the program's own profile
+// (folder WXLIB_SHOT_DIR); ReportWindow waits for the running program's main
+// window and prints where its panes are and what they hold; CloseWindow asks
+// the program to end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/app/ContMgrApp.h"
+#include "library/app/MainFrm.h"
+#include "library/data/ContMgrDoc.h"
+#include "library/printer/PrinterInfo.h"
+#include "platform/wxlibres/resource.h"
+
+namespace {
+
+// A 24-bit bitmap file of w x h pixels with a coloured frame and stripes.
+std::string MakeBmp(int w, int h, COLORREF a, COLORREF b) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::string bytes(54 + stride * h, '\0');
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfSize = (DWORD)bytes.size();
+  fh.bfOffBits = 54;
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = 40;
+  ih.biWidth = w;
+  ih.biHeight = h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  memcpy(&bytes[0], &fh, 14);
+  memcpy(&bytes[14], &ih, 40);
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      const COLORREF c = (x < 4 || y < 4 || x >= w - 4 || y >= h - 4 || (x / 12) % 2) ? a : b;
+      char* p = &bytes[54 + y * stride + x * 3];
+      p[0] = (char)GetBValue(c);
+      p[1] = (char)GetGValue(c);
+      p[2] = (char)GetRValue(c);
+    }
+  }
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+  DWORD cb = 0;
+  ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &cb, NULL);
+  ::CloseHandle(h);
+}
+
+HWND FindProgramWindow() {
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (::IsWindowEnabled(h) && ::GetPropA(h, LIBRARY_WINDOW_PROP) != NULL) return h;
+  }
+  return NULL;
+}
+
+struct FoundChild {
+  const char* cls;
+  HWND hWnd;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND h, LPARAM lParam) {
+  FoundChild* p = reinterpret_cast<FoundChild*>(lParam);
+  char sz[64] = "";
+  ::GetClassNameA(h, sz, sizeof(sz));
+  if (lstrcmpiA(sz, p->cls) == 0 && ::IsWindowVisible(h)) {
+    p->hWnd = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ChildOfClass(HWND hParent, const char* cls) {
+  FoundChild found = {cls, NULL};
+  ::EnumChildWindows(hParent, FindChildOfClass, (LPARAM)&found);
+  return found.hWnd;
+}
+
+void PrintRect(const char* name, HWND h, LRESULT count) {
+  RECT rc = {};
+  if (h) ::GetWindowRect(h, &rc);
+  printf("%s %d %d %d %d %d\n", name, (int)count, (int)rc.left, (int)rc.top, (int)(rc.right - rc.left),
+         (int)(rc.bottom - rc.top));
+}
+
+}  // namespace
+
+TEST(LibScreenshotChild, PrepareLibrary) {
+  const char* pszDir = getenv("WXLIB_SHOT_DIR");
+  ASSERT_NE(nullptr, pszDir);
+  const std::string dir = pszDir;
+  CWinApp* pApp = AfxGetApp();
+  HINSTANCE hRes = ::LoadLibraryExA("WxLibRes.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(nullptr, hRes);
+  AfxSetResourceHandle(hRes);
+  // The program's own profile.
+  pApp->SetRegistryKey(IDS_LIB_COMPANY_KEY);
+  CString strProduct;
+  strProduct.LoadString(IDS_LIB_PRODUCT_KEY);
+  free((void*)pApp->m_pszProfileName);
+  pApp->m_pszProfileName = _strdup(strProduct + "\\2.0");
+  for (const char* sub : {"", "\\base", "\\contents", "\\transfer", "\\files"})
+    ::CreateDirectoryA((dir + sub).c_str(), NULL);
+  pApp->WriteProfileString("Folder", "BaseFolder", (dir + "\\base").c_str());
+  pApp->WriteProfileString("Folder", "ContentsFolder", (dir + "\\contents").c_str());
+  pApp->WriteProfileString("Folder", "TransferFolder", (dir + "\\transfer").c_str());
+  pApp->WriteProfileString(LIBRARY_LAYOUT_SECTION, "WindowPos", "0,1,-1,-1,-1,-1,0,0,1000,720");
+  pApp->WriteProfileInt(LIBRARY_LAYOUT_SECTION, "LibViewStyle", 0);
+  pApp->WriteProfileInt(LIBRARY_LAYOUT_SECTION, "TrnViewStyle", 4);
+  pApp->WriteProfileInt(LIBRARY_LAYOUT_SECTION, "BarX", 260);
+  pApp->WriteProfileInt(LIBRARY_LAYOUT_SECTION, "BarY", 330);
+
+  CPrinterList& printers = GetPrinterList();
+  printers.EnumerateTransferPrinters();
+  std::vector<CONTMGR_PRINTER> list;
+  for (int i = 0; i < printers.GetCount(); i++)
+    list.push_back({printers.GetAt(i)->m_szDriver, printers.GetAt(i)->GetModelCode()});
+  ASSERT_FALSE(list.empty()) << "the transfer printers are installed first";
+
+  CContMgrDoc doc;
+  doc.SetTransferPrinters(list.data(), (int)list.size());
+  doc.OpenLibrary();
+  ASSERT_TRUE(doc.IsLibraryOpen());
+  ASSERT_NE(nullptr, doc.AddChildFolder(doc.GetUnclassifiedFolder(), "Shop"));
+  ASSERT_NE(nullptr, doc.AddChildFolder(doc.GetUnclassifiedFolder(), "Events"));
+  const std::string config = std::string("~ConfigFolder_") + (LPCTSTR)list[0].strDriverName;
+  struct Item {
+    const char* name;
+    COLORREF a, b;
+    const char* folder;
+  } items[] = {
+      {"Sale.bmp", RGB(200, 30, 30), RGB(255, 220, 0), "~UnclassifiedFolder"},
+      {"Logo.bmp", RGB(20, 60, 200), RGB(120, 200, 255), "~UnclassifiedFolder"},
+      {"Badge.bmp", RGB(20, 140, 60), RGB(255, 255, 255), "~UnclassifiedFolder\\Shop"},
+  };
+  for (const Item& it : items) {
+    const std::string path = dir + "\\files\\" + it.name;
+    WriteBytes(path, MakeBmp(96, 64, it.a, it.b));
+    EXPECT_TRUE(doc.AddNewFile(path.c_str(), it.folder)) << it.name;
+    if (strcmp(it.folder, "~UnclassifiedFolder") != 0) EXPECT_TRUE(doc.AddNewFile(path.c_str(), "~UnclassifiedFolder"));
+  }
+  const std::string csv = dir + "\\files\\Prices.csv";
+  WriteBytes(csv, "Name,Price\r\nApples,1.20\r\nPears,0.90\r\n");
+  EXPECT_TRUE(doc.AddNewFile(csv.c_str(), "~UnclassifiedFolder"));
+  EXPECT_TRUE(doc.AddNewFile(csv.c_str(), config.c_str()));
+  EXPECT_TRUE(doc.AddNewFile((dir + "\\files\\Logo.bmp").c_str(), config.c_str()));
+  doc.CloseLibrary();
+  printf("PRINTER %s\n", (LPCTSTR)list[0].strDriverName);
+}
+
+TEST(LibScreenshotChild, ReportWindow) {
+  // The program's window and a filled list, within a minute.
+  HWND hMain = NULL, hList = NULL, hTree = NULL;
+  const int nButtons = getenv("WXLIB_SHOT_BUTTONS") ? atoi(getenv("WXLIB_SHOT_BUTTONS")) : 0;
+  for (int i = 0; i < 600; i++) {
+    hMain = FindProgramWindow();
+    hList = hMain ? ChildOfClass(hMain, "SysListView32") : NULL;
+    hTree = hMain ? ChildOfClass(hMain, "SysTreeView32") : NULL;
+    HWND hBar = hMain ? ChildOfClass(hMain, "ToolbarWindow32") : NULL;
+    if (hList && hTree && ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+        (nButtons == 0 || (hBar && ::SendMessageA(hBar, TB_BUTTONCOUNT, 0, 0) == nButtons)))
+      break;
+    ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hMain);
+  ::Sleep(1500);  // the first paint
+  HWND hBar = ChildOfClass(hMain, "ToolbarWindow32");
+  char szTitle[256] = "";
+  ::GetWindowTextA(hMain, szTitle, sizeof(szTitle));
+  printf("TITLE %s\n", szTitle);
+  PrintRect("WINDOW", hMain, 0);
+  PrintRect("TREE", hTree, hTree ? ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) : 0);
+  PrintRect("LIST", hList, hList ? ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) : 0);
+  PrintRect("TOOLBAR", hBar, hBar ? ::SendMessageA(hBar, TB_BUTTONCOUNT, 0, 0) : 0);
+  fflush(stdout);
+}
+
+TEST(LibScreenshotChild, CloseWindow) {
+  HWND hMain = FindProgramWindow();
+  ASSERT_NE(nullptr, hMain);
+  ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,188 @@
+// Helpers of check_transfer_screenshot.py, run by it in the display's prefix
+// (the suite's name keeps them out of the normal run). Prepare registers the
+// editor's stand-in, gives the program its profile and a library whose
+// printer configuration folder holds the label, and writes what the
+// converter makes of the label's profile directly; ShowLabel selects that
+// folder and the label in the running program and prints where its panes
+// are; Send gives the program the transfer command; Close asks it to end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/data/ContMgrDoc.h"
+#include "library/data/LibPathUtil.h"
+#include "library/printer/PrinterInfo.h"
+#include "library/transfer/ContentsLink.h"
+#include "library/transfer/ConverterBinding.h"
+#include "library/ui/tests/editorlink/EditorLinkFixture.h"
+#include "platform/wxlibres/resource.h"
+
+namespace {
+
+const char kTitle[] = "Price tag";
+const UINT kTransferCommand = 10100;
+
+std::string ShotDir() {
+  const char* dir = getenv("WXLIB_TRN_DIR");
+  return dir ? dir : "";
+}
+
+HWND FindProgramWindow() {
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (::IsWindowEnabled(h) && ::GetPropA(h, "DaverIzevaroWindow") != NULL) return h;
+  return NULL;
+}
+
+struct FoundChild {
+  const char* cls;
+  HWND hWnd;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND h, LPARAM lParam) {
+  FoundChild* p = reinterpret_cast<FoundChild*>(lParam);
+  char sz[64] = "";
+  ::GetClassNameA(h, sz, sizeof(sz));
+  if (lstrcmpiA(sz, p->cls) == 0 && ::IsWindowVisible(h)) {
+    p->hWnd = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ChildOfClass(HWND hParent, const char* cls) {
+  FoundChild found = {cls, NULL};
+  ::EnumChildWindows(hParent, FindChildOfClass, (LPARAM)&found);
+  return found.hWnd;
+}
+
+void PrintRect(const char* name, HWND h, LRESULT count) {
+  RECT rc = {};
+  if (h) ::GetWindowRect(h, &rc);
+  printf("%s %d %d %d %d %d\n", name, (int)count, (int)rc.left, (int)rc.top, (int)(rc.right - rc.left),
+         (int)(rc.bottom - rc.top));
+}
+
+class CShotEditor : public CFakeEditorUser {
+ public:
+  void Install(const std::string& dir) { InstallFakeEditor(dir); }
+  static void Write(const std::string& dir, const std::string& name, const std::vector<std::string>& lines) {
+    MakeLabel(dir, name, lines);
+  }
+};
+
+}  // namespace
+
+TEST(TransferShotChild, Prepare) {
+  const std::string dir = ShotDir();
+  ASSERT_FALSE(dir.empty());
+  for (const char* sub : {"", "\\base", "\\contents", "\\transfer", "\\files"})
+    ::CreateDirectoryA((dir + sub).c_str(), NULL);
+  CShotEditor editor;
+  editor.Install(dir);
+
+  // The program's own profile and folders.
+  CWinApp* pApp = AfxGetApp();
+  if (!pApp) pApp = new CWinApp("TransferShot");
+  HINSTANCE hRes = ::LoadLibraryExA("WxLibRes.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(nullptr, hRes);
+  AfxSetResourceHandle(hRes);
+  pApp->SetRegistryKey(IDS_LIB_COMPANY_KEY);
+  CString product;
+  product.LoadString(IDS_LIB_PRODUCT_KEY);
+  free((void*)pApp->m_pszProfileName);
+  pApp->m_pszProfileName = _strdup(product + "\\2.0");
+  pApp->WriteProfileString("Folder", "BaseFolder", (dir + "\\base").c_str());
+  pApp->WriteProfileString("Folder", "ContentsFolder", (dir + "\\contents").c_str());
+  pApp->WriteProfileString("Folder", "TransferFolder", (dir + "\\transfer").c_str());
+  pApp->WriteProfileString("Layout Settings", "WindowPos", "0,1,-1,-1,-1,-1,0,0,1000,720");
+  pApp->WriteProfileInt("Layout Settings", "TrnViewStyle", 4);
+
+  CPrinterList& printers = GetPrinterList();
+  ASSERT_TRUE(printers.EnumerateTransferPrinters()) << "the transfer printers are installed first";
+  const DWORD model = printers.GetAt(0)->GetModelCode();
+  char id[16];
+  wsprintfA(id, "PrinterID=%04X", (unsigned)(WORD)model);
+  const std::vector<std::string> label = {"[Template]",  "Unit=720",           id,
+                                          "Size=1760,0", "PaperID=259",        "TextNum=1",
+                                          "[Text1]",     "Rect=0,100,100,200", "Text=A"};
+  CShotEditor::Write(dir + "\\files", std::string(kTitle) + ".lbl", label);
+
+  // What the converter makes of the profile the editor exports for it.
+  CShotEditor::Write(dir, "direct.paf", label);
+  const std::string profile = dir + "\\direct.paf";
+  ::WritePrivateProfileStringA("Profile", "ProductName", "Wexly HostLink", profile.c_str());
+  ::WritePrivateProfileStringA("Template", "Title", kTitle, profile.c_str());
+  ::WritePrivateProfileStringA(NULL, NULL, NULL, profile.c_str());
+  {
+    CConverterDll converter;
+    ASSERT_TRUE(InitConverter((WORD)model));
+    ASSERT_TRUE(ConvertFile(profile.c_str(), (dir + "\\direct.pd3").c_str(), 1));
+  }
+  // The label in the printer's configuration folder (under the first free
+  // key, 1).
+  std::vector<CONTMGR_PRINTER> list;
+  for (int i = 0; i < printers.GetCount(); i++)
+    list.push_back({printers.GetAt(i)->m_szDriver, printers.GetAt(i)->GetModelCode()});
+  CContMgrDoc doc;
+  CTransferContentsLink link(&doc);
+  doc.SetLink(&link);
+  doc.SetTransferPrinters(list.data(), (int)list.size());
+  doc.OpenLibrary();
+  ASSERT_TRUE(doc.IsLibraryOpen());
+  const CString config = "~ConfigFolder_" + list[0].strDriverName;
+  ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\" + kTitle + ".lbl").c_str(), config));
+  doc.CloseLibrary();
+  doc.SetLink(NULL);
+  char name[LIB_NAME_LEN] = "";
+  printers.GetAt(0)->GetPrinterName(name, sizeof(name));
+  printf("PRINTER %s\nMODEL %04x\n", name, (unsigned)(WORD)model);
+}
+
+TEST(TransferShotChild, ShowLabel) {
+  HWND hMain = NULL, hList = NULL, hTree = NULL;
+  for (int i = 0; i < 300 && (hList == NULL || hTree == NULL); i++) {
+    hMain = FindProgramWindow();
+    hList = hMain ? ChildOfClass(hMain, "SysListView32") : NULL;
+    hTree = hMain ? ChildOfClass(hMain, "SysTreeView32") : NULL;
+    if (hList == NULL || hTree == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hTree);
+  // The first printer's configuration folder: the first child of the first
+  // printer item below the Transfer Manager root (the last root item).
+  HTREEITEM hRoot = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  for (HTREEITEM h = hRoot; h != NULL; h = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h))
+    hRoot = h;
+  HTREEITEM hPrinter = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot);
+  HTREEITEM hConfig = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hPrinter);
+  ASSERT_NE(nullptr, hConfig);
+  ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hConfig);
+  for (int i = 0; i < 100 && ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) != 1; i++) ::Sleep(100);
+  ASSERT_EQ(1, ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
+  // The label selected as the user would with the keyboard.
+  ::PostMessageA(hList, WM_KEYDOWN, VK_HOME, 0);
+  for (int i = 0; i < 100 && ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) != 1; i++) ::Sleep(100);
+  ASSERT_EQ(1, ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0));
+  ::Sleep(1500);  // the paint
+  PrintRect("WINDOW", hMain, 0);
+  PrintRect("TREE", hTree, ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
+  PrintRect("LIST", hList, ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
+  fflush(stdout);
+}
+
+TEST(TransferShotChild, Send) {
+  HWND hMain = FindProgramWindow();
+  ASSERT_NE(nullptr, hMain);
+  ::PostMessageA(hMain, WM_COMMAND, kTransferCommand, 0);
+}
+
+TEST(TransferShotChild, Close) {
+  // The program's window, once the transfer's dialogs have gone.
+  HWND hMain = NULL;
+  for (int i = 0; i < 300 && hMain == NULL; i++) {
+    hMain = FindProgramWindow();
+    if (hMain == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hMain);
+  ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+}

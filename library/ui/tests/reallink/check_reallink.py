@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""The library program's editor link against the real label editor, in a
+prefix of its own: the label printers of the editor's printing tests are
+installed there, the editor registers its class itself (/RegServer), and
+library_reallink_tests drives it through CEditorLink (COM starts
+"Wxedit42.exe /Automation"). Pillow then opens the thumbnails the link
+made, configparser reads the template profiles, and the editor must have
+ended once the link let it go.
+
+    check_reallink.py SOURCE_DIR EDITOR_DIR ARCH PREFIX FIXTURE_LABEL PRINTER_TESTS LINK_TESTS
+"""
+import configparser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+
+src, editor_dir, arch, prefix, fixture, printer_tests, link_tests = sys.argv[1:8]
+winerun = os.path.join(src, "tools", "wine", "winerun")
+wineenv = os.path.join(src, "tools", "wine", "wineenv.sh")
+WORK = r"C:\wx_reallink"
+# The printers and the model code the driver library gives each.
+PRINTERS = {"Wexly RK-220": "4F30", "Wexly WX-410": "4E30"}
+
+
+def fail(msg):
+    print("FAIL: " + msg)
+    sys.exit(1)
+
+
+def wine(args, timeout=120):
+    """Runs a program in the prefix; returns its exit code and output. The
+    output goes to a file, not a pipe: the editor that COM starts and Wine's
+    services inherit the handles and would hold a pipe open."""
+    env = dict(os.environ, WX_MSGBOX_AUTO="1")
+    with tempfile.TemporaryFile(mode="w+") as out:
+        try:
+            code = subprocess.run([winerun, "--prefix", prefix, "--arch", arch] + args, env=env,
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                  timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            code = 124
+        out.seek(0)
+        text = "".join(line for line in out if not line.startswith("fixme:"))
+    return code, text
+
+
+def server_down():
+    subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down', wineenv, arch, prefix],
+                   check=False)
+
+
+def drive_c(path):
+    return os.path.join(prefix, "drive_c", path[3:].replace("\\", "/"))
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def editor_processes():
+    """Processes of this build's editor (other builds may run editors too),
+    named by their Windows or their Unix path."""
+    unix = os.path.join(editor_dir, "Wxedit42.exe")
+    names = (windows_path(unix).lower(), unix.lower())
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").lower()
+        except OSError:
+            continue
+        if any(name in cmd for name in names) and "winerun" not in cmd:
+            found.append(pid)
+    return found
+
+
+def check_thumbnail(path, dpi):
+    """The bitmap the link wrote opens as a bitmap file and shows the
+    fixture's page: light paper with the outline of its one rectangle,
+    (100, 100)-(1000, 500) in layout units of 1/720 inch, where the picture's
+    resolution puts it."""
+    with Image.open(path) as im:
+        im.load()
+        print("%s: %s %d x %d" % (os.path.basename(path), im.mode, im.width, im.height))
+        if im.format != "BMP":
+            fail("%s is read as %s" % (path, im.format))
+        grey = im.convert("L")
+        dark = sum(n for n, v in grey.getcolors(im.width * im.height) if v < 128)
+        if dark * 10 > im.width * im.height:
+            fail("%s is mostly dark (%d of %d pixels): the paper is not drawn" % (path, dark, im.width * im.height))
+        box = grey.point(lambda v: 255 if v < 128 else 0).getbbox()
+        expected = [round(u * dpi / 720) for u in (100, 100, 1000, 500)]
+        if box is None or any(abs(a - b) > 1 for a, b in zip(box, expected)):
+            fail("%s: the drawing covers %s, %s expected" % (path, box, expected))
+        return im.size
+
+
+def check_profile(path, printer, code):
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    if not ini.read(path, encoding="latin-1"):
+        fail("no profile " + path)
+    got = {key: ini.get(section, key, fallback=None)
+           for section, key in (("Profile", "ProductName"), ("Template", "Title"), ("Template", "Printer"),
+                                ("Template", "PrinterID"))}
+    print("%s: %s" % (os.path.basename(path), got))
+    expected = {"ProductName": "Wexly HostLink", "Title": "fixture", "Printer": printer, "PrinterID": code}
+    for key, value in expected.items():
+        if got[key] != value:
+            fail("%s: %s is %r, %r expected" % (path, key, got[key], value))
+
+
+if not os.path.isfile(fixture):
+    fail("the fixture label %s is missing (written by the editor's model tests)" % fixture)
+server_down()
+shutil.rmtree(prefix, ignore_errors=True)
+try:
+    code, text = wine([printer_tests, "--gtest_filter=WineLabelPrinterSetup.*"])
+    if code != 0:
+        fail("the label printers cannot be installed: " + text)
+    code, text = wine([os.path.join(editor_dir, "Wxedit42.exe"), "/RegServer"])
+    if code != 0:
+        fail("the editor did not register itself: " + text)
+    work = drive_c(WORK)
+    os.makedirs(os.path.join(work, "out"), exist_ok=True)
+    shutil.copyfile(fixture, os.path.join(work, "fixture.lbl"))
+
+    # While the link works, the editor runs in a process of its own.
+    seen = []
+    done = threading.Event()
+
+    def watch():
+        while not done.is_set():
+            if editor_processes():
+                seen.append(True)
+                return
+            time.sleep(0.1)
+
+    watcher = threading.Thread(target=watch)
+    watcher.start()
+    try:
+        code, text = wine([link_tests, WORK], timeout=400)
+    finally:
+        done.set()
+        watcher.join()
+    print(text)
+    if code != 0:
+        fail("the link's tests ended with %d" % code)
+    if not seen:
+        fail("no editor process was seen while the link's tests ran")
+
+    out = os.path.join(work, "out")
+    large = check_thumbnail(os.path.join(out, "thumb72.bmp"), 72)
+    small = check_thumbnail(os.path.join(out, "thumb36.bmp"), 36)
+    if any(abs(a // 2 - b) > 1 for a, b in zip(large, small)):
+        fail("the 36 dpi thumbnail %s is not half the 72 dpi one %s" % (small, large))
+    for printer, model in PRINTERS.items():
+        check_profile(os.path.join(out, printer + ".paf"), printer, model)
+
+    # The editor ends with the link's last reference.
+    for _ in range(150):
+        if not editor_processes():
+            break
+        time.sleep(0.2)
+    if editor_processes():
+        fail("the editor is still running after the link released it")
+    print("editor ended")
+finally:
+    server_down()
