@@ -74,29 +74,8 @@ BOOL CWeDoc::LocateDatabase(LPCTSTR lpszFirst, LPCTSTR lpszSecond, LPCTSTR lpszL
   CString strStored = m_pDBMerge->GetDatabasePath();
   CString strPath = lpszFirst != NULL && *lpszFirst ? CString(lpszFirst) : strStored;
   if (!FileExists(strPath) && lpszSecond != NULL && *lpszSecond) strPath = lpszSecond;
-  if (!FileExists(strPath)) {
-    // A label moved together with its data source finds it beside itself.
-    CString strBeside = lpszLabelPath != NULL && *lpszLabelPath ? CString(lpszLabelPath) : GetPathName();
-    if (!strBeside.IsEmpty() && GetDatabaseFileNameBeside(strBeside) && FileExists(strBeside)) {
-      strPath = strBeside;
-    } else {
-      CString strFormat, strText;
-      strFormat.LoadString(IDS_DOC_MISSING_DATABASE);
-      CString strName = GetFileNameOnly(strStored.IsEmpty() ? strPath : strStored);
-      strText.Format(strFormat.IsEmpty() ? "%s" : (LPCTSTR)strFormat, (LPCTSTR)strName);
-      CString strChosen = strPath;
-      strPath.Empty();
-      if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        int nFirstRowNames = (int)m_pDBMerge->m_dwFirstRowNames;
-        if (PromptDatabaseFile(strChosen, &nFirstRowNames) > 0) {
-          m_pDBMerge->m_dwFirstRowNames = (DWORD)nFirstRowNames;
-          m_pDBMerge->SetDataSource(strChosen, m_pDBMerge->GetTableName());
-          SetModifiedFlag(TRUE);
-          strPath = strChosen;
-        }
-      }
-    }
-  }
+  if (!FileExists(strPath))
+    strPath = FindDatabaseFile(strPath, lpszLabelPath, GetFileNameOnly(strStored.IsEmpty() ? strPath : strStored));
   (void)bClearChanged;  // the link keeps no changed mark of its own
   if (strPath.IsEmpty() || !m_pDBMerge->OpenSource(strPath)) {
     DetachDatabase(FALSE);

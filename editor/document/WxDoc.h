@@ -286,6 +286,11 @@ class CWxDoc : public COleDocument {
 
   // Whether the database link stores fields (has field sets).
   BOOL LinkHasFieldSets() const;
+  // The link's data source file: strPath when it exists, else the same name
+  // beside the label (lpszLabelPath, or the document's path), else after
+  // question 1313 (showing strShownName) the file the user picks, which the
+  // link then keeps; empty when none is found.
+  CString FindDatabaseFile(CString strPath, LPCTSTR lpszLabelPath, const CString& strShownName);
 
   // --- Export, transfer and the contents library ----------------------------
   // Counts (and with bWithAreas the areas) of the current page.

@@ -48,31 +48,28 @@ void CWxDoc::ApplyMergeDisplay(BOOL bShow, BOOL bKeepValues) {
   SetModifiedFlag(bModified);
 }
 
+CString CWxDoc::FindDatabaseFile(CString strPath, LPCTSTR lpszLabelPath, const CString& strShownName) {
+  if (FileExists(strPath)) return strPath;
+  // A label moved together with its data source finds it beside itself.
+  CString strBeside = lpszLabelPath != NULL && *lpszLabelPath ? CString(lpszLabelPath) : GetPathName();
+  if (!strBeside.IsEmpty() && GetDatabaseFileNameBeside(strBeside) && FileExists(strBeside)) return strBeside;
+  CString strFormat, strText;
+  strFormat.LoadString(IDS_DOC_MISSING_DATABASE);
+  strText.Format(strFormat.IsEmpty() ? "%s" : (LPCTSTR)strFormat, (LPCTSTR)strShownName);
+  if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return CString();
+  CString strChosen = strPath;
+  int nFirstRowNames = (int)m_pDBMerge->m_dwFirstRowNames;
+  if (PromptDatabaseFile(strChosen, &nFirstRowNames) <= 0) return CString();
+  m_pDBMerge->m_dwFirstRowNames = (DWORD)nFirstRowNames;
+  m_pDBMerge->SetDataSource(strChosen, m_pDBMerge->GetTableName());
+  SetModifiedFlag(TRUE);
+  return strChosen;
+}
+
 BOOL CWxDoc::LocateDatabaseFile(LPCTSTR lpszPath, LPCTSTR lpszLabelPath) {
   if (GetDocTemplate() == NULL || !LinkHasFieldSets()) return FALSE;
   CString strPath = lpszPath != NULL ? CString(lpszPath) : m_pDBMerge->GetDatabasePath();
-  if (!FileExists(strPath)) {
-    // A label moved together with its data source finds it beside itself.
-    CString strBeside = lpszLabelPath != NULL ? CString(lpszLabelPath) : GetPathName();
-    if (!strBeside.IsEmpty() && GetDatabaseFileNameBeside(strBeside) && FileExists(strBeside)) {
-      strPath = strBeside;
-    } else {
-      CString strFormat, strText;
-      strFormat.LoadString(IDS_DOC_MISSING_DATABASE);
-      strText.Format(strFormat.IsEmpty() ? "%s" : (LPCTSTR)strFormat, (LPCTSTR)strPath);
-      CString strChosen = strPath;
-      strPath.Empty();
-      if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        int nFirstRowNames = (int)m_pDBMerge->m_dwFirstRowNames;
-        if (PromptDatabaseFile(strChosen, &nFirstRowNames) > 0) {
-          m_pDBMerge->m_dwFirstRowNames = (DWORD)nFirstRowNames;
-          m_pDBMerge->SetDataSource(strChosen, m_pDBMerge->GetTableName());
-          SetModifiedFlag(TRUE);
-          strPath = strChosen;
-        }
-      }
-    }
-  }
+  strPath = FindDatabaseFile(strPath, lpszLabelPath, strPath);
   // A data source that is missing or cannot be opened leaves the link and
   // the objects' bindings as the label file has them: the label shows its
   // fields and saves them again unchanged, so that nothing is lost while

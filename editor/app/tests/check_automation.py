@@ -21,57 +21,21 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 import olefile
 from PIL import Image
 
-src, bindir, arch, prefix, fixture, printer_tests = sys.argv[1:7]
-winerun = os.path.join(src, "tools", "wine", "winerun")
-wineenv = os.path.join(src, "tools", "wine", "wineenv.sh")
+src, bindir, arch, prefix_dir, fixture, printer_tests = sys.argv[1:7]
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import Prefix, fail, processes_of, wait_for, windows_path  # noqa: E402
+
 script = os.path.join(src, "editor", "app", "tests", "automation.vbs")
 PRINTERS = ("Wexly RK-220", "Wexly WX-410")
 JOB = r"C:\wx_auto\job.ps"
-
-
-def fail(msg):
-    print("FAIL: " + msg)
-    sys.exit(1)
-
-
-class Result:
-    def __init__(self, returncode, output):
-        self.returncode = returncode
-        self.stdout = output
-        self.stderr = ""
-
-
-def wine(args, timeout=120):
-    """Runs a program in the prefix. Its output goes to a file, not a pipe:
-    the editor that COM starts, and Wine's services, inherit the handles and
-    would keep a pipe open long after the program has ended."""
-    env = dict(os.environ, WX_MSGBOX_AUTO="1")
-    with tempfile.TemporaryFile(mode="w+") as out:
-        try:
-            r = subprocess.run([winerun, "--prefix", prefix, "--arch", arch] + args, env=env, stdin=subprocess.DEVNULL,
-                               stdout=out, stderr=subprocess.STDOUT, timeout=timeout)
-            code = r.returncode
-        except subprocess.TimeoutExpired:
-            code = 124
-        out.seek(0)
-        text = "".join(line for line in out if not line.startswith("fixme:"))
-    return Result(code, text)
-
-
-def server_down():
-    subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down', wineenv, arch, prefix],
-                   check=False)
-
-
-def drive_c(path):
-    """The Unix path of a C: path of the prefix."""
-    return os.path.join(prefix, "drive_c", path[3:].replace("\\", "/"))
+# A program that overruns its time gives the exit code 124.
+prefix = Prefix(arch, prefix_dir, env=dict(os.environ, WX_MSGBOX_AUTO="1"), timeout=120, timeout_code=124,
+                drop_fixme=True)
 
 
 def older_label(path):
@@ -96,52 +60,31 @@ def older_label(path):
         f.write(header + page + rect)
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
 def editor_processes():
     """Processes of this build's editor (other builds may run editors too)."""
-    exe = windows_path(os.path.join(bindir, "Wxedit42.exe")).lower()
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").lower()
-        except OSError:
-            continue
-        if exe in cmd:
-            found.append(pid)
-    return found
+    return processes_of(os.path.join(bindir, "Wxedit42.exe"))
 
 
 if not os.path.isfile(fixture):
     fail("the fixture label %s is missing (written by the model's tests)" % fixture)
-server_down()
-shutil.rmtree(prefix, ignore_errors=True)
+prefix.make_afresh()
 try:
-    r = wine([printer_tests, "--gtest_filter=WineLabelPrinterSetup.*"])
-    if r.returncode != 0:
-        fail("the label printers cannot be installed: " + r.stdout)
+    prefix.must([printer_tests, "--gtest_filter=WineLabelPrinterSetup.*"], "the label printers cannot be installed")
     for printer in PRINTERS:
         key = r"HKLM\System\CurrentControlSet\Control\Print\Printers" + "\\" + printer
-        r = wine(["reg", "add", key, "/v", "Port", "/d", JOB, "/f"])
-        if r.returncode != 0:
-            fail("the port of %s cannot be set: %s" % (printer, r.stdout))
-    os.makedirs(os.path.dirname(drive_c(JOB)), exist_ok=True)
-    r = wine([os.path.join(bindir, "Wxedit42.exe"), "/RegServer"], timeout=120)
-    if r.returncode != 0:
-        fail("the editor did not register itself: " + r.stdout + r.stderr)
+        prefix.must(["reg", "add", key, "/v", "Port", "/d", JOB, "/f"], "the port of %s cannot be set" % printer)
+    os.makedirs(os.path.dirname(prefix.drive_c(JOB)), exist_ok=True)
+    prefix.must([os.path.join(bindir, "Wxedit42.exe"), "/RegServer"], "the editor did not register itself")
 
-    work = drive_c(r"C:\wx_auto\in")
+    work = prefix.drive_c(r"C:\wx_auto\in")
     os.makedirs(os.path.join(work, "out"), exist_ok=True)
     older_label(os.path.join(work, "older.lbl"))
     shutil.copyfile(fixture, os.path.join(work, "fixture.lbl"))
 
-    r = wine(["cscript", "//nologo", windows_path(script), r"C:\wx_auto\in"], timeout=300)
-    print(r.stdout + r.stderr)
-    if r.returncode != 0:
-        fail("the script ended with %d" % r.returncode)
+    code, text = prefix.run(["cscript", "//nologo", windows_path(script), r"C:\wx_auto\in"], timeout=300)
+    print(text)
+    if code != 0:
+        fail("the script ended with %d" % code)
 
     out = os.path.join(work, "out")
     # The template profile, read by Python's own INI reader.
@@ -177,7 +120,7 @@ try:
         if (magic, version) != (0x5857, 0x420):
             fail("saved.lbl's main stream starts with %04x %04x" % (magic, version))
     # One print job, with one page, in the printer's port file.
-    job = drive_c(JOB)
+    job = prefix.drive_c(JOB)
     for _ in range(50):
         if os.path.exists(job) and os.path.getsize(job) > 0:
             break
@@ -197,12 +140,8 @@ try:
     if count != 1:
         fail("the print job has %d pages, 1 expected" % count)
     # The editor ends with its last client.
-    for _ in range(50):
-        if not editor_processes():
-            break
-        time.sleep(0.2)
-    if editor_processes():
+    if not wait_for(lambda: not editor_processes(), 50, 0.2):
         fail("the editor is still running after the script released it")
     print("editor ended")
 finally:
-    server_down()
+    prefix.server_down()

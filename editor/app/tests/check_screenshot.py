@@ -16,30 +16,16 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
-import time
 
 from PIL import Image
 
 src, bindir, arch, prefix, out_png = sys.argv[1:6]
-winerun = os.path.join(src, "tools", "wine", "winerun")
-wineenv = os.path.join(src, "tools", "wine", "wineenv.sh")
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import Prefix, end_display, fail, screenshot_until, start_xvfb  # noqa: E402
+
+# Runs programs on the display, in its prefix (PREFIX-x).
+wine = Prefix(arch, prefix, display=True)
 WHITE = (255, 255, 255)
-
-
-def fail(msg):
-    print("FAIL: " + msg)
-    sys.exit(1)
-
-
-def server_down():
-    # Ends every program of the display's prefix (the editor started here).
-    subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down', wineenv, arch,
-                    prefix + "-x"], check=False)
-
-
-def wine(args, env, **kw):
-    return subprocess.run([winerun, "--prefix", prefix, "--arch", arch, "--display"] + args, env=env, **kw)
 
 
 def check_page(png, vx, vy, vw, vh):
@@ -70,72 +56,34 @@ def check_page(png, vx, vy, vw, vh):
     return None
 
 
-
-n = 80
-while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-    n += 1
-try:
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-except OSError as e:
-    fail("Xvfb cannot be started: %s" % e)
-for _ in range(100):
-    if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
-        break
-    time.sleep(0.1)
-if xvfb.poll() is not None or not os.path.exists("/tmp/.X11-unix/X%d" % n):
-    fail("Xvfb did not start on :%d: %s" % (n, xvfb.stderr.read().decode(errors="replace")))
+xvfb, display = start_xvfb(80)
 
 editor = None
 try:
-    env = dict(os.environ, DISPLAY=":%d" % n, WX_MSGBOX_AUTO="1")
-    server_down()  # a desktop left from an earlier display would not draw here
-    r = wine([os.path.join(bindir, "wx_fileprinter_setup.exe")], env, capture_output=True, text=True)
+    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
+    wine.server_down()  # a desktop left from an earlier display would not draw here
+    r = subprocess.run(wine.command([os.path.join(bindir, "wx_fileprinter_setup.exe")]), env=env,
+                       capture_output=True, text=True)
     if r.returncode != 0:
         fail("the file printer cannot be installed: " + r.stdout + r.stderr)
     key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
     for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
-        r = wine(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"], env, capture_output=True,
-                 text=True)
+        r = subprocess.run(wine.command(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
+                           env=env, capture_output=True, text=True)
         if r.returncode != 0:
             fail("reg add %s: %s" % (name, r.stdout + r.stderr))
-    editor = subprocess.Popen([winerun, "--prefix", prefix, "--arch", arch, "--display",
-                               os.path.join(bindir, "Wxedit42.exe")], env=env, stdin=subprocess.DEVNULL,
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    # The child's output goes to a file, not a pipe: a Wine helper process
-    # that the child happens to start (the desktop, a service) would inherit
-    # a pipe and keep it open long after the child has ended.
-    with tempfile.TemporaryFile(mode="w+") as out:
-        wine([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorScreenshotChild.*"], env,
-             stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=400)
-        out.seek(0)
-        child_output = out.read()
+    _, child_output = wine.run([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorScreenshotChild.*"],
+                               env, timeout=400)
     m = re.search(r"^VIEW (-?\d+) (-?\d+) (\d+) (\d+)", child_output, re.M)
     if not m:
         fail("the label view was not found:\n" + child_output)
     vx, vy, vw, vh = map(int, m.groups())
     print("label view at (%d, %d), %d x %d; screenshot %s" % (vx, vy, vw, vh, out_png))
-    # The first paint may still be on its way on a busy machine: a few tries.
-    problem = "no screenshot"
-    for attempt in range(5):
-        if attempt:
-            time.sleep(2)
-        r = subprocess.run(["import", "-display", ":%d" % n, "-window", "root", out_png], capture_output=True,
-                           text=True)
-        if r.returncode != 0:
-            fail("import: " + r.stderr)
-        problem = check_page(out_png, vx, vy, vw, vh)
-        if problem is None:
-            break
+    problem = screenshot_until(display, out_png, lambda png: check_page(png, vx, vy, vw, vh), 5)
 finally:
-    server_down()
-    if editor is not None:
-        try:
-            editor.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            editor.kill()
-    xvfb.terminate()
-    xvfb.wait()
+    end_display(wine, xvfb, editor, wait=30)
 
 if problem is not None:
     fail(problem)

@@ -13,6 +13,7 @@
 #include "library/app/MainFrm.h"
 #include "library/data/ContMgrDoc.h"
 #include "library/printer/PrinterInfo.h"
+#include "library/ui/tests/WindowReportSupport.h"
 #include "platform/wxlibres/resource.h"
 
 namespace {
@@ -51,42 +52,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   DWORD cb = 0;
   ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &cb, NULL);
   ::CloseHandle(h);
-}
-
-HWND FindProgramWindow() {
-  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (::IsWindowEnabled(h) && ::GetPropA(h, LIBRARY_WINDOW_PROP) != NULL) return h;
-  }
-  return NULL;
-}
-
-struct FoundChild {
-  const char* cls;
-  HWND hWnd;
-};
-
-BOOL CALLBACK FindChildOfClass(HWND h, LPARAM lParam) {
-  FoundChild* p = reinterpret_cast<FoundChild*>(lParam);
-  char sz[64] = "";
-  ::GetClassNameA(h, sz, sizeof(sz));
-  if (lstrcmpiA(sz, p->cls) == 0 && ::IsWindowVisible(h)) {
-    p->hWnd = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND ChildOfClass(HWND hParent, const char* cls) {
-  FoundChild found = {cls, NULL};
-  ::EnumChildWindows(hParent, FindChildOfClass, (LPARAM)&found);
-  return found.hWnd;
-}
-
-void PrintRect(const char* name, HWND h, LRESULT count) {
-  RECT rc = {};
-  if (h) ::GetWindowRect(h, &rc);
-  printf("%s %d %d %d %d %d\n", name, (int)count, (int)rc.left, (int)rc.top, (int)(rc.right - rc.left),
-         (int)(rc.bottom - rc.top));
 }
 
 }  // namespace
@@ -159,7 +124,7 @@ TEST(LibScreenshotChild, ReportWindow) {
   HWND hMain = NULL, hList = NULL, hTree = NULL;
   const int nButtons = getenv("WXLIB_SHOT_BUTTONS") ? atoi(getenv("WXLIB_SHOT_BUTTONS")) : 0;
   for (int i = 0; i < 600; i++) {
-    hMain = FindProgramWindow();
+    hMain = FindProgramWindow(LIBRARY_WINDOW_PROP);
     hList = hMain ? ChildOfClass(hMain, "SysListView32") : NULL;
     hTree = hMain ? ChildOfClass(hMain, "SysTreeView32") : NULL;
     HWND hBar = hMain ? ChildOfClass(hMain, "ToolbarWindow32") : NULL;
@@ -182,7 +147,7 @@ TEST(LibScreenshotChild, ReportWindow) {
 }
 
 TEST(LibScreenshotChild, CloseWindow) {
-  HWND hMain = FindProgramWindow();
+  HWND hMain = FindProgramWindow(LIBRARY_WINDOW_PROP);
   ASSERT_NE(nullptr, hMain);
   ::PostMessageA(hMain, WM_CLOSE, 0, 0);
 }

@@ -15,6 +15,7 @@
 #include "library/printer/PrinterInfo.h"
 #include "library/transfer/ContentsLink.h"
 #include "library/transfer/ConverterBinding.h"
+#include "library/ui/tests/WindowReportSupport.h"
 #include "library/ui/tests/editorlink/EditorLinkFixture.h"
 #include "platform/wxlibres/resource.h"
 
@@ -28,40 +29,8 @@ std::string ShotDir() {
   return dir ? dir : "";
 }
 
-HWND FindProgramWindow() {
-  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
-    if (::IsWindowEnabled(h) && ::GetPropA(h, "DaverIzevaroWindow") != NULL) return h;
-  return NULL;
-}
-
-struct FoundChild {
-  const char* cls;
-  HWND hWnd;
-};
-
-BOOL CALLBACK FindChildOfClass(HWND h, LPARAM lParam) {
-  FoundChild* p = reinterpret_cast<FoundChild*>(lParam);
-  char sz[64] = "";
-  ::GetClassNameA(h, sz, sizeof(sz));
-  if (lstrcmpiA(sz, p->cls) == 0 && ::IsWindowVisible(h)) {
-    p->hWnd = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND ChildOfClass(HWND hParent, const char* cls) {
-  FoundChild found = {cls, NULL};
-  ::EnumChildWindows(hParent, FindChildOfClass, (LPARAM)&found);
-  return found.hWnd;
-}
-
-void PrintRect(const char* name, HWND h, LRESULT count) {
-  RECT rc = {};
-  if (h) ::GetWindowRect(h, &rc);
-  printf("%s %d %d %d %d %d\n", name, (int)count, (int)rc.left, (int)rc.top, (int)(rc.right - rc.left),
-         (int)(rc.bottom - rc.top));
-}
+// The library program's main window carries this property.
+const char kProgramWindowProp[] = "DaverIzevaroWindow";
 
 class CShotEditor : public CFakeEditorUser {
  public:
@@ -142,7 +111,7 @@ TEST(TransferShotChild, Prepare) {
 TEST(TransferShotChild, ShowLabel) {
   HWND hMain = NULL, hList = NULL, hTree = NULL;
   for (int i = 0; i < 300 && (hList == NULL || hTree == NULL); i++) {
-    hMain = FindProgramWindow();
+    hMain = FindProgramWindow(kProgramWindowProp);
     hList = hMain ? ChildOfClass(hMain, "SysListView32") : NULL;
     hTree = hMain ? ChildOfClass(hMain, "SysTreeView32") : NULL;
     if (hList == NULL || hTree == NULL) ::Sleep(100);
@@ -171,7 +140,7 @@ TEST(TransferShotChild, ShowLabel) {
 }
 
 TEST(TransferShotChild, Send) {
-  HWND hMain = FindProgramWindow();
+  HWND hMain = FindProgramWindow(kProgramWindowProp);
   ASSERT_NE(nullptr, hMain);
   ::PostMessageA(hMain, WM_COMMAND, kTransferCommand, 0);
 }
@@ -180,7 +149,7 @@ TEST(TransferShotChild, Close) {
   // The program's window, once the transfer's dialogs have gone.
   HWND hMain = NULL;
   for (int i = 0; i < 300 && hMain == NULL; i++) {
-    hMain = FindProgramWindow();
+    hMain = FindProgramWindow(kProgramWindowProp);
     if (hMain == NULL) ::Sleep(100);
   }
   ASSERT_NE(nullptr, hMain);

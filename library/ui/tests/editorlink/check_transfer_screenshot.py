@@ -23,42 +23,21 @@ import sys
 import tempfile
 import time
 
-from PIL import Image
-
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
-winerun = os.path.join(src, "tools", "wine", "winerun")
-wineenv = os.path.join(src, "tools", "wine", "wineenv.sh")
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import (Prefix, end_display, ended, fail, pixels, screenshot, start_xvfb,  # noqa: E402
+                      window_rects)
+
+# Runs programs on the display, in its prefix (PREFIX-x).
+wine = Prefix(arch, prefix, display=True)
 peer_script = os.path.join(src, "xfer", "tests", "printer_peer.py")
 tests = os.path.join(bindir, "library_editorlink_tests.exe")
 shot_dir_win = r"C:\libtransfer"
-shot_dir = os.path.join(prefix + "-x", "drive_c", "libtransfer")
-
-
-def fail(msg):
-    print("FAIL: " + msg)
-    sys.exit(1)
-
-
-def server_down():
-    subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down', wineenv, arch,
-                    prefix + "-x"], check=False)
-
-
-def wine(args, env, timeout=300):
-    """Runs a program of the display's prefix; its output goes through a
-    file, since a helper process it starts would keep a pipe open."""
-    with tempfile.TemporaryFile(mode="w+") as out:
-        r = subprocess.run([winerun, "--prefix", prefix, "--arch", arch, "--display"] + args, env=env,
-                           stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=timeout)
-        out.seek(0)
-        return r.returncode, out.read()
+shot_dir = wine.drive_c(shot_dir_win)
 
 
 def child(name, env):
-    code, text = wine([tests, "--gtest_filter=TransferShotChild." + name], env)
-    if code != 0:
-        fail("helper %s:\n%s" % (name, text))
-    return text
+    return wine.must([tests, "--gtest_filter=TransferShotChild." + name], "helper " + name, env)
 
 
 class Peer:
@@ -85,10 +64,7 @@ class Peer:
 
 
 def dark_pixels(png, rect):
-    _, x, y, w, h = rect
-    im = Image.open(png).convert("RGB")
-    box = (max(0, x), max(0, y), min(im.width, x + w), min(im.height, y + h))
-    return sum(1 for p in im.crop(box).getdata() if sum(p) < 200)
+    return sum(1 for p in pixels(png, rect) if sum(p) < 200)
 
 
 os.makedirs(out_dir, exist_ok=True)
@@ -99,32 +75,16 @@ peer = Peer(os.path.join(state, "peer.info"))
 peer.command("reset")
 peer.command("set model 5130")
 
-n = 80
-while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-    n += 1
-try:
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-except OSError as e:
-    fail("Xvfb cannot be started: %s" % e)
-for _ in range(100):
-    if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
-        break
-    time.sleep(0.1)
-if xvfb.poll() is not None:
-    fail("Xvfb did not start on :%d" % n)
+xvfb, display = start_xvfb(80)
 
 program = None
 problems = []
 try:
-    display = ":%d" % n
     endpoint = "tcp:127.0.0.1:%d" % peer.data_port
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1", WXLIB_TRN_DIR=shot_dir_win)
-    server_down()  # a desktop left from an earlier display would not draw here
-    code, text = wine([os.path.join(bindir, "library_printer_wine_tests.exe"),
-                       "--gtest_filter=LibWinePrinterSetup.*"], env)
-    if code != 0:
-        fail("the transfer printer cannot be installed:\n" + text)
+    wine.server_down()  # a desktop left from an earlier display would not draw here
+    wine.must([os.path.join(bindir, "library_printer_wine_tests.exe"), "--gtest_filter=LibWinePrinterSetup.*"],
+              "the transfer printer cannot be installed", env)
     subprocess.run(["rm", "-rf", shot_dir])
     text = child("Prepare", env)
     printer = re.search(r"^PRINTER (.+)$", text, re.M).group(1).strip()
@@ -132,21 +92,15 @@ try:
     var = "WXFILO_" + "".join(c.upper() if c.isalnum() else "_" for c in printer)
     env[var] = endpoint
 
-    program = subprocess.Popen([winerun, "--prefix", prefix, "--arch", arch, "--display",
-                                os.path.join(bindir, "WxLib20.exe"), "/trn"], env=env,
+    program = subprocess.Popen(wine.command([os.path.join(bindir, "WxLib20.exe"), "/trn"]), env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    code, text = wine([tests, "--gtest_filter=TransferShotChild.ShowLabel"], env)
+    code, text = wine.run([tests, "--gtest_filter=TransferShotChild.ShowLabel"], env)
     if code != 0:
-        subprocess.run(["import", "-display", display, "-window", "root", os.path.join(out_dir, "transfer_failed.png")])
+        screenshot(display, os.path.join(out_dir, "transfer_failed.png"), required=False)
         fail("helper ShowLabel:\n" + text)
-    rects = {}
-    for name in ("WINDOW", "TREE", "LIST"):
-        m = re.search(r"^%s (\d+) (-?\d+) (-?\d+) (\d+) (\d+)" % name, text, re.M)
-        if not m:
-            fail("the program's window was not reported (%s):\n%s" % (name, text))
-        rects[name] = tuple(map(int, m.groups()))
+    rects = window_rects(text, ("WINDOW", "TREE", "LIST"))
     png = os.path.join(out_dir, "transfer_label.png")
-    subprocess.run(["import", "-display", display, "-window", "root", png], check=True)
+    screenshot(display, png)
     if rects["LIST"][0] != 1:
         problems.append("the configuration folder lists %d items, not the one label" % rects["LIST"][0])
     if dark_pixels(png, rects["LIST"]) == 0 or dark_pixels(png, rects["TREE"]) == 0:
@@ -180,18 +134,12 @@ try:
     if "Export 4 " not in log or "/D" + printer not in log:
         problems.append("the editor was not asked for the template profile:\n" + log)
     png = os.path.join(out_dir, "transfer_sent.png")
-    subprocess.run(["import", "-display", display, "-window", "root", png], check=False)
+    screenshot(display, png, required=False)
     child("Close", env)
-    try:
-        program.wait(timeout=60)
-    except subprocess.TimeoutExpired:
+    if not ended(program, 60):
         problems.append("the program did not end when its window was closed")
 finally:
-    server_down()
-    if program is not None and program.poll() is None:
-        program.kill()
-    xvfb.terminate()
-    xvfb.wait()
+    end_display(wine, xvfb, program)
     subprocess.run([sys.executable, peer_script, "stop", "--state-dir", state])
 
 if problems:

@@ -12,72 +12,28 @@ ended once the link let it go.
 import configparser
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 from PIL import Image
 
-src, editor_dir, arch, prefix, fixture, printer_tests, link_tests = sys.argv[1:8]
-winerun = os.path.join(src, "tools", "wine", "winerun")
-wineenv = os.path.join(src, "tools", "wine", "wineenv.sh")
+src, editor_dir, arch, prefix_dir, fixture, printer_tests, link_tests = sys.argv[1:8]
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import Prefix, fail, processes_of, wait_for  # noqa: E402
+
 WORK = r"C:\wx_reallink"
 # The printers and the model code the driver library gives each.
 PRINTERS = {"Wexly RK-220": "4F30", "Wexly WX-410": "4E30"}
-
-
-def fail(msg):
-    print("FAIL: " + msg)
-    sys.exit(1)
-
-
-def wine(args, timeout=120):
-    """Runs a program in the prefix; returns its exit code and output. The
-    output goes to a file, not a pipe: the editor that COM starts and Wine's
-    services inherit the handles and would hold a pipe open."""
-    env = dict(os.environ, WX_MSGBOX_AUTO="1")
-    with tempfile.TemporaryFile(mode="w+") as out:
-        try:
-            code = subprocess.run([winerun, "--prefix", prefix, "--arch", arch] + args, env=env,
-                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                  timeout=timeout).returncode
-        except subprocess.TimeoutExpired:
-            code = 124
-        out.seek(0)
-        text = "".join(line for line in out if not line.startswith("fixme:"))
-    return code, text
-
-
-def server_down():
-    subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down', wineenv, arch, prefix],
-                   check=False)
-
-
-def drive_c(path):
-    return os.path.join(prefix, "drive_c", path[3:].replace("\\", "/"))
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
+# A program that overruns its time gives the exit code 124.
+prefix = Prefix(arch, prefix_dir, env=dict(os.environ, WX_MSGBOX_AUTO="1"), timeout=120, timeout_code=124,
+                drop_fixme=True)
 
 
 def editor_processes():
     """Processes of this build's editor (other builds may run editors too),
     named by their Windows or their Unix path."""
-    unix = os.path.join(editor_dir, "Wxedit42.exe")
-    names = (windows_path(unix).lower(), unix.lower())
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").lower()
-        except OSError:
-            continue
-        if any(name in cmd for name in names) and "winerun" not in cmd:
-            found.append(pid)
-    return found
+    return processes_of(os.path.join(editor_dir, "Wxedit42.exe"), unix_name=True)
 
 
 def check_thumbnail(path, dpi):
@@ -117,16 +73,11 @@ def check_profile(path, printer, code):
 
 if not os.path.isfile(fixture):
     fail("the fixture label %s is missing (written by the editor's model tests)" % fixture)
-server_down()
-shutil.rmtree(prefix, ignore_errors=True)
+prefix.make_afresh()
 try:
-    code, text = wine([printer_tests, "--gtest_filter=WineLabelPrinterSetup.*"])
-    if code != 0:
-        fail("the label printers cannot be installed: " + text)
-    code, text = wine([os.path.join(editor_dir, "Wxedit42.exe"), "/RegServer"])
-    if code != 0:
-        fail("the editor did not register itself: " + text)
-    work = drive_c(WORK)
+    prefix.must([printer_tests, "--gtest_filter=WineLabelPrinterSetup.*"], "the label printers cannot be installed")
+    prefix.must([os.path.join(editor_dir, "Wxedit42.exe"), "/RegServer"], "the editor did not register itself")
+    work = prefix.drive_c(WORK)
     os.makedirs(os.path.join(work, "out"), exist_ok=True)
     shutil.copyfile(fixture, os.path.join(work, "fixture.lbl"))
 
@@ -144,7 +95,7 @@ try:
     watcher = threading.Thread(target=watch)
     watcher.start()
     try:
-        code, text = wine([link_tests, WORK], timeout=400)
+        code, text = prefix.run([link_tests, WORK], timeout=400)
     finally:
         done.set()
         watcher.join()
@@ -163,12 +114,8 @@ try:
         check_profile(os.path.join(out, printer + ".paf"), printer, model)
 
     # The editor ends with the link's last reference.
-    for _ in range(150):
-        if not editor_processes():
-            break
-        time.sleep(0.2)
-    if editor_processes():
+    if not wait_for(lambda: not editor_processes(), 150, 0.2):
         fail("the editor is still running after the link released it")
     print("editor ended")
 finally:
-    server_down()
+    prefix.server_down()

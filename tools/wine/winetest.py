@@ -1,0 +1,226 @@
+"""Helpers of the Python test drivers that run the build's programs under Wine
+(through winerun), on Xvfb when they take screenshots.
+
+A driver imports this module from the source tree it is given:
+
+    sys.path.insert(0, os.path.join(SOURCE_DIR, "tools", "wine"))
+    import winetest
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def fail(msg):
+    print("FAIL: " + msg)
+    sys.exit(1)
+
+
+class Prefix:
+    """A Wine prefix of one architecture. With display set, programs run on
+    the X display of the caller's DISPLAY, in winerun's display prefix
+    (PREFIX-x) instead of PREFIX with the null display driver. env, timeout,
+    timeout_code and drop_fixme are the defaults of run (see there)."""
+
+    def __init__(self, arch, prefix, display=False, env=None, timeout=300, timeout_code=None, drop_fixme=False):
+        self.arch = arch
+        self.prefix = prefix
+        self.display = display
+        self.env = env
+        self.timeout = timeout
+        self.timeout_code = timeout_code
+        self.drop_fixme = drop_fixme
+        self.winerun = os.path.join(HERE, "winerun")
+
+    @property
+    def root(self):
+        """The folder the programs actually run in."""
+        return self.prefix + "-x" if self.display else self.prefix
+
+    def command(self, args):
+        """The command line that runs args in the prefix."""
+        display = ["--display"] if self.display else []
+        return [self.winerun, "--prefix", self.prefix, "--arch", self.arch] + display + args
+
+    def run(self, args, env=None, timeout=None):
+        """Runs a program in the prefix with the environment env; returns its
+        exit code and output. The output goes through a file, not a pipe: a
+        Wine helper process the program starts (the desktop, a service, a COM
+        server) inherits the handles and would keep a pipe open long after
+        the program has ended. With timeout_code set, a program that overruns
+        its time gives that code instead of raising
+        subprocess.TimeoutExpired; with drop_fixme, Wine's "fixme:" lines are
+        left out of the output."""
+        with tempfile.TemporaryFile(mode="w+") as out:
+            try:
+                code = subprocess.run(self.command(args), env=self.env if env is None else env,
+                                      stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                      timeout=self.timeout if timeout is None else timeout).returncode
+            except subprocess.TimeoutExpired:
+                if self.timeout_code is None:
+                    raise
+                code = self.timeout_code
+            out.seek(0)
+            if self.drop_fixme:
+                text = "".join(line for line in out if not line.startswith("fixme:"))
+            else:
+                text = out.read()
+        return code, text
+
+    def must(self, args, what, env=None, timeout=None):
+        """Runs a program as run does; when it fails, fails the test with
+        what and the program's output. Returns the output."""
+        code, text = self.run(args, env, timeout)
+        if code != 0:
+            fail("%s:\n%s" % (what, text))
+        return text
+
+    def server_down(self):
+        """Ends every program of the prefix and its wineserver."""
+        subprocess.run(["bash", "-c", 'source "$0"; wx_wine_env "$1" "$2"; wx_wine_server_down',
+                        os.path.join(HERE, "wineenv.sh"), self.arch, self.root], check=False)
+
+    def make_afresh(self):
+        """Ends the prefix's programs and removes it; the next program run
+        in it makes it anew."""
+        self.server_down()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def drive_c(self, path):
+        """The Unix path of a C: path of the prefix."""
+        return os.path.join(self.root, "drive_c", path[3:].replace("\\", "/"))
+
+
+def windows_path(path):
+    """The Windows path (drive Z:) of a Unix path."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def processes_of(exe, unix_name=False):
+    """Ids of the processes running the program exe (a Unix path), found by
+    its Windows path on their command line; with unix_name by its Unix path
+    as well, leaving out the winerun scripts that were given that path."""
+    names = [windows_path(exe).lower()]
+    if unix_name:
+        names.append(exe.lower())
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").lower()
+        except OSError:
+            continue
+        if any(name in cmd for name in names) and not (unix_name and "winerun" in cmd):
+            found.append(pid)
+    return found
+
+
+def wait_for(done, tries, step):
+    """Asks done() up to tries times, step seconds apart, until it is true;
+    returns whether it is true at the end."""
+    for _ in range(tries):
+        if done():
+            return True
+        time.sleep(step)
+    return done()
+
+
+def start_xvfb(first):
+    """Starts Xvfb (1280 x 1024, 24 bits) on the first free display number
+    from first on and waits for its socket; returns the process and the
+    display's name (":N"). Fails the test when it does not come up."""
+    n = first
+    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        n += 1
+    try:
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    except OSError as e:
+        fail("Xvfb cannot be started: %s" % e)
+    for _ in range(100):
+        if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
+            break
+        time.sleep(0.1)
+    if xvfb.poll() is not None or not os.path.exists("/tmp/.X11-unix/X%d" % n):
+        if xvfb.poll() is None:
+            xvfb.kill()
+            xvfb.wait()
+        fail("Xvfb did not start on :%d: %s" % (n, xvfb.stderr.read().decode(errors="replace")))
+    return xvfb, ":%d" % n
+
+
+def stop_xvfb(xvfb):
+    xvfb.terminate()
+    xvfb.wait()
+
+
+def ended(program, timeout):
+    """Whether the process program ends within timeout seconds."""
+    try:
+        program.wait(timeout=timeout)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def end_display(prefix, xvfb, program=None, wait=0):
+    """Ends the programs of the display's prefix, then program (a process
+    started here) unless it ends within wait seconds, then Xvfb."""
+    prefix.server_down()
+    if program is not None and not ended(program, wait):
+        program.kill()
+    stop_xvfb(xvfb)
+
+
+def screenshot(display, png, required=True):
+    """Takes a screenshot of the whole display with ImageMagick's import.
+    A failure fails the test when required, else it is only printed."""
+    r = subprocess.run(["import", "-display", display, "-window", "root", png], capture_output=True, text=True)
+    if r.returncode != 0:
+        if required:
+            fail("import: " + r.stderr)
+        print("import: " + r.stderr)
+    return r.returncode == 0
+
+
+def screenshot_until(display, png, check, tries):
+    """Takes screenshots, 2 seconds apart, until check(png) finds nothing
+    wrong (gives a false value) or the tries run out: the first paint may
+    still be on its way on a busy machine. Returns check's last answer."""
+    for attempt in range(tries):
+        if attempt:
+            time.sleep(2)
+        screenshot(display, png)
+        problem = check(png)
+        if not problem:
+            break
+    return problem
+
+
+def window_rects(text, names):
+    """The lines "NAME count left top width height" a helper printed about
+    the program's window and its panes, as tuples of ints by name."""
+    rects = {}
+    for name in names:
+        m = re.search(r"^%s (\d+) (-?\d+) (-?\d+) (\d+) (\d+)" % name, text, re.M)
+        if not m:
+            fail("the program's window was not reported (%s):\n%s" % (name, text))
+        rects[name] = tuple(map(int, m.groups()))
+    return rects
+
+
+def pixels(png, rect):
+    """The RGB pixels of the screenshot png inside rect (count, x, y, w, h),
+    clipped to the picture."""
+    from PIL import Image
+    _, x, y, w, h = rect
+    with Image.open(png) as im:
+        im = im.convert("RGB")
+        box = (max(0, x), max(0, y), min(im.width, x + w), min(im.height, y + h))
+        return list(im.crop(box).getdata())
