@@ -2,7 +2,8 @@
 // in the display's prefix; the suite's name keeps them out of the normal
 // test run. PrepareLibrary fills a library under the program's own profile
 // (folder WXLIB_SHOT_DIR); ReportWindow waits for the running program's main
-// window and prints where its panes are and what they hold; CloseWindow asks
+// window (with WXLIB_SHOT_SELECT_FIRST selecting the list's first item) and
+// prints where its panes are and what they hold; CloseWindow asks
 // the program to end.
 #include <gtest/gtest.h>
 
@@ -134,6 +135,12 @@ TEST(LibScreenshotChild, ReportWindow) {
     ::Sleep(100);
   }
   ASSERT_NE(nullptr, hMain);
+  // The first item selected as a user would with the Home key: the preview
+  // pane below the list then shows it.
+  if (getenv("WXLIB_SHOT_SELECT_FIRST") != NULL && hList != NULL) {
+    ::PostMessageA(hList, WM_KEYDOWN, VK_HOME, 0x00470001);
+    ::PostMessageA(hList, WM_KEYUP, VK_HOME, 0xC0470001);
+  }
   ::Sleep(1500);  // the first paint
   HWND hBar = ChildOfClass(hMain, "ToolbarWindow32");
   char szTitle[256] = "";

@@ -10,7 +10,7 @@ Wine printer tests and a library with folders and pictures on both sides
 (helpers of the app layer's test program, suite LibScreenshotChild). The
 program starts with "/lib"; a second start with "/trn" hands the running one
 over to Transfer Manager mode. Library mode must show the pictures'
-thumbnails in the contents list, Transfer Manager mode the details list and
+thumbnails in the contents list and the first one in the preview pane, Transfer Manager mode the details list and
 the six Transfer Manager buttons; both show the folder tree.
 """
 import os
@@ -27,9 +27,12 @@ from winetest import (Prefix, end_display, ended, fail, pixels, screenshot_until
 wine = Prefix(arch, prefix, display=True)
 
 
-def report(env, buttons):
+def report(env, buttons, select_first=False):
+    extra = {"WXLIB_SHOT_BUTTONS": str(buttons)}
+    if select_first:
+        extra["WXLIB_SHOT_SELECT_FIRST"] = "1"
     _, text = wine.run([os.path.join(bindir, "library_app_tests.exe"),
-                        "--gtest_filter=LibScreenshotChild.ReportWindow"], dict(env, WXLIB_SHOT_BUTTONS=str(buttons)))
+                        "--gtest_filter=LibScreenshotChild.ReportWindow"], dict(env, **extra))
     return window_rects(text, ("WINDOW", "TREE", "LIST", "TOOLBAR"))
 
 
@@ -51,6 +54,13 @@ def check_library(png, v):
             problems.append("no thumbnail of %s (colour %s) in the contents list" % (name, colour))
     if not any(sum(p) < 200 for p in pixels(png, v["TREE"])):
         problems.append("the folder tree shows no text")
+    # The preview pane below the list shows the selected picture.
+    _, lx, ly, lw, lh = v["LIST"]
+    _, wx, wy, ww, wh = v["WINDOW"]
+    below = (0, lx, ly + lh + 8, lw, wy + wh - (ly + lh + 8) - 30)
+    colours = ((200, 30, 30), (20, 60, 200), (20, 140, 60))
+    if below[4] < 20 or not any(near(p, c) for p in pixels(png, below) for c in colours):
+        problems.append("the preview pane below the list shows none of the pictures")
     return problems
 
 
@@ -82,7 +92,7 @@ try:
               "the library cannot be prepared", env)
     program = subprocess.Popen(wine.command([os.path.join(bindir, "WxLib20.exe"), "/lib"]), env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    lib = report(env, 4)
+    lib = report(env, 4, select_first=True)
     lib_png = os.path.join(out_dir, "library_mode.png")
     found = screenshot_until(display, lib_png, lambda png: check_library(png, lib), 4)
     problems += ["Library mode: " + p for p in found]
