@@ -109,7 +109,9 @@ TEST(LibScreenshotChild, PrepareLibrary) {
     const std::string path = dir + "\\files\\" + it.name;
     WriteBytes(path, MakeBmp(96, 64, it.a, it.b));
     EXPECT_TRUE(doc.AddNewFile(path.c_str(), it.folder)) << it.name;
-    if (strcmp(it.folder, "~UnclassifiedFolder") != 0) EXPECT_TRUE(doc.AddNewFile(path.c_str(), "~UnclassifiedFolder"));
+    if (strcmp(it.folder, "~UnclassifiedFolder") != 0) {
+      EXPECT_TRUE(doc.AddNewFile(path.c_str(), "~UnclassifiedFolder"));
+    }
   }
   const std::string csv = dir + "\\files\\Prices.csv";
   WriteBytes(csv, "Name,Price\r\nApples,1.20\r\nPears,0.90\r\n");
