@@ -499,6 +499,22 @@ BOOL CWxView::OnPreparePrinting(CPrintInfo* pInfo) {
   return PreparePrintJob(pInfo);
 }
 
+DWORD GetPrintOptionFlags(CPrinterInfo* pPrinter, CWxDoc* pDoc) {
+  if (pPrinter == NULL) return 0;
+  DWORD dwFlags = pPrinter->GetOptionFlags();
+  if (pDoc == NULL || !(dwFlags & 0xF000)) return dwFlags;
+  DOC_STATISTICS stats;
+  pDoc->GetStatistics(&stats, TRUE);
+  DWORD dwQuality = 0x4000;
+  if (stats.nCoveredArea <= 0)
+    dwQuality = 0x1000;
+  else if (stats.nCoveredArea * 2 > stats.nLabelArea)
+    dwQuality = 0x4000;
+  else if (stats.nOpenArea > 0 && stats.nSolidCount == 0)
+    dwQuality = 0x2000;
+  return (dwFlags & ~0xF000u) | dwQuality;
+}
+
 BOOL CWxView::PreparePrintJob(CPrintInfo* pInfo) {
   CPrintDialog* pPD = pInfo->m_pPD;
   PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
@@ -521,6 +537,9 @@ BOOL CWxView::PreparePrintJob(CPrintInfo* pInfo) {
     if (nResult != IDOK) return FALSE;
     GetViewPrintServices()->PostToPropertyDock(WM_WX_SHEETCHANGED, (WPARAM)-1, (LPARAM)pSheet);
   } else {
+    // A direct job has no dialog to choose the quality: the label decides.
+    if (pInfo->m_bDirect && pPrinter != NULL && pDoc != NULL)
+      pPrinter->SetOptionFlags(GetPrintOptionFlags(pPrinter, pDoc));
     if (pPD->m_pd.hDC == NULL) {
       if (pInfo->m_bDirect && pS != NULL && pDoc != NULL) pDoc->SetPrinterCopies((int)pS->nCopies);
       if (pPrinter != NULL) pPD->m_pd.hDC = pPrinter->CreateDC();

@@ -38,6 +38,14 @@ class CPrintJobSink {
 // Null restores the default; returns the previous registration.
 CPrintJobSink* SetPrintJobSink(CPrintJobSink* pSink);
 
+class CPrinterInfo;
+// The printer record's option flags with its automatic quality bits (any of
+// 0xF000 set) replaced by the one the label's current page calls for: 0x1000
+// without multi-tone pictures on the page, 0x4000 when they cover more than
+// half of it, 0x2000 when other objects cover some of it and no picture is
+// in the solid conversion mode, else 0x4000.
+DWORD GetPrintOptionFlags(CPrinterInfo* pPrinter, CWxDoc* pDoc);
+
 // Application facts of the print path that live above the view layer; the
 // application registers them. Without a registration: no add-in, not
 // started for embedding or automation, nothing posted.

@@ -356,6 +356,55 @@ TEST_F(PrintLoop, DirectPrintTakesSelectedRowsOrCurrentRecord) {
   }
 }
 
+// A direct job takes the automatic quality bits from what lies on the label:
+// the multi-tone pictures' share of the page, other objects, and pictures
+// in the solid conversion mode (query 18 answering 2).
+TEST_F(PrintLoop, DirectJobTakesItsQualityFromTheLabel) {
+  class CCoverObj : public CWxObj {
+   public:
+    CCoverObj(const RECT& rc, int nCover) : CWxObj(rc), m_nCover(nCover) {}
+    int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+      return nCode == 18 ? m_nCover : CWxObj::QueryInfo(nCode, lParam, pOut);
+    }
+    int m_nCover;
+  };
+  BindPrinter(0);
+  m_pPrinter->m_dwCapabilities |= 0xF000;
+  RECT rcPage;
+  m_pDoc->GetLayoutRect(NULL, &rcPage, TRUE);
+  const RECT rcSmall = {rcPage.left, rcPage.top, rcPage.left + 100, rcPage.top + 100};
+  struct Case {
+    const char* what;
+    RECT rcPicture;  // empty: no picture
+    int nCover;
+    bool bOther;
+    DWORD dwExpected;
+  } cases[] = {
+      {"only other objects", {}, 0, true, 0x1000},
+      {"a picture over most of the page", rcPage, 1, false, 0x4000},
+      {"a small picture and other objects", rcSmall, 1, true, 0x2000},
+      {"a small picture in the solid mode", rcSmall, 2, true, 0x4000},
+      {"a small picture alone", rcSmall, 1, false, 0x4000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CWxObj*> added;
+    if (!::IsRectEmpty(&c.rcPicture)) added.push_back(new CCoverObj(c.rcPicture, c.nCover));
+    if (c.bOther) added.push_back(new CCoverObj(rcSmall, 0));
+    for (CWxObj* p : added) m_pDoc->AddObject(p);
+    m_pPrinter->SetOptionFlags(0x8000 | 0x1);
+    EXPECT_EQ(c.dwExpected | (m_pPrinter->GetOptionFlags() & 0x1), GetPrintOptionFlags(m_pPrinter, m_pDoc));
+    ClearPrintSettings(&m_settings);
+    m_settings.nDirectPrint = 1;
+    Run();
+    EXPECT_EQ(c.dwExpected, m_pPrinter->GetOptionFlags() & 0xF000);
+    for (CWxObj* p : added) m_pDoc->RemoveObject(p, TRUE);
+  }
+  // Without any automatic bit the record's flags stay as they are.
+  m_pPrinter->SetOptionFlags(0);
+  EXPECT_EQ(m_pPrinter->GetOptionFlags(), GetPrintOptionFlags(m_pPrinter, m_pDoc));
+}
+
 // Media flag 0x8000: message 1319 and no job. A failing StartDoc: message
 // 61702, and the main window is enabled again.
 TEST_F(PrintLoop, FailuresStopTheJobAndRestoreTheWindow) {
