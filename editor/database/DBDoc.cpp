@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
@@ -412,15 +414,17 @@ BOOL CDBDoc::CanSort() {
 
 BOOL CDBDoc::PrepareOpen(LPCSTR lpszPath, BOOL& bReadOnly) {
   CString strPath = lpszPath != NULL ? lpszPath : "";
+  // The extension is the file name's: a dot in a folder name does not count.
+  const int nName = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/')) + 1;
   int nDot = strPath.ReverseFind('.');
-  if (nDot < 0) {
+  if (nDot < nName) {
     AfxMessageBox(IDS_DB_NO_EXTENSION, MB_OK);
     return FALSE;
   }
   m_strLastTable.Empty();
   m_nLastSourceKind = 0;
   m_strPath = strPath;
-  m_strFileName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+  m_strFileName = strPath.Mid(nName);
   m_strExt = strPath.Mid(nDot + 1);
   m_nSortDir1 = m_nSortDir2 = m_nSortDir3 = 0;
   m_nSourceKind = 0;

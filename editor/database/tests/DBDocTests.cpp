@@ -165,6 +165,12 @@ TEST_F(DBDocTest, FindRecordSourceInTextFoldersAndDatabases) {
   EXPECT_FALSE(db.OpenDataSource((dir + "gone.csv").c_str(), 1));
   ASSERT_EQ(1u, m_boxes.ids.size());
   EXPECT_EQ((UINT)IDS_DB_NO_EXTENSION, m_boxes.ids[0]);
+  // A dot in a folder's name is no extension of the file.
+  ::CreateDirectoryA((dir + "with.dot").c_str(), NULL);
+  PutFile(dir + "with.dot\\noext", "Name\r\nAnn\r\n");
+  EXPECT_FALSE(db.OpenDataSource((dir + "with.dot\\noext").c_str(), 1));
+  ASSERT_EQ(2u, m_boxes.ids.size());
+  EXPECT_EQ((UINT)IDS_DB_NO_EXTENSION, m_boxes.ids[1]);
 }
 
 TEST_F(DBDocTest, RecordSourceFallsBackFilterSortThenPreviousSource) {
