@@ -136,6 +136,9 @@ class CContMgrView : public CListView {
   void LoadSystemImageLists();
   void FillFolderItems();
   void FillTransferItems();
+  // The rows of the folder selected in the tree; bTransfer: a printer's
+  // folder (titles and storage keys shown).
+  void FillFolderRows(BOOL bTransfer);
   void FillFilteredItems(int nFilter);
   void FillFindResults();
   void FillPrinterFiles(const CString& strPrinter);

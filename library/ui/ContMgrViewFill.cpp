@@ -185,38 +185,20 @@ void CContMgrView::InsertRecord(const CONTENTS_ITEM& item, const CString& strTex
   for (int i = 0; i < n; i++) list.SetItemText(nItem, i + 1, pTexts[i].IsEmpty() ? m_strEmptyCell : pTexts[i]);
 }
 
-void CContMgrView::FillFolderItems() {
-  CContMgrDoc* pDoc = Doc();
-  CFolderView* pTree = GetFolderView();
-  BeginListing();
-  if (pDoc == NULL || pTree == NULL) return;
-  CContentsDB& db = pDoc->m_db;
-  const CString strFolder = pTree->GetCurrentFolderPath(FALSE);
-  if (!db.SelectFolderContents(strFolder)) return;
-  CClientDC dc(this);
-  db.MoveFirst();
-  const int n = db.GetRecordCount();
-  for (int i = 0; i < n; i++, db.MoveNext()) {
-    CONTENTS_ITEM item;
-    if (!ReadRowTexts(db, item, TRUE)) continue;
-    item.strFolderPath = strFolder;
-    if (!FileExists(item.strFilePath)) continue;
-    FillFileTexts(db, item);
-    if (!PassesPrinterFilter(item)) continue;
-    const int nImage = ImageOf(item, &dc);
-    if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nImage < 0) continue;
-    InsertRecord(item, item.strShownName, nImage, FALSE);
-  }
-  db.CloseRecordset();
-}
+void CContMgrView::FillFolderItems() { FillFolderRows(FALSE); }
 
 void CContMgrView::FillTransferItems() {
+  // The printer's converter answers the key names while the rows are read.
+  CConverterDll converter;
+  if (CContMgrDoc* pDoc = Doc()) InitConverter((WORD)pDoc->GetFolderPrinterId(SelectedNode()));
+  FillFolderRows(TRUE);
+}
+
+void CContMgrView::FillFolderRows(BOOL bTransfer) {
   CContMgrDoc* pDoc = Doc();
   CFolderView* pTree = GetFolderView();
   BeginListing();
   if (pDoc == NULL || pTree == NULL) return;
-  CConverterDll converter;
-  InitConverter((WORD)pDoc->GetFolderPrinterId(SelectedNode()));
   CContentsDB& db = pDoc->m_db;
   const CString strFolder = pTree->GetCurrentFolderPath(FALSE);
   if (!db.SelectFolderContents(strFolder)) return;
@@ -225,19 +207,21 @@ void CContMgrView::FillTransferItems() {
   const int n = db.GetRecordCount();
   for (int i = 0; i < n; i++, db.MoveNext()) {
     CONTENTS_ITEM item;
-    if (!ReadRowTexts(db, item, FALSE)) continue;
+    if (!ReadRowTexts(db, item, !bTransfer)) continue;
     item.strFolderPath = strFolder;
-    const int nKey = ReadInt(db, CONTENTS_COL_TRANSATR);
-    if (nKey != 0) {
-      item.strKeyText = ::GetKeyName(nKey, 0);
-      item.nKeyNumber = (UINT)nKey;
+    if (bTransfer) {
+      const int nKey = ReadInt(db, CONTENTS_COL_TRANSATR);
+      if (nKey != 0) {
+        item.strKeyText = ::GetKeyName(nKey, 0);
+        item.nKeyNumber = (UINT)nKey;
+      }
     }
     if (!FileExists(item.strFilePath)) continue;
     FillFileTexts(db, item);
     if (!PassesPrinterFilter(item)) continue;
     const int nImage = ImageOf(item, &dc);
     if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nImage < 0) continue;
-    InsertRecord(item, item.strTitle, nImage, TRUE);
+    InsertRecord(item, bTransfer ? item.strTitle : item.strShownName, nImage, bTransfer);
   }
   db.CloseRecordset();
 }

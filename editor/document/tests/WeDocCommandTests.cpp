@@ -14,6 +14,7 @@
 #include "editor/document/WeDoc.h"
 #include "editor/document/WeDocCommands.h"
 #include "editor/objects/shapes/CutlineDlg.h"
+#include "editor/objects/shapes/tests/CutlineTestSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
@@ -100,20 +101,7 @@ class WeDocCommands : public EdProfileTest {
     ASSERT_TRUE(m_pDoc->OnNewDocument());
     // A continuous tape 2834 units long: cuts may lie in 28..2806 and keep
     // 28 units apart.
-    CLayoutSheet& s = m_pDoc->GetCurrentPage()->m_sheet;
-    s.m_wKind = 0;
-    s.m_nWidth = 680;
-    s.m_nLength = 2834;
-    s.m_bPortrait = 0;
-    s.m_bAutoLength = 0;
-    ::SetRectEmpty(&s.m_rcMargins);
-    ::SetRectEmpty(&s.m_rcInset1);
-    s.m_dwMediaAttributes = 0;
-    Cuts().SetDocument(m_pDoc);
-    Cuts().m_nInterval = 0;
-    Cuts().m_user.RemoveAll();
-    Cuts().m_user.Add(1000);
-    Cuts().Recalculate();
+    MakeCutTape(m_pDoc, {1000});
     m_pDoc->SetModifiedFlag(FALSE);
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/shapes/Cutline.h"
 #include "editor/objects/shapes/CutlineDlg.h"
+#include "editor/objects/shapes/tests/CutlineTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {
@@ -38,20 +39,7 @@ class CutlineDlgTest : public EdProfileTest {
     while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     m_pDoc = new CWxDoc;
-    CLayoutSheet& s = m_pDoc->GetCurrentPage()->m_sheet;
-    s.m_wKind = 0;
-    s.m_nWidth = 680;
-    s.m_nLength = 2834;
-    s.m_bPortrait = 0;
-    s.m_bAutoLength = 0;
-    ::SetRectEmpty(&s.m_rcMargins);
-    ::SetRectEmpty(&s.m_rcInset1);
-    s.m_dwMediaAttributes = 0;
-    Cuts().SetDocument(m_pDoc);
-    Cuts().m_nInterval = 0;
-    Cuts().m_user.RemoveAll();
-    Cuts().m_user.Add(1000);
-    Cuts().Recalculate();
+    MakeCutTape(m_pDoc, {1000});
     g_nMessages = 0;
     m_pOldHook = AfxSetMessageBoxHook(CountingHook, NULL, &m_pOldCtx);
   }

@@ -9,6 +9,7 @@
 #include "editor/document/LayoutPage.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/shapes/Cutline.h"
+#include "editor/objects/shapes/tests/CutlineTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {
@@ -34,21 +35,7 @@ class CutlineTest : public EdProfileTest {
     m_bOldUserCtrl = AfxOleGetUserCtrl();
     AfxOleSetUserCtrl(TRUE);
     m_pDoc = new CWxDoc;
-    CLayoutSheet& s = Sheet();
-    // A 100 mm tape label whose length runs along page x, without margins,
-    // gaps or printer minimum.
-    s.m_wKind = 0;
-    s.m_nWidth = 680;
-    s.m_nLength = 2834;
-    s.m_bPortrait = 0;
-    s.m_bAutoLength = 0;
-    ::SetRectEmpty(&s.m_rcMargins);
-    ::SetRectEmpty(&s.m_rcInset1);
-    s.m_dwMediaAttributes = 0;
-    s.m_nMinLength = 0;
-    Cuts().m_user.RemoveAll();
-    Cuts().m_nInterval = 0;
-    Cuts().SetDocument(m_pDoc);
+    MakeCutTape(m_pDoc, {});
     m_pOldHook = AfxSetMessageBoxHook(CountHook, &m_asked, &m_pOldCtx);
   }
   void TearDown() override {
