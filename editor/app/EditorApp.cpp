@@ -6,6 +6,7 @@
 #include "editor/app/EditorDocManager.h"
 #include "editor/contents/ContentsLibrary.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBMerge.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
@@ -108,6 +109,8 @@ CEditorApp::CEditorApp()
   SetAppSettings(&m_settings);
   // The model layer asks the application which label is current.
   SetCurrentDocProvider(GetCurrentLabelDoc);
+  // The label views ask the application which database is current.
+  SetCurrentDatabaseDocProvider(GetCurrentDatabaseDoc);
   // The documents' page set-up command shows the application's sheet.
   SetPageSetupRunner(&m_pageSetup);
   // The automation document reaches its label views through the views layer.
@@ -116,6 +119,7 @@ CEditorApp::CEditorApp()
 
 CEditorApp::~CEditorApp() {
   SetCurrentDocProvider(NULL);
+  SetCurrentDatabaseDocProvider(NULL);
   SetPageSetupRunner(NULL);
   if (GetAppSettings() == &m_settings) SetAppSettings(NULL);
 }
@@ -587,7 +591,13 @@ CWxDoc* GetCurrentLabelDoc() {
   return static_cast<CWxDoc*>(GetActiveDocumentOfClass(RUNTIME_CLASS(CWxDoc)));
 }
 
-CDBDoc* GetCurrentDatabaseDoc() { return static_cast<CDBDoc*>(GetActiveDocumentOfClass(RUNTIME_CLASS(CDBDoc))); }
+CDBDoc* GetCurrentDatabaseDoc() {
+  CWxDoc* pLabel = GetCurrentLabelDoc();
+  CDBMerge* pLink = pLabel != NULL ? pLabel->GetDatabaseLink() : NULL;
+  CDBDoc* pLinked = pLink != NULL ? pLink->GetDBDoc() : NULL;
+  if (pLinked != NULL && pLinked->IsKindOf(RUNTIME_CLASS(CDBDoc))) return pLinked;
+  return static_cast<CDBDoc*>(GetActiveDocumentOfClass(RUNTIME_CLASS(CDBDoc)));
+}
 
 CWnd* GetActiveDatabasePane() {
   CWinApp* pApp = AfxGetApp();

@@ -149,9 +149,9 @@ CDocument* GetActiveDocumentOfClass(CRuntimeClass* pClass);
 // frame's label document; null when no label is active. Registered with the
 // model layer as its current-document lookup (GetCurrentDoc).
 CWxDoc* GetCurrentLabelDoc();
-// The database document of the current label: the active frame's database
-// document (the link's own document comes with the database window's
-// issue); null when none.
+// The database document of the current label: the document its database
+// link is bound to, else the active frame's database document; null when
+// none. Registered with the label views as their current database.
 CDBDoc* GetCurrentDatabaseDoc();
 // The database pane (row 1) of the active label window, null without one.
 CWnd* GetActiveDatabasePane();

@@ -150,7 +150,9 @@ BOOL CDBMerge::IsFieldSetTableValid(const CDBFieldSet& set) {
   BSTR bstr = pDoc->AnsiToBstr(set.m_strTable);
   std::wstring table = bstr != NULL ? std::wstring(bstr, ::SysStringLen(bstr)) : std::wstring();
   ::SysFreeString(bstr);
-  return !pDoc->m_pAccess->GetTableTypeW(table).empty() || !pDoc->m_pAccess->GetQueryTextW(table).empty();
+  if (!pDoc->m_pAccess->GetTableTypeW(table).empty() || !pDoc->m_pAccess->GetQueryTextW(table).empty()) return TRUE;
+  // A text folder lists the file "addr.csv" as the table "addr#csv".
+  return pDoc->FindRecordSource(set.m_strTable) != 0;
 }
 
 BOOL CDBMerge::IsShowingBoundTable(CDBDoc* pDoc) {

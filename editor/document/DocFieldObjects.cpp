@@ -61,8 +61,12 @@ void CWxDoc::ChooseFieldObjects(CDBFieldSet* pSet, CView* pView, const POINT* pP
   samples[nSamples++] = new CBitmapObj(rc);
   FIELD_OBJECT_CHOICE choice = {0, FALSE};
   if (pServices->ChooseFieldObject(this, pSet, samples, nSamples, choice) && pSet->GetItemCount() > 0 &&
-      choice.nSample >= 0 && choice.nSample < nSamples)
-    AddFieldObjects(pSet, samples[choice.nSample], pView, pPoint, choice.bCaptions);
+      choice.nSample >= 0 && choice.nSample < nSamples) {
+    // The text entry chooses no template: each field then makes the object
+    // its type calls for (a text, or a picture for a picture field).
+    CWxObj* pChosen = samples[choice.nSample];
+    AddFieldObjects(pSet, pChosen->IsKindOf(RUNTIME_CLASS(CTextObj)) ? NULL : pChosen, pView, pPoint, choice.bCaptions);
+  }
   for (int i = 0; i < nSamples; ++i) samples[i]->Delete();
 }
 

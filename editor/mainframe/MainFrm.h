@@ -257,9 +257,9 @@ class CMainFrame : public CMDIFrameWnd {
     void AddToSelection(CView* pView, CWxObj* pObj) override;
     void GetNewObjectRect(CView* pView, RECT* pRect) override;
     void ClientToLayout(CView* pView, POINT* pPoint) override;
-    // The database window's field-selection dialog is not part of the
-    // program yet: nothing is chosen.
-    BOOL ChooseFieldObject(CWxDoc*, CDBFieldSet*, CWxObj* const*, int, FIELD_OBJECT_CHOICE&) override { return FALSE; }
+    // The field-selection dialog over the samples, owned by the main window.
+    BOOL ChooseFieldObject(CWxDoc* pDoc, CDBFieldSet* pSet, CWxObj* const* ppSamples, int nSamples,
+                           FIELD_OBJECT_CHOICE& choice) override;
   };
   CFieldServices m_fieldServices;
   void RegisterViewServices();

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSelectDlg.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
@@ -295,6 +296,11 @@ void CMainFrame::CFieldServices::GetNewObjectRect(CView* pView, RECT* pRect) {
 
 void CMainFrame::CFieldServices::ClientToLayout(CView* pView, POINT* pPoint) {
   if (CWxView* p = DYNAMIC_DOWNCAST(CWxView, pView)) p->ClientToLayout(pPoint);
+}
+
+BOOL CMainFrame::CFieldServices::ChooseFieldObject(CWxDoc* pDoc, CDBFieldSet* pSet, CWxObj* const* ppSamples,
+                                                   int nSamples, FIELD_OBJECT_CHOICE& choice) {
+  return RunFieldSelectDialog(NULL, pDoc, pSet, ppSamples, nSamples, choice);
 }
 
 // The label view the export works from: the active view when it shows the

@@ -9,6 +9,7 @@
 #include "platform/framework/include/afxext.h"
 
 class CLayoutSplitWnd;
+class CDBDoc;
 
 class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)
@@ -41,8 +42,21 @@ class CChildFrame : public CMDIChildWnd {
   static int GetRememberedShowState();
   static void SetRememberedShowState(int nShow);
 
+  // Opens a database for the label of this window (ChildFrameDatabase.cpp):
+  // mode 0 a data-source file, 1 the add-in database, 2 the add-in records
+  // held in memory. FALSE when cancelled or when nothing could be opened;
+  // a failed open leaves the label without a database.
+  BOOL OpenDatabase(LPCTSTR lpszPath, int nMode);
+
  protected:
+  virtual void PostNcDestroy();
+  // Deletes the database document OpenDatabase made, unlinking it first.
+  void ReleaseOwnedDatabaseDoc();
+
   CSplitterWnd* m_pMainSplit;  // owned
+  // The database document OpenDatabase made for the label. No database
+  // window holds it, so the frame deletes it when it goes.
+  CDBDoc* m_pOwnedDBDoc = NULL;
 
   afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
   afx_msg void OnSize(UINT nType, int cx, int cy);

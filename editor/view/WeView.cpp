@@ -5,6 +5,7 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/barcode/AddressSearch.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/base/WxPanel.h"
@@ -21,6 +22,8 @@
 IMPLEMENT_DYNCREATE(CWeView, CWxView)
 
 BEGIN_MESSAGE_MAP(CWeView, CWxView)
+ON_COMMAND(ID_INSERT_FIELDS, OnInsertFields)
+ON_UPDATE_COMMAND_UI(ID_INSERT_FIELDS, OnUpdateInsertFields)
 ON_COMMAND_RANGE(ID_INSERT_FIRST, ID_INSERT_LAST, OnInsert)
 ON_COMMAND_RANGE(ID_INSERT_TEXT_DIRECT, ID_NEW_TEXT_OBJECT, OnInsert)
 ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_FIRST, ID_INSERT_LAST, OnUpdateInsert)
@@ -91,6 +94,9 @@ void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
     case ID_INSERT_TABLE:
       pCmdUI->Enable(TRUE);
       break;
+    case ID_INSERT_ADDRESS:
+      pCmdUI->Enable(IsAddressSearchAvailable());
+      break;
     case ID_INSERT_BARCODE: {
       CWxDoc* pDoc = GetDocument();
       CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
@@ -143,6 +149,21 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
     case ID_INSERT_TABLE:
       pObj = new CTableObj(rect);
       break;
+    case ID_INSERT_ADDRESS: {
+      // A text holding the address chosen in the address search; nothing is
+      // inserted when the search finds nothing or is cancelled. The search's
+      // dialog is this object's dialog: the text's property sheet would throw
+      // the chosen address away when closed with OK but unchanged.
+      CString strAddress;
+      pObj = new CTextObj(rect);
+      if (!ConvertText(0x40000000u, strAddress)) {
+        pObj->Delete();
+        return FALSE;
+      }
+      pObj->SetText(strAddress, 0);
+      bNoDialog = TRUE;
+      break;
+    }
     default:
       // Kinds whose object classes have not come yet insert nothing.
       return FALSE;

@@ -3,11 +3,29 @@
 // and the view's role as a drop target. The commands are split by topic:
 // WeView.cpp (command table, insertion, layout-parts files), WeViewArrange.cpp
 // (group, order, rotate, align, distribute, size), WeViewClipboard.cpp (copy,
-// cut, clear, paste), WeViewDrop.cpp (drag and drop, dropped files) and
-// WeViewOle.cpp (embedded OLE objects, paste special).
+// cut, clear, paste), WeViewDrop.cpp (drag and drop, dropped files),
+// WeViewOle.cpp (embedded OLE objects, paste special) and WeViewDatabase.cpp
+// (objects for database fields).
 #pragma once
 
 #include "editor/view/WxView.h"
+
+class CDBDoc;
+
+// The current database document as the application knows it (the database
+// of the current label's link, else the active window's database
+// document); the application registers the lookup. Without one a view asks
+// its own label's link.
+typedef CDBDoc* (*PFN_GET_CURRENT_DBDOC)();
+// Returns the previous registration.
+PFN_GET_CURRENT_DBDOC SetCurrentDatabaseDocProvider(PFN_GET_CURRENT_DBDOC pfn);
+
+// Shows the pop-up menu of a paste of database fields at the screen point
+// and answers the chosen command, 0 when none was chosen. Tests replace it
+// because a menu's loop waits for the user.
+typedef UINT (*PFN_MERGE_PASTE_MENU)(CWnd* pOwner, HMENU hMenu, POINT ptScreen);
+// Returns the previous one; null restores the menu.
+PFN_MERGE_PASTE_MENU SetMergePasteMenu(PFN_MERGE_PASTE_MENU pfn);
 
 // Messages the main window and the object dock send to insert an object.
 enum {
@@ -90,6 +108,19 @@ class CWeView : public CWxView {
   // actions go into the step *pnStepId begins (0 once begun).
   BOOL InsertImageFile(LPCTSTR lpszPath, const POINT& ptLayout, int* pnStepId, const POINT* pClientPoint = NULL);
 
+  // --- Database fields (WeViewDatabase.cpp) ----------------------------------------------
+  // The current database document (see SetCurrentDatabaseDocProvider).
+  CDBDoc* FindCurrentDatabaseDoc();
+  // Command 33106: one bound object per field of the label's database,
+  // the kind chosen by the user; FALSE when nothing was made.
+  BOOL InsertDatabaseFields();
+  // Pastes the field set of "RVNMerge" data as one bound object per field
+  // at the client point (or the new-object position); TRUE when objects
+  // were made.
+  BOOL PasteMergeData(COleDataObject* pData, const POINT* pClientPoint);
+  // Ctrl was held at the last paste of database fields.
+  BOOL m_bMergePasteCtrl = FALSE;
+
   // --- Arranging (WeViewArrange.cpp), also called by the tests ----------------------------
   // The rectangle align and distribute refer to; FALSE when it is empty.
   BOOL GetAlignReference(RECT* pRect);
@@ -111,6 +142,10 @@ class CWeView : public CWxView {
   afx_msg void OnUpdateNumberRange(CCmdUI* pCmdUI);
   afx_msg void OnInlineBox();
   afx_msg void OnUpdateInlineBox(CCmdUI* pCmdUI);
+
+  // Database fields (WeViewDatabase.cpp).
+  afx_msg void OnInsertFields();
+  afx_msg void OnUpdateInsertFields(CCmdUI* pCmdUI);
 
   // Embedded OLE objects (WeViewOle.cpp).
   afx_msg void OnInsertOleObject();

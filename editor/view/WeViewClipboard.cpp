@@ -1,6 +1,6 @@
 // The label view's clipboard commands (copy, cut, clear, paste) and the
 // paste of every format the view takes: its own layout objects, text,
-// pictures, CSV tables and file blocks.
+// pictures, CSV tables, file blocks and database fields.
 #include "editor/clipboard/LayoutClipboard.h"
 #include "editor/document/LayoutStyle.h"
 #include "editor/document/UndoList.h"
@@ -9,6 +9,7 @@
 #include "editor/objects/table/TableObj.h"
 #include "editor/options/FormatOrder.h"
 #include "editor/text/TextObj.h"
+#include "editor/view/EditTool.h"
 #include "editor/view/WeView.h"
 #include "platform/wxres42/resource.h"
 
@@ -201,12 +202,11 @@ BOOL CWeView::PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDrop
     // nothing, and the page's plain text is pasted as text.
     CWaitCursor wait;
     if (pData->IsDataAvailable(CF_TEXT)) bPasted = PasteText(pData, CF_TEXT, pDropPoint, &oldSelection);
-  } else if (cf == CF_PASTE_OLE_OBJECT ||
-             (cf != f.cfMerge && ::OleQueryCreateFromData(pData->GetIDataObject(FALSE)) == S_OK)) {
+  } else if (cf == f.cfMerge) {
+    bPasted = PasteMergeData(pData, pDropPoint);
+  } else if (cf == CF_PASTE_OLE_OBJECT || ::OleQueryCreateFromData(pData->GetIDataObject(FALSE)) == S_OK) {
     bPasted = PasteOleObject(pData, pDropPoint);
   }
-  // Merge data is taken by the database link's reader when that comes;
-  // until then it pastes nothing.
   if (bPasted) {
     pDoc->SetModifiedFlag();
     pDoc->UpdateAllViews(NULL, VIEWHINT_LIST, &m_selection);

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "editor/clipboard/LayoutClipboard.h"
+#include "editor/database/DBMergeHelpers.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/ImageFormats.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/view/ChildFrame.h"
 #include "editor/view/WeView.h"
 #include "platform/wxres42/resource.h"
 
@@ -190,6 +192,15 @@ BOOL CWeView::DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pCli
       bThisUsed = InsertLayoutFile(strPath, pClientPoint);
     } else if (ExtensionIs(strPath, kPageExts)) {
       // Web pages and text files come with the HTML conversion.
+    } else if (GetDatabaseFileType(strPath) != -1) {
+      // The label's child frame opens the database; the first one opened
+      // ends the list.
+      CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, GetParentFrame());
+      if (pChild != NULL && pChild->OpenDatabase(strPath, 0)) {
+        bUsed = TRUE;
+        if (bRegister) pDoc->RegisterPathInLibrary(strPath);
+        break;
+      }
     } else {
       CString strMsg;
       AfxFormatString1(strMsg, IDS_PICTURE_LOAD_FAILED, ::PathFindFileNameA(strPath));

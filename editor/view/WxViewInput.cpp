@@ -9,6 +9,8 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/barcode/AddressDlg.h"
+#include "editor/objects/barcode/AddressSearch.h"
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/image/BitmapObj.h"
@@ -996,13 +998,36 @@ void CWxView::OnUpdateStoreParts(CCmdUI* pCmdUI) {
 
 // --- Text conversion -------------------------------------------------------------------------------------
 
-BOOL CWxView::IsConversionAvailable(UINT /*nID*/) {
-  // No conversion service is offered by this build: the address search and
-  // the translation servers join with the conversion code.
-  return FALSE;
+BOOL CWxView::IsConversionAvailable(UINT nID) {
+  switch (nID) {
+    case 0: {
+      // Whether any conversion exists is asked once per run (the context
+      // menu's popup); the single commands ask each time.
+      static BYTE s_byAny = 0xFF;
+      if (s_byAny & 0x80)
+        s_byAny = IsConversionAvailable(ID_TEXT_CONVERT_LAST) || IsConversionAvailable(ID_TEXT_CONVERT_FIRST) ||
+                          IsConversionAvailable(ID_TEXT_CONVERT)
+                      ? 1
+                      : 0;
+      return s_byAny;
+    }
+    case ID_TEXT_CONVERT:
+      return IsAddressSearchAvailable();
+    default:
+      // The translation servers (34210, 34211) are not bound by this build:
+      // their conversion comes with the translation work.
+      return FALSE;
+  }
 }
 
-BOOL CWxView::ConvertText(DWORD /*dwFlags*/, CString& /*strText*/) { return FALSE; }
+BOOL CWxView::ConvertText(DWORD dwFlags, CString& strText) {
+  if (dwFlags & 0x40000000u) {
+    // The address search, with this view as the parent of its dialog.
+    CBcdAddressDlg dlg(this);
+    return dlg.SearchAddress(strText);
+  }
+  return FALSE;
+}
 
 BOOL CWxView::HasTextForConversion() {
   if (GetEditObject() != NULL) return m_selText.HasSelection();

@@ -95,3 +95,17 @@
 #define IDS_BCD_DM_RECTANGLE 9543
 #define IDS_BCD_PDF_TYPES 9544   // '|'-separated
 #define IDS_BCD_PDF_LEVELS 9545  // '|'-separated
+// The postal address search: dialog 9007 and its messages.
+#define IDD_BCD_ADDRESS 9007
+#define IDC_ADDR_POSTCODE 9204
+#define IDC_ADDR_ADDRESS 9205
+#define IDC_ADDR_LEVEL0 9206  // 9206..9209: levels 0..3, prefecture to area
+#define IDC_ADDR_LEVEL1 9207
+#define IDC_ADDR_LEVEL2 9208
+#define IDC_ADDR_LEVEL3 9209
+#define IDC_ADDR_POSTDISP 9210
+#define IDS_ADDR_NOT_CONVERTIBLE 9525
+#define IDS_ADDR_NO_LIBRARY 9527
+#define IDS_ADDR_NOT_FOUND 9528
+#define IDS_ADDR_BAD_KEY 9529
+#define IDS_ADDR_SEARCH_FAILED 9530

@@ -35,6 +35,12 @@
 #define IDC_DB_MODE_COPY 3701       // work on a copy (workbooks only)
 #define IDC_DB_MODE_READONLY 3702
 #define IDC_DB_MODE_EDIT 3703
+// The choice of fields to place on the label and the kind of object made
+// for each of them.
+#define IDD_DB_FIELD_SELECT 352
+#define IDC_DB_FIELD_LIST 2110      // the fields; several can be selected
+#define IDC_DB_FIELD_KIND 2111      // the kinds of object to make
+#define IDC_DB_FIELD_CAPTIONS 2112  // a caption beside each field object
 
 // The database menu (completed by the main window) and its commands.
 #define IDR_MENU_DATABASE 132

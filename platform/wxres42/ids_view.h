@@ -144,3 +144,11 @@
 #define ID_TEXT_NUMBER_RANGE 32921
 // The edited text's selection made into an inline box, or its boxes undone.
 #define ID_TEXT_INLINE_BOX 32922
+
+// The pop-up menu of a paste of database fields: one text object, or one
+// barcode, per field.
+#define ID_MERGE_AS_TEXT 33125
+#define ID_MERGE_AS_BARCODE 33126
+// The question before the label's database is closed for another: %1 names
+// the database being left.
+#define IDS_DB_SWITCH_SOURCE 17823

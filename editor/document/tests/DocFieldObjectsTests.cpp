@@ -133,7 +133,11 @@ TEST_F(DocFieldObjects, SamplesAreOfferedAndACancelAddsNothing) {
   m_services.bChoose = TRUE;
   m_pDoc->ChooseFieldObjects(&m_set, NULL, NULL);
   std::vector<CWxObj*> objs = PageObjects();
-  ASSERT_EQ(3u, objs.size()) << "every field takes a clone of the sample";
+  ASSERT_EQ(3u, objs.size());
+  // The text entry is no template: the picture field makes a picture.
+  EXPECT_STREQ("CTextObj", objs[0]->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_STREQ("CBitmapObj", objs[1]->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_STREQ("CTextObj", objs[2]->GetRuntimeClass()->m_lpszClassName);
   EXPECT_EQ(100, objs[0]->m_rect.left);
   EXPECT_EQ(200, objs[0]->m_rect.top);
   // Without the views' services nothing is made.

@@ -326,8 +326,11 @@ TEST_F(ObjectCommands, ConversionItemsAndText) {
     ui.m_nIndexMax = menu.GetMenuItemCount();
     m_pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, NULL);
   }
-  EXPECT_EQ(menu.GetMenuItemCount(), 1u);
-  EXPECT_EQ(menu.GetMenuItemID(0), (UINT)ID_EDIT_SELECT_ALL);
+  // The address search (its library is built beside the tests) stays, the
+  // translation server, not installed here, leaves.
+  EXPECT_EQ(menu.GetMenuItemCount(), 2u);
+  EXPECT_EQ(menu.GetMenuItemID(0), (UINT)ID_TEXT_CONVERT);
+  EXPECT_EQ(menu.GetMenuItemID(1), (UINT)ID_EDIT_SELECT_ALL);
   menu.DestroyMenu();
 
   CKindObj* pText = Add(100, 100, 300, 200);

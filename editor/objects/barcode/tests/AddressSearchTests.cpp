@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -8,7 +7,9 @@
 #include "editor/objects/barcode/AddressSearch.h"
 #include "platform/framework/include/framework.h"
 
-TEST(AddressSearchTest, AvailableWhenBothFilesAreBesideTheProgramAndCached) {
+// The build puts the postcode library and its database beside the tests, so
+// the search is available; the files are the ones the resource strings name.
+TEST(AddressSearchTest, AvailableWhenBothFilesAreBesideTheProgram) {
   char szDir[MAX_PATH];
   GetModuleFileNameA(NULL, szDir, MAX_PATH);
   *(strrchr(szDir, '\\') + 1) = '\0';
@@ -19,16 +20,11 @@ TEST(AddressSearchTest, AvailableWhenBothFilesAreBesideTheProgramAndCached) {
   char szLib[MAX_PATH], szDb[MAX_PATH];
   ASSERT_GT(LoadStringA(hRes, 9518, szLib, MAX_PATH), 0);
   ASSERT_GT(LoadStringA(hRes, 9519, szDb, MAX_PATH), 0);
-  std::string lib = std::string(szDir) + szLib, db = std::string(szDir) + szDb;
-  for (const std::string& path : {lib, db}) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, f);
-    fclose(f);
-  }
+  for (const char* pszName : {szLib, szDb})
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((std::string(szDir) + pszName).c_str()))
+        << pszName << " must be built beside the tests";
   EXPECT_TRUE(IsAddressSearchAvailable());
-  DeleteFileA(db.c_str());
-  EXPECT_TRUE(IsAddressSearchAvailable());  // the first answer holds for the run
-  DeleteFileA(lib.c_str());
+  EXPECT_TRUE(IsAddressSearchAvailable());
   AfxSetResourceHandle(hOld);
   FreeLibrary(hRes);
 }

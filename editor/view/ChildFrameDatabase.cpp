@@ -1,0 +1,191 @@
+// Opening a database for the label of a child frame: the routine the
+// frame's database commands, the main window, the label document and files
+// dropped on the label view share.
+//
+// The database window (the pane in row 1 of the main splitter with its grid
+// and form views), the data-source file dialog, the text-import settings
+// dialog, the field-binding dialog and the add-in database are not here yet.
+// Until they come:
+//  - without a path (the file dialog asks for one) and in modes 1 and 2 (the
+//    add-in database and the add-in records) nothing is opened;
+//  - a text source is opened as it is, its first row holding the names (the
+//    text-import dialog decides both once it exists);
+//  - the records of the opened source's table are loaded here (the grid
+//    loads them once it exists); a source without such a table (a database
+//    or workbook, whose table the grid lets the user pick) opens nothing;
+//  - the database document has no views, so this frame owns the document it
+//    makes and deletes it when it goes; no pane is added, reset, sized,
+//    brought to the front or removed, and no menu bar is restored;
+//  - a re-open that finds a bound object rebinds the label's fields without
+//    first showing the field-binding dialog.
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
+#include "editor/document/LayoutPage.h"
+#include "editor/document/WxDoc.h"
+#include "editor/view/ChildFrame.h"
+#include "editor/view/WxViewPrint.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+// What the property dock is told after the label's database changed:
+// message 1151 with wParam 0x8000, lParam 1 (opened) or -1 (closed).
+const UINT kPropertyDockDatabaseMsg = 1151;
+const WPARAM kPropertyDockDatabaseFlag = 0x8000;
+
+void TellPropertyDock(LPARAM lState) {
+  if (CViewPrintServices* pServices = GetViewPrintServices())
+    pServices->PostToPropertyDock(kPropertyDockDatabaseMsg, kPropertyDockDatabaseFlag, lState);
+}
+
+// Some object of the label is bound to a database field (query 15).
+BOOL HasBoundFields(CWxDoc* pDoc) {
+  CLayoutPageList* pPages = pDoc->GetPageList();
+  for (int i = 0; pPages != NULL && i < pPages->GetCount(); ++i) {
+    CLayoutPage* pPage = pPages->GetPage(i);
+    for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;)
+      if (pPage->m_objects.GetNextObj(pos)->QueryInfo(15, 0, NULL) != 0) return TRUE;
+  }
+  return FALSE;
+}
+
+// Some object of the current page that can take fields (query 14) is bound
+// (query 15).
+BOOL PageHasBoundObject(CWxDoc* pDoc) {
+  CWxObjList* pList = pDoc->GetObjectList();
+  for (POSITION pos = pList != NULL ? pList->GetHeadPosition() : NULL; pos != NULL;) {
+    CWxObj* pObj = pList->GetNextObj(pos);
+    if (pObj->QueryInfo(14, 0, NULL) != 0 && pObj->QueryInfo(15, 0, NULL) != 0) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL AskOkCancel(UINT nID, LPCTSTR lpszArg) {
+  CString strText;
+  AfxFormatString1(strText, nID, lpszArg);
+  return AfxMessageBox(strText, MB_OKCANCEL) == IDOK;
+}
+
+// The engine takes the document as its database in the merge state. The
+// registered label document's engine knows the merge states; a plain
+// engine builds its field set from the document.
+BOOL BindEngine(CDBMerge* pMerge, CDBDoc* pDBDoc, CChildFrame* pFrame, int nMode) {
+  if (CDBMergeEx* pEx = DYNAMIC_DOWNCAST(CDBMergeEx, pMerge)) return pEx->BindDatabase(pDBDoc, pFrame, nMode);
+  return pMerge->BuildFieldSet(pDBDoc, pFrame);
+}
+
+BOOL RebindEngine(CDBMerge* pMerge, CDBDoc* pDBDoc, int nMode) {
+  if (CDBMergeEx* pEx = DYNAMIC_DOWNCAST(CDBMergeEx, pMerge)) return pEx->SetMergeStateAndRebind(pDBDoc, nMode);
+  return pMerge->RebindFromDocument(pDBDoc);
+}
+
+// The records of the source's table (a text file's own table) are loaded.
+// The database window's grid does this when it reloads the opened source;
+// without the window it is done here. FALSE when no records could be read.
+BOOL LoadRecords(CDBDoc* pDBDoc) {
+  if (pDBDoc->HasRecords()) return TRUE;
+  return !pDBDoc->m_strTable.empty() && pDBDoc->OpenRecordSource() && pDBDoc->HasRecords();
+}
+
+}  // namespace
+
+BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
+  CWxDoc* pDoc = DYNAMIC_DOWNCAST(CWxDoc, GetActiveDocument());
+  if (pDoc == NULL) return FALSE;
+  // The file dialog (no path) and the add-in database (modes 1 and 2) come
+  // with the database window.
+  if (lpszPath == NULL || *lpszPath == 0 || nMode != 0) return FALSE;
+  CDBMerge* pMerge = pDoc->GetDatabaseLink();
+  if (pMerge == NULL) pMerge = pDoc->CreateDatabaseLink();
+  if (pMerge == NULL) return FALSE;
+  CDBDoc* pDBDoc = pMerge->GetDBDoc();
+  const BOOL bAlreadyOpen = pDBDoc != NULL;
+
+  int nFirstRowNames = 1;
+  if (bAlreadyOpen) {
+    BOOL bAsked = FALSE;
+    if (pMerge->GetMergeState() > 0) {
+      // Leaving the add-in database for a data-source file.
+      CString strAddin;
+      strAddin.LoadString(IDS_DB_ADDIN_DISPLAY);
+      if (!AskOkCancel(IDS_DB_SWITCH_SOURCE, strAddin)) return FALSE;
+      bAsked = TRUE;
+    }
+    if (!bAsked && HasBoundFields(pDoc) && pMerge->ConfirmDatabaseChange() != IDOK) return FALSE;
+    nFirstRowNames = pDBDoc->m_bFirstRowNames;
+  }
+
+  CString strPath = lpszPath;
+  if (IsTextFileName(strPath, TRUE)) {
+    // The very text source the document shows already is not opened twice.
+    if (bAlreadyOpen && pDBDoc->m_strPath == strPath) {
+      AfxMessageBox(IDS_DB_OPEN_FAILED, MB_OK);
+      return FALSE;
+    }
+    nFirstRowNames = 1;
+  }
+
+  BOOL bCreated = FALSE;
+  if (!bAlreadyOpen) {
+    pDBDoc = new CDBDocEx(pMerge);
+    ReleaseOwnedDatabaseDoc();
+    m_pOwnedDBDoc = pDBDoc;
+    bCreated = TRUE;
+  }
+  pDBDoc->m_bFirstRowNames = nFirstRowNames;
+
+  if (bAlreadyOpen) {
+    BOOL bOpened;
+    if (CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, pDBDoc))
+      bOpened = pEx->OpenDatabaseFile(strPath, FALSE);
+    else
+      bOpened = pDBDoc->OpenDataSource(strPath, TRUE);
+    if (bOpened) LoadRecords(pDBDoc);
+  } else {
+    pDoc->RefreshViews();
+    if (static_cast<CDBDocEx*>(pDBDoc)->OpenForLabel(strPath, this, FALSE) && LoadRecords(pDBDoc))
+      BindEngine(pMerge, pDBDoc, this, nMode);
+  }
+
+  if (pDBDoc->HasRecords() && pMerge->GetDBDoc() == pDBDoc) {
+    pDoc->ClearMergeValues();
+    if (bAlreadyOpen) {
+      if (RebindEngine(pMerge, pDBDoc, nMode) && PageHasBoundObject(pDoc))
+        pDoc->RebindFields();
+      else
+        pDoc->RefreshViews();
+    }
+    TellPropertyDock(1);
+    return TRUE;
+  }
+
+  // Nothing open: the label goes back to having no database.
+  if (bAlreadyOpen) {
+    TellPropertyDock(-1);
+    pDoc->RefreshViews();
+  }
+  if (pMerge->GetDBDoc() == pDBDoc) pMerge->SetDBDoc(NULL);
+  // Clearing the engine deletes its field items; objects still bound to
+  // them (the user agreed to the change) are unbound first.
+  if (HasBoundFields(pDoc)) pDoc->DetachDatabase(FALSE);
+  pMerge->Clear();
+  if (bCreated || pDBDoc == m_pOwnedDBDoc) ReleaseOwnedDatabaseDoc();
+  return FALSE;
+}
+
+void CChildFrame::ReleaseOwnedDatabaseDoc() {
+  CDBDoc* pDBDoc = m_pOwnedDBDoc;
+  m_pOwnedDBDoc = NULL;
+  if (pDBDoc == NULL) return;
+  CDBMerge* pMerge = pDBDoc->GetMergeLink();
+  if (pMerge != NULL && pMerge->GetDBDoc() == pDBDoc) pMerge->SetDBDoc(NULL);
+  // Unlinked here: the document's destructor has no engine to look at.
+  pDBDoc->m_pMerge = NULL;
+  delete pDBDoc;
+}
+
+void CChildFrame::PostNcDestroy() {
+  ReleaseOwnedDatabaseDoc();
+  CMDIChildWnd::PostNcDestroy();
+}

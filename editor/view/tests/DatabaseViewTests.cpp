@@ -1,0 +1,499 @@
+// The label view's database pieces in a real label window (MDI child frame,
+// its splitter, a label view): opening a CSV data source for the label, the
+// questions and refusals before another source replaces it, command 33106,
+// the paste of "RVNMerge" field sets written by the field set's own
+// serialisation, and database files among dropped files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/clipboard/LayoutClipboard.h"
+#include "editor/clipboard/tests/LayoutStreamSupport.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
+#include "editor/database/DBMerge.h"
+#include "editor/database/tests/DBTestSupport.h"
+#include "editor/document/DocExport.h"
+#include "editor/document/WeDoc.h"
+#include "editor/objects/barcode/BcdObj.h"
+#include "editor/objects/image/BitmapObj.h"
+#include "editor/text/TextObj.h"
+#include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/view/ChildFrame.h"
+#include "editor/view/LayoutSplitWnd.h"
+#include "editor/view/tests/ViewTestFixture.h"
+#include "platform/framework/include/afxmsgbox.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+// Field objects through the label view itself; the field-selection dialog
+// answers the sample at m_nChoose (-1 cancels) and notes the samples.
+class CViewFieldServices : public CFieldObjectServices {
+ public:
+  CView* GetFirstLayoutView(CWxDoc*) override { return m_pView; }
+  void ClearSelection(CView* pView) override { static_cast<CWxView*>(pView)->m_selection.RemoveAll(); }
+  void AddToSelection(CView* pView, CWxObj* pObj) override { static_cast<CWxView*>(pView)->m_selection.AddTail(pObj); }
+  void GetNewObjectRect(CView* pView, RECT* pRect) override {
+    static_cast<CWxView*>(pView)->GetNewObjectRect(pRect, ID_INSERT_TEXT);
+  }
+  void ClientToLayout(CView* pView, POINT* pPoint) override { static_cast<CWxView*>(pView)->ClientToLayout(pPoint); }
+  BOOL ChooseFieldObject(CWxDoc*, CDBFieldSet* pSet, CWxObj* const* ppSamples, int nSamples,
+                         FIELD_OBJECT_CHOICE& choice) override {
+    m_fields.clear();
+    for (int i = 0; i < pSet->GetItemCount(); ++i) m_fields.push_back((LPCSTR)pSet->GetItem(i)->GetName());
+    m_samples.clear();
+    for (int i = 0; i < nSamples; ++i) m_samples.push_back(ppSamples[i]->GetRuntimeClass()->m_lpszClassName);
+    choice.nSample = m_nChoose;
+    choice.bCaptions = FALSE;
+    return m_nChoose >= 0;
+  }
+  CView* m_pView = NULL;
+  int m_nChoose = 0;
+  std::vector<std::string> m_fields;
+  std::vector<std::string> m_samples;
+};
+
+// The pop-up menu of a field paste: its entries are noted and g_nMenuAnswer
+// is the command chosen.
+UINT g_nMenuAnswer = 0;
+std::vector<UINT> g_menuItems;
+UINT AnswerMenu(CWnd*, HMENU hMenu, POINT) {
+  for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) g_menuItems.push_back(::GetMenuItemID(hMenu, i));
+  return g_nMenuAnswer;
+}
+
+BOOL g_bBarcodes = FALSE;
+BOOL BarcodesAvailable() { return g_bBarcodes; }
+
+class CRecordCmdUI : public CCmdUI {
+ public:
+  explicit CRecordCmdUI(UINT nID) { m_nID = nID; }
+  void Enable(BOOL bOn) override { m_nEnable = bOn ? 1 : 0; }
+  int m_nEnable = -1;
+};
+
+// A 2 x 2 24-bit picture file.
+std::string TinyBmp() {
+  std::string s(54 + 16, '\0');
+  BITMAPFILEHEADER* pf = (BITMAPFILEHEADER*)&s[0];
+  pf->bfType = 0x4D42;
+  pf->bfSize = (DWORD)s.size();
+  pf->bfOffBits = 54;
+  BITMAPINFOHEADER* pi = (BITMAPINFOHEADER*)&s[14];
+  pi->biSize = 40;
+  pi->biWidth = 2;
+  pi->biHeight = 2;
+  pi->biPlanes = 1;
+  pi->biBitCount = 24;
+  return s;
+}
+
+// A DROPFILES block of ANSI names.
+std::string FileBlock(const std::vector<std::string>& paths) {
+  std::string block(sizeof(DROPFILES), '\0');
+  ((DROPFILES*)&block[0])->pFiles = sizeof(DROPFILES);
+  for (const std::string& p : paths) block += p + '\0';
+  return block + '\0';
+}
+
+// The main splitter as the editor makes it: the layout split window with
+// the label views in its pane (0, 0).
+class CDbTestMainSplit : public CSplitterWnd {
+  DECLARE_DYNCREATE(CDbTestMainSplit)
+ public:
+  ~CDbTestMainSplit() { delete m_pLayout; }
+  BOOL CreateView(int row, int, CRuntimeClass* pViewClass, SIZE, CCreateContext* pContext) override {
+    if (row != 0) return FALSE;
+    m_pLayout = new CLayoutSplitWnd;
+    CCreateContext context = *pContext;
+    context.m_pNewViewClass = pViewClass;
+    return m_pLayout->Create(this, 2, 2, CSize(10, 10), &context,
+                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | SPLS_DYNAMIC_SPLIT, IdFromRowCol(0, 0));
+  }
+  CLayoutSplitWnd* m_pLayout = NULL;
+};
+IMPLEMENT_DYNCREATE(CDbTestMainSplit, CSplitterWnd)
+
+class DatabaseView : public ViewTestBase {
+ protected:
+  void SetUp() override {
+    ViewTestBase::SetUp();
+    m_pProfile = new CDialogTestProfile;
+    ASSERT_TRUE(UseEditorResources());
+    m_pPrevBox = AfxSetMessageBoxHook(RecordBox, &m_boxes, &m_pPrevBoxCtx);
+    m_pPrevServices = SetFieldObjectServices(&m_services);
+    m_pPrevMenu = SetMergePasteMenu(AnswerMenu);
+    SetBarcodeAvailableCheck(BarcodesAvailable);
+    g_bBarcodes = FALSE;
+    g_nMenuAnswer = 0;
+    g_menuItems.clear();
+
+    m_dir = DBTestOutDir("dbview");
+    m_csv = m_dir + "addr.csv";
+    PutFile(m_csv, "Name,City\r\nAnn,Oslo\r\nBob,Rome\r\n");
+    m_csv2 = m_dir + "items.csv";
+    PutFile(m_csv2, "Name,Code\r\nPen,12\r\n");
+
+    CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CDbTestMainSplit);
+    m_pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
+    m_pOldMain = m_pProfile->App()->m_pMainWnd;
+    m_pProfile->App()->m_pMainWnd = m_pMain;
+    m_pDoc = new CWeDoc;
+    ASSERT_TRUE(m_pDoc->OnNewDocument());
+    SetPageSize(m_pDoc, 2880, 7200);
+    m_pChild = new CChildFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CWeView);
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(
+        m_pChild->Create(NULL, "label", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, m_pMain, &context));
+    m_pChild->InitialUpdateFrame(m_pDoc, FALSE);
+    m_pChild->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(m_pChild->GetLayoutSplitWnd() != NULL);
+    m_pView = DYNAMIC_DOWNCAST(CWeView, m_pChild->GetLayoutSplitWnd()->GetPane(0, 0));
+    ASSERT_TRUE(m_pView != NULL);
+    m_pChild->SetActiveView(m_pView);
+    m_services.m_pView = m_pView;
+    // The label's printer notices are not the database's.
+    m_boxes.ids.clear();
+    m_boxes.texts.clear();
+  }
+  void TearDown() override {
+    if (m_pDoc != NULL) m_pDoc->OnCloseDocument();
+    m_pDoc = NULL;
+    m_pView = NULL;
+    if (m_pMain != NULL) m_pMain->DestroyWindow();
+    m_pMain = NULL;
+    m_pProfile->App()->m_pMainWnd = m_pOldMain;
+    CChildFrame::s_pMainSplitClass = NULL;
+    SetBarcodeAvailableCheck(NULL);
+    SetMergePasteMenu(m_pPrevMenu);
+    SetFieldObjectServices(m_pPrevServices);
+    AfxSetMessageBoxHook(m_pPrevBox, m_pPrevBoxCtx);
+    delete m_pProfile;
+    ViewTestBase::TearDown();
+  }
+
+  CDBMerge* Link() { return m_pDoc->GetDatabaseLink(); }
+  // The texts of the message boxes shown, for failure messages.
+  std::string Boxes() {
+    std::string s;
+    for (const CString& t : m_boxes.texts) s += "[" + std::string((LPCSTR)t) + "]";
+    return s;
+  }
+  int Count() { return (int)m_pDoc->GetObjectList()->GetCount(); }
+  std::vector<CWxObj*> Objects() {
+    std::vector<CWxObj*> out;
+    CWxObjList* pList = m_pDoc->GetObjectList();
+    for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) out.push_back(pList->GetNextObj(pos));
+    return out;
+  }
+  // The field names the page's objects are bound to, in page order.
+  std::vector<std::string> BoundNames() {
+    std::vector<std::string> names;
+    for (CWxObj* pObj : Objects()) {
+      EXPECT_NE(0, pObj->QueryInfo(15, 0, NULL)) << "object not bound";
+      names.push_back(pObj->m_pField != NULL ? (LPCSTR)pObj->m_pField->GetName() : "<none>");
+    }
+    return names;
+  }
+  int InsertFieldsEnabled() {
+    CRecordCmdUI ui(ID_INSERT_FIELDS);
+    m_pView->OnCmdMsg(ID_INSERT_FIELDS, CN_UPDATE_COMMAND_UI, &ui, NULL);
+    return ui.m_nEnable;
+  }
+  // "RVNMerge" data: the field set of the label's open table, serialised
+  // into global memory; Layout40 and text are offered too when asked.
+  COleDataSource* OfferFieldSet(BOOL bOthers) {
+    CDBFieldSet set;
+    set.InitFromMerge(Link());
+    EXPECT_TRUE(set.FillFromColumns(0x40EFF, Link()));
+    CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE);
+    CArchive ar(&file, CArchive::store);
+    set.Serialize(ar);
+    ar.Close();
+    COleDataSource* pSource = new COleDataSource;
+    if (bOthers) {
+      OfferBytes(pSource, GetPasteFormats().cfLayout40, LayoutStreamOfRect(0, 0, 10, 10, "x"));
+      OfferBytes(pSource, CF_TEXT, std::string("text", 5));
+    }
+    pSource->CacheGlobalData(GetPasteFormats().cfMerge, file.Detach());
+    return pSource;
+  }
+
+  CDialogTestProfile* m_pProfile = NULL;
+  CWnd* m_pOldMain = NULL;
+  CMDIFrameWnd* m_pMain = NULL;
+  CChildFrame* m_pChild = NULL;
+  CViewFieldServices m_services;
+  CFieldObjectServices* m_pPrevServices = NULL;
+  PFN_MERGE_PASTE_MENU m_pPrevMenu = NULL;
+  BoxLog m_boxes;
+  AFX_MSGBOX_HOOK m_pPrevBox = NULL;
+  void* m_pPrevBoxCtx = NULL;
+  std::string m_dir, m_csv, m_csv2;
+};
+
+// A CSV file opened for the label binds its link to the file's table, the
+// view's current database is the link's document, and command 33106 turns
+// from disabled to enabled.
+TEST_F(DatabaseView, OpenCsvLinksTheLabelAndEnablesFieldCommand) {
+  EXPECT_EQ(0, InsertFieldsEnabled());
+  EXPECT_EQ(NULL, m_pView->FindCurrentDatabaseDoc());
+
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0)) << Boxes();
+  EXPECT_TRUE(m_boxes.ids.empty()) << Boxes();
+  ASSERT_TRUE(Link()->HasRecords());
+  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+  EXPECT_FALSE(Link()->HasNoFieldSets());
+  EXPECT_EQ(2, Link()->GetRecordCount());
+  EXPECT_EQ(Link()->GetDBDoc(), m_pView->FindCurrentDatabaseDoc());
+  EXPECT_EQ(1, InsertFieldsEnabled());
+
+  // A registered lookup (the application's) decides the current database.
+  PFN_GET_CURRENT_DBDOC pOld = SetCurrentDatabaseDocProvider([]() -> CDBDoc* { return NULL; });
+  EXPECT_EQ(NULL, m_pView->FindCurrentDatabaseDoc());
+  EXPECT_EQ(0, InsertFieldsEnabled());
+  SetCurrentDatabaseDocProvider(pOld);
+}
+
+// What OpenDatabase refuses, and what a failed open leaves: a source that
+// cannot be opened leaves the label without a database and its objects as
+// they were.
+TEST_F(DatabaseView, OpenDatabaseRefusalsAndFailures) {
+  CTextObj* pText = new CTextObj(CRect(100, 100, 900, 300));
+  pText->SetText("keep", 0);
+  m_pDoc->AddObject(pText, FALSE);
+  m_pDoc->SetModifiedFlag(FALSE);
+
+  // Without a path (the file dialog) and for the add-in database: nothing.
+  EXPECT_FALSE(m_pChild->OpenDatabase(NULL, 0));
+  EXPECT_FALSE(m_pChild->OpenDatabase(m_csv.c_str(), 1));
+  EXPECT_TRUE(m_boxes.ids.empty());
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+
+  // Missing and garbage files on a label without a database.
+  std::string garbage = m_dir + "garbage.mdb";
+  PutFile(garbage, "this is no database at all");
+  for (const std::string& path : {m_dir + "missing.csv", garbage}) {
+    EXPECT_FALSE(m_pChild->OpenDatabase(path.c_str(), 0)) << path;
+    EXPECT_EQ(NULL, Link()->GetDBDoc()) << path;
+    EXPECT_TRUE(Link()->HasNoFieldSets()) << path;
+  }
+
+  // The same text source again is refused with 6301 and keeps the link.
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBDoc* pDBDoc = Link()->GetDBDoc();
+  m_boxes.ids.clear();
+  EXPECT_FALSE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  ASSERT_EQ(1u, m_boxes.ids.size());
+  EXPECT_EQ(6301u, m_boxes.ids[0]);
+  EXPECT_EQ(pDBDoc, Link()->GetDBDoc());
+  EXPECT_TRUE(Link()->HasRecords());
+
+  // A garbage file in place of the open source: the link is unlinked and
+  // cleared.
+  m_boxes.ids.clear();
+  EXPECT_FALSE(m_pChild->OpenDatabase(garbage.c_str(), 0));
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+  EXPECT_TRUE(Link()->HasNoFieldSets());
+  EXPECT_TRUE(Link()->GetDatabasePath().IsEmpty());
+
+  ASSERT_EQ(1, Count());
+  CString strText;
+  pText->GetText(strText);
+  EXPECT_STREQ("keep", strText);
+  EXPECT_FALSE(m_pDoc->IsModified());
+}
+
+// With bound fields another source is opened only after question 17687:
+// Cancel keeps the link and its binding, OK opens the other file.
+TEST_F(DatabaseView, SecondOpenWithBoundFieldsAsksFirst) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  m_services.m_nChoose = 0;  // text objects
+  ASSERT_TRUE(m_pView->InsertDatabaseFields());
+  ASSERT_EQ((std::vector<std::string>{"Name", "City"}), BoundNames());
+  CDBDoc* pDBDoc = Link()->GetDBDoc();
+
+  m_boxes.answer = IDCANCEL;
+  EXPECT_FALSE(m_pChild->OpenDatabase(m_csv2.c_str(), 0));
+  ASSERT_EQ(1u, m_boxes.texts.size()) << Boxes();
+  EXPECT_NE(-1, m_boxes.texts[0].Find(m_csv.c_str())) << (LPCSTR)m_boxes.texts[0];
+  EXPECT_EQ(pDBDoc, Link()->GetDBDoc());
+  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+  EXPECT_EQ(2, Link()->GetRecordCount());
+
+  m_boxes.answer = IDOK;
+  m_boxes.texts.clear();
+  EXPECT_TRUE(m_pChild->OpenDatabase(m_csv2.c_str(), 0));
+  EXPECT_EQ(1u, m_boxes.texts.size());
+  EXPECT_STREQ(m_csv2.c_str(), Link()->GetDatabasePath());
+  EXPECT_EQ(1, Link()->GetRecordCount());
+  EXPECT_EQ(2, Count());
+
+  // Agreeing to open a file that fails: the engine is cleared and the
+  // objects keep no binding to its deleted field items.
+  std::string garbage = m_dir + "garbage2.mdb";
+  PutFile(garbage, "no database");
+  EXPECT_FALSE(m_pChild->OpenDatabase(garbage.c_str(), 0));
+  EXPECT_TRUE(Link()->HasNoFieldSets());
+  ASSERT_EQ(2, Count());
+  for (CWxObj* pObj : Objects()) {
+    EXPECT_TRUE(pObj->m_pField == NULL);
+    EXPECT_EQ(0, pObj->QueryInfo(15, 0, NULL));
+  }
+  m_pView->UpdateWindow();
+}
+
+// Command 33106 makes one bound object per column through the
+// field-selection choice; a cancelled choice makes nothing.
+TEST_F(DatabaseView, InsertFieldsCommandMakesBoundObjects) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  m_services.m_nChoose = -1;
+  m_pView->SendMessage(WM_COMMAND, ID_INSERT_FIELDS, 0);
+  EXPECT_EQ((std::vector<std::string>{"Name", "City"}), m_services.m_fields);
+  EXPECT_EQ(0, Count());
+
+  m_services.m_nChoose = 0;
+  m_pView->SendMessage(WM_COMMAND, ID_INSERT_FIELDS, 0);
+  EXPECT_EQ((std::vector<std::string>{"Name", "City"}), BoundNames());
+  for (CWxObj* pObj : Objects()) EXPECT_TRUE(pObj->IsKindOf(RUNTIME_CLASS(CTextObj)));
+  EXPECT_EQ(2, (int)m_pView->m_selection.GetCount());
+  // The link's own items carry the binding.
+  for (CWxObj* pObj : Objects()) EXPECT_GE(Link()->FindFieldIndex(pObj->m_pField), 0);
+}
+
+// "RVNMerge" comes first among the offered formats.
+TEST_F(DatabaseView, MergeDataIsThePreferredPasteFormat) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  COleDataSource* pSource = OfferFieldSet(TRUE);
+  COleDataObject data;
+  data.Attach(pSource->GetDataObject(), FALSE);
+  EXPECT_EQ(GetPasteFormats().cfMerge, m_pView->GetPasteFormat(&data));
+  data.Release();
+  pSource->ExternalRelease();
+
+  COleDataSource* pOthers = OfferBytes(NULL, GetPasteFormats().cfLayout40, LayoutStreamOfRect(0, 0, 10, 10, "x"));
+  OfferBytes(pOthers, CF_TEXT, std::string("text", 5));
+  COleDataObject others;
+  others.Attach(pOthers->GetDataObject(), FALSE);
+  EXPECT_EQ(GetPasteFormats().cfLayout40, m_pView->GetPasteFormat(&others));
+  others.Release();
+  pOthers->ExternalRelease();
+}
+
+// Pasting field data at a point: with barcodes available the menu offers
+// a text object and a barcode; its answer decides the kind, and no answer
+// makes nothing. Without barcodes each field gets an object of its type.
+TEST_F(DatabaseView, PasteMergeDataMakesOneBoundObjectPerField) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  const POINT ptDrop = {40, 30};
+  POINT ptLayout = ptDrop;
+  m_pView->ClientToLayout(&ptLayout);
+  struct {
+    BOOL bBarcodes;
+    UINT nAnswer;
+    CRuntimeClass* pExpected;  // null: nothing made
+  } cases[] = {{TRUE, ID_MERGE_AS_BARCODE, RUNTIME_CLASS(CBcdObj)},
+               {TRUE, 0, NULL},
+               {TRUE, ID_MERGE_AS_TEXT, RUNTIME_CLASS(CTextObj)},
+               {FALSE, 0, RUNTIME_CLASS(CTextObj)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "barcodes " << c.bBarcodes << ", answer " << c.nAnswer);
+    for (CWxObj* pObj : Objects()) {
+      m_pDoc->RemoveObject(pObj, FALSE);
+      pObj->Delete();
+    }
+    m_pView->m_selection.RemoveAll();
+    g_bBarcodes = c.bBarcodes;
+    g_nMenuAnswer = c.nAnswer;
+    g_menuItems.clear();
+    COleDataSource* pSource = OfferFieldSet(FALSE);
+    COleDataObject data;
+    data.Attach(pSource->GetDataObject(), FALSE);
+    BOOL bPasted = m_pView->PasteData(&data, GetPasteFormats().cfMerge, &ptDrop, FALSE);
+    data.Release();
+    pSource->ExternalRelease();
+
+    if (c.bBarcodes)
+      EXPECT_EQ((std::vector<UINT>{ID_MERGE_AS_TEXT, ID_MERGE_AS_BARCODE}), g_menuItems);
+    else
+      EXPECT_TRUE(g_menuItems.empty());
+    if (c.pExpected == NULL) {
+      EXPECT_FALSE(bPasted);
+      EXPECT_EQ(0, Count());
+      continue;
+    }
+    EXPECT_TRUE(bPasted);
+    ASSERT_EQ((std::vector<std::string>{"Name", "City"}), BoundNames());
+    std::vector<CWxObj*> objs = Objects();
+    for (CWxObj* pObj : objs) EXPECT_TRUE(pObj->IsKindOf(c.pExpected)) << pObj->GetRuntimeClass()->m_lpszClassName;
+    // The first at the drop point, the next below it.
+    EXPECT_EQ(CPoint(ptLayout), CPoint(objs[0]->m_rect.left, objs[0]->m_rect.top));
+    EXPECT_EQ(objs[0]->m_rect.left, objs[1]->m_rect.left);
+    EXPECT_GT(objs[1]->m_rect.top, objs[0]->m_rect.top);
+    EXPECT_TRUE(m_pDoc->IsModified());
+  }
+
+  // Field data of another source than the label's makes nothing.
+  g_bBarcodes = FALSE;
+  for (CWxObj* pObj : Objects()) {
+    m_pDoc->RemoveObject(pObj, FALSE);
+    pObj->Delete();
+  }
+  COleDataSource* pSource = OfferFieldSet(FALSE);
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv2.c_str(), 0));
+  COleDataObject data;
+  data.Attach(pSource->GetDataObject(), FALSE);
+  EXPECT_FALSE(m_pView->PasteMergeData(&data, &ptDrop));
+  EXPECT_EQ(0, Count());
+  data.Release();
+  pSource->ExternalRelease();
+}
+
+// Damaged field data is an error for the caller and adds nothing.
+TEST_F(DatabaseView, DamagedMergeDataAddsNothing) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  COleDataSource* pSource = OfferBytes(NULL, GetPasteFormats().cfMerge, std::string("\x05\x00\x00", 3));
+  COleDataObject data;
+  data.Attach(pSource->GetDataObject(), FALSE);
+  BOOL bThrown = FALSE;
+  try {
+    m_pView->PasteMergeData(&data, NULL);
+  } catch (CException* e) {
+    bThrown = TRUE;
+    e->Delete();
+  }
+  EXPECT_TRUE(bThrown);
+  EXPECT_EQ(0, Count());
+  EXPECT_TRUE(Link()->HasRecords());
+  data.Release();
+  pSource->ExternalRelease();
+}
+
+// A database file among dropped files is opened for the label and ends the
+// list: the picture before it is inserted, the one after it is not.
+TEST_F(DatabaseView, DroppedDatabaseFileOpensAndEndsTheList) {
+  std::string pic1 = m_dir + "drop1.bmp", pic2 = m_dir + "drop2.bmp";
+  PutFile(pic1, TinyBmp());
+  PutFile(pic2, TinyBmp());
+  std::string block = FileBlock({pic1, m_csv, pic2});
+  EXPECT_TRUE(m_pView->DropFiles((const DROPFILES*)block.data(), block.size(), NULL, FALSE));
+  EXPECT_TRUE(Link()->HasRecords());
+  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+  ASSERT_EQ(1, Count());
+  EXPECT_TRUE(Objects()[0]->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
+  EXPECT_TRUE(m_boxes.ids.empty());
+
+  // A database that cannot be opened does not end the list.
+  std::string missing = m_dir + "gone.csv";
+  m_boxes.answer = IDOK;
+  std::string again = FileBlock({missing, pic2});
+  EXPECT_TRUE(m_pView->DropFiles((const DROPFILES*)again.data(), again.size(), NULL, FALSE));
+  EXPECT_EQ(2, Count());
+}
+
+}  // namespace
