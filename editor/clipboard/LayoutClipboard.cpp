@@ -120,31 +120,14 @@ BOOL CopySelection(COleDataSource* pSource, CWxObjList* pList, CWxDoc* pDoc) {
   return TRUE;
 }
 
-BOOL ReadLayoutData(COleDataObject* pData, CWxObjList* pList, CWxDoc* pDoc) {
-  if (pData == NULL || pList == NULL) return FALSE;
-  const PASTE_FORMATS& f = GetPasteFormats();
-  BOOL bCurrent = TRUE;
-  CFile* pFile = pData->GetFileData(f.cfLayout40);
-  if (pFile == NULL) {
-    bCurrent = FALSE;
-    pFile = pData->GetFileData(f.cfLayout3);
-  }
+BOOL ReadThroughArchive(COleDataObject* pData, CLIPFORMAT cf, CDocument* pDoc,
+                        const std::function<void(CArchive&)>& read) {
+  CFile* pFile = pData != NULL ? pData->GetFileData(cf) : NULL;
   if (pFile == NULL) return FALSE;
   CArchive ar(pFile, CArchive::load, 4096);
   ar.m_pDocument = pDoc;
   try {
-    if (!bCurrent) {
-      ReadBareList(ar, pList);
-    } else if (pDoc != NULL) {
-      pDoc->SerializeObjectsToArchive(ar, pList, NULL);
-    } else {
-      WORD wVersion = 0;
-      CString strCaption;
-      ar >> wVersion;
-      if (wVersion > kLayoutVersion) AfxThrowArchiveException(CArchiveException::badSchema, pFile->GetFilePath());
-      ar >> strCaption;
-      ReadBareList(ar, pList);
-    }
+    read(ar);
     ar.Close();
   } catch (CException*) {
     // The data is released before the error goes on to the caller.
@@ -154,6 +137,26 @@ BOOL ReadLayoutData(COleDataObject* pData, CWxObjList* pList, CWxDoc* pDoc) {
   }
   delete pFile;
   return TRUE;
+}
+
+BOOL ReadLayoutData(COleDataObject* pData, CWxObjList* pList, CWxDoc* pDoc) {
+  if (pData == NULL || pList == NULL) return FALSE;
+  const PASTE_FORMATS& f = GetPasteFormats();
+  if (ReadThroughArchive(pData, f.cfLayout40, pDoc, [&](CArchive& ar) {
+        if (pDoc != NULL) {
+          pDoc->SerializeObjectsToArchive(ar, pList, NULL);
+          return;
+        }
+        WORD wVersion = 0;
+        CString strCaption;
+        ar >> wVersion;
+        if (wVersion > kLayoutVersion)
+          AfxThrowArchiveException(CArchiveException::badSchema, ar.GetFile()->GetFilePath());
+        ar >> strCaption;
+        ReadBareList(ar, pList);
+      }))
+    return TRUE;
+  return ReadThroughArchive(pData, f.cfLayout3, pDoc, [&](CArchive& ar) { ReadBareList(ar, pList); });
 }
 
 CLIPFORMAT ChoosePasteFormat(COleDataObject* pData, CWxObj* pEditText, const int* pOrder) {

@@ -4,6 +4,8 @@
 // the choice of the format a paste or a drop takes.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework/include/framework.h"
 #include "platform/framework/include/afxole.h"
 
@@ -42,6 +44,11 @@ void WriteLayoutStream(CFile* pFile, CWxObjList* pList, CWxDoc* pDoc);
 // throws the archive's exception after the data is released; no object of
 // it is left in the list.
 BOOL ReadLayoutData(COleDataObject* pData, CWxObjList* pList, CWxDoc* pDoc);
+// Reads the format's data through a load archive (the document as its
+// context) with the reader; FALSE when the data object does not give it. An
+// archive error passes on to the caller after the data is released.
+BOOL ReadThroughArchive(COleDataObject* pData, CLIPFORMAT cf, CDocument* pDoc,
+                        const std::function<void(CArchive&)>& read);
 
 // The format a paste takes from the data (0: nothing to paste,
 // CF_PASTE_OLE_OBJECT: an OLE object). pEditText is the text object being

@@ -43,19 +43,7 @@ BOOL BindLinkTo(CDBMerge* pLink, CDBDoc* pDBDoc, CChildFrame* pFrame) {
 // Reads the field set of "RVNMerge" data; FALSE when there is none. A read
 // error passes on to the caller after the data is released.
 BOOL ReadMergeFieldSet(COleDataObject* pData, CDBFieldSet& set) {
-  CFile* pFile = pData->GetFileData(GetPasteFormats().cfMerge);
-  if (pFile == NULL) return FALSE;
-  CArchive ar(pFile, CArchive::load, 4096);
-  try {
-    set.Serialize(ar);
-    ar.Close();
-  } catch (CException*) {
-    ar.Abort();
-    delete pFile;
-    throw;
-  }
-  delete pFile;
-  return TRUE;
+  return ReadThroughArchive(pData, GetPasteFormats().cfMerge, NULL, [&](CArchive& ar) { set.Serialize(ar); });
 }
 
 }  // namespace

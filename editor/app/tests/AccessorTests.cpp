@@ -3,8 +3,13 @@
 // view.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editor/app/EditorApp.h"
 #include "editor/app/tests/AppTestApplication.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBMerge.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/WeDoc.h"
 #include "editor/mainframe/MainFrm.h"
@@ -19,7 +24,7 @@
 
 namespace {
 
-class EditorAccessors : public EdProfileTest {};
+class EditorAccessors : public DBBoxTest {};
 
 TEST_F(EditorAccessors, FollowTheActiveLabelWindow) {
   // Label views register as drop targets: OLE as the program starts it.
@@ -74,8 +79,24 @@ TEST_F(EditorAccessors, FollowTheActiveLabelWindow) {
   EXPECT_EQ(1, pSplit->GetRowCount());
   EXPECT_NE(nullptr, pFrame->GetActiveLayoutSplitWnd());
 
+  // The current database: the document the active label's link is bound
+  // to, as the application answers it and as the label view asks for it.
+  CWeView* pLabelView = DYNAMIC_DOWNCAST(CWeView, pView);
+  CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, pView->GetParentFrame());
+  ASSERT_NE(nullptr, pChild);
+  EXPECT_EQ(nullptr, GetCurrentDatabaseDoc());
+  EXPECT_EQ(nullptr, pLabelView->FindCurrentDatabaseDoc());
+  std::string csv = DBTestOutDir("currentdb") + "people.csv";
+  PutFile(csv, "Name,Town\r\nAnn,Oslo\r\n");
+  ASSERT_TRUE(pChild->OpenDatabase(csv.c_str(), 0));
+  CDBDoc* pLinked = static_cast<CWxDoc*>(pDoc)->GetDatabaseLink()->GetDBDoc();
+  ASSERT_NE(nullptr, pLinked);
+  EXPECT_EQ(pLinked, GetCurrentDatabaseDoc());
+  EXPECT_EQ(pLinked, pLabelView->FindCurrentDatabaseDoc());
+
   pDoc->OnCloseDocument();
   EXPECT_EQ(nullptr, GetCurrentLabelDoc());
+  EXPECT_EQ(nullptr, GetCurrentDatabaseDoc());
   EXPECT_EQ(nullptr, pFrame->GetActiveSplitWnd());
 
   delete pTemplate;

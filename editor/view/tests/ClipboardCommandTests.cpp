@@ -297,22 +297,6 @@ TEST_F(ClipboardCommands, DropEffectMatrix) {
   pBad->ExternalRelease();
 }
 
-// A 2 x 2 24-bit picture file.
-std::string TinyBmp() {
-  std::string s(54 + 16, '\0');
-  BITMAPFILEHEADER* pf = (BITMAPFILEHEADER*)&s[0];
-  pf->bfType = 0x4D42;
-  pf->bfSize = (DWORD)s.size();
-  pf->bfOffBits = 54;
-  BITMAPINFOHEADER* pi = (BITMAPINFOHEADER*)&s[14];
-  pi->biSize = 40;
-  pi->biWidth = 2;
-  pi->biHeight = 2;
-  pi->biPlanes = 1;
-  pi->biBitCount = 24;
-  return s;
-}
-
 // Three pictures of a file block land 30 units apart in one undo step; a
 // file of unknown type shows 6030 with its name and the rest is inserted.
 TEST_F(ClipboardCommands, DroppedFilesInsertPicturesAndReportUnknown) {
@@ -321,10 +305,7 @@ TEST_F(ClipboardCommands, DroppedFilesInsertPicturesAndReportUnknown) {
     paths.push_back(BesideProgram(psz));
     WriteFileBytes(paths.back(), TinyBmp());
   }
-  std::string block(sizeof(DROPFILES), '\0');
-  ((DROPFILES*)&block[0])->pFiles = sizeof(DROPFILES);
-  for (const std::string& p : paths) block += p + '\0';
-  block += '\0';
+  std::string block = FileBlock(paths);
   int nSteps = Undo().GetUndoCount();
   EXPECT_TRUE(m_pView->DropFiles((const DROPFILES*)block.data(), block.size(), NULL, FALSE));
   ASSERT_EQ(3, Count());

@@ -74,30 +74,6 @@ class CRecordCmdUI : public CCmdUI {
   int m_nEnable = -1;
 };
 
-// A 2 x 2 24-bit picture file.
-std::string TinyBmp() {
-  std::string s(54 + 16, '\0');
-  BITMAPFILEHEADER* pf = (BITMAPFILEHEADER*)&s[0];
-  pf->bfType = 0x4D42;
-  pf->bfSize = (DWORD)s.size();
-  pf->bfOffBits = 54;
-  BITMAPINFOHEADER* pi = (BITMAPINFOHEADER*)&s[14];
-  pi->biSize = 40;
-  pi->biWidth = 2;
-  pi->biHeight = 2;
-  pi->biPlanes = 1;
-  pi->biBitCount = 24;
-  return s;
-}
-
-// A DROPFILES block of ANSI names.
-std::string FileBlock(const std::vector<std::string>& paths) {
-  std::string block(sizeof(DROPFILES), '\0');
-  ((DROPFILES*)&block[0])->pFiles = sizeof(DROPFILES);
-  for (const std::string& p : paths) block += p + '\0';
-  return block + '\0';
-}
-
 // The main splitter as the editor makes it: the layout split window with
 // the label views in its pane (0, 0).
 class CDbTestMainSplit : public CSplitterWnd {

@@ -83,3 +83,25 @@ int ViewTestBase::ScreenDpiY() {
   ::ReleaseDC(NULL, hdc);
   return n;
 }
+
+std::string TinyBmp() {
+  std::string s(54 + 16, '\0');
+  BITMAPFILEHEADER* pf = (BITMAPFILEHEADER*)&s[0];
+  pf->bfType = 0x4D42;
+  pf->bfSize = (DWORD)s.size();
+  pf->bfOffBits = 54;
+  BITMAPINFOHEADER* pi = (BITMAPINFOHEADER*)&s[14];
+  pi->biSize = 40;
+  pi->biWidth = 2;
+  pi->biHeight = 2;
+  pi->biPlanes = 1;
+  pi->biBitCount = 24;
+  return s;
+}
+
+std::string FileBlock(const std::vector<std::string>& paths) {
+  std::string block(sizeof(DROPFILES), '\0');
+  ((DROPFILES*)&block[0])->pFiles = sizeof(DROPFILES);
+  for (const std::string& p : paths) block += p + '\0';
+  return block + '\0';
+}

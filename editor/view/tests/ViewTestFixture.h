@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor/document/WxDoc.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
@@ -32,3 +35,8 @@ class ViewTestBase : public ::testing::Test {
   CFrameWnd* m_pFrame = NULL;
   CWeView* m_pView = NULL;
 };
+
+// The bytes of a 2 x 2 24-bit picture file.
+std::string TinyBmp();
+// A DROPFILES block of ANSI file names.
+std::string FileBlock(const std::vector<std::string>& paths);
