@@ -74,28 +74,10 @@ class CRecordCmdUI : public CCmdUI {
   int m_nEnable = -1;
 };
 
-// The main splitter as the editor makes it: the layout split window with
-// the label views in its pane (0, 0).
-class CDbTestMainSplit : public CSplitterWnd {
-  DECLARE_DYNCREATE(CDbTestMainSplit)
- public:
-  ~CDbTestMainSplit() { delete m_pLayout; }
-  BOOL CreateView(int row, int, CRuntimeClass* pViewClass, SIZE, CCreateContext* pContext) override {
-    if (row != 0) return FALSE;
-    m_pLayout = new CLayoutSplitWnd;
-    CCreateContext context = *pContext;
-    context.m_pNewViewClass = pViewClass;
-    return m_pLayout->Create(this, 2, 2, CSize(10, 10), &context,
-                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | SPLS_DYNAMIC_SPLIT, IdFromRowCol(0, 0));
-  }
-  CLayoutSplitWnd* m_pLayout = NULL;
-};
-IMPLEMENT_DYNCREATE(CDbTestMainSplit, CSplitterWnd)
-
-class DatabaseView : public ViewTestBase {
+class DatabaseView : public LabelWindowTestBase {
  protected:
   void SetUp() override {
-    ViewTestBase::SetUp();
+    LabelWindowTestBase::SetUp();
     m_pProfile = new CDialogTestProfile;
     ASSERT_TRUE(UseEditorResources());
     m_pPrevBox = AfxSetMessageBoxHook(RecordBox, &m_boxes, &m_pPrevBoxCtx);
@@ -112,39 +94,18 @@ class DatabaseView : public ViewTestBase {
     m_csv2 = m_dir + "items.csv";
     PutFile(m_csv2, "Name,Code\r\nPen,12\r\n");
 
-    CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CDbTestMainSplit);
-    m_pMain = new CMDIFrameWnd;
-    ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
-    m_pOldMain = m_pProfile->App()->m_pMainWnd;
-    m_pProfile->App()->m_pMainWnd = m_pMain;
     m_pDoc = new CWeDoc;
     ASSERT_TRUE(m_pDoc->OnNewDocument());
     SetPageSize(m_pDoc, 2880, 7200);
-    m_pChild = new CChildFrame;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CWeView);
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(
-        m_pChild->Create(NULL, "label", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, m_pMain, &context));
-    m_pChild->InitialUpdateFrame(m_pDoc, FALSE);
-    m_pChild->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(m_pChild->GetLayoutSplitWnd() != NULL);
-    m_pView = DYNAMIC_DOWNCAST(CWeView, m_pChild->GetLayoutSplitWnd()->GetPane(0, 0));
-    ASSERT_TRUE(m_pView != NULL);
-    m_pChild->SetActiveView(m_pView);
+    OpenLabelWindow(m_pProfile->App(), m_pDoc, RUNTIME_CLASS(CWeView));
+    m_pView = DYNAMIC_DOWNCAST(CWeView, FirstLabelView());
     m_services.m_pView = m_pView;
     // The label's printer notices are not the database's.
     m_boxes.ids.clear();
     m_boxes.texts.clear();
   }
   void TearDown() override {
-    if (m_pDoc != NULL) m_pDoc->OnCloseDocument();
-    m_pDoc = NULL;
-    m_pView = NULL;
-    if (m_pMain != NULL) m_pMain->DestroyWindow();
-    m_pMain = NULL;
-    m_pProfile->App()->m_pMainWnd = m_pOldMain;
-    CChildFrame::s_pMainSplitClass = NULL;
+    CloseLabelWindow();
     SetBarcodeAvailableCheck(NULL);
     SetMergePasteMenu(m_pPrevMenu);
     SetFieldObjectServices(m_pPrevServices);
@@ -201,9 +162,6 @@ class DatabaseView : public ViewTestBase {
   }
 
   CDialogTestProfile* m_pProfile = NULL;
-  CWnd* m_pOldMain = NULL;
-  CMDIFrameWnd* m_pMain = NULL;
-  CChildFrame* m_pChild = NULL;
   CViewFieldServices m_services;
   CFieldObjectServices* m_pPrevServices = NULL;
   PFN_MERGE_PASTE_MENU m_pPrevMenu = NULL;

@@ -64,75 +64,28 @@ ON_COMMAND(ID_TEST_DB_COMMAND, OnDb)
 ON_UPDATE_COMMAND_UI(ID_TEST_DB_COMMAND, OnUpdateDb)
 END_MESSAGE_MAP()
 
-// The main splitter's stand-in: pane (0, 0) is the layout split window with
-// its page controls; row 1 holds a database view when asked for.
-class CTestMainSplit : public CSplitterWnd {
-  DECLARE_DYNCREATE(CTestMainSplit)
- public:
-  ~CTestMainSplit() { delete m_pLayout; }
-  BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) override {
-    if (row == 1) {
-      m_nRows = 2;
-      if (!CSplitterWnd::CreateView(1, 0, RUNTIME_CLASS(CTestDbView), sizeInit, NULL)) {
-        m_nRows = 1;
-        return FALSE;
-      }
-      RecalcLayout();
-      return TRUE;
-    }
-    m_pLayout = new CLayoutSplitWnd;
-    CCreateContext context = *pContext;
-    context.m_pNewViewClass = pViewClass;
-    if (!m_pLayout->Create(this, 2, 2, CSize(10, 10), &context,
-                           WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | SPLS_DYNAMIC_SPLIT, IdFromRowCol(0, 0)))
-      return FALSE;
-    return m_pLayout->CreatePageControls(0);
-  }
-  CLayoutSplitWnd* m_pLayout = NULL;
-};
-IMPLEMENT_DYNCREATE(CTestMainSplit, CSplitterWnd)
-
-class LabelWindow : public ViewTestBase {
+class LabelWindow : public LabelWindowTestBase {
  protected:
   void SetUp() override {
-    ViewTestBase::SetUp();
+    LabelWindowTestBase::SetUp();
     m_pProfile = new CDialogTestProfile;
     UseEditorResources();
     Log().clear();
     CChildFrame::SetRememberedShowState(SW_SHOWMAXIMIZED);
-    CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CTestMainSplit);
-    m_pMain = new CMDIFrameWnd;
-    ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
-    m_pOldMain = m_pProfile->App()->m_pMainWnd;
-    m_pProfile->App()->m_pMainWnd = m_pMain;
-    m_pDoc = new CWxDoc;
-    ASSERT_TRUE(m_pDoc->OnNewDocument());
-    SetPageSize(m_pDoc, 2880, 7200);
-    m_pChild = new CChildFrame;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTestLabelView);
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(
-        m_pChild->Create(NULL, "label", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, m_pMain, &context));
-    m_pChild->InitialUpdateFrame(m_pDoc, FALSE);
-    m_pChild->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    CTestMainSplit::s_pRow1ViewClass = RUNTIME_CLASS(CTestDbView);
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    SetPageSize(pDoc, 2880, 7200);
+    OpenLabelWindow(m_pProfile->App(), pDoc, RUNTIME_CLASS(CTestLabelView));
     m_pMainSplit = (CTestMainSplit*)m_pChild->GetMainSplitWnd();
     ASSERT_TRUE(m_pMainSplit != NULL && m_pMainSplit->m_pLayout != NULL);
     m_pLayout = m_pChild->GetLayoutSplitWnd();
     ASSERT_EQ(m_pLayout, m_pMainSplit->m_pLayout);
-    m_pLabelView = (CWxView*)m_pLayout->GetPane(0, 0);
-    ASSERT_TRUE(m_pLabelView != NULL && m_pLabelView->IsKindOf(RUNTIME_CLASS(CTestLabelView)));
-    m_pChild->SetActiveView(m_pLabelView);
+    m_pLabelView = FirstLabelView();
     DrainMainWindow();
   }
   void TearDown() override {
-    // Closing the label destroys its window (frame, splitters and views).
-    if (m_pDoc != NULL) m_pDoc->OnCloseDocument();
-    m_pDoc = NULL;
-    if (m_pMain != NULL) m_pMain->DestroyWindow();
-    m_pMain = NULL;
-    m_pProfile->App()->m_pMainWnd = m_pOldMain;
-    CChildFrame::s_pMainSplitClass = NULL;
+    CloseLabelWindow();
     delete m_pProfile;
     ViewTestBase::TearDown();
   }
@@ -156,9 +109,6 @@ class LabelWindow : public ViewTestBase {
   }
 
   CDialogTestProfile* m_pProfile = NULL;
-  CWnd* m_pOldMain = NULL;
-  CMDIFrameWnd* m_pMain = NULL;
-  CChildFrame* m_pChild = NULL;
   CTestMainSplit* m_pMainSplit = NULL;
   CLayoutSplitWnd* m_pLayout = NULL;
   CWxView* m_pLabelView = NULL;

@@ -84,6 +84,71 @@ int ViewTestBase::ScreenDpiY() {
   return n;
 }
 
+CRuntimeClass* CTestMainSplit::s_pRow1ViewClass = NULL;
+IMPLEMENT_DYNCREATE(CTestMainSplit, CSplitterWnd)
+
+CTestMainSplit::~CTestMainSplit() { delete m_pLayout; }
+
+BOOL CTestMainSplit::CreateView(int row, int, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
+  if (row == 1) {
+    if (s_pRow1ViewClass == NULL) return FALSE;
+    m_nRows = 2;
+    if (!CSplitterWnd::CreateView(1, 0, s_pRow1ViewClass, sizeInit, NULL)) {
+      m_nRows = 1;
+      return FALSE;
+    }
+    RecalcLayout();
+    return TRUE;
+  }
+  m_pLayout = new CLayoutSplitWnd;
+  CCreateContext context = *pContext;
+  context.m_pNewViewClass = pViewClass;
+  if (!m_pLayout->Create(this, 2, 2, CSize(10, 10), &context,
+                         WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | SPLS_DYNAMIC_SPLIT, IdFromRowCol(0, 0)))
+    return FALSE;
+  return m_pLayout->CreatePageControls(0);
+}
+
+void LabelWindowTestBase::OpenLabelWindow(CWinApp* pApp, CWxDoc* pDoc, CRuntimeClass* pViewClass) {
+  m_pApp = pApp;
+  CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CTestMainSplit);
+  m_pMain = new CMDIFrameWnd;
+  ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
+  m_pOldMain = pApp->m_pMainWnd;
+  pApp->m_pMainWnd = m_pMain;
+  m_pDoc = pDoc;
+  m_pChild = new CChildFrame;
+  CCreateContext context;
+  context.m_pNewViewClass = pViewClass;
+  context.m_pCurrentDoc = pDoc;
+  ASSERT_TRUE(
+      m_pChild->Create(NULL, "label", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, m_pMain, &context));
+  m_pChild->InitialUpdateFrame(pDoc, FALSE);
+  m_pChild->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(m_pChild->GetLayoutSplitWnd() != NULL);
+  CWxView* pView = FirstLabelView();
+  ASSERT_TRUE(pView != NULL && pView->IsKindOf(pViewClass));
+  m_pChild->SetActiveView(pView);
+}
+
+CWxView* LabelWindowTestBase::FirstLabelView() {
+  CLayoutSplitWnd* pLayout = m_pChild != NULL ? m_pChild->GetLayoutSplitWnd() : NULL;
+  return pLayout != NULL ? DYNAMIC_DOWNCAST(CWxView, pLayout->GetPane(0, 0)) : NULL;
+}
+
+void LabelWindowTestBase::CloseLabelWindow() {
+  // Closing the label destroys its window (frame, splitters and views).
+  if (m_pDoc != NULL) m_pDoc->OnCloseDocument();
+  m_pDoc = NULL;
+  m_pView = NULL;
+  if (m_pMain != NULL) m_pMain->DestroyWindow();
+  m_pMain = NULL;
+  if (m_pApp != NULL) m_pApp->m_pMainWnd = m_pOldMain;
+  m_pApp = NULL;
+  CChildFrame::s_pMainSplitClass = NULL;
+  CTestMainSplit::s_pRow1ViewClass = NULL;
+}
+
 std::string TinyBmp() {
   std::string s(54 + 16, '\0');
   BITMAPFILEHEADER* pf = (BITMAPFILEHEADER*)&s[0];

@@ -12,6 +12,8 @@
 #include "editor/document/WxDoc.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
+#include "editor/view/ChildFrame.h"
+#include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WeView.h"
 #include "platform/framework/include/framework.h"
 
@@ -34,6 +36,36 @@ class ViewTestBase : public ::testing::Test {
   CWxDoc* m_pDoc = NULL;
   CFrameWnd* m_pFrame = NULL;
   CWeView* m_pView = NULL;
+};
+
+// The main splitter's stand-in: pane (0, 0) is the layout split window with
+// its page controls; row 1 holds a view of s_pRow1ViewClass when asked for
+// (refused while that is null).
+class CTestMainSplit : public CSplitterWnd {
+  DECLARE_DYNCREATE(CTestMainSplit)
+ public:
+  ~CTestMainSplit();
+  BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) override;
+  CLayoutSplitWnd* m_pLayout = NULL;
+  static CRuntimeClass* s_pRow1ViewClass;
+};
+
+// A label window as the editor opens one: an MDI main window made the
+// application's main window, and a child frame (700 x 500) whose main
+// splitter is a CTestMainSplit, over the document with its first view of
+// the given class made active. CloseLabelWindow closes the document and the
+// windows and gives the application its main window back.
+class LabelWindowTestBase : public ViewTestBase {
+ protected:
+  void OpenLabelWindow(CWinApp* pApp, CWxDoc* pDoc, CRuntimeClass* pViewClass);
+  void CloseLabelWindow();
+  // The first label view, in pane (0, 0) of the layout split window.
+  CWxView* FirstLabelView();
+
+  CWinApp* m_pApp = NULL;
+  CWnd* m_pOldMain = NULL;
+  CMDIFrameWnd* m_pMain = NULL;
+  CChildFrame* m_pChild = NULL;
 };
 
 // The bytes of a 2 x 2 24-bit picture file.
