@@ -7,16 +7,6 @@
 
 namespace {
 
-CString EditText(HWND hWnd) {
-  CString s;
-  if (hWnd == NULL) return s;
-  int n = ::GetWindowTextLengthA(hWnd);
-  std::vector<char> buf((size_t)n + 2, 0);
-  ::GetWindowTextA(hWnd, buf.data(), n + 1);
-  s = buf.data();
-  return s;
-}
-
 // Pictures 0 .. 3 of the strip on the statics; each dialog has the ones of
 // its own template.
 const ICON_BUTTON_ENTRY kCellSizeIcons[] = {
@@ -81,7 +71,7 @@ void CTableCellSizeDlg::ShowValue() {
 }
 
 void CTableCellSizeDlg::ApplyEditText() {
-  CString s = EditText(Item(m_nEditId));
+  CString s = GetControlText(Item(m_nEditId));
   if (s == m_strShown) return;
   m_nValue = Clamp(m_unit.ParseLengthText(s, m_nValue));
   ShowValue();

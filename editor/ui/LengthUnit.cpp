@@ -185,14 +185,20 @@ void CLengthUnit::SetLengthText(HWND hWnd, int nLength, BOOL bFine) const {
   ::SetWindowTextA(hWnd, FormatLengthText(nLength, TRUE, bFine));
 }
 
-int CLengthUnit::GetLengthText(HWND hWnd, int nDefault) const {
-  if (hWnd == NULL) return nDefault;
+CString GetControlText(HWND hWnd) {
+  CString s;
+  if (hWnd == NULL) return s;
   int n = ::GetWindowTextLengthA(hWnd);
-  if (n <= 0) return nDefault;
   std::vector<char> buf((size_t)n + 2, '\0');
   ::GetWindowTextA(hWnd, buf.data(), n + 1);
-  if (buf[0] == '\0') return nDefault;
-  return ParseLengthText(buf.data(), nDefault);
+  s = buf.data();
+  return s;
+}
+
+int CLengthUnit::GetLengthText(HWND hWnd, int nDefault) const {
+  CString s = GetControlText(hWnd);
+  if (s.IsEmpty()) return nDefault;
+  return ParseLengthText(s, nDefault);
 }
 
 int CLengthUnit::ParseLengthText(LPCSTR pszText, int nDefault) const {

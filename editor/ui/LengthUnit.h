@@ -8,6 +8,9 @@
 
 #include "platform/framework/include/framework.h"
 
+// The whole text of a window (an edit box); empty for no window.
+CString GetControlText(HWND hWnd);
+
 class CLengthUnit {
  public:
   CLengthUnit();  // the stored "Unit" setting, resolution 720

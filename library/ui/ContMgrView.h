@@ -151,6 +151,9 @@ class CContMgrView : public CListView {
   BOOL PassesPrinterFilter(const CONTENTS_ITEM& item) const;
   int ImageOf(CONTENTS_ITEM& item, CDC* pDC);
   void InsertRecord(const CONTENTS_ITEM& item, const CString& strText, int nImage, BOOL bTransferLayout);
+  // Lists a library file with its picture (files without one are left out
+  // of the thumbnail view).
+  void ListFileItem(CONTENTS_ITEM& item, const CString& strText, CDC* pDC, BOOL bTransferLayout);
   int ProgramIconFor(const CString& strPath, BOOL bLarge) const;
   BOOL UsesTransferLayout() const;
   CFolderNode* SelectedNode() const;

@@ -166,6 +166,13 @@ int CContMgrView::ImageOf(CONTENTS_ITEM& item, CDC* pDC) {
   return nImage;
 }
 
+void CContMgrView::ListFileItem(CONTENTS_ITEM& item, const CString& strText, CDC* pDC, BOOL bTransferLayout) {
+  const int nImage = ImageOf(item, pDC);
+  // The thumbnail view lists only the files that have a picture.
+  if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nImage < 0) return;
+  InsertRecord(item, strText, nImage, bTransferLayout);
+}
+
 void CContMgrView::InsertRecord(const CONTENTS_ITEM& item, const CString& strText, int nImage, BOOL bTransferLayout) {
   m_items.push_back(item);
   CListCtrl& list = GetListCtrl();
@@ -219,9 +226,7 @@ void CContMgrView::FillFolderRows(BOOL bTransfer) {
     if (!FileExists(item.strFilePath)) continue;
     FillFileTexts(db, item);
     if (!PassesPrinterFilter(item)) continue;
-    const int nImage = ImageOf(item, &dc);
-    if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nImage < 0) continue;
-    InsertRecord(item, bTransfer ? item.strTitle : item.strShownName, nImage, bTransfer);
+    ListFileItem(item, bTransfer ? item.strTitle : item.strShownName, &dc, bTransfer);
   }
   db.CloseRecordset();
 }
@@ -256,9 +261,7 @@ void CContMgrView::FillFilteredItems(int nFilter) {
       continue;
     // Each file once, with the first of its rows that passes.
     if (!listed.insert(std::string(item.strFilePath)).second) continue;
-    const int nImage = ImageOf(item, &dc);
-    if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nImage < 0) continue;
-    InsertRecord(item, item.strShownName, nImage, FALSE);
+    ListFileItem(item, item.strShownName, &dc, FALSE);
   }
   db.CloseRecordset();
 }
@@ -283,9 +286,7 @@ void CContMgrView::FillFindResults() {
     if (!FileExists(item.strFilePath)) continue;
     if (!listed.insert(std::string(item.strFilePath)).second) continue;
     FillFileTexts(db, item);
-    const int nImage = ImageOf(item, &dc);
-    if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nImage < 0) continue;
-    InsertRecord(item, item.strShownName, nImage, FALSE);
+    ListFileItem(item, item.strShownName, &dc, FALSE);
   }
   // The record set stays open: the document's next selection replaces it.
 }

@@ -347,8 +347,7 @@ int CEditorLink::RenderThumbnail(LPCTSTR lpszPath, int nSize, BYTE** ppOut) {
   CWaitCursor wait;
   if (!BindEditor(FALSE)) return 0;
   CEditorAutomation editor;
-  m_rShared->AddRef();
-  editor.Attach(m_rShared);
+  AttachShared(editor);
   try {
     if (!editor.OpenDocument(lpszPath, FALSE)) {
       editor.Close();
@@ -426,11 +425,15 @@ BOOL CEditorLink::ExportTemplateProfile(LPCTSTR lpszLabel, LPCTSTR lpszPrinter, 
   return result;
 }
 
+void CEditorLink::AttachShared(CEditorAutomation& editor) {
+  m_rShared->AddRef();
+  editor.Attach(m_rShared);
+}
+
 BOOL CEditorLink::SaveDataObjectAsLabel(COleDataObject* pData, LPCTSTR lpszPath, long nType, int /*nUnused*/) {
   if (!BindEditor(TRUE)) return FALSE;
   CEditorAutomation editor;
-  m_rShared->AddRef();
-  editor.Attach(m_rShared);
+  AttachShared(editor);
   // The caller no longer owns its data object.
   CInterfaceScope<IDataObject> data(pData ? pData->Detach() : NULL);
   try {
@@ -449,8 +452,7 @@ BOOL CEditorLink::SaveDataObjectAsLabel(COleDataObject* pData, LPCTSTR lpszPath,
 BOOL CEditorLink::IsSingleImageHtml(COleDataObject* pData, CString& strText) {
   if (!BindEditor(TRUE) || !pData) return FALSE;
   CEditorAutomation editor;
-  m_rShared->AddRef();
-  editor.Attach(m_rShared);
+  AttachShared(editor);
   CMediumScope medium;
   pData->GetData((CLIPFORMAT)CContMgrDoc::GetHtmlFormat(), medium.Get());
   try {
@@ -467,8 +469,7 @@ BOOL CEditorLink::IsSingleImageHtml(COleDataObject* pData, CString& strText) {
 CString CEditorLink::GetUrlFromHtml(COleDataObject* pData) {
   if (!BindEditor(TRUE) || !pData) return CString();
   CEditorAutomation editor;
-  m_rShared->AddRef();
-  editor.Attach(m_rShared);
+  AttachShared(editor);
   CMediumScope medium;
   pData->GetData((CLIPFORMAT)CContMgrDoc::GetHtmlFormat(), medium.Get());
   try {

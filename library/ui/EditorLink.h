@@ -150,6 +150,9 @@ class CEditorLink {
   CString GetUrlFromHtml(COleDataObject* pData);
 
  private:
+  // The wrapper takes a reference of its own on the shared instance.
+  void AttachShared(CEditorAutomation& editor);
+
   IDispatch* m_pShared = NULL;
   BOOL m_bStartable = TRUE;
   BOOL m_bRegistered = FALSE;

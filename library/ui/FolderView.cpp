@@ -224,15 +224,7 @@ int CFolderView::BuildTree() {
     m_unclassified = m_libraryRoot.InsertChild(LibString(IDS_LIB_UNCLASSIFIED_NAME), FOLDER_IMAGE_UNCLASSIFIED,
                                                TVI_FIRST, (DWORD_PTR)pDoc->GetUnclassifiedFolder());
     AddChildItems(m_unclassified, pDoc->GetUnclassifiedFolder());
-    m_filterRoot = m_libraryRoot.InsertChild(LibString(IDS_LIB_FILTER_NAME), FOLDER_IMAGE_FILTER, TVI_LAST,
-                                             (DWORD_PTR)pDoc->GetFilterRoot());
-    m_bFilterShown = TRUE;
-    m_lblFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_LBL_FILTER_NAME), FOLDER_IMAGE_LBL, TVI_LAST,
-                                           (DWORD_PTR)pDoc->GetLabelFilter());
-    m_csvFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_CSV_FILTER_NAME), FOLDER_IMAGE_CSV, TVI_LAST,
-                                           (DWORD_PTR)pDoc->GetCsvFilter());
-    m_bmpFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_BMP_FILTER_NAME), FOLDER_IMAGE_BMP, TVI_LAST,
-                                           (DWORD_PTR)pDoc->GetPictureFilter());
+    InsertFilterFolders(TVI_LAST);
     m_deleted = m_libraryRoot.InsertChild(LibString(IDS_LIB_DELETED_NAME), FOLDER_IMAGE_DELETED, TVI_LAST,
                                           (DWORD_PTR)pDoc->GetDeletedFolder());
     AddChildItems(m_deleted, pDoc->GetDeletedFolder());
@@ -257,21 +249,25 @@ int CFolderView::BuildTree() {
   return 1;
 }
 
+void CFolderView::InsertFilterFolders(HTREEITEM hAfter) {
+  CContMgrDoc* pDoc = Doc();
+  m_filterRoot = m_libraryRoot.InsertChild(LibString(IDS_LIB_FILTER_NAME), FOLDER_IMAGE_FILTER, hAfter,
+                                           (DWORD_PTR)pDoc->GetFilterRoot());
+  m_lblFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_LBL_FILTER_NAME), FOLDER_IMAGE_LBL, TVI_LAST,
+                                         (DWORD_PTR)pDoc->GetLabelFilter());
+  m_csvFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_CSV_FILTER_NAME), FOLDER_IMAGE_CSV, TVI_LAST,
+                                         (DWORD_PTR)pDoc->GetCsvFilter());
+  m_bmpFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_BMP_FILTER_NAME), FOLDER_IMAGE_BMP, TVI_LAST,
+                                         (DWORD_PTR)pDoc->GetPictureFilter());
+  m_bFilterShown = TRUE;
+}
+
 void CFolderView::UpdateFilterFolders() {
   CContMgrDoc* pDoc = Doc();
   if (pDoc == NULL) return;
   if (IsTransferSideShown() && !m_bFilterShown) {
     if (m_libraryRoot.IsEmpty()) return;
-    m_filterRoot = m_libraryRoot.InsertChild(LibString(IDS_LIB_FILTER_NAME), FOLDER_IMAGE_FILTER,
-                                             m_unclassified.IsEmpty() ? TVI_FIRST : m_unclassified.GetHandle(),
-                                             (DWORD_PTR)pDoc->GetFilterRoot());
-    m_lblFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_LBL_FILTER_NAME), FOLDER_IMAGE_LBL, TVI_LAST,
-                                           (DWORD_PTR)pDoc->GetLabelFilter());
-    m_csvFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_CSV_FILTER_NAME), FOLDER_IMAGE_CSV, TVI_LAST,
-                                           (DWORD_PTR)pDoc->GetCsvFilter());
-    m_bmpFilter = m_filterRoot.InsertChild(LibString(IDS_LIB_BMP_FILTER_NAME), FOLDER_IMAGE_BMP, TVI_LAST,
-                                           (DWORD_PTR)pDoc->GetPictureFilter());
-    m_bFilterShown = TRUE;
+    InsertFilterFolders(m_unclassified.IsEmpty() ? TVI_FIRST : m_unclassified.GetHandle());
   } else if (!IsTransferSideShown() && m_bFilterShown) {
     if (pDoc->GetFolderKind(GetCurrentFolder()) == FOLDER_FILTER) m_current = m_unclassified;
     GetTreeCtrl().DeleteItem(m_filterRoot.GetHandle());

@@ -139,6 +139,9 @@ class CFolderView : public CTreeView {
  private:
   void AddChildItems(const CTreeItemRef& item, CFolderNode* pNode);
   void UpdateFilterFolders();
+  // The filter folder and its three filters under the library root, after
+  // hAfter.
+  void InsertFilterFolders(HTREEITEM hAfter);
   int UpdateTransferFolders();
   int InsertPrinterFolders(int nSlot);
   void ClearPrinterSlot(int nSlot);

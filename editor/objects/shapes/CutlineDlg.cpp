@@ -12,16 +12,6 @@ namespace {
 const int kLongestLabel = 850393;
 const int kShortestCut = 226;
 
-CString WindowText(HWND hWnd) {
-  CString s;
-  if (hWnd == NULL) return s;
-  int n = ::GetWindowTextLengthA(hWnd);
-  std::vector<char> buf((size_t)n + 2, 0);
-  ::GetWindowTextA(hWnd, buf.data(), n + 1);
-  s = buf.data();
-  return s;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCutlineDlg, CDialogHelp)
@@ -136,7 +126,7 @@ void CCutlineDlg::UpdateSelection() {
 void CCutlineDlg::OnListSelChange() { UpdateSelection(); }
 
 void CCutlineDlg::ApplyIntervalText() {
-  CString s = WindowText(Item(IDC_CUT_INTERVAL));
+  CString s = GetControlText(Item(IDC_CUT_INTERVAL));
   if (s == m_strIntervalShown) return;
   int n = m_unit.ParseLengthText(s, m_nInterval);
   n = std::min(n, m_nHi);
@@ -146,7 +136,7 @@ void CCutlineDlg::ApplyIntervalText() {
 }
 
 void CCutlineDlg::ApplyPositionText() {
-  CString s = WindowText(Item(IDC_CUT_POSITION));
+  CString s = GetControlText(Item(IDC_CUT_POSITION));
   if (s == m_strPositionShown) return;
   int n = m_unit.ParseLengthText(s, m_nPosition);
   m_nPosition = std::max(m_nLo, std::min(n, m_nHi));
