@@ -19,15 +19,7 @@ const CNT_TOOLBAR_BUTTON kButtons[] = {
     {7, ID_LIB_VIEW_STYLE_MENU, IDS_LIB_TB_VIEW, 0},
 };
 
-// The HTML help viewer, bound on first use.
-typedef HWND(WINAPI* PFN_HTMLHELP)(HWND, LPCSTR, UINT, DWORD_PTR);
 const UINT kHelpTpHelpWmHelp = 0x11;
-
-HWND ShowHtmlHelp(HWND hWnd, LPCSTR lpszFile, UINT nCmd, DWORD_PTR dwData) {
-  static HMODULE s_hHelp = ::LoadLibraryA("hhctrl.ocx");
-  static PFN_HTMLHELP s_pfn = s_hHelp ? (PFN_HTMLHELP)::GetProcAddress(s_hHelp, "HtmlHelpA") : NULL;
-  return s_pfn ? s_pfn(hWnd, lpszFile, nCmd, dwData) : NULL;
-}
 
 }  // namespace
 
@@ -201,7 +193,7 @@ void CCntToolBar::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     // A one-pair table from the control to its pop-up topic.
     DWORD ids[3] = {m_nHelpCtrlId, (DWORD)dwData, 0};
     CString strPath = GetPopupHelpPath(TRUE);
-    ShowHtmlHelp(m_hWnd, strPath, kHelpTpHelpWmHelp, (DWORD_PTR)ids);
+    AfxHtmlHelp(m_hWnd, strPath, kHelpTpHelpWmHelp, (DWORD_PTR)ids);
   }
   m_nHelpCtrlId = 0;
 }

@@ -30,15 +30,8 @@ const SORT_COMMAND kSorts[] = {
     {ID_LIB_SORT_COL0_BY4, 0, 4},
 };
 
-typedef HWND(WINAPI* PFN_HTMLHELP)(HWND, LPCSTR, UINT, DWORD_PTR);
 const UINT kHelpDisplayTopic = 0x0000;
 const UINT kHelpSync = 0x0009;
-
-HWND HtmlHelpCall(HWND hWnd, LPCSTR lpszFile, UINT nCmd, DWORD_PTR dwData) {
-  static HMODULE s_hHelp = ::LoadLibraryA("hhctrl.ocx");
-  static PFN_HTMLHELP s_pfn = s_hHelp ? (PFN_HTMLHELP)::GetProcAddress(s_hHelp, "HtmlHelpA") : NULL;
-  return s_pfn ? s_pfn(hWnd, lpszFile, nCmd, dwData) : NULL;
-}
 
 }  // namespace
 
@@ -338,11 +331,11 @@ void CMainFrame::OnHelpContents() {
   const int nDot = strFile.ReverseFind('.');
   strFile = (nDot > nSlash ? strFile.Left(nDot) : strFile) + ".chm";
   const CString strTopic = strFile + "::/opening.htm";
-  if (HtmlHelpCall(m_hWnd, strTopic, kHelpDisplayTopic, 0) == NULL) {
+  if (AfxHtmlHelp(m_hWnd, strTopic, kHelpDisplayTopic, 0) == NULL) {
     AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
     return;
   }
-  HtmlHelpCall(m_hWnd, strFile, kHelpSync, (DWORD_PTR)(LPCSTR) "opening.htm");
+  AfxHtmlHelp(m_hWnd, strFile, kHelpSync, (DWORD_PTR)(LPCSTR) "opening.htm");
 }
 
 void CMainFrame::OnHelpModeTopic() {
@@ -353,9 +346,9 @@ void CMainFrame::OnHelpModeTopic() {
   const int nDot = strFile.ReverseFind('.');
   strFile = (nDot > nSlash ? strFile.Left(nDot) : strFile) + ".chm";
   LPCSTR pszTopic = bTransfer ? "midashi01.htm" : "midashi20.htm";
-  if (HtmlHelpCall(m_hWnd, strFile + "::/" + pszTopic, kHelpDisplayTopic, 0) == NULL) {
+  if (AfxHtmlHelp(m_hWnd, strFile + "::/" + pszTopic, kHelpDisplayTopic, 0) == NULL) {
     AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
     return;
   }
-  HtmlHelpCall(m_hWnd, strFile, kHelpSync, (DWORD_PTR)pszTopic);
+  AfxHtmlHelp(m_hWnd, strFile, kHelpSync, (DWORD_PTR)pszTopic);
 }
