@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const kFileTypes[8] = {"mbl", "lbl", "lbi", "ldb", "lbp", "html", "htm", "txt"};
-
 // -1 untested, 0 no, 1 yes.
 signed char g_cAddressBook = -1;
 
@@ -22,16 +20,6 @@ CString DocField(const CString& str, int n) {
   CString strField;
   AfxExtractSubString(strField, str, n, '\n');
   return strField;
-}
-
-// The file-name extension of a path (without the dot), empty when none.
-CString ExtensionOf(LPCTSTR lpszPath) {
-  CString strPath = lpszPath != NULL ? lpszPath : "";
-  int nDot = strPath.ReverseFind('.');
-  int nSlash = strPath.ReverseFind('\\');
-  if (strPath.ReverseFind('/') > nSlash) nSlash = strPath.ReverseFind('/');
-  if (nDot < 0 || nDot < nSlash) return CString();
-  return strPath.Mid(nDot + 1);
 }
 
 // Appends "name\0pattern\0" to a filter buffer.
@@ -50,17 +38,11 @@ CEditorDocManager::CEditorDocManager() {}
 
 CEditorDocManager::~CEditorDocManager() {}
 
-int CEditorDocManager::FindFileTypeExt(LPCTSTR lpszExt) {
-  if (lpszExt == NULL) return -1;
-  for (int i = 0; i < 8; i++) {
-    if (lstrcmpiA(lpszExt, kFileTypes[i]) == 0) return i;
-  }
-  return -1;
-}
+int CEditorDocManager::FindFileTypeExt(LPCTSTR lpszExt) { return FindEditorFileTypeExt(lpszExt); }
 
-LPCTSTR CEditorDocManager::GetFileTypeExt(int n) { return kFileTypes[n & 7]; }
+LPCTSTR CEditorDocManager::GetFileTypeExt(int n) { return GetEditorFileTypeExt(n); }
 
-int CEditorDocManager::FindFileTypeOfPath(LPCTSTR lpszPath) { return FindFileTypeExt(ExtensionOf(lpszPath)); }
+int CEditorDocManager::FindFileTypeOfPath(LPCTSTR lpszPath) { return FindEditorFileTypeOfPath(lpszPath); }
 
 void CEditorDocManager::OnFileNew() {
   if (m_templateList.IsEmpty()) return;

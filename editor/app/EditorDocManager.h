@@ -4,21 +4,10 @@
 // the label file types are registered with the shell.
 #pragma once
 
+#include "editor/document/EditorFileTypes.h"
 #include "platform/framework/include/framework.h"
 
 class CWxDoc;
-
-// Index of a file type in the editor's file-type table.
-enum {
-  FILETYPE_MBL = 0,
-  FILETYPE_LBL = 1,
-  FILETYPE_LBI = 2,
-  FILETYPE_LDB = 3,
-  FILETYPE_LBP = 4,
-  FILETYPE_HTML = 5,
-  FILETYPE_HTM = 6,
-  FILETYPE_TXT = 7,
-};
 
 class CEditorDocManager : public CDocManager {
   DECLARE_DYNAMIC(CEditorDocManager)

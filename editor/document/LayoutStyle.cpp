@@ -222,7 +222,7 @@ void ArrangeObjectsInRect(CWxObjList* pObjects, const RECT& rcTarget, CObjRectMa
   RECT U = {0, 0, 0, 0};
   for (POSITION pos = pObjects->GetHeadPosition(); pos != NULL;) {
     CWxObj* pObj = pObjects->GetNextObj(pos);
-    RECT rc;
+    RECT rc = {0, 0, 0, 0};
     map.Lookup(pObj, rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     int nSize = bRows ? w : h;

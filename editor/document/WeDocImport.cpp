@@ -2,24 +2,13 @@
 // the current page through the document's first label view.
 #include "editor/document/WeDoc.h"
 
+#include "editor/document/EditorFileTypes.h"
 #include "editor/document/LayoutStyle.h"
 #include "editor/imaging/ImageFormats.h"
 #include "editor/objects/base/WxObj.h"
 #include "platform/framework/include/afxdisp.h"
 
 namespace {
-
-// The editor's file kinds by extension; the index is the kind.
-const char* const kFileKinds[] = {"mbl", "lbl", "lbi", "ldb", "lbp", "html", "htm", "txt"};
-enum { KIND_LBP = 4, KIND_HTML = 5, KIND_TXT = 7 };
-
-int FindFileKind(LPCTSTR lpszPath) {
-  LPCSTR pszDot = strrchr(lpszPath, '.');
-  if (pszDot == NULL || strpbrk(pszDot, "\\/") != NULL) return -1;
-  for (int i = 0; i < (int)(sizeof(kFileKinds) / sizeof(kFileKinds[0])); ++i)
-    if (lstrcmpiA(pszDot + 1, kFileKinds[i]) == 0) return i;
-  return -1;
-}
 
 // Releases the borrowed interface at the end of the call.
 struct DataObjectRef {
@@ -52,9 +41,9 @@ BOOL CWeDoc::ImportFileToView(LPCTSTR lpszPath) {
   CWeDocViewServices* pServices = GetWeDocViewServices();
   CView* pView = pServices != NULL ? pServices->GetFirstLayoutView(this) : NULL;
   if (pView == NULL) return FALSE;
-  int nKind = FindFileKind(lpszPath);
-  if (nKind >= KIND_HTML) return pServices->PasteFile(pView, lpszPath, nKind == KIND_TXT);
-  if (nKind == KIND_LBP) return pServices->InsertLayoutFile(pView, lpszPath);
+  int nKind = FindEditorFileTypeOfPath(lpszPath);
+  if (nKind >= FILETYPE_HTML) return pServices->PasteFile(pView, lpszPath, nKind == FILETYPE_TXT);
+  if (nKind == FILETYPE_LBP) return pServices->InsertLayoutFile(pView, lpszPath);
   // Label files are opened, not imported.
   if (nKind >= 0 || GetImageKindFromExtension(lpszPath) < 0) return FALSE;
   return pServices->InsertImageFile(pView, lpszPath);

@@ -6,6 +6,7 @@
 
 #include "editor/clipboard/LayoutClipboard.h"
 #include "editor/database/DBMergeHelpers.h"
+#include "editor/document/EditorFileTypes.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/ImageFormats.h"
@@ -23,14 +24,6 @@ const SIZE_T kDescriptorOffsetAt = 32;
 
 // Longest file name taken from a file block.
 const int kMaxDroppedPath = 260;
-
-BOOL ExtensionIs(LPCSTR pszPath, LPCSTR const* ppExts) {
-  LPCSTR pszExt = ::PathFindExtensionA(pszPath);
-  if (*pszExt == '.') pszExt++;
-  for (; *ppExts != NULL; ppExts++)
-    if (lstrcmpiA(pszExt, *ppExts) == 0) return TRUE;
-  return FALSE;
-}
 
 // The file names of a DROPFILES block of nSize bytes; a name that runs past
 // the block ends the list.
@@ -173,24 +166,22 @@ BOOL CWeView::DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pCli
     pt.x = rc.left;
     pt.y = rc.top;
   }
-  static LPCSTR const kLabelExts[] = {"mbl", "lbl", "lbi", "ldb", NULL};
-  static LPCSTR const kPartsExts[] = {"lbp", NULL};
-  static LPCSTR const kPageExts[] = {"html", "htm", "txt", NULL};
   int nStep = UNDO_STEP_PLACEHOLDER;
   BOOL bUsed = FALSE;
   for (INT_PTR i = 0; i < names.GetSize(); i++) {
     const CString& strPath = names[i];
     BOOL bThisUsed = FALSE;
+    const int nType = FindEditorFileTypeOfPath(strPath);
     if (GetImageKindFromExtension(strPath) >= 0) {
       bThisUsed = InsertImageFile(strPath, pt, &nStep, pClientPoint);
       pt.x += 30;
       pt.y += 30;
-    } else if (ExtensionIs(strPath, kLabelExts)) {
+    } else if (nType >= FILETYPE_MBL && nType <= FILETYPE_LDB) {
       CWinApp* pApp = AfxGetApp();
       bThisUsed = pApp != NULL && pApp->OpenDocumentFile(strPath) != NULL;
-    } else if (ExtensionIs(strPath, kPartsExts)) {
+    } else if (nType == FILETYPE_LBP) {
       bThisUsed = InsertLayoutFile(strPath, pClientPoint);
-    } else if (ExtensionIs(strPath, kPageExts)) {
+    } else if (nType >= FILETYPE_HTML) {
       // Web pages and text files come with the HTML conversion.
     } else if (GetDatabaseFileType(strPath) != -1) {
       // The label's child frame opens the database; the first one opened
