@@ -14,6 +14,7 @@
 #include "editor/ui/AppSettings.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/RulerWnd.h"
+#include "platform/common/WindowPlacementText.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -233,33 +234,13 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 BOOL CMainFrame::LoadWindowPlacement(WINDOWPLACEMENT* pwp) {
   CWinApp* pApp = AfxGetApp();
   if (pApp == NULL || pwp == NULL) return FALSE;
-  CString strValue = pApp->GetProfileString(kSettingsSection, kWindowPosEntry);
-  if (strValue.IsEmpty()) return FALSE;
-  unsigned int uFlags = 0, uShow = 0;
-  int v[8] = {};
-  int nFields = sscanf(strValue, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &uFlags, &uShow, &v[0], &v[1], &v[2], &v[3], &v[4],
-                       &v[5], &v[6], &v[7]);
-  if (nFields != 10) return FALSE;
-  WINDOWPLACEMENT wp = {};
-  wp.length = sizeof(WINDOWPLACEMENT);
-  wp.flags = uFlags;
-  wp.showCmd = uShow;
-  wp.ptMinPosition = {v[0], v[1]};
-  wp.ptMaxPosition = {v[2], v[3]};
-  wp.rcNormalPosition = {v[4], v[5], v[6], v[7]};
-  *pwp = wp;
-  return TRUE;
+  return ParseWindowPlacementText(pApp->GetProfileString(kSettingsSection, kWindowPosEntry), *pwp);
 }
 
 void CMainFrame::SaveWindowPlacement(const WINDOWPLACEMENT* pwp) {
   CWinApp* pApp = AfxGetApp();
   if (pApp == NULL || pwp == NULL) return;
-  CString strValue;
-  strValue.Format("%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", (unsigned int)pwp->flags, (unsigned int)pwp->showCmd,
-                  (int)pwp->ptMinPosition.x, (int)pwp->ptMinPosition.y, (int)pwp->ptMaxPosition.x,
-                  (int)pwp->ptMaxPosition.y, (int)pwp->rcNormalPosition.left, (int)pwp->rcNormalPosition.top,
-                  (int)pwp->rcNormalPosition.right, (int)pwp->rcNormalPosition.bottom);
-  pApp->WriteProfileString(kSettingsSection, kWindowPosEntry, strValue);
+  pApp->WriteProfileString(kSettingsSection, kWindowPosEntry, FormatWindowPlacementText(*pwp));
 }
 
 // ---------------------------------------------------------------------------

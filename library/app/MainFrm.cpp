@@ -11,6 +11,7 @@
 #include "library/ui/FolderView.h"
 #include "library/ui/PreView.h"
 #include "library/ui/TransferProgressDlg.h"
+#include "platform/common/WindowPlacementText.h"
 #include "platform/wxlibres/ids_app.h"
 #include "platform/wxlibres/ids_views.h"
 
@@ -142,25 +143,10 @@ CMainFrame::~CMainFrame() { m_editorLink.ReleaseShared(); }
 // Placement and layout values
 
 BOOL CMainFrame::ParseWindowPos(LPCTSTR lpszText, WINDOWPLACEMENT& wp) {
-  if (lpszText == NULL) return FALSE;
-  WINDOWPLACEMENT w = {};
-  w.length = sizeof(w);
-  char chEnd = 0;
-  const int n = sscanf(lpszText, "%u,%u,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld%c", &w.flags, &w.showCmd, &w.ptMinPosition.x,
-                       &w.ptMinPosition.y, &w.ptMaxPosition.x, &w.ptMaxPosition.y, &w.rcNormalPosition.left,
-                       &w.rcNormalPosition.top, &w.rcNormalPosition.right, &w.rcNormalPosition.bottom, &chEnd);
-  if (n != 10) return FALSE;
-  wp = w;
-  return TRUE;
+  return ParseWindowPlacementText(lpszText, wp);
 }
 
-CString CMainFrame::FormatWindowPos(const WINDOWPLACEMENT& wp) {
-  CString s;
-  s.Format("%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", wp.flags, wp.showCmd, (int)wp.ptMinPosition.x, (int)wp.ptMinPosition.y,
-           (int)wp.ptMaxPosition.x, (int)wp.ptMaxPosition.y, (int)wp.rcNormalPosition.left,
-           (int)wp.rcNormalPosition.top, (int)wp.rcNormalPosition.right, (int)wp.rcNormalPosition.bottom);
-  return s;
-}
+CString CMainFrame::FormatWindowPos(const WINDOWPLACEMENT& wp) { return FormatWindowPlacementText(wp); }
 
 int CMainFrame::BarOrFallback(int nValue, int nFallback) { return nValue < 1 ? nFallback : nValue; }
 
