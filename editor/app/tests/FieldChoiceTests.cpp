@@ -10,6 +10,7 @@
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -48,9 +49,7 @@ TEST_F(MainFrameFieldChoice, TheFieldSelectionDialogAnswersForTheMainWindow) {
   SeenDialog seen;
   // A quit message left by an earlier test would end the modal loop before
   // the dialog is up.
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  DiscardQuitMessages();
   AFX_MODALHOOK pPrev = AfxSetModalDialogHook(CancelFieldDialog, &seen);
   BOOL bChosen = pServices->ChooseFieldObject(NULL, &set, samples, 2, choice);
   AfxSetModalDialogHook(pPrev, NULL);

@@ -28,6 +28,7 @@
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -407,9 +408,7 @@ void DriveFormatDialog(CWnd* pWnd, void* pCtx) {
 }
 
 INT_PTR RunFormatDialog(CExportFormatDlg& dlg, FormatScript& script) {
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  DiscardQuitMessages();
   AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveFormatDialog, &script);
   INT_PTR n = dlg.DoModal();
   AfxSetModalDialogHook(pPrev, NULL);
@@ -722,9 +721,7 @@ TEST_F(Export, PropertiesSheetShowsTheLabelTextAndWritesBack) {
   Add(new CAnswerObj(100, 100, 600, 300))->m_strText = "Apricot jam\nsecond line";
   m_pDoc->SetModifiedFlag(FALSE);
   PropertiesScript script;
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  DiscardQuitMessages();
   AFX_MODALHOOK pPrev = AfxSetModalDialogHook(EditTitleAndOk, &script);
   m_pDoc->OnDocumentProperties();
   AfxSetModalDialogHook(pPrev, NULL);

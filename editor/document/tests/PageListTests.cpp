@@ -11,6 +11,7 @@
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 
 namespace {
 
@@ -38,17 +39,12 @@ class PageTest : public EdProfileTest {
     // the next modal loop at once.
     m_bUserCtrl = AfxOleGetUserCtrl();
     AfxOleSetUserCtrl(TRUE);
-    DrainQuit();
+    DiscardQuitMessages();
   }
   void TearDown() override {
     AfxOleSetUserCtrl(m_bUserCtrl);
     delete m_pPrinter;
     EdProfileTest::TearDown();
-  }
-  static void DrainQuit() {
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
   }
   BOOL m_bUserCtrl = FALSE;
   static std::vector<int> Numbers(const CLayoutPageList& list) {

@@ -6,6 +6,7 @@
 
 #include "editor/document/SummPage.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -61,9 +62,7 @@ TEST_F(SummaryPages, StringsShowAndSummaryEditsComeBack) {
   PageScript script;
   // A quit message left in the queue by an earlier test would end the
   // sheet's modal loop before it starts.
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  DiscardQuitMessages();
   AFX_MODALHOOK pPrev = AfxSetModalDialogHook(ReadEditAndOk, &script);
   INT_PTR nResult = sheet.DoModal();
   AfxSetModalDialogHook(pPrev, NULL);

@@ -478,7 +478,9 @@ TEST_F(WeDocAutomation, ImportDataObject2RegistersByFlagsOrByTheQuestion) {
     EXPECT_EQ(0u, pData->Release());  // borrowed only
     EXPECT_EQ(std::vector<std::string>({c.call}), m_views.m_calls);
     ASSERT_EQ(c.nAsked, m_asked.ids.size());
-    if (c.nAsked) EXPECT_EQ((UINT)IDS_DOC_REGISTER_LIBRARY, m_asked.ids[0]);
+    if (c.nAsked) {
+      EXPECT_EQ((UINT)IDS_DOC_REGISTER_LIBRARY, m_asked.ids[0]);
+    }
   }
   // A picture where no picture placeholder waits is fitted afterwards.
   m_views.m_calls.clear();

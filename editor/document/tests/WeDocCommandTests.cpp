@@ -17,6 +17,7 @@
 #include "editor/objects/shapes/tests/CutlineTestSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -89,9 +90,7 @@ class WeDocCommands : public EdProfileTest {
     // Closing a label in another test must not end the dialog's loop.
     m_bOldUserCtrl = AfxOleGetUserCtrl();
     AfxOleSetUserCtrl(TRUE);
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DiscardQuitMessages();
     m_pOldViews = SetWeDocViewServices(&m_views);
     m_pOldHook = AfxSetMessageBoxHook(CountTooClose, NULL, &m_pOldCtx);
     g_nTooClose = 0;

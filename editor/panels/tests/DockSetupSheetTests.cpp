@@ -13,6 +13,7 @@
 #include "editor/panels/DockSetupSheet.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/WeDocViewLink.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -77,9 +78,7 @@ class DockSetupSheet : public EdProfileTest {
     EdProfileTest::SetUp();
     m_bOldUserCtrl = AfxOleGetUserCtrl();
     AfxOleSetUserCtrl(TRUE);
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DiscardQuitMessages();
     // Stored settings unlike the defaults: no colour panel (slot 4), no
     // auto arrange; no OLE recording, a history of 5.
     CWinApp* pApp = App();

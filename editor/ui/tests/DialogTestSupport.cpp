@@ -86,3 +86,9 @@ void PumpDialogMessages() {
     ::DispatchMessageA(&msg);
   }
 }
+
+void DiscardQuitMessages() {
+  MSG msg;
+  while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}

@@ -43,3 +43,6 @@ class CWinHelpRecorder {
 
 // Runs pending messages without blocking.
 void PumpDialogMessages();
+// Removes quit requests left in the queue by an earlier test that closed
+// its last window; one would end the next modal loop before it starts.
+void DiscardQuitMessages();

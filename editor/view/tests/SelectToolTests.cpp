@@ -445,7 +445,9 @@ TEST_F(SelectTextDropTest, DropOntoTextPlaceholder) {
     EXPECT_TRUE(Selected(pHolder));
     EXPECT_EQ(UndoCount(), nSteps + 1);
     EXPECT_EQ(ObjectCount(), nKeys ? nObjects : nObjects - 1);
-    if (nKeys) EXPECT_EQ(pText->m_rect.left, 200);
+    if (nKeys) {
+      EXPECT_EQ(pText->m_rect.left, 200);
+    }
   }
   // A picture is not text: a plain move, the placeholder keeps its text.
   CPictureLike* pPicture = new CPictureLike(200, 900, 500, 1100);

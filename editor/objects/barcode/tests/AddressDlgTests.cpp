@@ -14,6 +14,7 @@
 
 #include "editor/objects/barcode/AddressDlg.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/common/ProcAddress.h"
 #include "platform/framework/include/framework.h"
 
@@ -89,9 +90,7 @@ class AddressFixture : public EdProfileTest {
     ASSERT_NE(nullptr, m_hLib) << "WxZipSearch.dll must be built beside the tests";
     g_messages.clear();
     m_pOldHook = AfxSetMessageBoxHook(RecordMessage, NULL, &m_pOldCtx);
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DiscardQuitMessages();
   }
   void TearDown() override {
     AfxSetMessageBoxHook(m_pOldHook, m_pOldCtx);

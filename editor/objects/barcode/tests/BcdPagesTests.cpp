@@ -8,6 +8,7 @@
 #include "editor/objects/barcode/BcdPages.h"
 #include "editor/ui/DialogHelp.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 
 TEST(BcdPdf417Page, RangesOnLeavingThePage) {
   const struct {
@@ -142,9 +143,7 @@ void BcdRunScript(CWnd* pWnd, void* pCtx) {
 INT_PTR BcdRunSheet(CPropertyPage* pPage, BcdPageScript& script) {
   CWxPropertySheet sheet("Barcode");
   sheet.AddPage(pPage);
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  DiscardQuitMessages();
   AFX_MODALHOOK pPrev = AfxSetModalDialogHook(BcdRunScript, &script);
   const INT_PTR nResult = sheet.DoModal();
   AfxSetModalDialogHook(pPrev, NULL);

@@ -12,6 +12,7 @@
 #include "editor/objects/shapes/CutlineDlg.h"
 #include "editor/objects/shapes/tests/CutlineTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ class CutlineDlgTest : public EdProfileTest {
     AfxOleSetUserCtrl(TRUE);
     // A quit request left by an earlier test that closed its last label
     // would end the dialog's loop at once.
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DiscardQuitMessages();
     m_pDoc = new CWxDoc;
     MakeCutTape(m_pDoc, {1000});
     g_nMessages = 0;
