@@ -167,7 +167,9 @@ TEST_F(DBMergeTest, PrintLoopRangesAndStepping) {
     MERGE_RANGE range = {c.mode, c.first, c.last};
     int nCount = 0;
     EXPECT_EQ(c.printed, DriveMergeLoop(merge, pId, range, &nCount));
-    if (strcmp(c.printed, "refused") != 0) EXPECT_EQ(c.count, nCount);
+    if (strcmp(c.printed, "refused") != 0) {
+      EXPECT_EQ(c.count, nCount);
+    }
     EXPECT_FALSE(merge.IsRangeActive());
   }
   // A grid with no checked row counts nothing.
@@ -461,7 +463,9 @@ TEST_F(DBMergeTest, AddinRecordsInMemoryStepThroughRanges) {
   for (const Case& c : cases) {
     int nCount = 0;
     EXPECT_EQ(c.printed, DriveMergeLoop(merge, &item, c.range, &nCount)) << c.range.mode;
-    if (strcmp(c.printed, "refused") != 0) EXPECT_EQ(c.count, nCount);
+    if (strcmp(c.printed, "refused") != 0) {
+      EXPECT_EQ(c.count, nCount);
+    }
   }
   EXPECT_TRUE(merge.GoToRecord(3));
   EXPECT_EQ(4, merge.GetCurrentPosition());

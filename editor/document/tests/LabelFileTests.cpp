@@ -143,7 +143,9 @@ TEST_F(LabelFile, OlderVersion400LoadsAndPageNumbersComeFromText) {
     ASSERT_EQ(1, pDoc->GetPageList()->GetCount());
     EXPECT_EQ(c.expected, pDoc->GetCurrentPage()->GetNumber());
     EXPECT_STREQ("Page X", pDoc->GetCurrentPage()->GetName());
-    if (pDoc->GetCurrentSheet()->GetPrinter() == NULL) EXPECT_EQ(1701, pDoc->GetCurrentSheet()->m_nWidth);
+    if (pDoc->GetCurrentSheet()->GetPrinter() == NULL) {
+      EXPECT_EQ(1701, pDoc->GetCurrentSheet()->m_nWidth);
+    }
     EXPECT_EQ(0, pDoc->GetLinkCaptions().GetCount());
     delete pDoc;
   }
@@ -237,7 +239,9 @@ TEST_F(LabelFile, Version300IsOnePageWithTheSheetBackgroundAndObjects) {
     ASSERT_EQ(1, pDoc->GetPageList()->GetCount());
     ASSERT_EQ(1, pDoc->GetObjectList()->GetCount());
     EXPECT_EQ(30, pDoc->GetObjectList()->GetHeadObj()->m_rect.right);
-    if (pDoc->GetCurrentSheet()->GetPrinter() == NULL) EXPECT_EQ(1701, pDoc->GetCurrentSheet()->m_nWidth);
+    if (pDoc->GetCurrentSheet()->GetPrinter() == NULL) {
+      EXPECT_EQ(1701, pDoc->GetCurrentSheet()->m_nWidth);
+    }
     EXPECT_EQ(linkPart.size() > 2, pDoc->GetDatabaseLink() != NULL);
     delete pDoc;
   }

@@ -126,16 +126,6 @@ class TableViewTest : public ViewTestBase {
     return ui.m_nEnable;
   }
   void Key(UINT nKey) { m_pView->SendMessage(WM_KEYDOWN, nKey, 1); }
-  void Mouse(UINT nMsg, POINT ptLayout, UINT nFlags) {
-    CPoint pt = ToClient(ptLayout.x, ptLayout.y);
-    m_pView->SendMessage(nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
-  }
-  // The layout point the view reads back from the pixel of a point.
-  POINT L(POINT p) {
-    POINT pt = ToClient(p.x, p.y);
-    m_pView->ClientToLayout(&pt);
-    return pt;
-  }
   POINT CellCentre(CTableObj* t, int c, int r) {
     RECT rc = t->GetCellRect(t->FindCell(c, r, TRUE), 1);
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};

@@ -68,16 +68,6 @@ class TextToolTest : public ViewTestBase {
   void Type(const char* psz) {
     for (const char* p = psz; *p; ++p) m_pView->SendMessage(WM_CHAR, (BYTE)*p, 1);
   }
-  void Mouse(UINT nMsg, POINT ptLayout, UINT nFlags) {
-    CPoint pt = ToClient(ptLayout.x, ptLayout.y);
-    m_pView->SendMessage(nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
-  }
-  // The layout point the view reads back from the pixel of a layout point.
-  POINT L(POINT p) {
-    POINT pt = ToClient(p.x, p.y);
-    m_pView->ClientToLayout(&pt);
-    return pt;
-  }
   // The middle of character i of a horizontal text, from its caret stops.
   static POINT CharMiddle(CTextObj* pText, int i) {
     SIZE a, b;
@@ -504,7 +494,9 @@ TEST_F(TextToolTest, DrawnFrameNeedsEightUnits) {
     const POINT a = L(POINT{200, 200});
     const POINT b = L(POINT{200 + c.cx, 200 + c.cy});
     // The view must resolve the small side, or the case shows nothing.
-    if (!c.bFrame) ASSERT_TRUE((b.x - a.x > 0 && b.x - a.x < 8) || (b.y - a.y > 0 && b.y - a.y < 8));
+    if (!c.bFrame) {
+      ASSERT_TRUE((b.x - a.x > 0 && b.x - a.x < 8) || (b.y - a.y > 0 && b.y - a.y < 8));
+    }
     Mouse(WM_LBUTTONDOWN, a, MK_LBUTTON);
     Mouse(WM_MOUSEMOVE, POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}, MK_LBUTTON);
     Mouse(WM_MOUSEMOVE, b, MK_LBUTTON);

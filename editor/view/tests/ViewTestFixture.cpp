@@ -70,6 +70,17 @@ CPoint ViewTestBase::ToClient(int x, int y) {
   return pt;
 }
 
+void ViewTestBase::Mouse(UINT nMsg, POINT ptLayout, UINT nFlags) {
+  CPoint pt = ToClient(ptLayout.x, ptLayout.y);
+  m_pView->SendMessage(nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
+}
+
+POINT ViewTestBase::L(POINT p) {
+  POINT pt = ToClient(p.x, p.y);
+  m_pView->ClientToLayout(&pt);
+  return pt;
+}
+
 int ViewTestBase::ScreenDpiX() {
   HDC hdc = ::GetDC(NULL);
   int n = ::GetDeviceCaps(hdc, LOGPIXELSX);

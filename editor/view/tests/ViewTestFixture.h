@@ -28,6 +28,10 @@ class ViewTestBase : public ::testing::Test {
   static void SetPageSize(CWxDoc* pDoc, int nWidth, int nLength);
   // Client pixels of layout point (x, y) in the view.
   CPoint ToClient(int x, int y);
+  // Sends a mouse message at a layout point.
+  void Mouse(UINT nMsg, POINT ptLayout, UINT nFlags);
+  // The layout point the view reads back from the pixel of a layout point.
+  POINT L(POINT p);
   static int ScreenDpiX();
   static int ScreenDpiY();
 

@@ -307,7 +307,9 @@ TEST_F(ObjBase, AnchorsAndCaptions) {
   for (int a = 0; a <= 10; ++a) {
     EXPECT_EQ(cols[a], AnchorColumn(a)) << a;
     EXPECT_EQ(rows[a], AnchorRow(a)) << a;
-    if (a >= 1 && a <= 9) EXPECT_EQ(a, AnchorFromCell(cols[a], rows[a])) << a;
+    if (a >= 1 && a <= 9) {
+      EXPECT_EQ(a, AnchorFromCell(cols[a], rows[a])) << a;
+    }
   }
   EXPECT_EQ(9, AnchorFromCell(1, 1));
   EXPECT_EQ(0, AnchorFromCell(3, 0));

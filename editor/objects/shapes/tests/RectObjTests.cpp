@@ -140,7 +140,9 @@ TEST_F(ShapeObjTest, RegionHitsArchiveAndOlderRecord) {
     EXPECT_EQ(c.penWidth, obj.m_logpen.lopnWidth.x);
     EXPECT_EQ(c.penWidth, obj.m_logpen.lopnWidth.y);
     EXPECT_EQ(c.brushStyle, obj.m_logbrush.lbStyle);
-    if (c.brushStyle == BS_PATTERN) EXPECT_EQ(c.hatch, obj.m_logbrush.lbHatch) << c.fill;
+    if (c.brushStyle == BS_PATTERN) {
+      EXPECT_EQ(c.hatch, obj.m_logbrush.lbHatch) << c.fill;
+    }
     EXPECT_EQ(WXROP_COPY, obj.m_nRop);
     if (c.kind == WXRECT_ROUNDRECT) {
       EXPECT_EQ(c.cw, obj.m_nCornerWidth);

@@ -402,7 +402,9 @@ TEST_F(ShapePainterTest, ArrowGeometryWorkedByHand) {
     EXPECT_EQ(c.stop.x, arrows.m_ptStop.x);
     EXPECT_EQ(c.stop.y, arrows.m_ptStop.y);
     arrows.DrawArrows(&canvas.m_dc);
-    if (c.kb == 17) EXPECT_EQ(0, canvas.InkCount());
+    if (c.kb == 17) {
+      EXPECT_EQ(0, canvas.InkCount());
+    }
   }
 }
 

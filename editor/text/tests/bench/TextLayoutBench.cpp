@@ -10,17 +10,7 @@
 
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
-
-namespace {
-
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart * 1000.0 / (double)f.QuadPart;
-}
-
-}  // namespace
+#include "editor/ui/tests/BenchClock.h"
 
 int main(int argc, char** argv) {
   const char* pszFace = argc > 1 ? argv[1] : "Liberation Sans";

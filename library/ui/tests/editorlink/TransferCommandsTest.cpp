@@ -167,7 +167,9 @@ class TransferCommandsTest : public ContMgrDocTest, public CFakeEditorUser {
     const std::string pd3 = Work() + "\\" + name + ".pd3";
     EXPECT_TRUE(InitConverter(m_model));
     EXPECT_TRUE(ConvertFile(paf.c_str(), pd3.c_str(), key));
-    if (title) EXPECT_TRUE(RewritePd3TitleAndKey(pd3.c_str(), title, key));
+    if (title) {
+      EXPECT_TRUE(RewritePd3TitleAndKey(pd3.c_str(), title, key));
+    }
     return pd3;
   }
   std::vector<UINT> Boxes() const { return m_boxes; }

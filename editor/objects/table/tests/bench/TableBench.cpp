@@ -11,17 +11,7 @@
 #include "editor/objects/table/TableObj.h"
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
-
-namespace {
-
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart * 1000.0 / (double)f.QuadPart;
-}
-
-}  // namespace
+#include "editor/ui/tests/BenchClock.h"
 
 int main(int argc, char** argv) {
   const int nRounds = argc > 1 ? atoi(argv[1]) : 3;
