@@ -194,14 +194,8 @@ BOOL DialogHelpOnToolTipText(NMHDR* pNMHDR, LRESULT* pResult) {
     pTTTW->hinst = NULL;
   } else {
     // Cut to the buffer without splitting a double-byte character.
-    int nMax = 79, n = 0;
-    LPCSTR p = tip;
-    while (p[n] != 0) {
-      int nChar = (::IsDBCSLeadByte((BYTE)p[n]) && p[n + 1] != 0) ? 2 : 1;
-      if (n + nChar > nMax) break;
-      n += nChar;
-    }
-    memcpy(pTTTA->szText, p, n);
+    const int n = WholeCharBytes(tip, 79);
+    memcpy(pTTTA->szText, tip, n);
     pTTTA->szText[n] = 0;
     pTTTA->lpszText = pTTTA->szText;
     pTTTA->hinst = NULL;
@@ -323,4 +317,14 @@ BOOL CWxPropertySheet::OnHelpInfo(HELPINFO* pHelpInfo) {
     return TRUE;
   }
   return CPropertySheet::OnHelpInfo(pHelpInfo);
+}
+
+int WholeCharBytes(LPCSTR pszText, int nMax) {
+  int n = 0;
+  while (pszText[n] != 0) {
+    const int nChar = (::IsDBCSLeadByte((BYTE)pszText[n]) && pszText[n + 1] != 0) ? 2 : 1;
+    if (n + nChar > nMax) break;
+    n += nChar;
+  }
+  return n;
 }

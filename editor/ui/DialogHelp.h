@@ -18,6 +18,9 @@ void FillComboFromStrings(CComboBox* pCombo, UINT nIDString, char chSeparator);
 void FillComboFromStringIds(CComboBox* pCombo, const UINT* pIDs, int nCount);
 void FitComboDropWidth(CComboBox* pCombo);
 void EnableDlgItemKeepFocus(CWnd* pDlg, int nID, BOOL bEnable, int nIDNext);
+// How many bytes of the text's start fit into nMax bytes without cutting a
+// double-byte character in two.
+int WholeCharBytes(LPCSTR pszText, int nMax);
 
 // The routine through which the dialogs call WinHelp (::WinHelp by default);
 // returns the previous one. Lets headless runs record help requests.

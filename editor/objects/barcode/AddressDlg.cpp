@@ -69,17 +69,6 @@ void AddrPutWord(BYTE* p, WORD w) {
   p[1] = (BYTE)(w >> 8);
 }
 
-// At most nMax bytes of the text, never half a double-byte character.
-CString AddrCutToBytes(const CString& s, int nMax) {
-  int n = 0;
-  while (n < s.GetLength()) {
-    const int nStep = AddrIsLead(s[n]) && n + 1 < s.GetLength() ? 2 : 1;
-    if (n + nStep > nMax) break;
-    n += nStep;
-  }
-  return s.Left(n);
-}
-
 BOOL AddrAllDigits(LPCSTR p, int n) {
   for (int i = 0; i < n; i++)
     if (p[i] < '0' || p[i] > '9') return FALSE;
@@ -174,7 +163,7 @@ int CBcdAddressDlg::SearchKey(const CString& strKey, BOOL* pbPostcode) {
     b[ZIPDB_OFS_POSTCODE_LENGTH] = (BYTE)strKey.GetLength();
   } else {
     // The address field holds 99 bytes and its NUL.
-    const CString strAddress = AddrCutToBytes(strKey, ZIPDB_ADDRESS_SIZE - 1);
+    const CString strAddress = strKey.Left(WholeCharBytes(strKey, ZIPDB_ADDRESS_SIZE - 1));
     memset(b + ZIPDB_OFS_ADDRESS, 0, ZIPDB_ADDRESS_SIZE);
     memcpy(b + ZIPDB_OFS_ADDRESS, (LPCSTR)strAddress, strAddress.GetLength());
     b[ZIPDB_OFS_ADDRESS_LENGTH] = (BYTE)strAddress.GetLength();
