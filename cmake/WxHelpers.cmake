@@ -166,7 +166,9 @@ function(wx_layer_check target)
 endfunction()
 
 # Precompiled headers. Targets built on the shared framework reuse one
-# precompiled framework.h; test executables reuse one that adds GoogleTest.
+# precompiled framework.h; test executables reuse one that adds GoogleTest
+# and, ahead of windows.h, winsock2.h (the tests that talk to the printer
+# peer over sockets need it first).
 # A target reusing a header must be compiled with the same flags and
 # definitions as the one that made it; both hosts are made with those of an
 # ordinary framework user.
@@ -194,10 +196,10 @@ function(_wx_pch_host name)
     target_precompile_headers(${name} PRIVATE ${_fw})
   elseif(name STREQUAL "wx_pch_fwtests")
     target_link_libraries(${name} PUBLIC framework GTest::gmock GTest::gtest)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${_fw})
+    target_precompile_headers(${name} PRIVATE <winsock2.h> <gtest/gtest.h> <gmock/gmock.h> ${_fw})
   else()
     target_link_libraries(${name} PUBLIC GTest::gmock GTest::gtest)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${_std})
+    target_precompile_headers(${name} PRIVATE <winsock2.h> <gtest/gtest.h> <gmock/gmock.h> ${_std})
   endif()
 endfunction()
 
