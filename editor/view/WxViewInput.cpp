@@ -18,11 +18,13 @@
 #include "editor/printing/PrinterInfo.h"
 #include "editor/text/FontObj.h"
 #include "editor/text/FontPanel.h"
+#include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/NoticeDlg.h"
 #include "editor/database/DBMerge.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/view/EditTool.h"
+#include "editor/view/TextTranslation.h"
 #include "editor/view/ViewServices.h"
 #include "editor/view/WxView.h"
 #include "platform/wxres42/resource.h"
@@ -737,7 +739,11 @@ CWxObj* CWxView::ApplyToEditedText(DWORD dwFlags, WPARAM wParam, LPARAM lParam) 
   const DWORD dwConvert = dwFlags & 0x70000000u;
   CString strConverted;
   if (dwConvert != 0) {
-    pEdit->GetText(strConverted);
+    // Only the selected characters: the result replaces the selection.
+    if (pEdit->IsKindOf(RUNTIME_CLASS(CTextObj)))
+      ((CTextObj*)pEdit)->GetText(strConverted, TRUE);
+    else
+      pEdit->GetText(strConverted);
     if (!ConvertText(dwConvert, strConverted)) return NULL;
   }
   CWxDoc* pDoc = GetDocument();
@@ -1013,9 +1019,11 @@ BOOL CWxView::IsConversionAvailable(UINT nID) {
     }
     case ID_TEXT_CONVERT:
       return IsAddressSearchAvailable();
+    case ID_TEXT_CONVERT_FIRST:
+      return IsTranslationServerInstalled(0);
+    case ID_TEXT_CONVERT_LAST:
+      return IsTranslationServerInstalled(1);
     default:
-      // The translation servers (34210, 34211) are not bound by this build:
-      // their conversion comes with the translation work.
       return FALSE;
   }
 }
@@ -1026,6 +1034,8 @@ BOOL CWxView::ConvertText(DWORD dwFlags, CString& strText) {
     CBcdAddressDlg dlg(this);
     return dlg.SearchAddress(strText);
   }
+  if (dwFlags & 0x10000000u) return TranslateWithServer(0, strText);
+  if (dwFlags & 0x20000000u) return TranslateWithServer(1, strText);
   return FALSE;
 }
 
