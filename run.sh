@@ -15,8 +15,10 @@ tools/setup-deps.sh
 source tools/wx-env.sh
 source tools/wine/wineenv.sh
 arch=$(wx_test_arch)
-build=build/$arch
-wx_configure "$arch" "$build"
+# The programs only, in a build folder of their own: the test programs are
+# ./test.sh's (build/<arch>).
+build=build/run-$arch
+wx_configure "$arch" "$build" -DWX_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 exe="$build/bin/$program.exe"
 if [ ! -f "$exe" ]; then
@@ -35,7 +37,12 @@ stop_xvfb() {
   fi
 }
 
+# The Wine desktop of the display: the size of run.sh's own display, a
+# window of 1024 x 768 on a display it is given.
+screen=1280x1024
+desktop=1024x768
 if [ -z "${DISPLAY:-}" ]; then
+  desktop=$screen
   if ! command -v Xvfb >/dev/null; then
     echo "run.sh: there is no DISPLAY and Xvfb is not installed (package xvfb); cannot show the editor." >&2
     exit 1
@@ -44,7 +51,7 @@ if [ -z "${DISPLAY:-}" ]; then
   n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   log=$(mktemp /tmp/wx-xvfb.XXXXXX)
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 </dev/null &
+  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$log" 2>&1 </dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -67,10 +74,23 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "Screenshot: DISPLAY=$DISPLAY import -window root /tmp/$program.png"
 fi
 
-# The editor needs a printer: the project's file printer is installed in the
-# display's prefix when it is missing.
-tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_fileprinter_setup.exe" ||
-  echo "run.sh: the file printer could not be installed; the editor will say that no printer is available." >&2
+(
+  wx_wine_env "$arch" "$prefix-x"
+  tools/wine/wineprefix.sh "$arch" "$prefix-x" --display
+  if ! grep -q "^\"Default\"=\"$desktop\"" "$prefix-x/user.reg" 2>/dev/null; then
+    "$WX_WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f </dev/null >/dev/null 2>&1
+    wx_wine_server_down
+  fi
+)
+
+# The printers: the project's file printer and the suite's label printers
+# (the first one the default), installed in the display's prefix when they
+# are missing. Every job printed on them becomes a new PostScript file in
+# the prints folder.
+prints="$PWD/$build/prints"
+tools/wine/run-printers.sh "$arch" "$prefix" "$build/bin" "$prints" --display >/dev/null ||
+  echo "run.sh: the printers could not be installed; the editor will say that no printer is available." >&2
+echo "Prints go to $prints (one PostScript file per job)."
 
 status=0
 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$exe" "$@" || status=$?

@@ -30,8 +30,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" != 0 ]; then echo "setup: run as root to install packages" >&2; exit 1; fi
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q >/dev/null
-  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  source "$(dirname "$0")/apt-run.sh"
+  apt_run update -q
+  apt_run install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # Wine takes the ANSI code page from the Unix locale: 1252 from en_US, 932 from ja_JP.

@@ -11,6 +11,13 @@ dest="$cache/sqlite3"
 out="$dest/amalgamation"
 [ -s "$out/sqlite3.c" ] && [ -s "$out/sqlite3.h" ] && exit 0
 
+# Two set-ups at once (a run in one clone, the tests in another) share the
+# cache: one makes the amalgamation, the other waits for it.
+mkdir -p "$cache"
+exec 9>"$cache/sqlite3.lock"
+flock 9
+[ -s "$out/sqlite3.c" ] && [ -s "$out/sqlite3.h" ] && exit 0
+
 need_root() { [ "$(id -u)" = 0 ] || { echo "sqlite-source: run as root: $1" >&2; exit 1; }; }
 
 # Source entries: Debian 12 keeps them in deb822 files; older machines in
@@ -23,7 +30,8 @@ if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sour
   if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
     sed -n -E 's/^deb (.*)$/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/wx-deb-src.list
   fi
-  apt-get update -q >/dev/null
+  source "$(dirname "$0")/apt-run.sh"
+  apt_run update -q
 fi
 
 mkdir -p "$dest"

@@ -2,6 +2,7 @@
 
 #include <dde.h>
 #include <locale.h>
+#include <stdio.h>
 
 #include "editor/app/EditorDocManager.h"
 #include "editor/contents/ContentsLibrary.h"
@@ -44,6 +45,21 @@ const int kButtonImageCount = 17;
 const int kCutLineMarkerWidth = 11;
 
 BOOL IsShiftDown() { return CMainFrame::s_pfnIsShiftDown(); }
+
+// A start that registers or unregisters the program, or one that OLE made
+// for a client, has nobody to answer a message box: the message goes to the
+// standard error and the box's default button is taken.
+int AnswerUnattended(LPCTSTR lpszText, UINT nType, UINT nIDPrompt, void*) {
+  fprintf(stderr, "[message box %u, unattended] %s\n", nIDPrompt, lpszText != NULL ? lpszText : "");
+  fflush(stderr);
+  static const int kButtons[][3] = {
+      {IDOK, IDOK, IDOK},  {IDOK, IDCANCEL, IDCANCEL},    {IDABORT, IDRETRY, IDIGNORE},      {IDYES, IDNO, IDCANCEL},
+      {IDYES, IDNO, IDNO}, {IDRETRY, IDCANCEL, IDCANCEL}, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}};
+  UINT nKind = nType & MB_TYPEMASK;
+  if (nKind >= sizeof(kButtons) / sizeof(kButtons[0])) return IDOK;
+  UINT nDefault = (nType & MB_DEFMASK) >> 8;
+  return kButtons[nKind][nDefault < 3 ? nDefault : 0];
+}
 
 }  // namespace
 
@@ -186,6 +202,23 @@ BOOL CEditorApp::InitInstance() {
   pMainFrame->m_bAddinFlag = m_bAddin;
   BOOL bOle = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
   pMainFrame->m_bEmbeddingOrAutomation = bOle ? 1 : 0;
+  // A user's start stays under the user's control: closing the last label
+  // or releasing the last OLE object does not end the program, its main
+  // window does. A start for embedding or automation ends with its client.
+  AfxOleSetUserCtrl(bOle ? FALSE : TRUE);
+  // Registration and OLE starts show no message box (see AnswerUnattended);
+  // an OLE start answers for itself only until its start-up is done.
+  BOOL bRegistration = cmdInfo.m_nShellCommand == CCommandLineInfo::AppRegister ||
+                       cmdInfo.m_nShellCommand == CCommandLineInfo::AppUnregister;
+  struct UnattendedGuard {
+    BOOL bOn;
+    AFX_MSGBOX_HOOK pfnPrev;
+    void* pPrevCtx;
+    ~UnattendedGuard() {
+      if (bOn) AfxSetMessageBoxHook(pfnPrev, pPrevCtx);
+    }
+  } unattended{bRegistration || bOle, NULL, NULL};
+  if (unattended.bOn) unattended.pfnPrev = AfxSetMessageBoxHook(AnswerUnattended, NULL, &unattended.pPrevCtx);
 
   // 8. Splash window for a plain start.
   CSplashWnd* pSplash = NULL;

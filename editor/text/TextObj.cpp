@@ -285,6 +285,19 @@ void CTextObj::GetInnerFrame(RECT& rc) const {
   ::InflateRect(&rc, -m, -m);
 }
 
+void CTextObj::FollowTextWhileEditing() {
+  if (m_bFrameFollowsText || m_bUserFrame || m_nFrameKind != 1 || m_nCount == 0 || m_pOwner != NULL) return;
+  // The frame was sized by the text when its extent along the lines is the
+  // text's own; a frame the user widened, or text wrapped at it, is narrower
+  // in its text than the frame.
+  RECT rcInner;
+  GetInnerFrame(rcInner);
+  const BOOL bAlongIsWidth = GetWritingAngle() % 180 == 0;
+  const LONG nFrame = bAlongIsWidth ? rcInner.right - rcInner.left : rcInner.bottom - rcInner.top;
+  const LONG nText = bAlongIsWidth ? m_rcText.right - m_rcText.left : m_rcText.bottom - m_rcText.top;
+  if (nFrame == nText) m_bFrameFollowsText = TRUE;
+}
+
 // ---- Pieces ----
 
 BOOL CTextObj::FormatsDiffer(const FONT_FORMAT& a, const FONT_FORMAT& b) {

@@ -315,6 +315,12 @@ class CTextObj : public CFontObj {
   // The writing angle in degrees: the object angle, plus 90 when vertical.
   int GetWritingAngle() const;
   void GetInnerFrame(RECT& rc) const;
+  // Editing resumes on a growing frame (kind 1) that its text sized, in no
+  // group and not drawn by the user: the frame follows the text again, as
+  // while it was first typed, so more text lengthens the lines instead of
+  // wrapping them at the width the first words gave. Leaving the edit fixes
+  // the frame again.
+  void FollowTextWhileEditing();
 
   // ---- Pieces and characters ----
   static BOOL FormatsDiffer(const FONT_FORMAT& a, const FONT_FORMAT& b);

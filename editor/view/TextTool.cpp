@@ -214,6 +214,7 @@ void CTextTool::BeginEditObject(CWxView* pView, CWxObj* pObj) {
   if (pView == NULL || pObj == NULL || !pObj->IsKindOf(RUNTIME_CLASS(CTextObj))) return;
   CTextObj* pText = (CTextObj*)pObj;
   if (pText->IsLocked()) return;
+  pText->FollowTextWhileEditing();
   pView->m_selText.Attach(pText, NULL);
   pText->SetCaret(NULL, pText->GetCharCount());
   RestoreSelection(pView, pText);

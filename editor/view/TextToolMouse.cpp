@@ -165,8 +165,10 @@ void CTextTool::OnLButtonDown(CWxView* pView, UINT nFlags, const CPoint& point) 
     CCellTextCreation create;
     pHit = HitTextObject(pView, pt);
   }
-  if (pHit != NULL && pHit->IsKindOf(RUNTIME_CLASS(CTextObj)) && !((CTextObj*)pHit)->IsLocked())
+  if (pHit != NULL && pHit->IsKindOf(RUNTIME_CLASS(CTextObj)) && !((CTextObj*)pHit)->IsLocked()) {
     pText = (CTextObj*)pHit;
+    pText->FollowTextWhileEditing();
+  }
   if (pText == NULL) {
     // A new text at the point, written as the tool writes.
     pText = new CTextObj(RECT{pt.x, pt.y, pt.x, pt.y});

@@ -165,6 +165,10 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (wp.showCmd == SW_SHOWMAXIMIZED) AfxGetApp()->m_nCmdShow = SW_SHOWMAXIMIZED;
   }
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+  // The contents view writes the caption (the current folder's path and the
+  // program's name); the framework's document title ("Untitled") would
+  // replace it whenever a view becomes active.
+  cs.style &= ~(LONG)(FWS_ADDTOTITLE | FWS_PREFIXTITLE);
   m_bEditorRegistered = CEditorLink::IsEditorRegistered();
   return TRUE;
 }

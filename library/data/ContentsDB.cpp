@@ -298,7 +298,10 @@ BOOL CContentsDB::OpenIndex(const CString& strBaseFolder) {
   CWinApp* pApp = AfxGetApp();
   CString entry;
   entry.Format("NoMsg%d", IDS_LIB_IMPORT_OLD);
-  if (pApp && pApp->GetProfileInt("Settings", entry, 0) == 0 && FileExists(GetLegacyBaseFolder() + "\\library.idx")) {
+  // The older program's base folder is by default the one this library
+  // keeps its own index in: that index is no older one to import.
+  const CString legacy = GetLegacyBaseFolder() + "\\library.idx";
+  if (pApp && pApp->GetProfileInt("Settings", entry, 0) == 0 && FileExists(legacy) && !IsSamePath(legacy, path)) {
     const int answer = AfxMessageBox(IDS_LIB_IMPORT_OLD, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) ImportOldContents();
     if (answer == IDYES || answer == IDNO) pApp->WriteProfileInt("Settings", entry, 1);

@@ -243,6 +243,24 @@ BOOL FileExists(LPCTSTR lpszPathOrPattern) {
   return TRUE;
 }
 
+namespace {
+
+CString FullLongPath(LPCTSTR lpszPath) {
+  char szFull[MAX_PATH * 2] = "";
+  DWORD n = ::GetFullPathNameA(lpszPath, sizeof(szFull), szFull, NULL);
+  if (n == 0 || n >= sizeof(szFull)) return CString(lpszPath);
+  char szLong[MAX_PATH * 2] = "";
+  n = ::GetLongPathNameA(szFull, szLong, sizeof(szLong));
+  return n > 0 && n < sizeof(szLong) ? CString(szLong) : CString(szFull);
+}
+
+}  // namespace
+
+BOOL IsSamePath(LPCTSTR lpszA, LPCTSTR lpszB) {
+  if (!lpszA || !lpszB) return FALSE;
+  return FullLongPath(lpszA).CompareNoCase(FullLongPath(lpszB)) == 0;
+}
+
 BOOL CreateDirectoryPath(LPCTSTR lpszPath) {
   if (!lpszPath || !*lpszPath) return FALSE;
   if (::GetFileAttributesA(lpszPath) != INVALID_FILE_ATTRIBUTES) return FALSE;

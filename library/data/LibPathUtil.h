@@ -39,6 +39,9 @@ CString UnescapeFileName(LPCTSTR lpszText);
 
 // Files and folders
 BOOL FileExists(LPCTSTR lpszPathOrPattern);
+// Whether two paths name the same file: the same full long path, compared
+// without regard to letter case ("." and ".." resolved, short names made long).
+BOOL IsSamePath(LPCTSTR lpszA, LPCTSTR lpszB);
 BOOL CreateDirectoryPath(LPCTSTR lpszPath);
 
 // Versions

@@ -38,13 +38,13 @@ def folder_images(s):
                (120, 200, 200), (240, 200, 60), (160, 160, 240), (220, 220, 120), (240, 170, 170)]
     for i, c in enumerate(colours):
         x = i * s
-        if i == 7:  # recycle bin
-            d.rectangle([x + 4 * u, y0(u, 4), x + 12 * u, y0(u, 14)], fill=c, outline=(60, 60, 60))
+        if i == 2:  # recycle bin
+            d.rectangle([x + 4 * u, y0(u, 4), x + 12 * u, y0(u, 14)], fill=(180, 180, 180), outline=(60, 60, 60))
             d.line([x + 3 * u, y0(u, 3), x + 13 * u, y0(u, 3)], fill=(60, 60, 60), width=max(1, int(u)))
         elif i == 9:  # printer
             d.rectangle([x + 2 * u, y0(u, 6), x + 14 * u, y0(u, 12)], fill=c, outline=(60, 60, 60))
             d.rectangle([x + 5 * u, y0(u, 2), x + 11 * u, y0(u, 6)], fill=(255, 255, 255), outline=(60, 60, 60))
-        elif i == 12:  # search results
+        elif i == 7:  # search results
             d.ellipse([x + 2 * u, y0(u, 2), x + 10 * u, y0(u, 10)], outline=(40, 40, 120), width=max(1, int(2 * u)))
             d.line([x + 9 * u, y0(u, 9), x + 14 * u, y0(u, 14)], fill=(40, 40, 120), width=max(1, int(2 * u)))
         else:

@@ -265,6 +265,46 @@ TEST_F(TextToolTest, AClickMakesATextAndALeftEmptyOneGoes) {
   EXPECT_EQ(2, m_pDoc->GetObjectList()->GetCount());
 }
 
+// A text typed in two bursts: the frame that followed the first burst
+// keeps following the text when the user comes back and types more, so
+// "Hello World" stays on one line; leaving the edit does not change it.
+TEST_F(TextToolTest, TextTypedInTwoBurstsKeepsOneLine) {
+  MakeView(400, 300, 2880, 1440, 1000);
+  m_pView->m_bActive = 1;
+  CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+  CEditTool::s_rec.bSticky = TRUE;
+  CTextTool* pTool = GetTextTool(FALSE);
+  pTool->OnLButtonDown(m_pView, 0, ToClient(300, 300));
+  pTool->OnLButtonUp(m_pView, 0, ToClient(300, 300));
+  CTextObj* pText = CTextTool::GetEditedText(m_pView);
+  ASSERT_TRUE(pText != NULL);
+  Type("Hello");
+  pTool->OnCancel(m_pView);
+  const CRect rcFirst = pText->m_rect;
+  ASSERT_GT(rcFirst.Width(), 0);
+  ASSERT_GT(rcFirst.Height(), 0);
+
+  // Back into the text at its end, more typing, and leaving again.
+  CEditTool::s_rec.bSticky = TRUE;
+  POINT ptEnd = CharMiddle(pText, 4);
+  pTool->OnLButtonDown(m_pView, 0, ToClient(ptEnd.x, ptEnd.y));
+  pTool->OnLButtonUp(m_pView, 0, ToClient(ptEnd.x, ptEnd.y));
+  ASSERT_EQ(pText, CTextTool::GetEditedText(m_pView));
+  ::SendMessage(m_pView->m_hWnd, WM_KEYDOWN, VK_END, 0);
+  Type(" World");
+  const CRect rcTyping = pText->m_rect;
+  pTool->OnCancel(m_pView);
+  CString s;
+  pText->GetText(s);
+  EXPECT_STREQ("Hello World", s);
+  const CRect rcEnd = pText->m_rect;
+  EXPECT_EQ(rcFirst.Height(), rcEnd.Height()) << "the text wrapped";
+  EXPECT_GT(rcEnd.Width(), rcFirst.Width() * 3 / 2);
+  EXPECT_EQ(rcFirst.left, pText->m_rect.left);
+  EXPECT_EQ(rcFirst.top, pText->m_rect.top);
+  EXPECT_EQ(rcTyping, CRect(pText->m_rect)) << "leaving the edit changed the frame";
+}
+
 // In a pane of a split window the view scrolls to keep the caret of a text
 // below the visible part at least 5 pixels inside the pane.
 TEST_F(TextToolTest, SplitPaneScrollsToTheCaret) {

@@ -164,6 +164,21 @@ TEST_F(LibMainFrame, MenusAndToolBarFollowTheMode) {
   }
 }
 
+// A click into the contents list makes it the active view: the caption
+// keeps the folder's path and the program's name; the document's own title
+// ("Untitled") never shows.
+TEST_F(LibMainFrame, ActivatingTheContentsListKeepsTheCaption) {
+  OpenFrame(APP_MODE_LIBRARY);
+  CString strBefore, strAfter;
+  Frame()->GetWindowText(strBefore);
+  ASSERT_FALSE(strBefore.IsEmpty());
+  Frame()->SetActiveView(List());
+  Frame()->OnUpdateFrameTitle(TRUE);
+  Frame()->GetWindowText(strAfter);
+  EXPECT_STREQ(strBefore, strAfter);
+  EXPECT_EQ(-1, strAfter.Find("Untitled"));
+}
+
 TEST_F(LibMainFrame, EachModeKeepsItsOwnViewStyle) {
   OpenFrame(APP_MODE_TRANSFER);
   Frame()->SetMode(APP_MODE_LIBRARY);

@@ -497,6 +497,26 @@ TEST_F(OldIndexTest, CancelAsksAgainYesCopiesOnce) {
   EXPECT_STREQ("C:\\Labels\\Bob's.lbl", m_db.GetFieldString(CONTENTS_COL_FILEPATH));
 }
 
+// By default the older program's base folder is this library's own: its
+// own index (just made, or written in another spelling of the folder) is
+// never taken for an older one; an older index elsewhere still is.
+TEST_F(OldIndexTest, TheLibrarysOwnIndexIsNoOlderOne) {
+  const std::string spellings[] = {m_newFolder, m_newFolder + "\\..\\new\\", Work() + "\\NEW"};
+  for (const std::string& legacy : spellings) {
+    SCOPED_TRACE(legacy);
+    const std::string key = std::string("Software\\") + kCompany + "\\Wexly Library\\Folder";
+    HKEY h = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &h, NULL));
+    ::RegSetValueExA(h, "BaseFolder", 0, REG_SZ, (const BYTE*)legacy.c_str(), (DWORD)legacy.size() + 1);
+    ::RegCloseKey(h);
+    ASSERT_TRUE(m_db.OpenIndex(Str(m_newFolder)));
+    m_db.Close();
+    EXPECT_TRUE(m_boxes.empty());
+  }
+  EXPECT_TRUE(IsSamePath(Str(m_newFolder + "\\library.idx"), Str(Work() + "\\NEW\\.\\LIBRARY.IDX")));
+  EXPECT_FALSE(IsSamePath(Str(m_newFolder + "\\library.idx"), Str(m_oldFolder + "\\library.idx")));
+}
+
 TEST_F(OldIndexTest, NoAnswerNeverAsksAgain) {
   MakeOldIndex();
   m_nAnswer = IDNO;

@@ -33,8 +33,17 @@ TEST_F(Pd3FileTest, FinishesTheHeader) {
   const std::string pd3 = Work() + "\\out.pd3", src = Work() + "\\Address book 2006.paf";
   WriteFile(src, "x");
   WriteFile(pd3, Header() + std::string(300, '\xFF'));
+  // File times come from the file system's coarse clock, which may lag the
+  // precise system time read here by a clock tick or more on a loaded
+  // machine: the stored time may lie up to a second before it.
   FILETIME before;
   ::GetSystemTimeAsFileTime(&before);
+  ULARGE_INTEGER earliest;
+  earliest.LowPart = before.dwLowDateTime;
+  earliest.HighPart = before.dwHighDateTime;
+  earliest.QuadPart -= 10000000ull;
+  before.dwLowDateTime = earliest.LowPart;
+  before.dwHighDateTime = earliest.HighPart;
   {
     CPd3File file(pd3.c_str(), CFile::modeReadWrite);
     ASSERT_TRUE(file.FinishHeader(src.c_str()));

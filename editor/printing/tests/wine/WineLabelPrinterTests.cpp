@@ -25,30 +25,9 @@
 
 namespace {
 
-const char* const kLabelDrivers[] = {"Dorvane RK-220", "Dorvane WX-410"};
-const char* const kLabelPrinters[] = {"Wexly RK-220", "Wexly WX-410"};
+const char* const kLabelPrinters[] = {kLabelPrinterModels[0].pszPrinter, kLabelPrinterModels[1].pszPrinter};
 const char kPlainDriver[] = "Wexly Plain Paper Driver";
 const char kPlainPrinter[] = "Wexly Plain File";
-
-// Label papers named as the editor's media-name tables name them, 300 dpi.
-const char kLabelPpd[] =
-    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"WXLABEL.PPD\"\n*Manufacturer: \"Wexly Test\"\n"
-    "*Product: \"(Wexly Label)\"\n*ModelName: \"Wexly Label\"\n*ShortNickName: \"Wexly Label\"\n"
-    "*NickName: \"Wexly Label\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
-    "*DefaultColorSpace: Gray\n*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
-    "*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: L62x100\n"
-    "*PageSize L62x29/62mm x 29mm: \"<</PageSize[176 82]>>setpagedevice\"\n"
-    "*PageSize L62x100/62mm x 100mm: \"<</PageSize[176 283]>>setpagedevice\"\n"
-    "*PageSize R62/62mm: \"<</PageSize[176 425]>>setpagedevice\"\n"
-    "*PageSize R29/29mm: \"<</PageSize[82 425]>>setpagedevice\"\n"
-    "*CloseUI: *PageSize\n*DefaultImageableArea: L62x100\n"
-    "*ImageableArea L62x29/62mm x 29mm: \"4 4 172 78\"\n"
-    "*ImageableArea L62x100/62mm x 100mm: \"4 4 172 279\"\n"
-    "*ImageableArea R62/62mm: \"4 4 172 421\"\n*ImageableArea R29/29mm: \"4 4 78 421\"\n"
-    "*DefaultPaperDimension: L62x100\n*PaperDimension L62x29/62mm x 29mm: \"176 82\"\n"
-    "*PaperDimension L62x100/62mm x 100mm: \"176 283\"\n*PaperDimension R62/62mm: \"176 425\"\n"
-    "*PaperDimension R29/29mm: \"82 425\"\n";
 
 std::string ProgramFolder() {
   char sz[MAX_PATH];
@@ -58,32 +37,18 @@ std::string ProgramFolder() {
   return sz;
 }
 
-std::string DriverFolder() {
-  char sz[MAX_PATH] = "";
-  DWORD cb = 0;
-  ::GetPrinterDriverDirectoryA(NULL, NULL, 1, (LPBYTE)sz, sizeof(sz), &cb);
-  return sz;
-}
-
 }  // namespace
 
 // Set-up of the prefix (also run on its own before the other tests).
 TEST(WineLabelPrinterSetup, InstallsLabelPrintersOnThePostScriptDriver) {
-  std::string dir = DriverFolder();
+  std::string dir = PrinterDriverFolder();
   ASSERT_FALSE(dir.empty());
   std::string ppd = dir + "\\wxlabel.ppd";
-  ::CreateDirectoryA((dir + "\\3").c_str(), NULL);
-  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "DVWXMIF.dll").c_str(), (dir + "\\3\\DVWXMIF.dll").c_str(), FALSE))
-      << "DVWXMIF.dll must be built beside the tests";
-  for (int i = 0; i < 2; i++) {
-    std::string key = std::string("SOFTWARE\\Dorvane Industries, Ltd.\\Wexly\\Driver\\3.0\\") + kLabelDrivers[i];
-    HKEY h = NULL;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &h, NULL));
-    ::RegSetValueExA(h, "Info Dll", 0, REG_SZ, (const BYTE*)"DVWXMIF.dll", sizeof("DVWXMIF.dll"));
-    ::RegCloseKey(h);
-    EXPECT_EQ("", InstallPostScriptPrinter(kLabelPrinters[i], kLabelDrivers[i], ppd.c_str(), kLabelPpd));
-  }
-  EXPECT_EQ("", InstallPostScriptPrinter(kPlainPrinter, kPlainDriver, ppd.c_str(), kLabelPpd));
+  std::string dll = ProgramFolder() + "DVWXMIF.dll";
+  ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(dll.c_str())) << "DVWXMIF.dll must be built beside the tests";
+  for (const LABEL_PRINTER_MODEL& model : kLabelPrinterModels)
+    EXPECT_EQ("", InstallLabelPrinter(model, dll.c_str(), ppd.c_str()));
+  EXPECT_EQ("", InstallPostScriptPrinter(kPlainPrinter, kPlainDriver, ppd.c_str(), kLabelPrinterPpd));
 }
 
 TEST(WineLabelPrinter, EnumerationFindsTheLabelPrintersOnly) {

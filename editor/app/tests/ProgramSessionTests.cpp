@@ -1,0 +1,278 @@
+// The real program Wxedit42.exe in a user's session, driven through its
+// main window as a user's menu commands reach it: File > Close closes one
+// label and the program goes on; a start on ./run.sh's printers finds a
+// label printer (no message 1345), offers the barcode insert, and a print
+// lands in the prints folder (the suite RunPrintersChild runs in a prefix of
+// its own that tools/wine/run-printers.sh prepared, see
+// check_run_printers.sh).
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/app/tests/AppTestApplication.h"
+#include "editor/app/tests/ProgramRunner.h"
+#include "editor/document/WxDoc.h"
+#include "editor/ui/tests/EdProfileFixture.h"
+
+namespace {
+
+const UINT kFileNew = 0xE100, kFileClose = 0xE102, kInsertBarcode = 33102, kFilePrintDirect = 0xE108;
+
+std::string TempFolder(const char* pszName) {
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  std::string folder = std::string(szTemp) + pszName;
+  ::CreateDirectoryA(folder.c_str(), NULL);
+  return folder + "\\";
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::string text;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == NULL) return text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) text.append(buf, n);
+  fclose(f);
+  return text;
+}
+
+struct WindowSearch {
+  DWORD dwPid;
+  HWND hWnd;
+};
+
+BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam) {
+  WindowSearch* p = (WindowSearch*)lParam;
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  if (dwPid == p->dwPid && ::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {
+    p->hWnd = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam) {
+  char szClass[32] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  if (lstrcmpiA(szClass, "MDIClient") == 0) {
+    *(HWND*)lParam = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Visible top-level windows of the process other than hExcept.
+struct OtherWindows {
+  DWORD dwPid;
+  HWND hExcept;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOtherWindows(HWND hWnd, LPARAM lParam) {
+  OtherWindows* p = (OtherWindows*)lParam;
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  if (dwPid == p->dwPid && hWnd != p->hExcept && ::IsWindowVisible(hWnd)) p->found.push_back(hWnd);
+  return TRUE;
+}
+
+// One editor started by a test, its standard error in a file; ended by the
+// test when it is still running at the end.
+class RunningEditor {
+ public:
+  ~RunningEditor() {
+    if (m_pi.hProcess != NULL) {
+      if (::WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) ::TerminateProcess(m_pi.hProcess, 1);
+      ::WaitForSingleObject(m_pi.hProcess, 10000);
+      ::CloseHandle(m_pi.hProcess);
+    }
+    if (!m_log.empty()) ::DeleteFileA(m_log.c_str());
+  }
+
+  // Starts the editor with the arguments and waits for its visible main
+  // window with an active label window.
+  bool Start(const std::string& args) {
+    m_log = TempFolder("wx_app_session") + "editor_stderr.txt";
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
+    HANDLE hLog = ::CreateFileA(m_log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hLog == INVALID_HANDLE_VALUE) return false;
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = hLog;
+    si.hStdError = hLog;
+    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    std::string line = "\"" + ProgramFolder() + "Wxedit42.exe\" " + args;
+    std::vector<char> cmd(line.begin(), line.end());
+    cmd.push_back(0);
+    BOOL bOk = ::CreateProcessA(NULL, cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &m_pi);
+    ::CloseHandle(hLog);
+    if (!bOk) return false;
+    ::CloseHandle(m_pi.hThread);
+    for (int i = 0; i < 1200; i++) {
+      if (!IsRunning()) return false;
+      WindowSearch search = {m_pi.dwProcessId, NULL};
+      ::EnumWindows(FindMainWindow, (LPARAM)&search);
+      if (search.hWnd != NULL && m_hClient == NULL) ::EnumChildWindows(search.hWnd, FindMdiClient, (LPARAM)&m_hClient);
+      if (search.hWnd != NULL && m_hClient != NULL && LabelWindows() > 0) {
+        m_hMain = search.hWnd;
+        // The start-up action and the first paint run from the loop.
+        Settle();
+        return true;
+      }
+      ::Sleep(100);
+    }
+    return false;
+  }
+
+  bool IsRunning() const { return ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT; }
+  std::string Log() const { return ReadFileText(m_log); }
+  HWND Main() const { return m_hMain; }
+
+  int LabelWindows() const {
+    int n = 0;
+    for (HWND h = ::GetWindow(m_hClient, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (::IsWindowVisible(h)) n++;
+    return n;
+  }
+
+  std::string ActiveLabelTitle() const {
+    HWND hChild = (HWND)::SendMessageA(m_hClient, WM_MDIGETACTIVE, 0, 0);
+    char sz[512] = "";
+    if (hChild != NULL) ::GetWindowTextA(hChild, sz, sizeof(sz));
+    return sz;
+  }
+
+  // A menu command as the main window gets it from the menu; then the
+  // program's queue has run dry.
+  void Command(UINT nID) {
+    ::PostMessageA(m_hMain, WM_COMMAND, nID, 0);
+    Settle();
+  }
+
+  void Settle() {
+    DWORD_PTR dwResult = 0;
+    for (int i = 0; i < 3; i++) {
+      ::SendMessageTimeoutA(m_hMain, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &dwResult);
+      ::Sleep(300);
+    }
+  }
+
+  std::vector<HWND> OtherVisibleWindows() const {
+    OtherWindows other = {m_pi.dwProcessId, m_hMain, {}};
+    ::EnumWindows(CollectOtherWindows, (LPARAM)&other);
+    return other.found;
+  }
+
+  // Closes the main window as the user does; true when the program ended.
+  bool Close() {
+    ::PostMessageA(m_hMain, WM_CLOSE, 0, 0);
+    return ::WaitForSingleObject(m_pi.hProcess, 30000) == WAIT_OBJECT_0;
+  }
+
+ private:
+  PROCESS_INFORMATION m_pi = {};
+  std::string m_log;
+  HWND m_hMain = NULL;
+  HWND m_hClient = NULL;
+};
+
+class EditorSession : public EdProfileTest {
+ protected:
+  void SetUp() override {
+    EdProfileTest::SetUp();
+    ProgramResult r = RunProgram("\"" + ProgramFolder() + "wx_fileprinter_setup.exe\" --keep-default", 60000);
+    ASSERT_TRUE(r.bFinished) << r.output;
+    ASSERT_EQ(0u, r.dwExitCode) << r.output;
+  }
+};
+
+// A label opened from the command line (as File > Open opens it) and a new
+// one: File > Close closes the active label only, no new label takes its
+// place, and closing the last one leaves the program running with its main
+// window; the program ends when that window closes.
+TEST_F(EditorSession, FileCloseClosesOneLabelAndTheProgramGoesOn) {
+  std::string label = TempFolder("wx_app_session") + "closeme.lbl";
+  {
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    ASSERT_TRUE(pDoc->OnSaveDocument(label.c_str()));
+    delete pDoc;
+  }
+  RunningEditor editor;
+  ASSERT_TRUE(editor.Start("\"" + label + "\"")) << editor.Log();
+  EXPECT_EQ(1, editor.LabelWindows());
+  EXPECT_NE(std::string::npos, editor.ActiveLabelTitle().find("closeme")) << editor.ActiveLabelTitle();
+
+  editor.Command(kFileNew);
+  ASSERT_EQ(2, editor.LabelWindows()) << editor.Log();
+  editor.Command(kFileClose);
+  ASSERT_TRUE(editor.IsRunning()) << editor.Log();
+  EXPECT_EQ(1, editor.LabelWindows());
+  EXPECT_NE(std::string::npos, editor.ActiveLabelTitle().find("closeme")) << editor.ActiveLabelTitle();
+
+  editor.Command(kFileClose);
+  ::Sleep(2000);
+  ASSERT_TRUE(editor.IsRunning()) << "closing the last label ended the program: " << editor.Log();
+  EXPECT_EQ(0, editor.LabelWindows());
+  EXPECT_TRUE(::IsWindowVisible(editor.Main()));
+
+  EXPECT_TRUE(editor.Close()) << "the program did not end with its main window";
+  ::DeleteFileA(label.c_str());
+}
+
+// Registration has nobody to answer a message box: without the tests'
+// automatic answers, and on a prefix without a label printer (message 1345
+// at start-up), "/UnregServer" and "/RegServer" still end by themselves,
+// the message written to their standard error.
+TEST_F(EditorSession, RegistrationShowsNoMessageBox) {
+  char szAuto[32] = "";
+  const DWORD nAuto = ::GetEnvironmentVariableA("WX_MSGBOX_AUTO", szAuto, sizeof(szAuto));
+  ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", NULL);
+  for (const char* pszSwitch : {"/UnregServer", "/RegServer"}) {
+    ProgramResult r = RunProgram("\"" + ProgramFolder() + "Wxedit42.exe\" " + pszSwitch, 120000);
+    EXPECT_TRUE(r.bFinished) << pszSwitch << " waits on a message box: " << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("[message box 1345, unattended]")) << r.output;
+  }
+  if (nAuto > 0 && nAuto < sizeof(szAuto)) ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", szAuto);
+}
+
+// Run by check_run_printers.sh in a fresh prefix with ./run.sh's printers
+// only: the first start shows no message 1345, the new label's printer takes
+// barcodes (the insert command opens its dialog), and a print of the label
+// becomes a file of the prints folder (the script checks the folder).
+TEST(RunPrintersChild, FirstStartFindsALabelPrinterAndPrints) {
+  RunningEditor editor;
+  ASSERT_TRUE(editor.Start("")) << editor.Log();
+  EXPECT_EQ(std::string::npos, editor.Log().find("[message box")) << editor.Log();
+  // The first start's start-up dialog: cancelled, as a user may.
+  for (HWND h : editor.OtherVisibleWindows()) ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+  editor.Settle();
+
+  editor.Command(kInsertBarcode);
+  std::vector<HWND> dialogs;
+  for (int i = 0; i < 100 && dialogs.empty(); i++) {
+    dialogs = editor.OtherVisibleWindows();
+    if (dialogs.empty()) ::Sleep(100);
+  }
+  ASSERT_FALSE(dialogs.empty()) << "Insert > Barcode did nothing: " << editor.Log();
+  for (HWND h : dialogs) ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+  editor.Settle();
+  EXPECT_TRUE(editor.OtherVisibleWindows().empty());
+
+  // After the print the editor offers to register the label in the library
+  // (message 1317, answered for the test); it reports no failure.
+  editor.Command(kFilePrintDirect);
+  std::string log = editor.Log();
+  for (size_t at = log.find("[message box"); at != std::string::npos; at = log.find("[message box", at + 1))
+    EXPECT_EQ(0u, log.compare(at, 18, "[message box 1317]")) << log;
+  EXPECT_TRUE(editor.Close()) << editor.Log();
+}
+
+}  // namespace
