@@ -247,6 +247,7 @@ void CBcdDataEdit::FixSelection(UINT nKey) {
     else
       SetSel(e, s);  // caret at the start
   }
+  ShowCurrentChar(strText, std::max(s, e), starts);
   // The numbering check.
   CWnd* pCheck = m_pInput->GetDlgItem(IDC_BCD_IN_NUMBERING);
   if (pCheck != NULL) {
@@ -285,6 +286,47 @@ void CBcdDataEdit::FixSelection(UINT nKey) {
     pCheck->EnableWindow(bEnable);
   }
   if (m_pInput->m_pSheet != NULL) m_pInput->m_pSheet->UpdateOkButton(TRUE);
+}
+
+UINT CBcdDataEdit::CurrentCharButton(const CString& strText, int nCaret, const std::vector<bool>& starts) const {
+  const int nProtocol = m_pInput->GetProtocol();
+  const CBcdKeypadDlg& keypad = m_pInput->m_keypad;
+  if (!(nProtocol == 7 || nProtocol == 8 || IsBcd2DProtocol(nProtocol)) || nCaret <= 0 || nCaret > strText.GetLength())
+    return 0;
+  if (keypad.m_bEscape) {
+    // The escape ending at the caret: a backslash after an even number of
+    // backslashes, then one of the escape characters.
+    if (nCaret < 2 || strText[nCaret - 2] != '\\') return 0;
+    int nSlashes = 0;
+    for (int i = nCaret - 3; i >= 0 && strText[i] == '\\'; i--) nSlashes++;
+    if (nSlashes % 2 != 0) return 0;
+    const char c = strText[nCaret - 1];
+    int nCode = -1;
+    if (c == 'W')
+      nCode = 127;
+    else if (c >= '0' && c <= '9')
+      nCode = 176 + (c - '0');
+    else if (c >= 'A' && c <= 'V')
+      nCode = 176 + 10 + (c - 'A');
+    else if (c >= 'a' && c <= 'd')
+      nCode = 176 + 33 + (c - 'a');
+    for (UINT nID = IDC_BCD_KEY_FIRST; nCode >= 0 && nID <= IDC_BCD_KEY_FNC1 + 3; nID++)
+      if (CBcdKeypadDlg::ButtonCode(nID, 176) == nCode) return nID;
+    return 0;
+  }
+  if (keypad.m_nBase == 0 && nCaret >= 5 && strText.Mid(nCaret - 5, 5) == "[NUL]") return IDC_BCD_KEY_FIRST;
+  if (!starts[(size_t)(nCaret - 1)]) return 0;  // the second byte of a double-byte character
+  const int nCode = (BYTE)strText[nCaret - 1];
+  for (UINT nID = IDC_BCD_KEY_FIRST; nID <= IDC_BCD_KEY_FNC1 + 3; nID++)
+    if (CBcdKeypadDlg::ButtonCode(nID, keypad.m_nBase) == nCode && !(keypad.m_nBase == 0 && nCode == 0)) return nID;
+  return 0;
+}
+
+void CBcdDataEdit::ShowCurrentChar(const CString& strText, int nCaret, const std::vector<bool>& starts) {
+  const UINT nID = CurrentCharButton(strText, nCaret, starts);
+  CString s;
+  s.Format(IDS_BCD_CHAR_TEXT, nID != 0 ? (LPCTSTR)m_pInput->m_keypad.GetButtonCaption(nID) : "");
+  m_pInput->SetDlgItemText(IDC_BCD_IN_CHAR, s);
 }
 
 void CBcdDataEdit::OnUpdate() {
@@ -620,10 +662,25 @@ void CBcdInputDlg::PrepareForProtocol() {
     }
     m_edit.EnableWindow(!bBound);
     int nRanges = 0;
-    RepairMarkers(GetCurrentText(), &nRanges, 0, NULL);
-    m_nRanges = nRanges;
+    const CString strText = GetCurrentText();
+    RepairMarkers(strText, &nRanges, 0, NULL);
     int nLimit = GetMaxLength() + nRanges * m_markers.strOpen.GetLength() * 2;
     if (nProtocol == 6 && m_nStartStop >= 1 && m_nStartStop <= 4) nLimit -= 2;
+    if (nLimit >= 1 && strText.GetLength() > nLimit) {
+      // A text longer than the new protocol takes is cut, whole characters
+      // kept and markers left alone dropped.
+      int nCut = 0;
+      while (nCut < strText.GetLength()) {
+        const int n = InLead(strText, nCut) ? 2 : 1;
+        if (nCut + n > nLimit) break;
+        nCut += n;
+      }
+      const CString strCut = RepairMarkers(strText.Left(nCut), &nRanges, 0, NULL);
+      m_edit.m_bSettingText = TRUE;
+      m_edit.SetWindowText(strCut);
+      m_edit.m_bSettingText = FALSE;
+    }
+    m_nRanges = nRanges;
     m_edit.SetLimitText((UINT)std::max(1, nLimit));
   }
   if (bBound) {

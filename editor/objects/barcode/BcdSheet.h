@@ -200,6 +200,10 @@ class CBcdDataEdit : public CEdit {
   // The typing rule: data check, marker repair, caret.
   void OnUpdate();
   void ToggleNumbering(BOOL bOn);
+  // The keypad button of the special character before the caret (0 for
+  // none), and its caption shown as the current character.
+  UINT CurrentCharButton(const CString& strText, int nCaret, const std::vector<bool>& starts) const;
+  void ShowCurrentChar(const CString& strText, int nCaret, const std::vector<bool>& starts);
 
  protected:
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

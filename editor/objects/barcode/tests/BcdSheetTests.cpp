@@ -390,6 +390,42 @@ TEST_F(BcdSheetTest, MarkersRangesAndTheObjectsData) {
   EXPECT_EQ(1, back.m_nRanges);
 }
 
+TEST_F(BcdSheetTest, KeypadCodesAndTexts) {
+  // Base 0 (bracket protocols): "[NUL]" for code 0; base 176 with escapes.
+  EXPECT_STREQ("[NUL]", CBcdKeypadDlg::InsertionText(0, 0, FALSE));
+  EXPECT_STREQ("\x05", CBcdKeypadDlg::InsertionText(5, 0, FALSE));
+  EXPECT_STREQ("\xB0", CBcdKeypadDlg::InsertionText(176, 176, FALSE));
+  const struct {
+    int nCode;
+    const char* psz;
+  } escapes[] = {{176, "\\0"}, {185, "\\9"}, {186, "\\A"}, {207, "\\V"},
+                 {208, ""},    {209, "\\a"}, {212, "\\d"}, {127, "\\W"}};
+  for (const auto& e : escapes) EXPECT_STREQ(e.psz, CBcdKeypadDlg::InsertionText(e.nCode, 176, TRUE)) << e.nCode;
+  EXPECT_EQ(176 + 31, CBcdKeypadDlg::ButtonCode(IDC_BCD_KEY_FIRST + 31, 176));
+  EXPECT_EQ(127, CBcdKeypadDlg::ButtonCode(IDC_BCD_KEY_DEL, 0));
+  EXPECT_EQ(212, CBcdKeypadDlg::ButtonCode(IDC_BCD_KEY_FNC1 + 3, 176));
+  EXPECT_EQ(-1, CBcdKeypadDlg::ButtonCode(IDC_BCD_KEY_FNC1, 0));
+  // The keypad of a QR Code inserts "[NUL]" at the caret and names it.
+  RECT rc = {0, 0, 600, 600};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = BCD_PROTOCOL_QR;
+  obj.m_data = "AB";
+  Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(0);
+    CBcdInputDlg* pPage = pSheet->m_pInputPage;
+    ASSERT_NE(nullptr, pPage->m_keypad.m_hWnd);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pPage->m_keypad.m_hWnd, IDC_BCD_KEY_FNC1)));
+    pPage->m_edit.SetSel(1, 1);
+    pPage->m_keypad.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BCD_KEY_FIRST, BN_CLICKED), 0);
+    CString s;
+    pPage->m_edit.GetWindowText(s);
+    EXPECT_STREQ("A[NUL]B", s);
+    pPage->GetDlgItemText(IDC_BCD_IN_CHAR, s);
+    EXPECT_STREQ("Character: NUL", s);
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
+}
+
 TEST_F(BcdSheetTest, CodabarStartStopCheck) {
   const struct {
     const char* psz;
