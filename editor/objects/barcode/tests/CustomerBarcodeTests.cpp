@@ -10,12 +10,15 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/objects/barcode/AddressDlg.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
+#include "editor/objects/barcode/BcdSheet.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/framework/include/framework.h"
 
@@ -184,6 +187,8 @@ class CustomerData : public EdProfileTest {
       EXPECT_EQ(std::string(c.pszOut), (LPCSTR)CBcdAddressDlg::NormalizeAddressNumber(c.pszIn)) << c.pszIn;
   }
 
+  void EditAddressThroughTheSheet();
+
   void AddressesThroughTheDatabase() {
     CBcdAddressDlg dlg;
     dlg.Attach(m_hLib);
@@ -277,16 +282,82 @@ TEST_F(CustomerData, NoteMatchingAndRanges) {
   EXPECT_EQ(9525, dlg.ConvertAddress(strAddress, strPostcode));
 }
 
+namespace {
+
+// A barcode panel of its own with the postcode library, the test's panels
+// put aside meanwhile.
+class PostalPanelScope {
+ public:
+  PostalPanelScope() {
+    while (!GetPanelList().IsEmpty()) m_saved.AddTail(GetPanelList().RemoveHead());
+    CBcdPanel* pPanel = new CBcdPanel;
+    if (pPanel->m_postcodeModule == NULL)
+      pPanel->m_postcodeModule = ::LoadLibraryA((ProgramFolder() + "WxZipSearch.dll").c_str());
+    pPanel->m_postcodeAvailable = 1;
+    pPanel->m_settings.m_nProtocol = BCD_PROTOCOL_CUSTOMER;
+    AddToPanelList(pPanel);
+  }
+  ~PostalPanelScope() {
+    DeleteAllPanels();
+    while (!m_saved.IsEmpty()) GetPanelList().AddTail(m_saved.RemoveHead());
+  }
+
+ private:
+  CObList m_saved;
+};
+
+std::vector<UINT> g_messages;
+int RecordMessage(LPCTSTR, UINT, UINT nID, void*) {
+  g_messages.push_back(nID);
+  return IDOK;
+}
+void RunSheetScript(CWnd* pWnd, void* pCtx) { (*(std::function<void(CBcdSheet*)>*)pCtx)((CBcdSheet*)pWnd); }
+
+}  // namespace
+
+// The data page of a customer barcode converts the typed address at OK and
+// hands the postcode and the place's length to the object.
+void CustomerData::EditAddressThroughTheSheet() {
+  PostalPanelScope panel;
+  g_messages.clear();
+  void* pOldCtx = NULL;
+  AFX_MSGBOX_HOOK pOldHook = AfxSetMessageBoxHook(RecordMessage, NULL, &pOldCtx);
+  RECT rc = {100, 100, 600, 400};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = BCD_PROTOCOL_CUSTOMER;
+  obj.m_data = "1000001";
+  bool bRan = false;
+  std::function<void(CBcdSheet*)> script = [&](CBcdSheet* pSheet) {
+    bRan = true;
+    EXPECT_EQ(2, pSheet->GetPageCount());  // no settings page
+    pSheet->SetActivePage(0);
+    CBcdInputDlg* pPage = pSheet->m_pInputPage;
+    // An address nothing names: 9525 and the sheet stays.
+    pPage->m_edit.SetWindowText(OKINAWA_NAHA FW_1);
+    pSheet->PressButton(PSBTN_OK);
+    EXPECT_EQ(std::vector<UINT>{9525}, g_messages);
+    ASSERT_NE(0, pSheet->SendMessage(PSM_GETCURRENTPAGEHWND));
+    pPage->m_edit.SetWindowText(TOKYO CHIYODA_KU CHIYODA FW_3_2_1);
+    pSheet->PressButton(PSBTN_OK);
+  };
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunSheetScript, &script);
+  EXPECT_TRUE(obj.EditProperties());
+  AfxSetModalDialogHook(pPrev, NULL);
+  AfxSetMessageBoxHook(pOldHook, pOldCtx);
+  EXPECT_TRUE(bRan);
+  EXPECT_STREQ(TOKYO CHIYODA_KU CHIYODA FW_3_2_1, obj.m_data);
+  EXPECT_STREQ("100-0001", obj.m_postcode);
+  EXPECT_EQ((int)strlen(TOKYO CHIYODA_KU CHIYODA), obj.m_placeLength);
+  EXPECT_EQ(BCD_PROTOCOL_CUSTOMER, obj.GetStatus());
+  EXPECT_EQ(67, obj.m_postalBarCount);
+}
+
+TEST_F(CustomerData, ObjectEditsItsAddressThroughTheSheet) { EditAddressThroughTheSheet(); }
+TEST_F(Cp932CustomerData, ObjectEditsItsAddressThroughTheSheet) { EditAddressThroughTheSheet(); }
+
 // The object builds its bars from an address or from data.
 TEST_F(CustomerData, ObjectBuildsPostalBars) {
-  CObList saved;
-  while (!GetPanelList().IsEmpty()) saved.AddTail(GetPanelList().RemoveHead());
-  CBcdPanel* pPanel = new CBcdPanel;
-  if (pPanel->m_postcodeModule == NULL)
-    pPanel->m_postcodeModule = ::LoadLibraryA((ProgramFolder() + "WxZipSearch.dll").c_str());
-  pPanel->m_postcodeAvailable = 1;
-  pPanel->m_settings.m_nProtocol = BCD_PROTOCOL_CUSTOMER;
-  AddToPanelList(pPanel);
+  PostalPanelScope panel;
   {
     RECT rc = {100, 100, 600, 400};
     CBcdObj obj(rc);
@@ -342,6 +413,4 @@ TEST_F(CustomerData, ObjectBuildsPostalBars) {
     obj.RebuildSymbol();
     EXPECT_EQ(BCD_STATUS_INVALID, obj.GetStatus());
   }
-  DeleteAllPanels();
-  while (!saved.IsEmpty()) GetPanelList().AddTail(saved.RemoveHead());
 }
