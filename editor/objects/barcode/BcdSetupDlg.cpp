@@ -229,7 +229,7 @@ void CBcdSetupDlg::ApplyControlParams() {
   GetControlParams(s);
   const auto show = [this](UINT nID, int nState, BOOL bEnable) {
     if (CWnd* p = GetDlgItem(nID)) {
-      p->ShowWindow(nState == BCD_SHOW || bEnable ? SW_SHOW : SW_HIDE);
+      p->ShowWindow(nState == BCD_SHOW ? SW_SHOW : SW_HIDE);
       p->EnableWindow(nState == BCD_SHOW && bEnable);
     }
   };

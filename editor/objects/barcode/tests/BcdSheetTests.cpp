@@ -329,6 +329,11 @@ TEST_F(BcdSheetTest, SetupPageSpinsAndRefusesABadLength) {
       pPage->SendMessage(WM_NOTIFY, IDC_BCD_SU_LENGTH_SPIN, (LPARAM)&nm);
       return (int)pPage->GetDlgItemInt(IDC_BCD_SU_LENGTH, NULL, FALSE);
     };
+    // Show states: parenthesis removal hidden by the engine, the length
+    // edit enabled while the length is not automatic.
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, IDC_BCD_SU_REMOVE_PAREN)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, IDC_BCD_SU_LENGTH_AUTO)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_BCD_SU_LENGTH)));
     EXPECT_EQ(11, spin(1));
     EXPECT_EQ(11, spin(1));
     EXPECT_EQ(9, spin(-1));
@@ -339,6 +344,9 @@ TEST_F(BcdSheetTest, SetupPageSpinsAndRefusesABadLength) {
     EXPECT_EQ(std::vector<UINT>{IDS_BCD_LENGTH_INVALID}, g_messages);
     EXPECT_EQ(2, pSheet->GetActiveIndex());
     EXPECT_EQ(11u, pPage->GetDlgItemInt(IDC_BCD_SU_LENGTH, NULL, FALSE));
+    pPage->CheckDlgButton(IDC_BCD_SU_LENGTH_AUTO, BST_CHECKED);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BCD_SU_LENGTH_AUTO, BN_CLICKED), 0);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_BCD_SU_LENGTH)));
     pSheet->PressButton(PSBTN_CANCEL);
   });
 }
@@ -471,6 +479,15 @@ TEST_F(BcdSheetTest, DataPageValidation) {
     input.m_strData = c.psz;
     EXPECT_EQ(c.nResult, input.Validate()) << c.nStartStop << " " << c.psz;
   }
+  // Three characters with a start/stop character need a fixed length of 5.
+  input.m_nStartStop = 2;
+  input.m_strData = "123";
+  setup.m_bLengthAuto = FALSE;
+  setup.m_nLength = 3;
+  EXPECT_EQ((UINT)IDS_BCD_DATA_MISFIT, input.Validate());
+  setup.m_nLength = 5;
+  EXPECT_EQ(0u, input.Validate());
+  EXPECT_STREQ("B123B", input.m_strData);  // what the object takes over
   // The fixed length must match.
   input.m_nProtocol = setup.m_nProtocol = 4;
   input.SetMarkers(4);
