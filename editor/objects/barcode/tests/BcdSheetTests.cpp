@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/WxDoc.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
 #include "editor/objects/barcode/BcdSheet.h"
@@ -621,4 +622,44 @@ TEST_F(BcdSheetTest, Pdf417ObjectChangedToEan8KeepsItsPdf417Block) {
   EXPECT_STREQ("1234567", obj.m_data);
   EXPECT_EQ(4, obj.m_pdf417.m_nEccl);
   EXPECT_EQ(7, obj.m_pdf417.m_nCol);
+}
+
+TEST_F(BcdSheetTest, ResizedObjectGivesItsHeightToLaterBarcodes) {
+  CWxDoc* pDoc = new CWxDoc;
+  RECT rc = {100, 200, 1100, 500};
+  CBcdObj obj(rc);
+  obj.m_pDocument = pDoc;
+  obj.m_settings.m_nProtocol = 0;
+  obj.m_settings.m_nLengthAuto = 1;
+  obj.m_data = "AB12";
+  EXPECT_TRUE(Edit(obj, [&](CBcdSheet* pSheet) {
+    ASSERT_EQ(4, pSheet->GetPageCount());  // with the position page
+    const RECT rcNew = {100, 200, 1100, 640};
+    pSheet->m_posPage.m_rect = rcNew;
+    pSheet->m_posPage.m_dwChanged = 1;
+    pSheet->PressButton(PSBTN_OK);
+  }));
+  EXPECT_EQ(440, obj.m_settings.m_nHeight);
+  EXPECT_EQ(440, m_pPanel->m_settings.m_nHeight);
+  EXPECT_EQ(100, obj.m_rect.left);
+  EXPECT_EQ(200, obj.m_rect.top);
+  obj.m_pDocument = NULL;
+  delete pDoc;
+}
+
+TEST_F(BcdSheetTest, PanelSampleStoresItsSettingsAsDefaults) {
+  RECT rc = {0, 0, 1000, 300};
+  CBcdObj sample(rc);
+  sample.m_settings.m_nProtocol = 0;
+  sample.m_settings.m_nCheckDigit = 0;
+  sample.m_settings.m_nLengthAuto = 1;
+  m_pPanel->m_settings.m_nCheckDigit = 0;
+  sample.m_data = "AB12";
+  EXPECT_TRUE(Edit(sample, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(2);
+    pSheet->m_pSetupPage->CheckDlgButton(IDC_BCD_SU_CHECK_DIGIT, BST_CHECKED);
+    pSheet->PressButton(PSBTN_OK);
+  }));
+  EXPECT_EQ(1, sample.m_settings.m_nCheckDigit);
+  EXPECT_EQ(1, m_pPanel->m_settings.m_nCheckDigit);
 }
