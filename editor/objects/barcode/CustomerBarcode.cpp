@@ -466,8 +466,9 @@ int CBcdAddressDlg::ConvertAddress(CString& strAddress, CString& strPostcode) {
   BOOL bAreaMatched = FALSE;
   CString strLeft = strWork;
   for (int k = 0; k <= N; k++) {
+    // A place without a usable name (kind 1) names nothing in the address.
     const CString strName = CbRecordName(GetLevelRecord(k, sel[k]));
-    if (CbStartsWith(strLeft, strName)) {
+    if (!strName.IsEmpty() && CbStartsWith(strLeft, strName)) {
       strLeft = strLeft.Mid(strName.GetLength());
       continue;
     }

@@ -30,6 +30,12 @@ namespace {
 #define CHIYODA "\x90\xE7\x91\xE3\x93\x63"
 #define KASUMIGASEKI "\x89\xE0\x82\xAA\x8A\xD6"
 #define SOTOKANDA "\x8A\x4F\x90\x5F\x93\x63"
+#define MARUNOUCHI "\x8A\xDB\x82\xCC\x93\xE0"
+#define JP_TOWER "\x82\x69\x82\x6F\x83\x5E\x83\x8F\x81\x5B"  // full-width "JP", "tower"
+#define NARAHA "\x91\x6F\x97\x74\x8C\x53\x93\xE8\x97\x74\x92\xAC"
+#define POWER_STATION \
+  "\x93\x8C\x8B\x9E\x93\x64\x97\xCD\x95\x9F\x93\x87\x91\xE6\x93\xF1\x8C\xB4\x8E\x71\x97\xCD\x94\xAD\x93\x64\x8F\x8A"
+#define OYA "\x91\xE5\x92\x4A"
 #define OKINAWA_NAHA "\x89\xAB\x93\xEA\x8C\xA7\x93\xDF\x94\x65\x8E\x73\x90\xF2\x8D\xE8"
 #define FW_3_2_1 "\x82\x52\x81\x7C\x82\x51\x81\x7C\x82\x50"  // full-width 3-2-1
 #define FW_1 "\x82\x50"
@@ -206,6 +212,15 @@ class CustomerData : public EdProfileTest {
         // A town whose areas are plain names: the area's numeral is cut off
         // the place and carried as a number.
         {TOKYO CHIYODA_KU SOTOKANDA K_1 CHOME "2-3", "101-0021", TOKYO CHIYODA_KU, "10100211-2-3"},
+        // "(except the following buildings)": a building named in the address
+        // has a postcode of its own.
+        {TOKYO CHIYODA_KU MARUNOUCHI "2-7-2" MARUNOUCHI JP_TOWER, "100-6390", TOKYO CHIYODA_KU MARUNOUCHI,
+         "10063902-7-2"},
+        {TOKYO CHIYODA_KU MARUNOUCHI "1-1", "100-0005", TOKYO CHIYODA_KU MARUNOUCHI, "10000051-1"},
+        // A town without a usable name: the premises of the power station
+        // are told by their words in the address.
+        {TOKYO NARAHA POWER_STATION, "979-0513", TOKYO NARAHA, "9790513"},
+        {TOKYO NARAHA OYA "12", "979-0500", TOKYO NARAHA, "979050012"},
     };
     for (const auto& c : cases) {
       CString strAddress = c.pszAddress, strPostcode;
