@@ -338,19 +338,19 @@ void CBcdDataEdit::OnUpdate() {
   const int nCheckProtocol = nProtocol == BCD_PROTOCOL_MICROQR ? BCD_PROTOCOL_QR : nProtocol;
   CString strChecked = strText;
   CBcdObj* pObj = m_pInput->m_pSheet != NULL ? m_pInput->m_pSheet->m_pObj : NULL;
-  if (pObj != NULL && !IsBcd2DProtocol(nCheckProtocol) && nCheckProtocol != BCD_PROTOCOL_CUSTOMER) {
+  CBcdPanel* pPanel = GetBcdPanel();
+  if (pObj != NULL && pPanel != NULL && pPanel->m_engineLoaded && !IsBcd2DProtocol(nCheckProtocol) &&
+      nCheckProtocol != BCD_PROTOCOL_CUSTOMER) {
     const BOOL bDisplay = (nProtocol == 7 || nProtocol == 8) && m_pInput->m_bDbcsOther;
     CString strIn = strText, strOut;
     if (bDisplay) FromDisplayForm(strText, strIn);
-    // The engine checks the characters; the markers go through unchanged.
-    if (pObj->CheckData(nCheckProtocol, strIn, strOut, FALSE, m_pInput->m_nStartStop) && !strIn.IsEmpty()) {
-      if (nProtocol == 6 && m_pInput->m_nStartStop >= 1 && m_pInput->m_nStartStop <= 4 && strOut.GetLength() >= 2)
-        strOut = strOut.Mid(1, strOut.GetLength() - 2);
-      if (bDisplay)
-        ToDisplayForm(strOut, strChecked);
-      else if (strOut.GetLength() == strIn.GetLength())
-        strChecked = strOut;
-    }
+    // The engine writes back what it takes of the text, markers included,
+    // whether or not the data is complete yet.
+    pObj->CheckData(nCheckProtocol, strIn, strOut, TRUE, m_pInput->m_nStartStop);
+    if (bDisplay)
+      ToDisplayForm(strOut, strChecked);
+    else
+      strChecked = strOut;
   }
   int s = 0, e = 0;
   GetSel(s, e);

@@ -53,9 +53,17 @@ int WINAPI EngLength(int p, int n) {
   EngLimits(p, &nMin, &nMax);
   return n >= nMin && n <= nMax;
 }
-int WINAPI EngData(int, const char* pszIn, char* pszOut, int, int) {
-  strcpy(pszOut, pszIn);
-  return 1;
+// Protocol 1 takes digits only; the markers pass.
+int WINAPI EngData(int p, const char* pszIn, char* pszOut, int, int) {
+  int n = 0, nRefused = 0;
+  for (const char* s = pszIn; *s != 0; s++) {
+    if (p == 1 && !(*s >= '0' && *s <= '9') && *s != '\xD5' && *s != '\xD6')
+      nRefused++;
+    else
+      pszOut[n++] = *s;
+  }
+  pszOut[n] = 0;
+  return nRefused == 0;
 }
 int WINAPI EngParam(int p, int* pStates) {
   for (int i = 0; i < 11; i++) pStates[i] = BCD_SHOW;
@@ -397,6 +405,30 @@ TEST_F(BcdSheetTest, MarkersRangesAndTheObjectsData) {
       "C",
       back.m_strData);
   EXPECT_EQ(1, back.m_nRanges);
+}
+
+TEST_F(BcdSheetTest, TypingKeepsWhatTheProtocolTakes) {
+  RECT rc = {0, 0, 1000, 300};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = 1;
+  obj.m_data = "12";
+  Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(0);
+    CBcdDataEdit& edit = pSheet->m_pInputPage->m_edit;
+    CString s;
+    edit.SetWindowText(
+        "1\xD5"
+        "2x\xD6"
+        "a3");
+    edit.GetWindowText(s);
+    EXPECT_STREQ(
+        "1\xD5"
+        "2\xD6"
+        "3",
+        s);
+    EXPECT_EQ(1, pSheet->m_pInputPage->m_nRanges);
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
 }
 
 TEST_F(BcdSheetTest, KeypadCodesAndTexts) {
