@@ -18,7 +18,7 @@
 #include "editor/objects/barcode/BcdSheet.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
-#include "platform/common/ProcAddress.h"
+#include "editor/objects/barcode/tests/BcdTestSupport.h"
 #include "platform/framework/include/framework.h"
 
 namespace {
@@ -108,19 +108,6 @@ int RecordMessage(LPCTSTR, UINT, UINT nID, void*) {
 }
 
 void RunScript(CWnd* pWnd, void* pCtx) { (*(std::function<void(CBcdSheet*)>*)pCtx)((CBcdSheet*)pWnd); }
-
-// The encoder control, registered in the prefix for the test encodings.
-void RegisterEncoderControl() {
-  static bool s_bDone = false;
-  if (s_bDone) return;
-  HMODULE hDll = LoadLibraryA("qrmaker.dll");
-  ASSERT_NE(nullptr, hDll) << "qrmaker.dll must lie beside the tests";
-  using Entry = HRESULT(STDAPICALLTYPE*)();
-  auto reg = GetProcAs<Entry>(hDll, "DllRegisterServer");
-  ASSERT_NE(nullptr, reg);
-  ASSERT_EQ(S_OK, reg());
-  s_bDone = true;
-}
 
 int ListItemOf(CWnd* pPage, int nData) {
   HWND hList = ::GetDlgItem(pPage->m_hWnd, IDC_BCD_PROTOCOL_LIST);
@@ -484,7 +471,7 @@ TEST_F(BcdSheetTest, CodabarStartStopCheck) {
 }
 
 TEST_F(BcdSheetTest, DataPageValidation) {
-  RegisterEncoderControl();
+  RegisterBcdEncoderControl();
   RECT rc = {0, 0, 1000, 300};
   CBcdObj obj(rc);
   CBcdSheet sheet("Barcode");
