@@ -109,3 +109,58 @@
 #define IDS_ADDR_NOT_FOUND 9528
 #define IDS_ADDR_BAD_KEY 9529
 #define IDS_ADDR_SEARCH_FAILED 9530
+
+// The barcode property sheet: data page 9001, protocol page 9002, setup page
+// 9003, keypad 9006 and the readability note 9541.
+#define IDD_BCD_INPUT_PAGE 9001
+#define IDD_BCD_PROTOCOL_PAGE 9002
+#define IDD_BCD_SETUP_PAGE 9003
+#define IDD_BCD_KEYPAD 9006
+#define IDD_BCD_READABILITY_NOTE 9541
+// Controls of the data page.
+#define IDC_BCD_IN_TITLE 9101
+#define IDC_BCD_IN_LENGTH 9102
+#define IDC_BCD_IN_DATA 9103
+#define IDC_BCD_IN_CHAR 9104
+#define IDC_BCD_IN_NUMBERING 9105
+#define IDC_BCD_IN_KEYPAD 9106
+#define IDC_BCD_IN_ADDRESS 9212
+#define IDC_BCD_IN_DATA_LABEL 9215
+#define IDC_BCD_IN_STARTSTOP 9532
+#define IDC_BCD_IN_STARTSTOP_LABEL 9533
+// Controls of the protocol page.
+#define IDC_BCD_PROTOCOL_LIST 9124
+#define IDC_BCD_PROTOCOL_TEXT 9125
+// Controls of the setup page.
+#define IDC_BCD_SU_LENGTH 9107
+#define IDC_BCD_SU_LENGTH_SPIN 9108
+#define IDC_BCD_SU_LENGTH_AUTO 9109
+#define IDC_BCD_SU_WIDTH_2 9110  // options 9112, 9111, 9110, 9220: width index 0..3
+#define IDC_BCD_SU_WIDTH_1 9111
+#define IDC_BCD_SU_WIDTH_0 9112
+#define IDC_BCD_SU_RATIO_LABEL 9113
+#define IDC_BCD_SU_RATIO_0 9114  // 9114..9116
+#define IDC_BCD_SU_ALIGN_LABEL 9117
+#define IDC_BCD_SU_ALIGN_0 9118  // 9118..9121
+#define IDC_BCD_SU_CHAR 9122
+#define IDC_BCD_SU_CHECK_DIGIT 9123
+#define IDC_BCD_SU_TITLE 9164
+#define IDC_BCD_SU_WIDTH_LABEL 9166
+#define IDC_BCD_SU_MARGIN 9217
+#define IDC_BCD_SU_WIDTH_3 9220
+#define IDC_BCD_SU_REMOVE_PAREN 9239
+// Keypad buttons: 9127..9158 codes base + 0..31, 9159 DEL, 9160..9163 base + 33..36.
+#define IDC_BCD_KEY_FIRST 9127
+#define IDC_BCD_KEY_DEL 9159
+#define IDC_BCD_KEY_FNC1 9160
+// Texts of the sheet.
+#define IDS_BCD_STARTSTOP_LIST 9300  // '|'-separated: none, A..D
+#define IDS_BCD_DESCRIPTION 9350     // name, type, characters, length
+#define IDS_BCD_FREE_LENGTH 9503
+#define IDS_BCD_LENGTH_TEXT 9505
+#define IDS_BCD_CHAR_TEXT 9506
+#define IDS_BCD_ASK_PROTOCOL_CHANGE 9520
+#define IDS_BCD_DATA_MISFIT 9521
+#define IDS_BCD_LENGTH_INVALID 9522
+#define IDS_BCD_STARTSTOP_MISSING 9523
+#define IDS_BCD_STARTSTOP_INSIDE 9524

@@ -15,6 +15,24 @@ int GetPostcodeKind(LPCSTR pszText);
 // The program's own path with its file name replaced by pszName.
 CString GetModuleFolderFile(LPCSTR pszName);
 
+// The data record of the customer barcode: the data text in, the bars out
+// (kinds 1 long, 2 upper half, 3 lower half, 4 short; two bars a byte, the
+// first in the high half).
+enum { BCD_CUSTOMER_BAR_BYTES = 100, BCD_CUSTOMER_BAR_COUNT = 67 };
+struct BCD_CUSTOMER_DATA {
+  CString strText;
+  int nLength = 0;
+  BYTE bars[BCD_CUSTOMER_BAR_BYTES] = {};
+  int nBarCount = 0;
+};
+
+// Turns the data (digits, "-" and letters) into the 67 bars: start, 20
+// symbols, the check symbol and stop.
+void EncodeCustomerBarcode(BCD_CUSTOMER_DATA& data);
+// Replaces every run of kanji numerals directly followed by a number word
+// (chome, ban, go, sen, no, chiwari) by its decimal value. Code page 932.
+CString ReplaceKanjiNumerals(const CString& strText);
+
 class CBcdAddressDlg : public CDialogHelp {
  public:
   enum { IDD = 9007 };
@@ -56,6 +74,29 @@ class CBcdAddressDlg : public CDialogHelp {
   // The same, but the text always becomes the found address.
   BOOL SearchAddress(CString& strText);
 
+  // ---- Customer barcode data (code page 932 texts) ----
+  // A 7-digit postcode (with or without its hyphen) followed only by letters,
+  // digits and hyphens.
+  static BOOL IsCustomerBarcodeData(LPCSTR pszText);
+  // Finds the postcode of an address and shortens the address to the part
+  // that names the place: 0, or 9525 when nothing was found.
+  int ConvertAddress(CString& strAddress, CString& strPostcode);
+  // The note of a database record accepts the address.
+  static BOOL MatchNote(const CString& strAddress, const CString& strNote);
+  // The address number before pszWord (at the end for an empty word) lies in
+  // the range the note's first two numbers give.
+  static BOOL MatchNumberRange(const CString& strAddress, LPCSTR pszWord, const CString& strNote);
+  // "12", "12-3", full-width digits and hyphen alike, as (major, minor).
+  static void ParseNumberPair(const CString& strNumber, int& nMajor, int& nMinor);
+  // Cuts the text at the start of the run of numerals that ends at nPos.
+  static void CutBeforeNumber(CString& strText, int nPos);
+  // The number part of an address as the customer barcode carries it.
+  static CString NormalizeAddressNumber(const CString& strText);
+  // Turns the address in data.strText into customer barcode data; with an
+  // empty postcode the address is converted first, filling the postcode and
+  // the length of the place part. FALSE when it cannot be converted.
+  BOOL ComposeCustomerData(BCD_CUSTOMER_DATA& data, CString& strPostcode, int& nPlaceLength);
+
   // The connection's search block (ZIPDB_BLOCK_SIZE bytes) or NULL.
   const BYTE* GetSearchBlock() const { return m_pBlock; }
   int GetLevelCount(int nLevel) const;
@@ -80,6 +121,11 @@ class CBcdAddressDlg : public CDialogHelp {
   // searches again when it changed, fills the next list; then composes.
   void RunLevelRule(int nLevel);
   int GetLevelSelection(int nLevel) const;
+  // Selects record nIndex of a level and refines the search.
+  void SelectLevelRecord(int nLevel, int nIndex);
+  // Step 1 of the address conversion; answers N, or -1 when the working
+  // text ran empty.
+  int FindPlaceLevels(const CString& strAddress, CString& strWork);
   BOOL Convert(CString& strText, BOOL bAlwaysAddress);
 
   HMODULE m_hModule;

@@ -11,6 +11,7 @@
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/barcode/AddressDlg.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPages.h"
 #include "editor/objects/barcode/BcdPanel.h"
@@ -347,10 +348,45 @@ int CBcdObj::BuildLinear(const CString& strIn) {
   return 1;
 }
 
-int CBcdObj::BuildPostal(const CString&) {
-  // The customer barcode needs the postcode search and its bar tables,
-  // which the postal editing brings; until then it cannot be built.
-  return 0;
+int CBcdObj::BuildPostal(const CString& strTextIn) {
+  CBcdAddressDlg dlg;
+  dlg.Attach(GetBcdPanel()->m_postcodeModule);
+  if (!m_postalBars) m_postalBars = new BYTE[BCD_POSTAL_BAR_BYTES];
+  memset(m_postalBars, 0, BCD_POSTAL_BAR_BYTES);
+  m_postalBarCount = 0;
+  CString strText = strTextIn;
+  if (IsBound()) {
+    BcdCutBoundText(strText, 99);
+    m_postcode.Empty();
+    m_placeLength = 0;
+  }
+  BCD_CUSTOMER_DATA data;
+  data.strText = strText;
+  data.nLength = strText.GetLength();
+  BOOL bData = FALSE;
+  if (CBcdAddressDlg::IsCustomerBarcodeData(strText)) {
+    if (strText.GetLength() > 3 && strText[3] == '-') strText.Delete(3);
+    data.strText = strText;
+    data.nLength = strText.GetLength();
+    bData = dlg.Search(strText.Left(7), FALSE);
+  } else {
+    bData = dlg.ComposeCustomerData(data, m_postcode, m_placeLength);
+  }
+  if (!bData) return 0;
+  EncodeCustomerBarcode(data);
+  memcpy(m_postalBars, data.bars, std::min((int)BCD_POSTAL_BAR_BYTES, (int)BCD_CUSTOMER_BAR_BYTES));
+  m_postalBarCount = data.nBarCount;
+
+  const bool bTurned = m_nAngle == 90 || m_nAngle == 270;
+  RECT rc = GetNormalizedRect();
+  LONG& nAlongStart = bTurned ? rc.top : rc.left;
+  LONG& nAlongEnd = bTurned ? rc.bottom : rc.right;
+  LONG& nAcrossStart = bTurned ? rc.left : rc.top;
+  LONG& nAcrossEnd = bTurned ? rc.right : rc.bottom;
+  nAlongEnd = nAlongStart + 32 * m_postalBarCount + 112;
+  nAcrossEnd = nAcrossStart + 228;
+  m_rect = rc;
+  return 1;
 }
 
 // ---- Two-dimensional symbols ----

@@ -12,6 +12,12 @@
 #include <vector>
 
 class CBcdPanel;
+class CBcdInputDlg;
+class CBcdProtocolDlg;
+class CBcdSetupDlg;
+class CBcdPdf417Dlg;
+class CBcdQrcodeDlg;
+class CBcdDataMatrixDlg;
 
 // Symbol status in the request's first word after a build (a built symbol
 // leaves its protocol there).
@@ -122,6 +128,17 @@ class CBcdObj : public CWxObj {
   // width at width index nIndex.
   int GetLinearMargin() const;
   int GetLinearLength(int nEngineWidth, int nIndex) const;
+
+  // ---- Property editing ----
+  // Runs the barcode property sheet; 0 when the protocol cannot be built.
+  virtual BOOL EditProperties();
+  // Object to page (nDirection 0) and back (1).
+  void ExchangeInputPage(CBcdInputDlg* pPage, int nDirection);
+  void ExchangeProtocolPage(CBcdProtocolDlg* pPage, int nDirection);
+  void ExchangeSetupPage(CBcdSetupDlg* pPage, int nDirection);
+  void ExchangePdf417Page(CBcdPdf417Dlg* pPage, int nDirection);
+  void ExchangeQrPage(CBcdQrcodeDlg* pPage, int nDirection);
+  void ExchangeDataMatrixPage(CBcdDataMatrixDlg* pPage, int nDirection);
 
   // ---- Text exchange ----
   // The profile's "Data" value: the data with its numbering ranges as

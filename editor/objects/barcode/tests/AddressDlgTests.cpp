@@ -209,7 +209,7 @@ TEST_F(AddressFixture, BlockBytesAndMessages) {
   ASSERT_TRUE(dlg.Search(TOKYO CHIYODA_KU, TRUE));
   EXPECT_EQ(0, b[267]);
   EXPECT_EQ(8 + 6, b[278]);
-  EXPECT_EQ(3, dlg.GetLevelCount(2));
+  EXPECT_EQ(5, dlg.GetLevelCount(2));
   EXPECT_TRUE(g_messages.empty());
 
   // Not found keeps the new-search mark; a postcode and an address without

@@ -13,7 +13,7 @@
 
 #include "editor/objects/barcode/BcdPanel.h"
 #include "editor/objects/barcode/BcdQrMakerDlg.h"
-#include "platform/common/ProcAddress.h"
+#include "editor/objects/barcode/tests/BcdTestSupport.h"
 #include "platform/qrmaker/core/Encoder.h"
 
 namespace {
@@ -54,18 +54,6 @@ class CReadableHost : public CBcdQrMakerDlg {
     return hi - lo + 1;
   }
 };
-
-void RegisterControl() {
-  static bool s_bDone = false;
-  if (s_bDone) return;
-  HMODULE hDll = LoadLibraryA("qrmaker.dll");
-  ASSERT_NE(nullptr, hDll) << "qrmaker.dll must lie beside the tests";
-  using Entry = HRESULT(STDAPICALLTYPE*)();
-  auto reg = GetProcAs<Entry>(hDll, "DllRegisterServer");
-  ASSERT_NE(nullptr, reg);
-  ASSERT_EQ(S_OK, reg());
-  s_bDone = true;
-}
 
 }  // namespace
 
@@ -123,7 +111,7 @@ TEST(BcdQrMakerHost, HexPairsOfTheResult) {
 }
 
 TEST(BcdQrMakerHost, QrSymbolThroughTheRegisteredControl) {
-  RegisterControl();
+  RegisterBcdEncoderControl();
   CReadableHost host;
   ASSERT_TRUE(host.Create());
   EXPECT_EQ(1, host.SetData(NULL, 0));
@@ -176,7 +164,7 @@ TEST(BcdQrMakerHost, QrSymbolThroughTheRegisteredControl) {
 }
 
 TEST(BcdQrMakerHost, PanelFindsTheRegisteredControl) {
-  RegisterControl();
+  RegisterBcdEncoderControl();
   CBcdPanel panel;
   EXPECT_EQ(1, panel.m_qrAvailable);
   EXPECT_EQ(1, panel.m_pdf417Available);
@@ -228,7 +216,7 @@ TEST(BcdPanelFonts, OcrBFacesExistOnlyWhileThePanelLives) {
 }
 
 TEST(BcdQrMakerHost, SymbolsEqualTheEncoderCoresOwn) {
-  RegisterControl();
+  RegisterBcdEncoderControl();
   const std::string data = "BARCODE HOST 0123456789";
   const struct {
     int nType;  // the host's symbol type

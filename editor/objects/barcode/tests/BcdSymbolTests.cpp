@@ -25,7 +25,7 @@
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/text/FontPanel.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
-#include "platform/common/ProcAddress.h"
+#include "editor/objects/barcode/tests/BcdTestSupport.h"
 
 namespace {
 
@@ -33,18 +33,6 @@ BOOL BcdSymAvailable() { return TRUE; }
 
 CWxDoc* g_pBcdSymbolDoc = NULL;
 CWxDoc* SymbolDoc() { return g_pBcdSymbolDoc; }
-
-void RegisterEncoderControl() {
-  static bool s_bDone = false;
-  if (s_bDone) return;
-  HMODULE hDll = LoadLibraryA("qrmaker.dll");
-  ASSERT_NE(nullptr, hDll) << "qrmaker.dll must lie beside the tests";
-  using Entry = HRESULT(STDAPICALLTYPE*)();
-  auto reg = GetProcAs<Entry>(hDll, "DllRegisterServer");
-  ASSERT_NE(nullptr, reg);
-  ASSERT_EQ(S_OK, reg());
-  s_bDone = true;
-}
 
 std::string BcdSymHex(const std::string& s) {
   std::string out;
@@ -141,7 +129,7 @@ class BcdSymbolTest : public DocTestBase {
  protected:
   void SetUp() override {
     DocTestBase::SetUp();
-    RegisterEncoderControl();
+    RegisterBcdEncoderControl();
     while (!GetPanelList().IsEmpty()) m_saved.AddTail(GetPanelList().RemoveHead());
     m_pPanel = new CBcdPanel;  // the real engine and the registered control
     ASSERT_TRUE(m_pPanel->m_engineLoaded) << "Wxbcd.dll must lie beside the tests";
