@@ -8,6 +8,7 @@
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeHelpers.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
 
@@ -467,9 +468,36 @@ void CDBDoc::ClearFailedOpen() {
 }
 
 // ---------------------------------------------------------------------------
-// The add-in database and older data (a later stage)
+// The add-in database and older data
 
-BOOL CDBDoc::RecreateDatabase(LPCSTR, LPCSTR) { return FALSE; }
+namespace {
+
+std::wstring AnsiToWString(LPCSTR psz) {
+  int n = ::MultiByteToWideChar(CP_ACP, 0, psz, -1, NULL, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring w((size_t)n, L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, psz, -1, &w[0], n);
+  w.resize((size_t)n - 1);
+  return w;
+}
+
+}  // namespace
+
+BOOL CDBDoc::RecreateDatabase(LPCSTR lpszPath, LPCSTR lpszTable) {
+  if (lpszPath == NULL || *lpszPath == 0 || lpszTable == NULL || *lpszTable == 0) return FALSE;
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  for (INT_PTR i = 0; i < aNames.GetSize(); ++i) {
+    names.Add(AnsiToWString(aNames[i]));
+    types.Add(GetAddinColumnType((int)i));
+  }
+  CString strPath = lpszPath;
+  int nSlash = strPath.ReverseFind('\\');
+  if (nSlash > 0) MakeFolderPath(strPath.Left(nSlash));
+  return m_pAccess->CreateDatabase(strPath, AnsiToWString(lpszTable), names, types);
+}
 
 BOOL CDBDoc::GetPreviousVersionFilePath(CString& strPath) {
   strPath.Empty();

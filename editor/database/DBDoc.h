@@ -125,9 +125,12 @@ class CDBDoc : public CDocument {
   void ClearUndo();
   BOOL HasDialogResource(UINT nID);
 
-  // The add-in database's creation and the take-over of older data belong
-  // to a later stage: until then they answer failure.
+  // Creates the add-in database at the path (missing folders made first):
+  // one table of that name with the add-in columns (a date and nine long
+  // texts); the file is not opened. FALSE when it cannot be made.
   BOOL RecreateDatabase(LPCSTR lpszPath, LPCSTR lpszTable);
+  // The take-over of older data belongs to a later stage: until then these
+  // answer failure.
   BOOL GetPreviousVersionFilePath(CString& strPath);
   BOOL CopyPreviousVersionRecords();
   BOOL ConvertLabelDatabase(LPCSTR lpszLabelPath);

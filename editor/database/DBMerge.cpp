@@ -1,4 +1,5 @@
 #include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeNav.h"
 
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
@@ -26,6 +27,7 @@ CDBMerge::CDBMerge()
       m_pLabelDoc(NULL),
       m_pDBDoc(NULL),
       m_pChildFrame(NULL),
+      m_pNavigators{NULL, NULL},
       m_bRangeActive(FALSE),
       m_nRangeMode(0),
       m_nRangeFirst(0),
@@ -38,6 +40,10 @@ CDBMerge::CDBMerge()
 CDBMerge::~CDBMerge() {
   Clear();
   SetDBDoc(NULL);
+  for (IMergeNavigator*& p : m_pNavigators) {
+    delete p;
+    p = NULL;
+  }
 }
 
 BOOL CDBMerge::ImportOlderData(CFile* pFile, DWORD /*dwPosition*/) {
@@ -141,7 +147,11 @@ BOOL CDBMerge::BindObject(CWxObj* pObj, CDBFieldItem* pItem) {
   return TRUE;
 }
 
-BOOL CDBMerge::ApplyRecordChange(long /*nRecord*/, BOOL /*bKeepValues*/) { return FALSE; }
+BOOL CDBMerge::ApplyRecordChange(CDBDoc* pDoc, BOOL /*bKeepValues*/) {
+  // The values themselves are read again by the objects' merge (the
+  // document re-merges on TRUE); here only the source is checked.
+  return pDoc != NULL && IsShowingBoundTable(pDoc);
+}
 
 // ---------------------------------------------------------------------------
 // Combined fields

@@ -17,6 +17,7 @@
 class CWxDoc;
 class CWxObj;
 class CDBDoc;
+class IMergeNavigator;
 class CDBAccess;
 class CDBMerge;
 class CChildFrame;
@@ -229,7 +230,10 @@ class CDBMerge : public CObject {
   // type.
   BOOL BindObject(CWxObj* pObj, CDBFieldItem* pItem);
   BOOL AssignField(CWxObj* pObj, CDBFieldItem* pItem) { return BindObject(pObj, pItem); }
-  BOOL ApplyRecordChange(long nRecord, BOOL bKeepValues);
+  // The current record of the database document changed: TRUE when the
+  // document shows the bound table of the bound source, so the label must
+  // merge again; FALSE for any other document (the label is left alone).
+  BOOL ApplyRecordChange(CDBDoc* pDoc, BOOL bKeepValues);
 
   // Lowers the item's use count.
   void ReleaseField(CDBFieldItem* pItem) {
@@ -311,6 +315,10 @@ class CDBMerge : public CObject {
   CWxDoc* m_pLabelDoc;
   CDBDoc* m_pDBDoc;  // not owned
   CChildFrame* m_pChildFrame;
+  // The navigators the print loop and the preview reach the engine through
+  // (GetMergeNavigator): [0] over the engine's records, [1] the closed
+  // link's single record. Made on first use, deleted with the engine.
+  IMergeNavigator* m_pNavigators[2];
   BOOL m_bRangeActive;
   INT32 m_nRangeMode;
   INT32 m_nRangeFirst;

@@ -1,7 +1,5 @@
 #include "editor/database/DBMergeNav.h"
 
-#include <map>
-
 #include "editor/database/DBMerge.h"
 
 namespace {
@@ -43,11 +41,9 @@ class CClosedLinkNavigator : public IMergeNavigator {
   CDBMerge* m_pMerge;
 };
 
-// One least-form navigator per link, alive for the run (links are few and
-// the navigator holds nothing but the link's address).
+// The link keeps its navigator and deletes it with itself.
 IMergeNavigator* ClosedNavigatorFor(CDBMerge* pMerge) {
-  static std::map<CDBMerge*, CClosedLinkNavigator*>* s_pMap = new std::map<CDBMerge*, CClosedLinkNavigator*>;
-  CClosedLinkNavigator*& p = (*s_pMap)[pMerge];
+  IMergeNavigator*& p = pMerge->m_pNavigators[1];
   if (p == NULL) p = new CClosedLinkNavigator(pMerge);
   return p;
 }

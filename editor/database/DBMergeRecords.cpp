@@ -60,8 +60,8 @@ class CEngineNavigator : public IMergeNavigator {
 // through themselves; others keep the closed link's navigator.
 IMergeNavigator* EngineNavigatorFor(CDBMerge* pMerge) {
   if (pMerge == NULL || (!pMerge->HasRecords() && pMerge->GetMergeState() != 2)) return NULL;
-  static std::map<CDBMerge*, CEngineNavigator*>* s_pMap = new std::map<CDBMerge*, CEngineNavigator*>;
-  CEngineNavigator*& p = (*s_pMap)[pMerge];
+  // The engine keeps its navigator and deletes it with itself.
+  IMergeNavigator*& p = pMerge->m_pNavigators[0];
   if (p == NULL) p = new CEngineNavigator(pMerge);
   return p;
 }

@@ -181,6 +181,11 @@ CLayoutPage* CLayoutPageList::AddPage(CLayoutPage* pSource) {
 
 void CLayoutPageList::SetCurrentPage(CLayoutPage* pPage) {
   if (pPage == NULL || IndexOf(pPage) < 0) return;
+  // No view keeps objects or text editing of the page it showed.
+  if (m_pDoc != NULL) {
+    m_pDoc->SelectInAllViews(NULL, FALSE);
+    m_pDoc->EndTextEditInViews(NULL);
+  }
   m_pCurrent = pPage;
   pPage->SetDocument(m_pDoc);
   if (m_pDoc != NULL) {

@@ -47,6 +47,12 @@ ON_UPDATE_COMMAND_UI(32810, OnUpdateTransferLabel)
 ON_COMMAND(34202, OnRegisterInLibrary)
 ON_UPDATE_COMMAND_UI(34202, OnUpdateRegisterInLibrary)
 ON_COMMAND(32802, OnDocumentProperties)
+// Attributes of the selection (WxDocAttributes.cpp).
+ON_COMMAND(33201, OnFontAttributes)
+ON_COMMAND(57696, OnFontAttributes)
+ON_COMMAND(33202, OnFrameAttributes)
+ON_COMMAND_RANGE(33203, 33204, OnObjectAttributes)
+ON_UPDATE_COMMAND_UI(33204, OnUpdateColorAttributes)
 END_MESSAGE_MAP()
 
 namespace {
@@ -556,8 +562,44 @@ void CWxDocTemplate::UpdateAllDocuments(BOOL bRedraw, BOOL /*bResetViews*/, BOOL
 // ---------------------------------------------------------------------------
 // Views
 
-void CWxDoc::SelectInAllViews(CWxObj* /*pObj*/, BOOL /*bSelect*/) {}
-void CWxDoc::EndTextEditInViews(CWxObj* /*pObj*/) {}
+namespace {
+CDocViewSelection* g_pDocViews = NULL;
+}  // namespace
+
+CDocViewSelection* SetDocViewSelection(CDocViewSelection* pViews) {
+  CDocViewSelection* pOld = g_pDocViews;
+  g_pDocViews = pViews;
+  return pOld;
+}
+
+CDocViewSelection* GetDocViewSelection() { return g_pDocViews; }
+
+CView* CWxDoc::FindActiveView() {
+  if (g_pDocViews == NULL) return NULL;
+  for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
+    CView* pView = GetNextView(pos);
+    if (g_pDocViews->IsLayoutView(pView) && g_pDocViews->IsActiveView(pView)) return pView;
+  }
+  return NULL;
+}
+
+void CWxDoc::SelectInAllViews(CWxObj* pObj, BOOL bSelect) {
+  if (g_pDocViews == NULL) return;
+  for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
+    CView* pView = GetNextView(pos);
+    if (g_pDocViews->IsLayoutView(pView)) g_pDocViews->SelectObject(pView, pObj, bSelect);
+  }
+}
+
+void CWxDoc::EndTextEditInViews(CWxObj* pObj) {
+  if (g_pDocViews == NULL) return;
+  for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
+    CView* pView = GetNextView(pos);
+    if (!g_pDocViews->IsLayoutView(pView)) continue;
+    BOOL bEditing = g_pDocViews->EndTextEdit(pView, pObj);
+    if (g_pDocViews->IsActiveView(pView)) g_pDocViews->UpdateCaret(pView, bEditing);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Object list of the current page

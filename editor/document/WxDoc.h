@@ -15,6 +15,7 @@ class CLayoutPageList;
 class CLayoutSheet;
 class CSummaryInfo;
 class CDBMerge;
+class CDBDoc;
 class CDBFieldItem;
 class CDBFieldSet;
 class CBkgrObj;
@@ -85,6 +86,33 @@ struct DOC_STATISTICS {
   INT64 nOpenArea;        // objects answering 0 to query 18, clipped
   INT64 nCoveredArea;     // objects answering non-zero to query 18, clipped
 };
+
+// What the document asks of each of its layout views: the views layer
+// registers it. Without a registration the document's view operations
+// reach no view.
+class CDocViewSelection {
+ public:
+  virtual ~CDocViewSelection() {}
+  // FALSE for a view that is no layout view (the others are skipped).
+  virtual BOOL IsLayoutView(CView* pView) = 0;
+  // The view selects the object (bSelect TRUE: added to its selection) or,
+  // with no object, drops its selection; then it refreshes its selection.
+  virtual void SelectObject(CView* pView, CWxObj* pObj, BOOL bSelect) = 0;
+  // The view ends its text editing (pObj null) or moves it to pObj; TRUE
+  // when the view still edits a text afterwards.
+  virtual BOOL EndTextEdit(CView* pView, CWxObj* pObj) = 0;
+  // The view's caret follows its text editing, or is hidden without one.
+  virtual void UpdateCaret(CView* pView, BOOL bEditing) = 0;
+  // The view's active flag.
+  virtual BOOL IsActiveView(CView* pView) = 0;
+  // Appends the view's selected objects (not owned) to the list.
+  virtual void GetSelection(CView* pView, CWxObjList& list) = 0;
+  // The text the view edits, or null.
+  virtual CWxObj* GetEditObject(CView* pView) = 0;
+};
+// Returns the previous registration.
+CDocViewSelection* SetDocViewSelection(CDocViewSelection* pViews);
+CDocViewSelection* GetDocViewSelection();
 
 class CWxDoc : public COleDocument {
   DECLARE_DYNCREATE(CWxDoc)
@@ -185,8 +213,11 @@ class CWxDoc : public COleDocument {
   int m_nUndoGroup;  // open undo group id, -1 when none
 
   // --- Views -----------------------------------------------------------------------
-  // Each layout view selects the object (or drops its selection) and ends
-  // or moves its text editing; views come with the editing view.
+  // Each layout view selects the object (or drops its selection); each ends
+  // its text editing (no object) or moves it to the object, and the active
+  // view's caret follows. Called before objects leave the page, so that no
+  // view keeps pointing at them.
+  CView* FindActiveView();
   void SelectInAllViews(CWxObj* pObj, BOOL bSelect);
   void EndTextEditInViews(CWxObj* pObj);
   void RefreshViews();
@@ -200,7 +231,7 @@ class CWxDoc : public COleDocument {
   void SelectInkPaperColors(CDC* pDC);
 
   // --- Database hooks ------------------------------------------------------------
-  BOOL OnDatabaseRecordChanged(long nRecord, BOOL bKeepValues);
+  BOOL OnDatabaseRecordChanged(CDBDoc* pDBDoc, BOOL bKeepValues);
   void StepNumberingAll(int nStep);
   void DetachDatabase(BOOL bDeleteFieldObjects);
   void RebindFields();
@@ -239,6 +270,9 @@ class CWxDoc : public COleDocument {
   // The font objects of the current page (table cells included) re-select
   // their faces.
   void ReselectFonts();
+  // Every object of the current page whose name is a key of the map takes
+  // the mapped text (the add-in's texts for a label that merges none).
+  void ApplyAddinTexts(const CMapStringToString& texts);
 
   // --- Saving ------------------------------------------------------------------------
   BOOL OpenFile(LPCTSTR lpszPathName, DWORD dwFlags);
@@ -356,6 +390,13 @@ class CWxDoc : public COleDocument {
   afx_msg void OnUpdateToggleInkPaper(CCmdUI* pCmdUI);
   afx_msg void OnToggleGrid();
   afx_msg void OnUpdateToggleGrid(CCmdUI* pCmdUI);
+  // Attribute commands on the active view's selection (WxDocAttributes.cpp):
+  // fonts (33201, 57696), frames (33202), line and fill (33203), colours
+  // (33204).
+  afx_msg void OnFontAttributes();
+  afx_msg void OnFrameAttributes();
+  afx_msg void OnObjectAttributes(UINT nID);
+  afx_msg void OnUpdateColorAttributes(CCmdUI* pCmdUI);
   afx_msg void OnEditUndo();
   afx_msg void OnEditRedo();
   afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
@@ -424,6 +465,7 @@ class CPageSetupRunner {
 };
 // Returns the previous registration.
 CPageSetupRunner* SetPageSetupRunner(CPageSetupRunner* pRunner);
+CPageSetupRunner* GetPageSetupRunner();
 
 // Anisotropic mapping of layout units (720 per inch) to a device of the
 // given resolution.

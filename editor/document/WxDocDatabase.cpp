@@ -163,8 +163,9 @@ void CWxDoc::AutoBindObject(CWxObj* pObj, BOOL* pbCombined) {
   pLink->BindObject(pObj, NULL);
 }
 
-BOOL CWxDoc::OnDatabaseRecordChanged(long nRecord, BOOL bKeepValues) {
-  BOOL bOk = m_pDBMerge != NULL && m_pDBMerge->ApplyRecordChange(nRecord, bKeepValues);
+BOOL CWxDoc::OnDatabaseRecordChanged(CDBDoc* pDBDoc, BOOL bKeepValues) {
+  CDBMerge* pLink = GetDatabaseLink();
+  BOOL bOk = pLink != NULL && pLink->ApplyRecordChange(pDBDoc, bKeepValues);
   if (bOk) {
     UpdateAllViews(NULL, 5);
     ApplyMergeDisplay(IsMergeDisplayOn(), bKeepValues);
@@ -353,4 +354,18 @@ BOOL CWxDoc::GetDatabaseFileNameBeside(CString& strPath) {
 void CWxDoc::OfferDropDatabase() {
   // Closing a database window is the database subsystem's; a link without
   // a database document has nothing to offer.
+}
+
+void CWxDoc::ApplyAddinTexts(const CMapStringToString& texts) {
+  CWxObjList* pList = GetObjectList();
+  if (pList == NULL || texts.IsEmpty()) return;
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = pList->GetNextObj(pos);
+    CString strText;
+    if (pObj->m_strName.IsEmpty() || !texts.Lookup(pObj->m_strName, strText)) continue;
+    pObj->Invalidate(NULL);
+    pObj->SetText(strText, 0);
+    pObj->Invalidate(NULL);
+  }
+  SetModifiedFlag(TRUE);
 }

@@ -4,6 +4,7 @@
 #include "bkgrtheme/WxBkgr2.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/document/LayoutStyle.h"
 #include "editor/objects/image/BkgrTheme.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/printing/PrinterList.h"
@@ -37,6 +38,8 @@ CPageSetupRunner* SetPageSetupRunner(CPageSetupRunner* pRunner) {
   g_pPageSetupRunner = pRunner;
   return pOld;
 }
+
+CPageSetupRunner* GetPageSetupRunner() { return g_pPageSetupRunner; }
 
 BOOL IsBackgroundThemeShown(const CLayoutSheet* pSheet) {
   return pSheet != NULL && CLayoutSheet::s_bShowTheme && pSheet->IsTapeKind();
@@ -137,8 +140,12 @@ void CWxDoc::OnThemeCommandEx(UINT nID) {
   CLayoutSheet* pSheet = GetCurrentSheet();
   if (pSheet == NULL) return;
   ApplyTheme(CBkgrTheme(pSheet).GetThemeID((int)(nID - kThemeFirstEx)));
-  // In an editor started by an add-in the theme's layout style is applied
-  // here as well; that waits for the layout-style engine
-  // (ApplyLayoutStyleFile), which is not part of the document yet.
+  // In an editor started by an add-in the sheet's layout style (which the
+  // theme chose) is applied as well.
+  CLayoutStyleServices* pStyles = GetLayoutStyleServices();
+  if (pStyles != NULL && pStyles->GetAddinMode() != 0) {
+    CString strStyle = GetLayoutStyleFilePath(GetCurrentSheet());
+    if (!strStyle.IsEmpty()) ApplyLayoutStyleFile(strStyle, FALSE, TRUE);
+  }
   OnRefreshViews();
 }

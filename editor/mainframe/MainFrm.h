@@ -83,14 +83,15 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
   // Data an Office add-in hands over with thread message 0x4F1: wParam the
   // block's mapping handle, lParam the text's end (byte length + 4). Needs a
-  // current label in a label window; the records read are kept for the
-  // merge engine (GetAddinRecords).
+  // current label in a label window; the records read go to the label's
+  // merge engine (held in memory, written into the add-in database, or the
+  // first record's texts into the label's named objects), and in print mode
+  // every record is printed before the editor ends.
   void ReceiveAddinData(WPARAM wParam, LPARAM lParam);
   // Writes the state word of the current block (1 kept, 0 done); a block
   // that cannot be mapped is forgotten. Nothing without a block.
   void SetAddinState(DWORD dwState);
   HANDLE GetAddinMapping() const { return m_hAddinMapping; }
-  const std::vector<ADDIN_RECORD>& GetAddinRecords() const { return m_addinRecords; }
   // The add-in mode (0 none, 1 preview, 2 print, 3 edit) and flag the frame
   // acts on; the application sets them from its command line and the first
   // hand-over consumes the mode.
@@ -174,7 +175,6 @@ class CMainFrame : public CMDIFrameWnd {
   CWxToolBar m_wndToolBar4;
   CContentsLibrary m_contentsLibrary;
   HANDLE m_hAddinMapping;
-  std::vector<ADDIN_RECORD> m_addinRecords;
   int m_nShownZoom;
 
   // What the label views and windows need of the main window, registered

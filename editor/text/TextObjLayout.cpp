@@ -571,7 +571,6 @@ int CTextObj::BreakLine(int s, const CTextSegmentArray& segments) {
     BOOL bBroken = FALSE;
     POSITION pos = m_Pieces.FindIndex(nPiece);
     while (pos) {
-      POSITION posPiece = pos;
       CWxString* p = (CWxString*)m_Pieces.GetNext(pos);
       for (; nOffset < p->GetSize(); ++nOffset, ++e) {
         WORD c = p->m_pObject ? 0 : p->GetAt(nOffset);
@@ -582,7 +581,8 @@ int CTextObj::BreakLine(int s, const CTextSegmentArray& segments) {
         int nInk = nStep;
         if (!p->m_pObject && !p->IsVerticalSingleByte() && gm.gmBlackBoxX != (UINT)-1)
           nInk = std::max((int)gm.gmptGlyphOrigin.x + (int)gm.gmBlackBoxX, 0);
-        if (bFirstChar && !p->m_pObject && gm.gmBlackBoxX != (UINT)-1) x = -std::min((int)gm.gmptGlyphOrigin.x, 0);
+        // The line is measured from the first character's ink start.
+        if (bFirstChar && !p->m_pObject && gm.gmBlackBoxX != (UINT)-1) x = -(int)gm.gmptGlyphOrigin.x;
         bFirstChar = FALSE;
         if (x + nInk > nLen) {
           if (nAllowed < s) nAllowed = e - 1;
@@ -599,13 +599,11 @@ int CTextObj::BreakLine(int s, const CTextSegmentArray& segments) {
           bBroken = TRUE;
           break;
         }
-        WORD cNext = TextCodeAt(m_Pieces, posPiece, nOffset + 1);
         BOOL bNextMark = FALSE;
         if (nOffset + 1 < p->GetSize())
           bNextMark = p->GetThaiMarkKind(nOffset + 1) != 0;
         else if (pos)
           bNextMark = ((CWxString*)m_Pieces.GetAt(pos))->GetThaiMarkKind(0) != 0;
-        (void)cNext;
         if (!IsLineEndForbidden(c) && !bNextMark) {
           nAllowed = e;
           if (IsBreakOpportunity(c)) nOpportunity = e;

@@ -394,7 +394,7 @@ void CWxString::Serialize(CArchive& ar) {
   Copy(chars);
   m_Format = ff;
   m_nTextAlign = (INT32)dwAlign;
-  m_nAngle = (INT32)((dwAngle & 0xFFFF) % 3600);
+  m_nAngle = (INT32)(dwAngle & 0xFFFF);
   m_bVertical = dwVertical & 1;
   m_nCharPitch = (INT32)dwPitch;
   m_crBack = crBack;

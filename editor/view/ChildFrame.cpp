@@ -1,6 +1,9 @@
 #include "editor/view/ChildFrame.h"
 
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeHelpers.h"
+#include "editor/document/WxDoc.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WxView.h"
 
@@ -20,6 +23,8 @@ IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
 ON_WM_MDIACTIVATE()
 ON_WM_SIZE()
+ON_MESSAGE(WM_WX_DBDOCCHANGED, OnDatabaseDocChanged)
+ON_MESSAGE(WM_WX_USE_ADDIN_RECORDS, OnUseAddinRecords)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() : m_pMainSplit(NULL) {
@@ -120,4 +125,29 @@ void CChildFrame::OnSize(UINT nType, int cx, int cy) {
     g_nShowState = SW_SHOWMAXIMIZED;
   else if (nType == SIZE_RESTORED)
     g_nShowState = SW_SHOWNORMAL;
+}
+
+LRESULT CChildFrame::OnDatabaseDocChanged(WPARAM wParam, LPARAM lParam) {
+  CDBDoc* pDBDoc = (CDBDoc*)lParam;
+  CWinApp* pApp = AfxGetApp();
+  if (pDBDoc == NULL || pApp == NULL) return 0;
+  int nApplied = 0;
+  for (POSITION posTemplate = pApp->GetFirstDocTemplatePosition(); posTemplate != NULL;) {
+    CDocTemplate* pTemplate = pApp->GetNextDocTemplate(posTemplate);
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL;) {
+      CDocument* pDoc = pTemplate->GetNextDoc(pos);
+      if (pDoc == NULL || !pDoc->IsKindOf(RUNTIME_CLASS(CWxDoc))) continue;
+      CDBMerge* pLink = ((CWxDoc*)pDoc)->GetDatabaseLink();
+      if (pLink == NULL || pLink->GetDBDoc() != pDBDoc) continue;
+      if (((CWxDoc*)pDoc)->OnDatabaseRecordChanged(pDBDoc, wParam == 0)) ++nApplied;
+    }
+  }
+  return nApplied;
+}
+
+LRESULT CChildFrame::OnUseAddinRecords(WPARAM, LPARAM) {
+  CWxDoc* pDoc = DYNAMIC_DOWNCAST(CWxDoc, GetActiveDocument());
+  CDBMerge* pMerge = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
+  if (pDoc != NULL && (pMerge == NULL || pMerge->GetMergeState() != 2)) OpenDatabase(NULL, 2);
+  return 0;
 }

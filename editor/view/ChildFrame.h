@@ -9,6 +9,10 @@
 #include "platform/framework/include/afxext.h"
 
 class CLayoutSplitWnd;
+
+// Sent to a label window by the add-in hand-over: switch to the add-in
+// records held in memory.
+#define WM_WX_USE_ADDIN_RECORDS 3094
 class CDBDoc;
 
 class CChildFrame : public CMDIChildWnd {
@@ -60,5 +64,12 @@ class CChildFrame : public CMDIChildWnd {
 
   afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  // Message 3090 (wParam 0 the current record changed, 1 the data changed;
+  // lParam the database document): every label bound to that database
+  // document merges again; answers how many did.
+  afx_msg LRESULT OnDatabaseDocChanged(WPARAM wParam, LPARAM lParam);
+  // Message 3094: unless the label already merges the add-in records held
+  // in memory, it switches to them (OpenDatabase mode 2); answers 0.
+  afx_msg LRESULT OnUseAddinRecords(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

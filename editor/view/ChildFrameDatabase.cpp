@@ -6,8 +6,9 @@
 // and form views), the data-source file dialog, the text-import settings
 // dialog, the field-binding dialog and the add-in database are not here yet.
 // Until they come:
-//  - without a path (the file dialog asks for one) and in modes 1 and 2 (the
-//    add-in database and the add-in records) nothing is opened;
+//  - without a path (the file dialog asks for one) nothing is opened, and a
+//    label that has a database document is not switched to the add-in
+//    records held in memory (mode 2);
 //  - a text source is opened as it is, its first row holding the names (the
 //    text-import dialog decides both once it exists);
 //  - the records of the opened source's table are loaded here (the grid
@@ -93,19 +94,36 @@ BOOL LoadRecords(CDBDoc* pDBDoc) {
 BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
   CWxDoc* pDoc = DYNAMIC_DOWNCAST(CWxDoc, GetActiveDocument());
   if (pDoc == NULL) return FALSE;
-  // The file dialog (no path) and the add-in database (modes 1 and 2) come
-  // with the database window.
-  if (lpszPath == NULL || *lpszPath == 0 || nMode != 0) return FALSE;
+  // The file dialog (no path) comes with the database window.
+  if (nMode == 0 && (lpszPath == NULL || *lpszPath == 0)) return FALSE;
   CDBMerge* pMerge = pDoc->GetDatabaseLink();
   if (pMerge == NULL) pMerge = pDoc->CreateDatabaseLink();
   if (pMerge == NULL) return FALSE;
   CDBDoc* pDBDoc = pMerge->GetDBDoc();
   const BOOL bAlreadyOpen = pDBDoc != NULL;
+  if (nMode >= 2) {
+    // The add-in records held in memory. Switching a label with an open
+    // database document to them comes with the database window.
+    if (bAlreadyOpen) return FALSE;
+    pDoc->RefreshViews();
+    BindEngine(pMerge, NULL, this, 2);
+    return TRUE;
+  }
+  // Mode 1: the add-in database in the application-data folder (made when
+  // it is missing).
+  CString strAddinPath = nMode == 1 ? GetAddinDataPath() : CString();
+  if (nMode == 1 && strAddinPath.IsEmpty()) return FALSE;
 
   int nFirstRowNames = 1;
   if (bAlreadyOpen) {
     BOOL bAsked = FALSE;
-    if (pMerge->GetMergeState() > 0) {
+    if (nMode > 0 && pMerge->GetMergeState() < 1) {
+      // Leaving a data-source file for the add-in database.
+      CString strFile = pMerge->GetDatabasePath();
+      strFile = strFile.Mid(strFile.ReverseFind('\\') + 1);
+      if (!AskOkCancel(IDS_DB_SWITCH_SOURCE, strFile)) return FALSE;
+      bAsked = TRUE;
+    } else if (nMode < 1 && pMerge->GetMergeState() > 0) {
       // Leaving the add-in database for a data-source file.
       CString strAddin;
       strAddin.LoadString(IDS_DB_ADDIN_DISPLAY);
@@ -116,8 +134,8 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     nFirstRowNames = pDBDoc->m_bFirstRowNames;
   }
 
-  CString strPath = lpszPath;
-  if (IsTextFileName(strPath, TRUE)) {
+  CString strPath = nMode == 1 ? strAddinPath : CString(lpszPath);
+  if (nMode == 0 && IsTextFileName(strPath, TRUE)) {
     // The very text source the document shows already is not opened twice.
     if (bAlreadyOpen && pDBDoc->m_strPath == strPath) {
       AfxMessageBox(IDS_DB_OPEN_FAILED, MB_OK);
@@ -144,8 +162,11 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     if (bOpened) LoadRecords(pDBDoc);
   } else {
     pDoc->RefreshViews();
-    if (static_cast<CDBDocEx*>(pDBDoc)->OpenForLabel(strPath, this, FALSE) && LoadRecords(pDBDoc))
-      BindEngine(pMerge, pDBDoc, this, nMode);
+    // The add-in database opens without questions; its table is the work
+    // table of the add-in records.
+    BOOL bOpened = static_cast<CDBDocEx*>(pDBDoc)->OpenForLabel(strPath, this, nMode == 1);
+    if (bOpened && nMode == 1 && pDBDoc->m_strTable.empty()) pDBDoc->m_strTable = GetAddinTableNameW();
+    if (bOpened && LoadRecords(pDBDoc)) BindEngine(pMerge, pDBDoc, this, nMode);
   }
 
   if (pDBDoc->HasRecords() && pMerge->GetDBDoc() == pDBDoc) {

@@ -12,6 +12,7 @@
 #include "editor/objects/table/TableObj.h"
 #include "editor/tables/TableSupport.h"
 #include "editor/text/TextEnvironment.h"
+#include "platform/common/ProcAddress.h"
 #include "editor/text/FontFormat.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/ProfileUtil.h"
@@ -43,15 +44,13 @@ class CTextImeBinding {
     }
     m_hLib = ::LoadLibraryA("imm32.dll");
     if (m_hLib == NULL) return;
-    m_binding.pfnGetContext = (HIMC(WINAPI*)(HWND))::GetProcAddress(m_hLib, "ImmGetContext");
-    m_binding.pfnGetCompositionStringW =
-        (LONG(WINAPI*)(HIMC, DWORD, LPVOID, DWORD))::GetProcAddress(m_hLib, "ImmGetCompositionStringW");
-    m_binding.pfnGetOpenStatus = (BOOL(WINAPI*)(HIMC))::GetProcAddress(m_hLib, "ImmGetOpenStatus");
-    m_binding.pfnReleaseContext = (BOOL(WINAPI*)(HWND, HIMC))::GetProcAddress(m_hLib, "ImmReleaseContext");
-    m_binding.pfnSetCompositionFontA =
-        (BOOL(WINAPI*)(HIMC, LPLOGFONTA))::GetProcAddress(m_hLib, "ImmSetCompositionFontA");
-    m_binding.pfnSetCompositionWindow =
-        (BOOL(WINAPI*)(HIMC, LPCOMPOSITIONFORM))::GetProcAddress(m_hLib, "ImmSetCompositionWindow");
+    TEXT_IME_BINDING& b = m_binding;
+    b.pfnGetContext = GetProcAs<decltype(b.pfnGetContext)>(m_hLib, "ImmGetContext");
+    b.pfnGetCompositionStringW = GetProcAs<decltype(b.pfnGetCompositionStringW)>(m_hLib, "ImmGetCompositionStringW");
+    b.pfnGetOpenStatus = GetProcAs<decltype(b.pfnGetOpenStatus)>(m_hLib, "ImmGetOpenStatus");
+    b.pfnReleaseContext = GetProcAs<decltype(b.pfnReleaseContext)>(m_hLib, "ImmReleaseContext");
+    b.pfnSetCompositionFontA = GetProcAs<decltype(b.pfnSetCompositionFontA)>(m_hLib, "ImmSetCompositionFontA");
+    b.pfnSetCompositionWindow = GetProcAs<decltype(b.pfnSetCompositionWindow)>(m_hLib, "ImmSetCompositionWindow");
   }
   ~CTextImeBinding() {
     if (m_hLib) ::FreeLibrary(m_hLib);

@@ -139,6 +139,7 @@ CWxView::CWxView()
       m_pRulerH(NULL),
       m_pRulerV(NULL) {
   m_selTable.Set(NULL, 0);
+  InstallDocViewSelection();
   // Tables' cells are edited in every label view.
   EnsureTableSupport();
   if (s_cfObjectDescriptor == 0) {
@@ -728,8 +729,7 @@ void CWxView::DuplicateSelection() {
   for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
     CWxObj* pClone = m_selection.GetNextObj(pos)->Clone();
     if (pClone == NULL) continue;
-    pDoc->AddObject(pClone);
-    pDoc->RecordUndo(pClone, 1, 0);
+    pDoc->AddObject(pClone);  // records the insertion in the open step
     clones.AddTail(pClone);
   }
   SelectObject(NULL, FALSE);

@@ -54,6 +54,11 @@ class CViewFrameServices {
 CViewFrameServices* SetViewFrameServices(CViewFrameServices* pServices);
 CViewFrameServices* GetViewFrameServices();
 
+// Registers the layout views' answers to the document's view operations
+// (SelectInAllViews, EndTextEditInViews); every label view does it when it
+// is made.
+void InstallDocViewSelection();
+
 class CWxView : public CScrollView {
   DECLARE_DYNCREATE(CWxView)
  public:
@@ -120,6 +125,9 @@ class CWxView : public CScrollView {
   CWxObj* GetSelectedCellContent();
   int IsCellSelected();
   CWxObj* GetEditObject() const { return m_selText.GetText(); }
+  // Ends the text editing (pMoveTo null) or moves it to pMoveTo, which
+  // replaced the edited text; TRUE when a text is edited afterwards.
+  BOOL EndTextEdit(CWxObj* pMoveTo);
 
   // --- Geometry of inserted and fitted objects --------------------------------
   void GetNewObjectRect(RECT* pOut, UINT nCmdID);

@@ -720,9 +720,11 @@ LRESULT CWxView::ApplyToDefaults(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return temp.GetAttributes(0x100, (int)wParam, GetFontPanel());
   }
   if (nMsg == WM_WX_TEXTLAYOUT_REFRESH) {
-    // The text-layout defaults are kept by the text object kind, which
-    // takes them over when it comes; no other kind reads this group.
-    return 0;
+    // A temporary text takes the dock's text-layout values and hands them
+    // to the text panel, whose defaults new texts take.
+    CTextObj temp(rcEmpty);
+    temp.SetAttributes(0x200, (LPARAM)wParam, (CWxPanel*)lParam);
+    return temp.GetAttributes(0x200, 0, NULL);
   }
   CWxObj temp(rcEmpty);
   temp.SetColor((int)wParam, (COLORREF)lParam);

@@ -18,6 +18,7 @@
 #include "editor/printing/PrintDlg.h"
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrinterList.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/NoticeDlg.h"
 #include "editor/view/PrintStatusDlg.h"
@@ -83,7 +84,7 @@ int PrintDirectSetting() { return (int)(CLayoutSheet::s_dwDirectPrint & 0x0FFFFF
 // The print dialogs ask the document and the sheet through this host.
 class CViewPrintDlgHost : public IPrintDlgHost {
  public:
-  explicit CViewPrintDlgHost(CWxDoc* pDoc) : m_pDoc(pDoc) {}
+  CViewPrintDlgHost(CWxDoc* pDoc, CWxView* pView) : m_pDoc(pDoc), m_pView(pView) {}
   CPrinterInfo* GetPrinter() override { return PrintPrinterOf(m_pDoc); }
   void SetPrinter(CPrinterInfo* pPrinter) override {
     CLayoutSheet* pSheet = PrintSheetOf(m_pDoc);
@@ -128,9 +129,53 @@ class CViewPrintDlgHost : public IPrintDlgHost {
     CLayoutSheet* pSheet = PrintSheetOf(m_pDoc);
     if (pSheet != NULL) pSheet->GetPrintArea(dwWord);
   }
+  // "Leave the number unchanged" is remembered between jobs in bit 0 of the
+  // "PrintSettings" setting.
+  BOOL GetKeepNumberBit() override {
+    CAppSettings* pSettings = GetAppSettings();
+    return pSettings != NULL && (pSettings->PrintSettings & 1) != 0;
+  }
+  void SetKeepNumberBit(BOOL bKeep) override {
+    CAppSettings* pSettings = GetAppSettings();
+    if (pSettings == NULL) return;
+    if (bKeep)
+      pSettings->PrintSettings |= 1;
+    else
+      pSettings->PrintSettings &= ~1;
+  }
+  // The stamp dialog's controls 12026 and 12027 ("TrialPrint").
+  BOOL ShowsStampExtras() override {
+    CAppSettings* pSettings = GetAppSettings();
+    return pSettings != NULL && pSettings->TrialPrint != 0;
+  }
+  // The print set-up dialog on a copy of the sheet; only its OK gives the
+  // copy to the label (through the view, as the page set-up does), and a
+  // printer chosen there becomes the current one.
+  BOOL RunPrintSetup(CWnd* /*pParent*/) override {
+    CLayoutSheet* pSheet = PrintSheetOf(m_pDoc);
+    CPageSetupRunner* pRunner = GetPageSetupRunner();
+    if (pSheet == NULL || pRunner == NULL) return FALSE;
+    CLayoutSheet copy;
+    copy.CopyFrom(pSheet);
+    int nPage = -1;
+    if (pRunner->RunPageSetup(m_pDoc, &copy, -1, &nPage) != IDOK) return FALSE;
+    if (m_pView != NULL && m_pView->GetSafeHwnd() != NULL)
+      m_pView->SendMessage(WM_WX_SHEETCHANGED, (WPARAM)-1, (LPARAM)&copy);
+    else
+      pSheet->CopyFrom(&copy);
+    CPrinterList* pPrinters = GetPrinterList();
+    if (pPrinters != NULL && copy.GetPrinter() != NULL) pPrinters->SetCurrent(copy.GetPrinter());
+    return TRUE;
+  }
+  // Message 1145 (-1, the sheet) to the window of the property dock.
+  void NotifyPropertyDock() override {
+    CViewPrintServices* pServices = GetViewPrintServices();
+    if (pServices != NULL) pServices->PostToPropertyDock(WM_WX_SHEETCHANGED, (WPARAM)-1, (LPARAM)PrintSheetOf(m_pDoc));
+  }
 
  private:
   CWxDoc* m_pDoc;
+  CWxView* m_pView;
 };
 
 // Object drawing reports after each object; the job's callback turns that
@@ -530,7 +575,7 @@ BOOL CWxView::PreparePrintJob(CPrintInfo* pInfo) {
     pPD->m_pd.nToPage = pPD->m_pd.nMaxPage;
     if (pS != NULL) pS->nCopies = 1;
     CPrintDlg* pDlg = (pSheet != NULL && pSheet->IsStamp()) ? (CPrintDlg*)new CPrintDlgStamp : new CPrintDlgLabel;
-    CViewPrintDlgHost host(pDoc);
+    CViewPrintDlgHost host(pDoc, this);
     pDlg->Init(&host, pInfo);
     INT_PTR nResult = pDlg->DoModal();
     delete pDlg;

@@ -345,6 +345,10 @@ int CEditorLink::PrintFiles(const std::vector<CString>& paths, long nFlags) {
 int CEditorLink::RenderThumbnail(LPCTSTR lpszPath, int nSize, BYTE** ppOut) {
   *ppOut = NULL;
   CWaitCursor wait;
+  // Files that give no picture are not opened: the shared instance keeps
+  // no document of them.
+  const int kind = GetThumbnailKind(lpszPath);
+  if (kind < 0) return 0;
   if (!BindEditor(FALSE)) return 0;
   CEditorAutomation editor;
   AttachShared(editor);
@@ -354,8 +358,6 @@ int CEditorLink::RenderThumbnail(LPCTSTR lpszPath, int nSize, BYTE** ppOut) {
       return 0;
     }
     editor.ShowFrame(FALSE);
-    const int kind = GetThumbnailKind(lpszPath);
-    if (kind < 0) return 0;
     CInterfaceScope<IUnknown> unknown;
     if (!editor.GetImage(kind, &unknown, nSize)) {
       editor.Close();

@@ -7,23 +7,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <shlwapi.h>
 
 #include "editor/app/EditorApp.h"
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/app/tests/ProgramRunner.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBAccess.h"
 #include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/mainframe/AddinData.h"
 #include "editor/mainframe/MainFrm.h"
 #include "editor/mainframe/MainSplitWnd.h"
+#include "editor/printing/PrinterDriver.h"
+#include "editor/printing/PrinterInfo.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/LayoutSplitWnd.h"
+#include "editor/text/TextObj.h"
+#include "editor/view/PrintStatusDlg.h"
 #include "editor/view/WeView.h"
+#include "editor/view/WxViewPrint.h"
 #include "platform/framework/include/afxdisp.h"
 #include "platform/wxres42/resource.h"
 
@@ -533,6 +544,68 @@ TEST(AddinBlock, RecordsAsATable) {
   EXPECT_EQ(L"B", records[0].texts[1]);
 }
 
+// A grid of the label's database pane that keeps the rows it was asked to
+// select.
+class CAddinTestGrid : public CDBGridRows {
+ public:
+  int GetRows() override { return 1; }
+  BOOL IsRowChecked(int) override { return FALSE; }
+  void SelectFoundRows(const CDWordArray& rows) override {
+    m_selected.clear();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) m_selected.push_back((int)rows[i]);
+  }
+  std::vector<int> m_selected;
+};
+CAddinTestGrid* g_pAddinGrid = NULL;
+CDBGridRows* ResolveAddinGrid(CDBMerge*) { return g_pAddinGrid; }
+
+// Keeps the record counter of every printed page instead of drawing it.
+class CPageCountingSink : public CPrintJobSink {
+ public:
+  int StartDoc(CDC*, DOCINFO*) override { return 1; }
+  int StartPage(CDC*) override { return 1; }
+  void PrintPage(CWxView*, CDC*, CPrintInfo*) override {
+    CPrintStatusDlg* pDlg = GetPrintStatusDialog();
+    m_records.push_back(pDlg != NULL ? (LPCTSTR)pDlg->GetItemText(CPrintStatusDlg::IDC_RECORD) : "");
+  }
+  int EndPage(CDC*) override { return 1; }
+  int EndDoc(CDC*) override { return 1; }
+  int AbortDoc(CDC*) override { return 1; }
+  std::vector<std::string> m_records;
+};
+
+// The system's printer driver, except that the test printer's device
+// context is a memory context (the job's pages go to a recording sink).
+class CMemoryDCDriver : public IPrinterDriverApi {
+ public:
+  explicit CMemoryDCDriver(IPrinterDriverApi* pNext) : m_p(pNext) {}
+  BOOL OpenPrinter(LPCSTR a, HANDLE* b) override { return m_p->OpenPrinter(a, b); }
+  BOOL ClosePrinter(HANDLE a) override { return m_p->ClosePrinter(a); }
+  BOOL GetPrinter(HANDLE a, DWORD b, LPBYTE c, DWORD d, LPDWORD e) override { return m_p->GetPrinter(a, b, c, d, e); }
+  BOOL SetPrinter(HANDLE a, DWORD b, LPBYTE c) override { return m_p->SetPrinter(a, b, c); }
+  LONG DocumentProperties(HWND a, HANDLE b, LPCSTR c, DEVMODEA* d, const DEVMODEA* e, DWORD f) override {
+    return m_p->DocumentProperties(a, b, c, d, e, f);
+  }
+  int DeviceCapabilities(LPCSTR a, LPCSTR b, WORD c, LPSTR d, const DEVMODEA* e) override {
+    return m_p->DeviceCapabilities(a, b, c, d, e);
+  }
+  BOOL EnumPrinters(DWORD a, DWORD b, LPBYTE c, DWORD d, LPDWORD e, LPDWORD f) override {
+    return m_p->EnumPrinters(a, b, c, d, e, f);
+  }
+  BOOL GetPrinterDriverDirectory(LPSTR a, DWORD b) override { return m_p->GetPrinterDriverDirectory(a, b); }
+  HDC CreateDC(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA*) override {
+    ++m_nCreated;
+    return ::CreateCompatibleDC(NULL);
+  }
+  HDC CreateIC(LPCSTR a, LPCSTR b, LPCSTR c, const DEVMODEA* d) override { return m_p->CreateIC(a, b, c, d); }
+  HDC ResetDC(HDC a, const DEVMODEA*) override { return a; }
+  BOOL DeleteDC(HDC a) override { return ::DeleteDC(a); }
+  int Escape(HDC a, int b, int c, LPCSTR d, LPVOID e) override { return m_p->Escape(a, b, c, d, e); }
+  int GetDeviceCaps(HDC a, int b) override { return ::GetDeviceCaps(a, b); }
+  IPrinterDriverApi* m_p;
+  int m_nCreated = 0;
+};
+
 // A shared 64 KB block with the text at byte 4, handed over as the add-in
 // does.
 class AddinHandOver : public LabelWindow {
@@ -545,12 +618,18 @@ class AddinHandOver : public LabelWindow {
     s_nPrints = 0;
     m_pfnOldPrint = CMainFrame::s_pfnAddinPrint;
     CMainFrame::s_pfnAddinPrint = RecordPrint;
+    m_pOldResolver = SetDBGridResolver(ResolveAddinGrid);
+    g_pAddinGrid = &m_grid;
+    ::DeleteFileA(GetAddinDataPath());
   }
   void TearDown() override {
     CMainFrame::s_pfnAddinPrint = m_pfnOldPrint;
     GetAppSettings()->AddinRegist = m_nOldRegist;
     LabelWindow::TearDown();
+    SetDBGridResolver(m_pOldResolver);
+    g_pAddinGrid = NULL;
     if (m_hMapping != NULL) ::CloseHandle(m_hMapping);
+    ::DeleteFileA(GetAddinDataPath());
   }
   // Writes the text and hands the block over; answers the state word.
   DWORD HandOver(const std::string& text) {
@@ -568,35 +647,53 @@ class AddinHandOver : public LabelWindow {
     s_nPrints++;
     return TRUE;
   }
+  CDBMergeEx* Engine() { return DYNAMIC_DOWNCAST(CDBMergeEx, ((CWxDoc*)m_pDoc)->GetDatabaseLink()); }
+  // A text object of the label named as an add-in column.
+  CTextObj* AddNamedText(const CString& strName, int y) {
+    CTextObj* pText = new CTextObj(CRect(100, y, 2000, y + 300));
+    ((CWxDoc*)m_pDoc)->AddObject(pText, FALSE, NULL);
+    pText->m_strName = strName;
+    return pText;
+  }
+  static std::string TextOf(CWxObj* pObj) {
+    CString s;
+    pObj->GetText(s);
+    return (LPCTSTR)s;
+  }
   static int s_nPrints;
   HANDLE m_hMapping = NULL;
   INT32 m_nOldRegist = 0;
   BOOL (*m_pfnOldPrint)(CMainFrame*) = nullptr;
+  PFN_DBGRID_RESOLVER m_pOldResolver = NULL;
+  CAddinTestGrid m_grid;
 };
 int AddinHandOver::s_nPrints = 0;
 
 const std::string kThreeRecords =
     "00000001\x02"
     "A1\x01"
-    "A2\x02"
+    "A2\x01"
+    "A3\x01"
+    "A4\x02"
     "B1\x01"
     "B2\x02"
     "C1\x01"
     "C2";
 
-TEST_F(AddinHandOver, ModesAndRegistration) {
+// Without an edit mode the records stay with the merge engine: in memory
+// for the preview (merge state 2), as they came without a mode.
+TEST_F(AddinHandOver, ModesKeepTheRecordsWithTheEngine) {
   struct Case {
     int nMode;
     int bFlag;
     INT32 nRegist;
-    size_t nRecords;
-    DWORD dwState;
+    int nRecords;
+    int nState;
     BOOL bVisible;
   } cases[] = {
-      {0, 0, 0, 1, 1, FALSE},                         // no mode: first record only, window as it was
-      {0, 0, 1, 3, 1, FALSE}, {1, 1, 0, 3, 1, TRUE},  // preview: all records, shown
-      {3, 0, 0, 1, 1, TRUE},                          // edit: the label takes the first record
-      {3, 0, 1, 3, 1, TRUE},                          // edit: all go to the add-in database
+      {0, 0, 0, 0, 0, FALSE},  // no mode: the first record's texts, nothing kept
+      {0, 0, 1, 3, 0, FALSE},  // no mode: all records, no database opened
+      {1, 1, 0, 3, 2, TRUE},   // preview: all records in memory, shown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.nMode << " regist " << c.nRegist);
@@ -604,15 +701,23 @@ TEST_F(AddinHandOver, ModesAndRegistration) {
     m_pFrame->m_nAddinMode = c.nMode;
     m_pFrame->m_bAddinFlag = c.bFlag;
     GetAppSettings()->AddinRegist = c.nRegist;
-    EXPECT_EQ(c.dwState, HandOver(kThreeRecords));
+    EXPECT_EQ(1u, HandOver(kThreeRecords));
     EXPECT_EQ(m_hMapping, m_pFrame->GetAddinMapping());
-    ASSERT_EQ(c.nRecords, m_pFrame->GetAddinRecords().size());
-    EXPECT_EQ(L"A2", m_pFrame->GetAddinRecords()[0].texts[1]);
+    ASSERT_NE(nullptr, Engine());
+    EXPECT_EQ(c.nRecords, Engine()->GetAddinRecords().GetCount());
+    EXPECT_EQ(c.nState, Engine()->GetMergeState());
     EXPECT_EQ(c.bVisible, m_pFrame->IsWindowVisible());
     // The mode is consumed: a second hand-over acts as mode 0.
     EXPECT_EQ(0, m_pFrame->m_nAddinMode);
   }
+  // The preview starts on the first record, with today's date at midnight.
+  CAddinRecordList& list = Engine()->GetAddinRecords();
+  EXPECT_EQ(0, list.GetIndex());
+  EXPECT_EQ(L"A2", list.GetText(2));
+  DATE date = list.GetDate();
+  EXPECT_EQ(date, (DATE)(long long)date);
   EXPECT_EQ(0, s_nPrints);
+  EXPECT_FALSE(::PathFileExistsA(GetAddinDataPath()));
   // The frame's end tells the add-in it is done with the block.
   m_pFrame->SetAddinState(0);
   BYTE* p = (BYTE*)::MapViewOfFile(m_hMapping, FILE_MAP_READ, 0, 0, 0);
@@ -626,13 +731,68 @@ TEST_F(AddinHandOver, ModesAndRegistration) {
   EXPECT_EQ(1, nPreviews);
 }
 
+// Editing without "AddinRegist": the objects named by the add-in columns
+// take the first record's fields; nothing is merged or kept.
+TEST_F(AddinHandOver, EditModeFillsNamedObjectsFromTheFirstRecord) {
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  ASSERT_GE(aNames.GetSize(), 10);
+  CTextObj* pFirst = AddNamedText(aNames[1], 100);
+  CTextObj* pThird = AddNamedText(aNames[3], 500);
+  CTextObj* pFourth = AddNamedText(aNames[4], 900);
+  CTextObj* pOther = AddNamedText("Other", 1300);
+  pOther->SetText("kept", 0);
+  m_pFrame->m_nAddinMode = 3;
+  m_pFrame->m_bAddinFlag = 0;
+  GetAppSettings()->AddinRegist = 0;
+  EXPECT_EQ(1u, HandOver(kThreeRecords));
+  EXPECT_EQ("A1", TextOf(pFirst));
+  EXPECT_EQ("A3", TextOf(pThird));
+  EXPECT_EQ("A4", TextOf(pFourth));  // the first text of the six-text list
+  EXPECT_EQ("kept", TextOf(pOther));
+  EXPECT_EQ(0, Engine()->GetAddinRecords().GetCount());
+  EXPECT_EQ(0, Engine()->GetMergeState());
+  EXPECT_FALSE(::PathFileExistsA(GetAddinDataPath()));
+}
+
+// Editing with "AddinRegist": every record goes into the add-in database,
+// which is made when missing; the new rows are selected in the grid and the
+// first of them becomes current. A second hand-over appends.
+TEST_F(AddinHandOver, EditModeWritesEveryRecordIntoTheAddinDatabase) {
+  GetAppSettings()->AddinRegist = 1;
+  m_pFrame->m_bAddinFlag = 0;
+  m_pFrame->m_nAddinMode = 3;
+  EXPECT_EQ(1u, HandOver(kThreeRecords));
+  ASSERT_TRUE(::PathFileExistsA(GetAddinDataPath()));
+  ASSERT_NE(nullptr, Engine());
+  EXPECT_EQ(1, Engine()->GetMergeState());
+  EXPECT_EQ(3, Engine()->GetRecordCount());
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), m_grid.m_selected);
+  EXPECT_EQ(1, Engine()->GetCurrentPosition());
+
+  m_pFrame->m_nAddinMode = 3;
+  EXPECT_EQ(1u, HandOver(kThreeRecords));
+  EXPECT_EQ(6, Engine()->GetRecordCount());
+  EXPECT_EQ((std::vector<int>{4, 5, 6}), m_grid.m_selected);
+  EXPECT_EQ(4, Engine()->GetCurrentPosition());
+
+  // Read back from the file by a database document of its own.
+  CDBDoc reader;
+  ASSERT_TRUE(
+      reader.m_pAccess->OpenSource(GetAddinDataPath(), ::PathFindFileNameA(GetAddinDataPath()), "mdb", TRUE, TRUE));
+  ASSERT_TRUE(reader.m_pAccess->OpenTable(GetAddinTableNameW(), "", 0, "", 0, "", 0, 0, ""));
+  EXPECT_EQ(6, reader.m_pAccess->GetRecordCount());
+  reader.m_pAccess->Close();
+}
+
 TEST_F(AddinHandOver, PrintModeHidesPrintsAndQuits) {
   m_pFrame->ShowWindow(SW_SHOW);
   m_pFrame->m_nAddinMode = 2;
   m_pFrame->m_bAddinFlag = 1;
   EXPECT_EQ(0u, HandOver(kThreeRecords));
   EXPECT_EQ(1, s_nPrints);
-  EXPECT_EQ(3u, m_pFrame->GetAddinRecords().size());
+  EXPECT_FALSE(m_pFrame->IsWindowVisible());
+  EXPECT_EQ(3, Engine()->GetAddinRecords().GetCount());
   MSG msg;
   int nQuits = 0;
   while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) nQuits++;
@@ -641,6 +801,36 @@ TEST_F(AddinHandOver, PrintModeHidesPrintsAndQuits) {
   EXPECT_EQ(1u, HandOver(kThreeRecords));
   EXPECT_EQ(1, s_nPrints);
   EXPECT_FALSE(::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// Print mode on a label sheet prints one page for every record handed over,
+// through the print loop without a dialog.
+TEST_F(AddinHandOver, PrintModePrintsEveryRecord) {
+  CMainFrame::s_pfnAddinPrint = m_pfnOldPrint;
+  CPageCountingSink sink;
+  CPrintJobSink* pOldSink = SetPrintJobSink(&sink);
+  CMemoryDCDriver driver(GetPrinterDriverApi());
+  IPrinterDriverApi* pOldDriver = SetPrinterDriverApi(&driver);
+  CPrinterInfo* pPrinter = m_pPrinter->Get();
+  if (pPrinter->m_pDevMode == NULL) {
+    pPrinter->m_pDevMode = (DEVMODEA*)calloc(1, sizeof(DEVMODEA));
+    pPrinter->m_pDevMode->dmSize = sizeof(DEVMODEA);
+    pPrinter->m_dwDevModeSize = sizeof(DEVMODEA);
+  }
+  // The print loop's message pump would take the quit request an earlier
+  // main window left.
+  DiscardQuitMessages();
+  m_pFrame->m_nAddinMode = 2;
+  m_pFrame->m_bAddinFlag = 1;
+  EXPECT_EQ(0u, HandOver(kThreeRecords));
+  SetPrinterDriverApi(pOldDriver);
+  SetPrintJobSink(pOldSink);
+  EXPECT_EQ(1, driver.m_nCreated);
+  ASSERT_EQ(3u, sink.m_records.size());
+  EXPECT_NE(sink.m_records[0], sink.m_records[2]);
+  MSG msg;
+  while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 TEST_F(AddinHandOver, WithoutALabelNothingIsKept) {

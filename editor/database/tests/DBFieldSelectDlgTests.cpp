@@ -5,6 +5,8 @@
 // The modal dialog is driven through the framework's modal-dialog hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -325,7 +327,10 @@ TEST_F(DBFieldSelectTest, TheLabelMakesBoundObjectsForTheChosenFields) {
   WithScript(script, [&] { m_pDoc->ChooseFieldObjects(&m_set, NULL, NULL); });
   SetFieldObjectServices(pOld);
   ASSERT_TRUE(script.bRan);
-  EXPECT_TRUE(m_boxes.ids.empty()) << "the label asked to change its database";
+  // (Without a printer in the prefix the new label's sheet reports that
+  // with a message of its own; only the database question counts here.)
+  EXPECT_EQ(m_boxes.ids.end(), std::find(m_boxes.ids.begin(), m_boxes.ids.end(), (UINT)IDS_DB_CONFIRM_CHANGE))
+      << "the label asked to change its database";
 
   // A caption and a bound text object per chosen field.
   std::string got;

@@ -15,6 +15,8 @@
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeNav.h"
+#include "editor/document/WxDoc.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/FieldText.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/database/tests/DBTestSupport.h"
@@ -498,23 +500,19 @@ TEST_F(DBMergeTest, AddinColumnsTableAndDatabasePath) {
 }
 
 // Without a linked database the received records go into the add-in
-// database: missing, it cannot be made yet and nothing is imported; present
-// (made here with the work table's columns), the records are appended, the
-// engine is in state 1 with the work columns hidden, and a re-read keeps the
-// current record.
+// database, made where it is missing (its folders too) with the work table's
+// columns: the records are appended, the engine is in state 1 with the work
+// columns hidden, and a re-read keeps the current record.
 TEST_F(DBMergeTest, AddinRecordsGoIntoTheAddinDatabase) {
   CString strPath = GetAddinDataPath();
   ::DeleteFileA(strPath);
   CDBMergeEx merge;
   merge.AddAddinRecord(45000.0, L"one", L"", L"", {});
-  EXPECT_FALSE(merge.ImportAddinRecords());
-  EXPECT_TRUE(merge.GetDBDoc() == NULL);
-
-  ASSERT_NO_FATAL_FAILURE(MakeAddinDatabase(strPath));
   CStringArray aNames;
   GetAddinColumnNames(aNames);
   for (const wchar_t* t : {L"two", L"three"}) merge.AddAddinRecord(45001.0, t, L"x", L"", {L"four"});
   ASSERT_TRUE(merge.ImportAddinRecords());
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath));
   EXPECT_EQ(1, merge.GetMergeState());
   ASSERT_TRUE(merge.GetDBDoc() != NULL);
   EXPECT_TRUE(merge.GetDBDoc()->IsKindOf(RUNTIME_CLASS(CDBDocEx)));
@@ -755,3 +753,53 @@ TEST(DBMergeJoinSet, WritesOnlyTheOpenSourcesItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bound object that notes each merge and the text it merged.
+class CMergeProbe : public CTextObj {
+ public:
+  CMergeProbe() : CTextObj(CRect(0, 0, 1000, 300)) {}
+  void MergeField(CDBMerge* pMerge, BOOL) override {
+    ++m_nMerges;
+    if (pMerge != NULL && m_pField != NULL) m_strText = pMerge->GetFieldText(m_pField, 0, FALSE);
+  }
+  int m_nMerges = 0;
+  CString m_strText;
+};
+
+}  // namespace
+
+// A record change of the database document the label is bound to merges
+// the label again; a change of another database document leaves it alone.
+TEST_F(DBMergeTest, RecordChangeRemergesOnlyTheBoundLabel) {
+  CDBDoc doc;
+  CWxDoc* pLabel = new CWxDoc;
+  ASSERT_TRUE(pLabel->OnNewDocument());
+  CDBMerge* pMerge = pLabel->CreateDatabaseLink();
+  ASSERT_NO_FATAL_FAILURE(Open(doc, *pMerge, "recchange", "people.csv", kMergePeople));
+  pMerge->SetDBDoc(&doc);
+  CMergeProbe* pProbe = new CMergeProbe;
+  pLabel->AddObject(pProbe, FALSE, NULL);
+  ASSERT_TRUE(pMerge->BindObject(pProbe, Item(*pMerge, "First", 0)));
+  ASSERT_TRUE(pMerge->MoveToRecord(1));
+
+  EXPECT_TRUE(pLabel->OnDatabaseRecordChanged(&doc, FALSE));
+  EXPECT_EQ(1, pProbe->m_nMerges);
+  EXPECT_EQ("Ann", std::string(pProbe->m_strText));
+  ASSERT_TRUE(pMerge->MoveToRecord(2));
+  EXPECT_TRUE(pLabel->OnDatabaseRecordChanged(&doc, TRUE));
+  EXPECT_EQ(2, pProbe->m_nMerges);
+  EXPECT_EQ("Bob", std::string(pProbe->m_strText));
+
+  CDBDoc other;
+  ASSERT_TRUE(pMerge->MoveToRecord(3));
+  EXPECT_FALSE(pLabel->OnDatabaseRecordChanged(&other, FALSE));
+  EXPECT_FALSE(pLabel->OnDatabaseRecordChanged(NULL, FALSE));
+  EXPECT_EQ(2, pProbe->m_nMerges);
+  EXPECT_EQ("Bob", std::string(pProbe->m_strText));
+
+  pMerge->Clear();
+  pMerge->SetDBDoc(NULL);
+  pLabel->OnCloseDocument();
+}

@@ -3,6 +3,7 @@
 // value formatter, and hidden table names.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <math.h>
 
 #include <algorithm>
@@ -373,6 +374,68 @@ TEST_F(DBRecordsTest, HiddenTableNamesAndMarking) {
   EXPECT_FALSE(a->m_bRecordsetOpen);
 }
 
+// A date or time picture of the locale ("M/d/yyyy", "H:mm:ss", "tt h:mm")
+// written out for a day and time, without the system's formatting: the
+// referee for the formatter's date and time texts. Seconds are left out
+// for a time without seconds, with the separator before them.
+static CString ExpandPicture(const CString& picture, int y, int mo, int d, int h, int mi, BOOL bNoSeconds,
+                             const CString& am, const CString& pm) {
+  CString out;
+  for (int i = 0; i < picture.GetLength();) {
+    char c = picture[i];
+    int n = 1;
+    while (i + n < picture.GetLength() && picture[i + n] == c) ++n;
+    CString part;
+    if (c == '\'') {
+      int end = picture.Find('\'', i + 1);
+      if (end < 0) end = picture.GetLength();
+      out += picture.Mid(i + 1, end - i - 1);
+      i = end + 1;
+      continue;
+    }
+    switch (c) {
+      case 'y':
+        part.Format(n >= 4 ? "%04d" : "%02d", n >= 4 ? y : y % 100);
+        break;
+      case 'M':
+        part.Format(n >= 2 ? "%02d" : "%d", mo);
+        break;
+      case 'd':
+        part.Format(n >= 2 ? "%02d" : "%d", d);
+        break;
+      case 'h':
+        part.Format(n >= 2 ? "%02d" : "%d", h % 12 == 0 ? 12 : h % 12);
+        break;
+      case 'H':
+        part.Format(n >= 2 ? "%02d" : "%d", h);
+        break;
+      case 'm':
+        part.Format(n >= 2 ? "%02d" : "%d", mi);
+        break;
+      case 's':
+        if (bNoSeconds) {
+          // The separator written before the seconds goes with them.
+          int k = out.GetLength();
+          while (k > 0 && !isdigit((unsigned char)out[k - 1])) --k;
+          out = out.Left(k);
+        } else {
+          part = "00";
+        }
+        break;
+      case 't':
+        part = h < 12 ? am : pm;
+        if (n == 1) part = part.Left(1);
+        break;
+      default:
+        part = CString(c, n);
+    }
+    out += part;
+    i += n;
+  }
+  out.TrimRight();
+  return out;
+}
+
 // The value formatter: expected texts built from what the locale reports.
 void CheckFormatValueTable() {
   CDBDoc doc;
@@ -441,13 +504,17 @@ void CheckFormatValueTable() {
   CString text = a->FormatValue(v, 0);
   EXPECT_FALSE(text.IsEmpty());
   EXPECT_EQ(-1, text.Find(' ')) << (LPCSTR)text;
+  // Day 45000 is 15 March 2023; 0.75 of a day is 18:00. The first formats
+  // are the locale's short date and its time without seconds.
+  const CString am = locale(LOCALE_S1159), pm = locale(LOCALE_S2359);
+  const CString date = ExpandPicture(locale(LOCALE_SSHORTDATE), 2023, 3, 15, 0, 0, TRUE, am, pm);
+  const CString time = ExpandPicture(locale(LOCALE_STIMEFORMAT), 2023, 3, 15, 18, 0, TRUE, am, pm);
+  EXPECT_NE(-1, date.Find("15")) << (LPCSTR)date;
+  EXPECT_NE(-1, time.Find("00")) << (LPCSTR)time;
+  EXPECT_STREQ(date, text);
   v.date = 0.75;
-  CString time;
-  FormatTimeText(time, 0.75, a->m_aTimeFormats[0]);
   EXPECT_STREQ(time, a->FormatValue(v, 0));
   v.date = 45000.75;
-  CString date;
-  FormatDateText(date, 45000.75, a->m_aDateFormats[0]);
   EXPECT_STREQ(date + " " + time, a->FormatValue(v, 0));
   v.vt = VT_BSTR;
   v.bstrVal = ::SysAllocString(L"abc");

@@ -213,10 +213,10 @@ TEST_F(DocNotify, ObjectDockLearnsCommandAndOrientation) {
     EXPECT_EQ((UINT)WM_WX_OBJDOCK_STATE, v[1].nMsg);
     EXPECT_EQ((WPARAM)c.bPortrait, v[1].wParam);
   }
-  // A record change (here one the link cannot make) refreshes the
-  // property dock.
+  // A record change (here of a database the label is not bound to)
+  // refreshes the property dock.
   m_pDoc->CreateDatabaseLink();
-  EXPECT_FALSE(m_pDoc->OnDatabaseRecordChanged(2, FALSE));
+  EXPECT_FALSE(m_pDoc->OnDatabaseRecordChanged(NULL, FALSE));
   std::vector<DockMsg> v = Take();
   ASSERT_EQ(1u, v.size());
   EXPECT_EQ((UINT)WM_WX_DOCK_REFRESH, v[0].nMsg);

@@ -480,6 +480,35 @@ TEST_F(LayoutStyle, TwoTextsMergeIntoTheOneStyleTextInReadingOrder) {
   EXPECT_FALSE(texts[0]->m_bFromStyle);  // the user's content is not marked
 }
 
+// A theme chosen from the add-in's theme menu also applies the sheet's
+// layout style while the editor runs for an add-in; otherwise the theme
+// alone changes.
+TEST_F(LayoutStyle, AddinThemeCommandAppliesTheSheetsStyle) {
+  struct CAddinStyles : CLayoutStyleServices {
+    INT_PTR ChooseLayoutStyle(LPCSTR, CString&) override { return IDCANCEL; }
+    int GetAddinMode() override { return m_nMode; }
+    int m_nMode = 0;
+  } styles;
+  CLayoutStyleServices* pOld = SetLayoutStyleServices(&styles);
+  App()->WriteProfileString("Path\\LayoutStyle", "Default", m_strDir);
+  CWxDoc* pStyle = NewDoc(2000, 1000);
+  Add(pStyle, new CStyleTestText(Rc(100, 100, 1900, 900)));
+  std::string path = Save(pStyle, "theme_style.lbl");
+  for (int nMode : {0, 1}) {
+    SCOPED_TRACE(nMode);
+    styles.m_nMode = nMode;
+    CWxDoc* pDoc = NewDocFor(path);
+    SetLayoutStyleSetting(pDoc->GetCurrentSheet(), "theme_style.lbl");
+    ASSERT_EQ(path, std::string(GetLayoutStyleFilePath(pDoc->GetCurrentSheet())));
+    Add(pDoc, new CStyleTestText(Rc(100, 600, 900, 700), "World"));
+    Add(pDoc, new CStyleTestText(Rc(100, 100, 900, 200), "Hello"));
+    pDoc->OnThemeCommandEx(34300);
+    EXPECT_EQ(nMode != 0 ? 1u : 2u, OfClass<CStyleTestText>(pDoc, RUNTIME_CLASS(CStyleTestText)).size());
+    pDoc->SetModifiedFlag(FALSE);
+  }
+  SetLayoutStyleServices(pOld);
+}
+
 TEST_F(LayoutStyle, FillInCaptionMatchWinsAndLockedStyleObjectIsCopied) {
   CWxDoc* pStyle = NewDoc(2000, 1000);
   Add(pStyle, new CStyleTestText(Rc(100, 100, 1900, 300)), "Address");

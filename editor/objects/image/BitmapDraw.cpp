@@ -43,7 +43,7 @@ HBITMAP DrawMakeDeviceBitmap(BYTE* pDib) {
   return hbm;
 }
 
-BOOL DrawIsPaletteDesktop() {
+BOOL SystemIsPaletteDesktop() {
   HDC hdc = ::GetDC(NULL);
   if (hdc == NULL) return FALSE;
   BOOL b = ::GetDeviceCaps(hdc, BITSPIXEL) == 8 && ::GetDeviceCaps(hdc, PLANES) == 1;
@@ -51,7 +51,27 @@ BOOL DrawIsPaletteDesktop() {
   return b;
 }
 
+BOOL SystemIsWin9x() { return (::GetVersion() & 0x80000000) != 0; }
+
+BOOL SystemIsPaletteDevice(CDC* pDC) { return pDC->GetDeviceCaps(BITSPIXEL) == 8 && pDC->GetDeviceCaps(PLANES) == 1; }
+
+CPalette* SystemRealizePalette(CDC* pDC, CPalette* pPalette) {
+  CPalette* pOld = pDC->SelectPalette(pPalette, TRUE);
+  pDC->RealizePalette();
+  return pOld;
+}
+
+BOOL DrawIsPaletteDesktop() {
+  const PICTURE_SYSTEM& sys = GetPictureSystem();
+  return sys.pfnIsPaletteDesktop != NULL && sys.pfnIsPaletteDesktop();
+}
+
 }  // namespace
+
+PICTURE_SYSTEM& GetPictureSystem() {
+  static PICTURE_SYSTEM sys = {SystemIsPaletteDesktop, SystemIsWin9x, SystemIsPaletteDevice, SystemRealizePalette};
+  return sys;
+}
 
 BOOL CBitmapObj::IsScaled(int cx, int cy, int cxPicture, int cyPicture) {
   return abs(abs(cx) - cxPicture) > 1 || abs(abs(cy) - cyPicture) > 1;
@@ -97,12 +117,11 @@ void CBitmapObj::DrawImage(CDC* pDC, const RECT& rc, UINT nFlags) {
       // 256-colour displays of the 9x family realise the shared screen
       // palette; Wine and the NT family never take this branch.
       CPalette* pOldPalette = NULL;
-      if ((::GetVersion() & 0x80000000) && pDC->GetDeviceCaps(BITSPIXEL) == 8 && pDC->GetDeviceCaps(PLANES) == 1) {
+      const PICTURE_SYSTEM& sys = GetPictureSystem();
+      if (sys.pfnIsWin9x != NULL && sys.pfnIsWin9x() && sys.pfnIsPaletteDevice != NULL && sys.pfnIsPaletteDevice(pDC) &&
+          sys.pfnRealizePalette != NULL) {
         CPalette* pPalette = GetScreenPalette();
-        if (pPalette != NULL) {
-          pOldPalette = pDC->SelectPalette(pPalette, TRUE);
-          pDC->RealizePalette();
-        }
+        if (pPalette != NULL) pOldPalette = sys.pfnRealizePalette(pDC, pPalette);
       }
       if (!DrawDib(pDC, rc, nFlags, rcSource, FALSE)) DrawDibInBands(pDC, rc, nFlags, rcSource);
       if (pOldPalette != NULL) pDC->SelectPalette(pOldPalette, TRUE);

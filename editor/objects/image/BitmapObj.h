@@ -22,6 +22,21 @@ struct PICTURE_DRAW_ENV {
 };
 PICTURE_DRAW_ENV& GetPictureDrawEnv();
 
+// The facts of the running system that picture drawing asks: whether the
+// desktop shows 256 colours (8 bits per pixel, one plane: transparency is
+// then drawn opaque), whether the system is of the 9x family (high bit of
+// the version number) and whether a device context has 256 colours, and the
+// realisation of the screen palette as a background palette (answering the
+// palette selected before). Tests replace them; null entries answer FALSE
+// and realise nothing.
+struct PICTURE_SYSTEM {
+  BOOL (*pfnIsPaletteDesktop)();
+  BOOL (*pfnIsWin9x)();
+  BOOL (*pfnIsPaletteDevice)(CDC* pDC);
+  CPalette* (*pfnRealizePalette)(CDC* pDC, CPalette* pPalette);
+};
+PICTURE_SYSTEM& GetPictureSystem();
+
 class CBitmapObj;
 // The photo-correction dialog of effect 36217 (the photo-variant dialog
 // unless another handler is set; tests set their own). It answers IDOK with

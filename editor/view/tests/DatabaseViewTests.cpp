@@ -13,6 +13,7 @@
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
 #include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/WeDoc.h"
@@ -194,6 +195,25 @@ TEST_F(DatabaseView, OpenCsvLinksTheLabelAndEnablesFieldCommand) {
   SetCurrentDatabaseDocProvider(pOld);
 }
 
+// The add-in modes: mode 2 merges the add-in records held in memory (no
+// database document); mode 1 opens the add-in database, made where it is
+// missing, whatever path is given, and takes the label out of mode 2. A
+// label with a database document is not switched back to memory here.
+TEST_F(DatabaseView, AddinModesOpenTheRecordsInMemoryOrTheAddinDatabase) {
+  const CString strAddin = GetAddinDataPath();
+  ::DeleteFileA(strAddin);
+  ASSERT_TRUE(m_pChild->OpenDatabase(NULL, 2));
+  EXPECT_EQ(2, Link()->GetMergeState());
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 1)) << Boxes();
+  EXPECT_EQ(1, Link()->GetMergeState());
+  ASSERT_NE((CDBDoc*)NULL, Link()->GetDBDoc());
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strAddin));
+  EXPECT_FALSE(m_pChild->OpenDatabase(NULL, 2));
+  EXPECT_EQ(1, Link()->GetMergeState());
+  EXPECT_TRUE(m_boxes.ids.empty()) << Boxes();
+}
+
 // What OpenDatabase refuses, and what a failed open leaves: a source that
 // cannot be opened leaves the label without a database and its objects as
 // they were.
@@ -203,9 +223,8 @@ TEST_F(DatabaseView, OpenDatabaseRefusalsAndFailures) {
   m_pDoc->AddObject(pText, FALSE);
   m_pDoc->SetModifiedFlag(FALSE);
 
-  // Without a path (the file dialog) and for the add-in database: nothing.
+  // Without a path (the file dialog): nothing.
   EXPECT_FALSE(m_pChild->OpenDatabase(NULL, 0));
-  EXPECT_FALSE(m_pChild->OpenDatabase(m_csv.c_str(), 1));
   EXPECT_TRUE(m_boxes.ids.empty());
   EXPECT_EQ(NULL, Link()->GetDBDoc());
 

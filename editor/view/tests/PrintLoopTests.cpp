@@ -5,6 +5,7 @@
 // printer's offsets and feed correction, and band rendering without seams.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/document/WxDoc.h"
+#include "platform/wxres42/resource.h"
 #include "editor/view/PrintStatusDlg.h"
 #include "editor/view/WxViewPrint.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -609,6 +612,88 @@ TEST_F(PrintMapping, BandsLeaveNoSeamAndDirectDrawingIsTheFallback) {
   }
   CLayoutSheet::s_nXBand = nOldX;
   CLayoutSheet::s_nYBand = nOldY;
+}
+
+// The print set-up the properties button opens, answering as scripted after
+// changing its copy of the sheet.
+class CScriptedPrintSetup : public CPageSetupRunner {
+ public:
+  INT_PTR RunPageSetup(CWxDoc*, CLayoutSheet* pSheet, int, int*) override {
+    ++m_nRuns;
+    m_bSawCopy = pSheet != m_pOriginal;
+    pSheet->m_bInkPaper = !pSheet->m_bInkPaper;
+    return m_nAnswer;
+  }
+  int m_nRuns = 0;
+  BOOL m_bSawCopy = FALSE;
+  INT_PTR m_nAnswer = IDCANCEL;
+  CLayoutSheet* m_pOriginal = NULL;
+};
+
+// What the view tells the property dock.
+class CDockRecorder : public CViewPrintServices {
+ public:
+  void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM) override {
+    if (nMsg == 0x479 && wParam == (WPARAM)-1) ++m_nSheetChanges;
+  }
+  int m_nSheetChanges = 0;
+};
+
+void ClickButton(CWnd* pDlg, int nID) {
+  pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)pDlg->GetDlgItem(nID)->GetSafeHwnd());
+}
+
+struct DialogScript {
+  std::function<void(CWnd*)> fn;
+};
+void RunDialogScript(CWnd* pWnd, void* pCtx) { ((DialogScript*)pCtx)->fn(pWnd); }
+
+// The print dialog's printer properties button runs the print set-up on a
+// copy of the sheet: the label takes the copy only on OK, and then the
+// property dock hears of the sheet. "Leave the number unchanged" is
+// remembered between jobs in bit 0 of "PrintSettings".
+TEST_F(PrintLoop, PrintDialogHostRunsTheSetupAndKeepsTheNumberBit) {
+  BindPrinter(0x04);
+  CScriptedPrintSetup setup;
+  setup.m_pOriginal = m_pSheet;
+  CPageSetupRunner* pOldRunner = SetPageSetupRunner(&setup);
+  CDockRecorder dock;
+  CViewPrintServices* pOldServices = SetViewPrintServices(&dock);
+  const INT32 bInkBefore = m_pSheet->m_bInkPaper;
+  GetAppSettings()->PrintSettings = 1;  // an earlier job kept its number
+  BOOL bInkSeenAfterCancel = -1, bKeepBoxAtStart = -1;
+  DialogScript script = {[&](CWnd* p) {
+    bKeepBoxAtStart = p->IsDlgButtonChecked(IDC_PRINT_KEEP_NUMBER);
+    setup.m_nAnswer = IDCANCEL;
+    ClickButton(p, IDC_PRINT_PROPERTIES);
+    bInkSeenAfterCancel = m_pSheet->m_bInkPaper;
+    setup.m_nAnswer = IDOK;
+    ClickButton(p, IDC_PRINT_PROPERTIES);
+    p->CheckDlgButton(IDC_PRINT_KEEP_NUMBER, BST_UNCHECKED);
+    ClickButton(p, IDCANCEL);
+  }};
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunDialogScript, &script);
+  m_pView->OnFilePrint();
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(2, setup.m_nRuns);
+  EXPECT_TRUE(setup.m_bSawCopy);
+  EXPECT_EQ(TRUE, bKeepBoxAtStart);
+  EXPECT_EQ(bInkBefore, bInkSeenAfterCancel);
+  EXPECT_NE(bInkBefore, m_pSheet->m_bInkPaper);
+  EXPECT_EQ(1, dock.m_nSheetChanges);
+  EXPECT_TRUE(m_sink.m_pages.empty());  // cancelled: nothing printed
+  // Cancel keeps the remembered bit; OK with the box cleared clears it.
+  EXPECT_EQ(1, GetAppSettings()->PrintSettings & 1);
+  script.fn = [&](CWnd* p) {
+    p->CheckDlgButton(IDC_PRINT_KEEP_NUMBER, BST_UNCHECKED);
+    ClickButton(p, IDOK);
+  };
+  pPrev = AfxSetModalDialogHook(RunDialogScript, &script);
+  m_pView->OnFilePrint();
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(0, GetAppSettings()->PrintSettings & 1);
+  SetViewPrintServices(pOldServices);
+  SetPageSetupRunner(pOldRunner);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/TextPanel.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -473,12 +474,24 @@ TEST_F(ViewCommands, DockAttributesReachEditedTextOrSelection) {
   EXPECT_TRUE(pSelected->m_masks.empty());
   EXPECT_EQ(m_pDoc->GetCurrentPage()->m_undo.GetUndoStepId(), 1205);
   m_pView->m_selText.m_pText = NULL;
-  CWxPanel* pSource = (CWxPanel*)(LONG_PTR)0x1234;  // never dereferenced by the test object
-  m_pView->SendMessage(WM_WX_TEXTLAYOUT_REFRESH, 3, (LPARAM)pSource);
+  // The dock's text-layout values (alignments, wParam 3) also become the
+  // defaults of new texts, kept by the text panel.
+  CTextPanel* pDefaults = GetTextPanel();
+  const INT32 nOldH = pDefaults->m_nHAlign, nOldV = pDefaults->m_nVAlign, nOldPitch = pDefaults->m_nLinePitch;
+  CTextPanel source;
+  source.m_nHAlign = nOldH == 2 ? 1 : 2;
+  source.m_nVAlign = nOldV == 2 ? 1 : 2;
+  source.m_nLinePitch = nOldPitch + 7;  // not in wParam: stays
+  m_pView->SendMessage(WM_WX_TEXTLAYOUT_REFRESH, 3, (LPARAM)&source);
   ASSERT_EQ(pSelected->m_masks.size(), 1u);
   EXPECT_EQ(pSelected->m_masks[0], 0x200u);
   EXPECT_EQ(pSelected->m_panels[0], (CWxPanel*)NULL);
   EXPECT_EQ(m_pDoc->GetCurrentPage()->m_undo.GetUndoStepId(), 1204);
+  EXPECT_EQ(source.m_nHAlign, pDefaults->m_nHAlign);
+  EXPECT_EQ(source.m_nVAlign, pDefaults->m_nVAlign);
+  EXPECT_EQ(nOldPitch, pDefaults->m_nLinePitch);
+  pDefaults->m_nHAlign = nOldH;
+  pDefaults->m_nVAlign = nOldV;
 }
 
 }  // namespace

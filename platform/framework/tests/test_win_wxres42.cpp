@@ -12,7 +12,8 @@ class WinWxres42 : public ::testing::Test {
   void SetUp() override {
     TestApp();
     m_hRes = ::LoadLibraryExA("Wxres42.dll", NULL, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (m_hRes == NULL) GTEST_SKIP() << "Wxres42.dll is not part of this build";
+    // The resource library is built with the framework's tests.
+    ASSERT_TRUE(m_hRes != NULL) << "Wxres42.dll beside the test program";
     m_hOld = AfxGetResourceHandle();
     AfxSetResourceHandle(m_hRes);
   }

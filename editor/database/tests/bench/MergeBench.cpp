@@ -8,8 +8,8 @@
 // object counts before and after.
 // Usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE]]
 // (default 1000 records). With --pages every page is also written to FOLDER
-// as page_NNNNN.bmp (the check of what is drawn; the time then includes the
-// writing); with --print the job goes to PRINTER with FILE as its output.
+// as page_NNNNN.bmp beside a copy of the records (the check of what is
+// drawn; the time then includes the writing); with --print the job goes to PRINTER with FILE as its output.
 #include <windows.h>
 #include <psapi.h>
 
@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
     printf("cannot write %s\n", path.c_str());
     return 1;
   }
+  // The pages' check compares each page with its record.
+  if (!pages.empty()) ::CopyFileA(path.c_str(), (pages + "records.csv").c_str(), FALSE);
 
   CBcdPanel* pPanel = new CBcdPanel;
   AddToPanelList(pPanel);

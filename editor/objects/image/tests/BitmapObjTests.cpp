@@ -571,6 +571,55 @@ TEST_F(BitmapObjTest, EllipseCropLeavesTheCornersAndTransparencyShowsTheBackgrou
   EXPECT_EQ(DibPixel(o.GetImageData(), 11, 10), t.At(11, 10));
 }
 
+// The system facts the drawing asks, scripted: a 256-colour desktop.
+struct PaletteSystemScript {
+  static BOOL Yes() { return TRUE; }
+  static BOOL No() { return FALSE; }
+  static BOOL PaletteDevice(CDC*) { return TRUE; }
+  static CPalette* Realize(CDC* pDC, CPalette* pPalette) {
+    s_realized.push_back(pPalette);
+    s_dcs.push_back(pDC);
+    return NULL;
+  }
+  static std::vector<CPalette*> s_realized;
+  static std::vector<CDC*> s_dcs;
+};
+std::vector<CPalette*> PaletteSystemScript::s_realized;
+std::vector<CDC*> PaletteSystemScript::s_dcs;
+
+// On a 256-colour desktop a transparent picture is drawn opaque and keeps
+// its transparency setting; on a 9x system with a 256-colour device the
+// screen palette is realised for the drawing, on others it is not.
+TEST_F(BitmapObjTest, PaletteDesktopDrawsOpaqueAndRealisesTheScreenPalette) {
+  PICTURE_SYSTEM& sys = GetPictureSystem();
+  const PICTURE_SYSTEM saved = sys;
+  sys.pfnIsPaletteDesktop = PaletteSystemScript::Yes;
+  sys.pfnIsWin9x = PaletteSystemScript::No;
+  sys.pfnIsPaletteDevice = PaletteSystemScript::PaletteDevice;
+  sys.pfnRealizePalette = PaletteSystemScript::Realize;
+  PaletteSystemScript::s_realized.clear();
+  PaletteSystemScript::s_dcs.clear();
+  CBitmapObj o(CRect(0, 0, 40, 40));
+  o.ReplaceImageData(MakeDib24(40, 40));
+  o.m_rcFull = o.m_rect;
+  o.m_bTransparent = 1;
+  o.m_crTransparent = DibPixel(o.GetImageData(), 10, 10);
+  Canvas t(40, 40);
+  o.Draw(&t.dc, 0);
+  EXPECT_EQ(DibPixel(o.GetImageData(), 10, 10), t.At(10, 10));  // opaque
+  EXPECT_EQ(1, o.m_bTransparent);
+  EXPECT_TRUE(PaletteSystemScript::s_realized.empty());  // not a 9x system
+
+  sys.pfnIsWin9x = PaletteSystemScript::Yes;
+  Canvas u(40, 40);
+  o.Draw(&u.dc, 0);
+  ASSERT_EQ(1u, PaletteSystemScript::s_realized.size());
+  EXPECT_EQ(CImageObj::GetScreenPalette(), PaletteSystemScript::s_realized[0]);
+  EXPECT_EQ(&u.dc, PaletteSystemScript::s_dcs[0]);
+  EXPECT_EQ(DibPixel(o.GetImageData(), 11, 10), u.At(11, 10));
+  sys = saved;
+}
+
 TEST_F(BitmapObjTest, OneBitPictureTakesTheContextColours) {
   // Entry 0 white (brighter): white paper is the background colour and the
   // set pixels take the text colour, whatever the picture's own colours.
