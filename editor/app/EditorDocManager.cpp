@@ -6,14 +6,12 @@
 #include "editor/document/WeDoc.h"
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/ImageFormats.h"
+#include "editor/objects/base/LinkFieldHelper.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/WxFileDialog.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
-
-// -1 untested, 0 no, 1 yes.
-signed char g_cAddressBook = -1;
 
 // Field n of a '\n'-separated document string.
 CString DocField(const CString& str, int n) {
@@ -190,25 +188,7 @@ BOOL CEditorDocManager::RegisterFileType(LPCTSTR lpszDocString, int nIcon) {
   return TRUE;
 }
 
-BOOL CEditorDocManager::IsAddressBookInstalled() {
-  if (g_cAddressBook >= 0) return g_cAddressBook != 0;
-  g_cAddressBook = 0;
-  HKEY hKey = NULL;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Dorvane Industries, Ltd.\\Wexly Address Book\\1.0\\Settings", 0,
-                      KEY_READ, &hKey) == ERROR_SUCCESS) {
-    char szPath[MAX_PATH + 1] = "";
-    DWORD cb = MAX_PATH, dwType = 0;
-    if (::RegQueryValueExA(hKey, "ApplicationPath", NULL, &dwType, (BYTE*)szPath, &cb) == ERROR_SUCCESS &&
-        dwType == REG_SZ) {
-      szPath[cb < MAX_PATH ? cb : MAX_PATH] = 0;
-      int n = lstrlenA(szPath);
-      while (n > 0 && szPath[n - 1] == '\\') szPath[--n] = 0;
-      DWORD dwAttr = n > 0 ? ::GetFileAttributesA(szPath) : INVALID_FILE_ATTRIBUTES;
-      if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY)) g_cAddressBook = 1;
-    }
-    ::RegCloseKey(hKey);
-  }
-  return g_cAddressBook != 0;
-}
+// One answer for the whole program, shared with the data-link page.
+BOOL CEditorDocManager::IsAddressBookInstalled() { return ::IsAddressBookInstalled(); }
 
-void CEditorDocManager::ForgetAddressBookAnswer() { g_cAddressBook = -1; }
+void CEditorDocManager::ForgetAddressBookAnswer() { ::ForgetAddressBookAnswer(); }

@@ -78,11 +78,3 @@
 #define IDC_STARTUP_TUTORIAL 3525
 #define IDC_STARTUP_SUPPORT 3526
 
-// Printer set-up pages (least form: they show the sheet copy's printer and
-// size; the printers issue gives them their controls).
-#define IDD_SETUP_DRIVER 12000
-#define IDD_SETUP_LABEL 12001
-#define IDD_SETUP_STAMP 12002
-#define IDC_SETUP_PRINTER 12712
-#define IDC_SETUP_WIDTH 3118
-#define IDC_SETUP_LENGTH 3114

@@ -1,5 +1,6 @@
 // Dialogs of the main-window layer driven through the framework's modal
-// hook: the start-up action dialog and the printer set-up sheet.
+// hook: the start-up action dialog (the printer set-up sheet has tests of
+// its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +8,7 @@
 #include <vector>
 
 #include "editor/app/tests/AppTestApplication.h"
-#include "editor/document/LayoutSheet.h"
-#include "editor/mainframe/PrintSetupPages.h"
 #include "editor/mainframe/StartupDlg.h"
-#include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
 
@@ -107,68 +105,6 @@ TEST_F(StartupDialog, MenuFormIsShorterAndLastFileNeedsRecentList) {
   for (int id : {IDC_STARTUP_NEW, IDC_STARTUP_OPEN, IDOK, IDCANCEL})
     EXPECT_NE(menu.visible.end(), std::find(menu.visible.begin(), menu.visible.end(), id)) << id;
   EXPECT_LT(menu.nDialogHeight, full.nDialogHeight);
-}
-
-struct SetupDrive {
-  std::vector<std::string> captions;  // page captions of the sheet
-  std::string printer, width;
-  int nActive = -1;
-};
-
-void DriveSetup(CWnd* pWnd, void* pContext) {
-  SetupDrive* d = (SetupDrive*)pContext;
-  if (!pWnd->IsKindOf(RUNTIME_CLASS(CPropertySheet))) return;
-  CPropertySheet* pSheet = (CPropertySheet*)pWnd;
-  d->nActive = pSheet->GetActiveIndex();
-  for (int i = 0; i < pSheet->GetPageCount(); i++) {
-    pSheet->SetActivePage(i);
-    CPropertyPage* pPage = pSheet->GetPage(i);
-    char sz[128] = "";
-    ::GetWindowTextA(pPage->m_hWnd, sz, sizeof(sz));
-    d->captions.push_back(sz);
-    if (i == 0) {
-      ::GetDlgItemTextA(pPage->m_hWnd, IDC_SETUP_PRINTER, sz, sizeof(sz));
-      d->printer = sz;
-    } else {
-      ::GetDlgItemTextA(pPage->m_hWnd, IDC_SETUP_WIDTH, sz, sizeof(sz));
-      d->width = sz;
-    }
-  }
-  pSheet->PressButton(PSBTN_OK);
-}
-
-class PageSetupSheet : public EdProfileTest {};
-
-TEST_F(PageSetupSheet, PaperPageFollowsSheetKind) {
-  TestPrinterSpec spec;
-  spec.name = "Setup Test Printer";
-  ScopedTestPrinter printer(spec);
-  struct Case {
-    WORD wKind;
-    const char* pszPaperPage;
-  } cases[] = {{0, "Tape"}, {4, "Tape"}, {10, "Paper"}, {2, "Paper"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.wKind);
-    CLayoutSheet sheet;
-    sheet.m_wKind = c.wKind;
-    sheet.m_pPrinter = printer.Get();
-    sheet.m_nWidth = 720;  // one inch
-    CEditorPageSetupRunner runner;
-    SetupDrive drive;
-    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSetup, &drive);
-    int nPage = -1;
-    INT_PTR n = runner.RunPageSetup(nullptr, &sheet, 1, &nPage);
-    AfxSetModalDialogHook(pPrev, NULL);
-    sheet.m_pPrinter = nullptr;
-    EXPECT_EQ(IDOK, n);
-    EXPECT_EQ(1, drive.nActive);  // started on the page asked for
-    ASSERT_EQ(2u, drive.captions.size());
-    EXPECT_EQ("Printer", drive.captions[0]);
-    EXPECT_EQ(c.pszPaperPage, drive.captions[1]);
-    EXPECT_EQ("Setup Test Printer", drive.printer);
-    EXPECT_FALSE(drive.width.empty());
-    EXPECT_EQ(1, nPage);  // the page shown last
-  }
 }
 
 }  // namespace

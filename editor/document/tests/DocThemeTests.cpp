@@ -11,9 +11,12 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/document/tests/DocTestSupport.h"
+#include "editor/objects/image/BkgrTheme.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
+#include "editor/ui/AppSettings.h"
 #include "editor/ui/LengthUnit.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -111,6 +114,52 @@ TEST_F(DocTheme, MenuListsNamedThemesAndCommandsApplyThemByPosition) {
   m_pDoc->OnThemeCommandEx(34300);
   EXPECT_EQ(0, m_pSheet->m_nTheme);
   m_pDoc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(DocTheme, ComboListsNamedThemesWithTheirIds) {
+  ASSERT_TRUE(UseEditorResources());  // the first entry, string 1255
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 300, 200), NULL, 0));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 200, 300), &parent, 100));
+  int nPos = 0;
+  int nTheme = NamedTheme(&nPos);
+  ASSERT_NE(0, nTheme);
+  CBkgrTheme theme(m_pSheet);
+  ASSERT_EQ(0, theme.GetTable());
+  int nOldUnit = g_nLengthUnit;
+  std::vector<int> ids;
+  for (int i = 0; i < BkgrTheme_GetCount(0); ++i) {
+    int t = BkgrTheme_GetThemeID(0, i);
+    if (!GetBkgrThemeName(t, TRUE).IsEmpty()) ids.push_back(t);
+  }
+  for (int nUnit = 0; nUnit <= 1; ++nUnit) {
+    g_nLengthUnit = nUnit;  // 0 millimetres: metric names
+    // The first entry selects no theme; the current theme is found again.
+    EXPECT_EQ(2, theme.FillCombo(&combo, nTheme, IDS_THEME_NONE_TAPE));
+    ASSERT_EQ((int)ids.size() + 1, combo.GetCount());
+    EXPECT_EQ(2, combo.GetCurSel());
+    CString str;
+    combo.GetLBText(0, str);
+    CString strNone;
+    strNone.LoadString(IDS_THEME_NONE_TAPE);
+    EXPECT_FALSE(strNone.IsEmpty());
+    EXPECT_STREQ(strNone, str);
+    EXPECT_EQ(0u, (UINT)combo.GetItemData(0));
+    for (size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_EQ((UINT)ids[i], (UINT)combo.GetItemData((int)i + 1));
+      combo.GetLBText((int)i + 1, str);
+      EXPECT_STREQ(GetBkgrThemeName(ids[i], nUnit == 0), str);
+    }
+  }
+  g_nLengthUnit = nOldUnit;
+  // Without a first string, an unknown current theme selects the table's
+  // first theme.
+  EXPECT_EQ(0, theme.FillCombo(&combo, 987654, 0));
+  EXPECT_EQ((int)ids.size(), combo.GetCount());
+  EXPECT_EQ(0, combo.GetCurSel());
+  EXPECT_EQ((UINT)ids[0], (UINT)combo.GetItemData(0));
+  parent.DestroyWindow();
 }
 
 TEST_F(DocTheme, ThemeIsShownOnTapeSheetsOnly) {

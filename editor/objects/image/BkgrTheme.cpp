@@ -19,6 +19,31 @@ int CBkgrTheme::GetSheetTheme(int nSheetId, int nFallback) const {
   return (BkgrTheme_GetThemeFlag(nTheme) & BKGR_FLAG_SHEET) ? nTheme : nFallback;
 }
 
+int CBkgrTheme::FillCombo(CComboBox* pCombo, int nCurrent, UINT nFirstStringId) const {
+  if (pCombo == NULL || pCombo->GetSafeHwnd() == NULL) return 0;
+  pCombo->ResetContent();
+  CString strFirst;
+  if (nFirstStringId != 0 && strFirst.LoadString(nFirstStringId) && !strFirst.IsEmpty()) {
+    int nItem = pCombo->AddString(strFirst);
+    if (nItem >= 0) pCombo->SetItemData(nItem, 0);
+  }
+  int nSelect = -1;
+  BOOL bMetric = GetMeasureUnit(FALSE) == 0;
+  int nCount = BkgrTheme_GetCount(m_nTable);
+  for (int i = 0; i < nCount; ++i) {
+    int nTheme = BkgrTheme_GetThemeID(m_nTable, i);
+    CString strName = GetBkgrThemeName(nTheme, bMetric);
+    if (strName.IsEmpty()) continue;
+    int nItem = pCombo->AddString(strName);
+    if (nItem < 0) continue;
+    pCombo->SetItemData(nItem, (DWORD_PTR)nTheme);
+    if (nTheme == nCurrent) nSelect = nItem;
+  }
+  if (nSelect < 0) nSelect = 0;
+  pCombo->SetCurSel(nSelect);
+  return nSelect;
+}
+
 void CBkgrTheme::FillMenu(CCmdUI* pCmdUI, int nCurrent, UINT nFirstStringId) const {
   if (pCmdUI == NULL || pCmdUI->m_pMenu == NULL) return;
   HMENU hMenu = pCmdUI->m_pMenu->m_hMenu;

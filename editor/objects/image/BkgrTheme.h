@@ -22,6 +22,11 @@ class CBkgrTheme {
   // The theme the sheet id is paired with when that theme belongs to a
   // sheet (flag 0x2000), else the fallback.
   int GetSheetTheme(int nSheetId, int nFallback) const;
+  // Fills a combo box with the theme names, after the first string when it
+  // loads (item data 0, no theme); each theme's item data is its id. Selects
+  // the current theme, or index 0 when it is not listed, and returns the
+  // selected index.
+  int FillCombo(CComboBox* pCombo, int nCurrent, UINT nFirstStringId) const;
   // Expands the placeholder item of a dynamic menu into the theme names,
   // after the first string when it loads, with a radio mark on the current
   // theme.

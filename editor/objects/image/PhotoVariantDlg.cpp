@@ -19,16 +19,14 @@ const int kPhotoItemInset = 3;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPhotoVariantDlg, CDialogHelp)
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONDBLCLK()
+ON_WM_DRAWITEM()
+ON_CONTROL(LISTWND_DBLCLK, IDC_PHOTO_VARIANT_LIST, OnListDblClk)
 END_MESSAGE_MAP()
 
 CPhotoVariantDlg::CPhotoVariantDlg(CWnd* pParent, CBitmapObj* pPicture)
     : CDialogHelp(IDD_PHOTO_VARIANTS, pParent), m_pPicture(pPicture), m_pItemPicture(NULL) {
   m_nSelected = pPicture != NULL ? pPicture->m_nPhotoIndex : -1;
-  m_nCurSel = m_nSelected;
-  ::SetRectEmpty(&m_rcList);
+  m_nInitialSel = m_nSelected;
   memset(m_pVariants, 0, sizeof(m_pVariants));
 }
 
@@ -55,25 +53,23 @@ BOOL CPhotoVariantDlg::OnInitDialog() {
   strCaption.Format(strFormat, (LPCSTR)strEffect);
   SetWindowText(strCaption);
   m_icons.Create(this, kPhotoIcons, 4, IDB_PICTURE_TOOLS, 0);
-  // The placeholder gives the list area; the dialog draws the items itself.
-  CWnd* pPlace = GetDlgItem(IDC_PHOTO_VARIANT_LIST);
-  if (pPlace != NULL) {
-    pPlace->GetWindowRect(&m_rcList);
-    ScreenToClient(&m_rcList);
-    pPlace->ShowWindow(SW_HIDE);
+  if (CreateListFromPlaceholder(&m_list, this, IDC_PHOTO_VARIANT_LIST)) {
+    m_list.SetItemCount(kItemCount, kColumns, kRows, TRUE);
+    m_list.m_nSel = -1;
+    if (m_nInitialSel >= 0 && m_nInitialSel < kItemCount) m_list.SetCurSel(m_nInitialSel);
   }
-  if (m_nCurSel < 0 || m_nCurSel >= kItemCount) m_nCurSel = -1;
   return TRUE;
 }
 
 RECT CPhotoVariantDlg::GetItemRect(int nItem) const {
   RECT rc = {0, 0, 0, 0};
-  if (nItem < 0 || nItem >= kItemCount) return rc;
-  int cx = (m_rcList.right - m_rcList.left) / kColumns, cy = (m_rcList.bottom - m_rcList.top) / kRows;
-  rc.left = m_rcList.left + (nItem % kColumns) * cx;
-  rc.top = m_rcList.top + (nItem / kColumns) * cy;
-  rc.right = rc.left + cx;
-  rc.bottom = rc.top + cy;
+  if (nItem < 0 || nItem >= kItemCount || m_list.m_hWnd == NULL) return rc;
+  CRect rcCell = m_list.GetCellRect();
+  int nRow = nItem / kColumns - m_list.GetTopRow();
+  rc.left = (nItem % kColumns) * rcCell.Width();
+  rc.top = nRow * rcCell.Height();
+  rc.right = rc.left + rcCell.Width();
+  rc.bottom = rc.top + rcCell.Height();
   return rc;
 }
 
@@ -85,17 +81,15 @@ int CPhotoVariantDlg::ItemFromPoint(POINT pt) const {
   return -1;
 }
 
+int CPhotoVariantDlg::GetCurSel() const { return m_list.m_hWnd != NULL ? m_list.GetCurSel() : m_nInitialSel; }
+
 void CPhotoVariantDlg::SetCurSel(int nItem) {
-  if (nItem < -1 || nItem >= kItemCount || nItem == m_nCurSel) return;
-  if (m_hWnd != NULL && m_nCurSel >= 0) {
-    RECT rc = GetItemRect(m_nCurSel);
-    InvalidateRect(&rc, FALSE);
+  if (nItem < -1 || nItem >= kItemCount) return;
+  if (m_list.m_hWnd == NULL) {
+    m_nInitialSel = nItem;
+    return;
   }
-  m_nCurSel = nItem;
-  if (m_hWnd != NULL && nItem >= 0) {
-    RECT rc = GetItemRect(nItem);
-    InvalidateRect(&rc, FALSE);
-  }
+  if (nItem >= 0) m_list.SetCurSel(nItem);
 }
 
 RECT CPhotoVariantDlg::GetPictureRect(int nItem) const {
@@ -133,52 +127,45 @@ const BYTE* CPhotoVariantDlg::GetItemPicture(int nItem) {
   return m_pVariants[nItem];
 }
 
-void CPhotoVariantDlg::DrawItem(CDC* pDC, int nItem) {
-  RECT rcItem = GetItemRect(nItem);
-  // Item background and the selection and focus marks.
-  BOOL bSelected = nItem == m_nCurSel;
-  pDC->FillSolidRect(&rcItem, ::GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-  RECT rcInner = rcItem;
+void CPhotoVariantDlg::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  int nItem = (int)lpDIS->itemID;
+  if (nItem < 0 || nItem >= kItemCount) return;
+  m_list.DrawItemBackground(lpDIS);
+  HDC hdc = lpDIS->hDC;
+  RECT rcInner = lpDIS->rcItem;
   ::InflateRect(&rcInner, -kPhotoItemInset, -kPhotoItemInset);
-  pDC->FillSolidRect(&rcInner, ::GetSysColor(COLOR_WINDOW));
-  if (bSelected && GetFocus() == this) pDC->DrawFocusRect(&rcItem);
+  HBRUSH hWindow = ::GetSysColorBrush(COLOR_WINDOW);
+  ::FillRect(hdc, &rcInner, hWindow);
   const BYTE* pVariant = GetItemPicture(nItem);
   if (pVariant == NULL) return;
   RECT rcPicture = GetPictureRect(nItem);
-  int nSaved = pDC->SaveDC();
+  ::OffsetRect(&rcPicture, lpDIS->rcItem.left - GetItemRect(nItem).left, lpDIS->rcItem.top - GetItemRect(nItem).top);
+  int nSaved = ::SaveDC(hdc);
   HRGN hClip = NULL;
   if (m_pPicture->m_bCropping) hClip = m_pPicture->MakeClipRegion(rcPicture);
   if (hClip != NULL) {
-    ::SelectClipRgn(pDC->m_hDC, hClip);
+    ::SelectClipRgn(hdc, hClip);
     ::DeleteObject(hClip);
   }
-  DrawPackedDib(pDC->m_hDC, rcPicture, pVariant, HALFTONE);
-  pDC->RestoreDC(nSaved);
+  DrawPackedDib(hdc, rcPicture, pVariant, HALFTONE);
+  ::RestoreDC(hdc, nSaved);
 }
 
-void CPhotoVariantDlg::OnPaint() {
-  CPaintDC dc(this);
-  for (int i = 0; i < kItemCount; ++i) DrawItem(&dc, i);
-}
-
-void CPhotoVariantDlg::OnLButtonDown(UINT nFlags, CPoint point) {
-  int nItem = ItemFromPoint(point);
-  if (nItem >= 0) SetCurSel(nItem);
-  CDialogHelp::OnLButtonDown(nFlags, point);
-}
-
-void CPhotoVariantDlg::OnLButtonDblClk(UINT nFlags, CPoint point) {
-  int nItem = ItemFromPoint(point);
-  if (nItem >= 0) {
-    SetCurSel(nItem);
-    OnOK();
+void CPhotoVariantDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
+  if (nIDCtl == IDC_PHOTO_VARIANT_LIST && lpDIS != NULL) {
+    DrawItem(lpDIS);
     return;
   }
-  CDialogHelp::OnLButtonDblClk(nFlags, point);
+  CDialogHelp::OnDrawItem(nIDCtl, lpDIS);
+}
+
+void CPhotoVariantDlg::OnListDblClk() {
+  if (GetCurSel() >= 0) OnOK();
 }
 
 void CPhotoVariantDlg::OnOK() {
-  m_nSelected = (m_nCurSel >= 0 && m_nCurSel < kItemCount) ? m_nCurSel : -1;
+  int nSel = GetCurSel();
+  m_nSelected = (nSel >= 0 && nSel < kItemCount) ? nSel : -1;
   CDialogHelp::OnOK();
 }
 

@@ -1,11 +1,13 @@
 // The photo-correction variants of a picture: nine small renditions of the
 // picture's shown part, each corrected with the parameters of one photo
-// index, in three rows of three. The user picks one (a double click picks
-// and closes); the dialog answers the chosen photo index.
+// index, in a list window of three rows of three. The user picks one with
+// the mouse or the arrow keys (a double click picks and closes); the dialog
+// answers the chosen photo index.
 #pragma once
 
 #include "editor/objects/image/IconButtons.h"
 #include "editor/ui/DialogHelp.h"
+#include "editor/ui/ListWnd.h"
 
 class CBitmapObj;
 
@@ -22,11 +24,12 @@ class CPhotoVariantDlg : public CDialogHelp {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  // Cell of an item in the list area (client coordinates of the dialog).
+  // Cell of an item in the list window's client area.
   RECT GetItemRect(int nItem) const;
-  // The item under a point, -1 outside every cell.
+  // The item under a point of the list window's client area, -1 outside
+  // every cell.
   int ItemFromPoint(POINT pt) const;
-  int GetCurSel() const { return m_nCurSel; }
+  int GetCurSel() const;
   void SetCurSel(int nItem);
   // The picture shown in an item: the shown part fitted into the item,
   // photo-corrected with the item's index (owned by the dialog; null when
@@ -35,19 +38,19 @@ class CPhotoVariantDlg : public CDialogHelp {
   // The rectangle the picture takes inside the item's cell (centred).
   RECT GetPictureRect(int nItem) const;
 
+  CListWnd m_list;  // in place of the placeholder 5311
+
  protected:
-  void DrawItem(CDC* pDC, int nItem);
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS);
   void FreePictures();
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS);
+  afx_msg void OnListDblClk();
   DECLARE_MESSAGE_MAP()
 
   CBitmapObj* m_pPicture;
   CIconButtonArray m_icons;
-  RECT m_rcList;
-  int m_nCurSel;
+  int m_nInitialSel;
   BYTE* m_pItemPicture;           // the shown part at item size, made once
   BYTE* m_pVariants[kItemCount];  // the corrected renditions
 };

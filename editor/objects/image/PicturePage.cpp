@@ -9,6 +9,7 @@
 #include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/image/BitmapPanel.h"
 #include "editor/objects/image/CropDlg.h"
+#include "editor/objects/image/MonoSettingsDlg.h"
 #include "editor/objects/image/PhotoVariantDlg.h"
 #include "editor/objects/image/PicturePreview.h"
 #include "editor/ui/PathUtil.h"
@@ -30,7 +31,7 @@ const ICON_BUTTON_ENTRY kPageIcons[] = {{IDC_PICTURE_BRIGHT_ICON, 0, 0},
 const int kPageEffectOrder[] = {ID_EFFECT_NONE,  ID_EFFECT_GREY,       ID_EFFECT_MONO, ID_EFFECT_NEGATIVE,
                                 ID_EFFECT_SEPIA, ID_EFFECT_MONOCHROME, ID_EFFECT_PHOTO};
 
-PFN_MONO_SETTINGS_DIALOG g_pfnMonoSettingsDialog = NULL;
+PFN_MONO_SETTINGS_DIALOG g_pfnMonoSettingsDialog = RunMonoSettingsDialog;
 PFN_CLIPART_REGISTER g_pfnClipartRegister = NULL;
 
 // The short name of a command's string: the text after its last line break.

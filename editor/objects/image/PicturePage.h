@@ -11,10 +11,10 @@
 
 class CWxObjProperty;
 
-// The two-colour settings dialog of effect 36212 belongs to the two-colour
-// conversion's own module; the page reaches it through this seam. It edits
-// *pSettings for the picture and answers IDOK or IDCANCEL. Without a
-// registered dialog the button does nothing for that effect.
+// The two-colour settings dialog of effect 36212 (RunMonoSettingsDialog
+// unless another is registered; tests register their own). It edits
+// *pSettings for the picture and answers IDOK or IDCANCEL. With NULL
+// registered the button does nothing for that effect.
 typedef int (*PFN_MONO_SETTINGS_DIALOG)(CWnd* pParent, CBitmapObj* pPicture, MONO_SETTINGS* pSettings);
 PFN_MONO_SETTINGS_DIALOG SetMonoSettingsDialogHandler(PFN_MONO_SETTINGS_DIALOG pfn);
 

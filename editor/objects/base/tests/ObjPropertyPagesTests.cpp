@@ -54,7 +54,7 @@ void CheckPages(CWnd* pWnd, void* pContext) {
       HWND h = ::GetDlgItem(hPage, c.nId);
       if (h == NULL)
         Fail(s, i, c.nId, "missing");
-      else if (_stricmp(ClassOf(h).c_str(), c.pszClass) != 0)
+      else if (c.pszClass != nullptr && _stricmp(ClassOf(h).c_str(), c.pszClass) != 0)
         Fail(s, i, c.nId, "is a " + ClassOf(h) + ", not a " + c.pszClass);
     }
   }
@@ -106,12 +106,14 @@ TEST_F(ObjPropertyPages, TemplatesHoldTheControlsOfEachPage) {
         {2082, kStatic},
         {2083, kCombo},
         {2084, kStatic}}},
+      // The colour buttons take the places of the placeholders 2040, 2042
+      // and 2044.
       {&sheet.m_colorPage,
-       {{2040, kStatic},
+       {{2040, nullptr},
         {2041, kStatic},
-        {2042, kStatic},
+        {2042, nullptr},
         {2043, kStatic},
-        {2044, kStatic},
+        {2044, nullptr},
         {2045, kStatic},
         {2046, kButton}}},
       {&sheet.m_posPage,

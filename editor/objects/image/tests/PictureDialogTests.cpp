@@ -264,6 +264,8 @@ struct PhotoScript {
   int nItems = 0;
   int nPick = 5;
   bool bDoubleClick = false;
+  int nKey = 0;  // an arrow key pressed after the pick
+  int nAfterKey = -1;
 };
 
 void PickPhotoVariant(CWnd* pWnd, void* pContext) {
@@ -274,12 +276,17 @@ void PickPhotoVariant(CWnd* pWnd, void* pContext) {
     if (pDlg->GetItemPicture(i) != NULL) ++s->nItems;
   RECT rc = pDlg->GetItemRect(s->nPick);
   LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  CListWnd& list = pDlg->m_list;
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
   if (s->bDoubleClick) {
-    pDlg->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
-  } else {
-    pDlg->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-    pDlg->SendMessage(WM_COMMAND, IDOK);
+    list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    return;
   }
+  if (s->nKey != 0) {
+    list.SendMessage(WM_KEYDOWN, (WPARAM)s->nKey, 0);
+    s->nAfterKey = pDlg->GetCurSel();
+  }
+  pDlg->SendMessage(WM_COMMAND, IDOK);
 }
 
 }  // namespace
@@ -298,6 +305,18 @@ TEST_F(PictureDialogTest, PhotoVariantsShowNineCorrectionsAndAnswerThePickedInde
   script.bDoubleClick = true;
   EXPECT_EQ(IDOK, RunPhotoVariantDialog(&o, &nIndex));
   EXPECT_EQ(7, nIndex);
+  // The arrow keys move the selection in the grid of three by three.
+  script.bDoubleClick = false;
+  struct {
+    int nPick, nKey, nExpected;
+  } keys[] = {{4, VK_RIGHT, 5}, {4, VK_UP, 1}, {4, VK_DOWN, 7}, {3, VK_LEFT, 2}};
+  for (const auto& k : keys) {
+    script.nPick = k.nPick;
+    script.nKey = k.nKey;
+    EXPECT_EQ(IDOK, RunPhotoVariantDialog(&o, &nIndex));
+    EXPECT_EQ(k.nExpected, script.nAfterKey) << k.nKey;
+    EXPECT_EQ(k.nExpected, nIndex);
+  }
   AfxSetModalDialogHook(pPrev, NULL);
 }
 
