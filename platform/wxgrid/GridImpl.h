@@ -42,7 +42,7 @@ struct Row {
   bool selected = false;
 };
 
-class CGrid : public IWxGrid {
+class CGrid final : public IWxGrid {
  public:
   CGrid();
   ~CGrid();
