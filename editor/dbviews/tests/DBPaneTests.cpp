@@ -104,6 +104,12 @@ void AnswerDialogs(CWnd* pWnd, void* pCtx) {
   ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
 }
 
+std::wstring Wide(const CString& s) {
+  std::wstring w;
+  for (int i = 0; i < s.GetLength(); ++i) w += (wchar_t)(unsigned char)s[i];
+  return w;
+}
+
 long CellLong(IWxGrid* g, long setting, long r, long c) {
   VARIANT v;
   g->GetCell(setting, r, c, &v);
@@ -441,6 +447,58 @@ TEST_F(DBPane, CheckStatesSurviveARefreshByBookmark) {
   EXPECT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
   EXPECT_EQ(2, DBDoc()->m_pAccess->GetAbsolutePosition());
   EXPECT_EQ(4, pGrid->GetGrid()->GetRows());
+}
+
+// The add-in database's work table: its [INDEX] and [Temporary] columns are
+// hidden, and the check boxes follow the records' [INDEX] values when the
+// rows move.
+TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
+  CString strPath = (m_dir + "addin.mdb").c_str();
+  ::DeleteFileA(strPath);
+  ASSERT_NO_FATAL_FAILURE(MakeAddinDatabase(strPath));
+  {
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath);
+    CWxConnection c;
+    ASSERT_EQ(S_OK, c.CreateInstance());
+    c.SetMode(adModeReadWrite);
+    c.Open(conn);
+    for (const wchar_t* t : {L"one", L"two", L"three"})
+      c.Execute(L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + Wide(aNames[1]) + L"]) VALUES ('" + t + L"')");
+    c.Close();
+  }
+  ASSERT_TRUE(m_pChild->OpenDatabase(strPath, 0)) << Boxes();
+  CDBDocEx* pDoc = DYNAMIC_DOWNCAST(CDBDocEx, DBDoc());
+  ASSERT_NE(nullptr, pDoc);
+  CDBViewEx* pGrid = Grid();
+  pGrid->ResetGrid();
+  ASSERT_TRUE(pDoc->OpenRecordSourceEx(TRUE));
+  ASSERT_TRUE(pGrid->FillGrid());
+  EXPECT_TRUE(pGrid->IsWorkTableMode());
+  IWxGrid* g = pGrid->GetGrid();
+  ASSERT_EQ(4, g->GetRows());
+  const long nCols = g->GetCols();
+  EXPECT_TRUE(g->GetColHidden(nCols - 1));
+  EXPECT_TRUE(g->GetColHidden(nCols - 2));
+  EXPECT_FALSE(g->GetColHidden(nCols - 3));
+  EXPECT_EQ("one", Text(g, 1, 3));
+  pGrid->SetRowChecked(1, TRUE);
+  pGrid->SetRowChecked(3, TRUE);
+  pGrid->SaveCheckStatesByRecord();
+  // "two" goes: "three" moves up to row 2 and keeps its check box.
+  CDBAccess* pAccess = pDoc->m_pAccess;
+  ASSERT_TRUE(pAccess->MoveTo(2));
+  ASSERT_TRUE(pAccess->DeleteCurrentRecord());
+  pGrid->ResetGrid();
+  ASSERT_TRUE(pDoc->OpenRecordSourceEx(TRUE));
+  ASSERT_TRUE(pGrid->FillGrid());
+  ASSERT_EQ(3, g->GetRows());
+  ASSERT_EQ("three", Text(g, 2, 3));
+  EXPECT_EQ(0, pGrid->CountCheckedRows());
+  pGrid->RestoreCheckStatesByRecord();
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
 }
 
 TEST_F(DBPane, PaneIdsSwapAndCommandsRoute) {
