@@ -501,6 +501,58 @@ TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
   EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
 }
 
+// The view's own data source (workbooks): field 0 the check box kept by
+// record position, field 1 the record number, then the record set's fields
+// read through a clone that follows the asked record.
+TEST_F(DBPane, OwnDataSourceServesChecksNumbersAndFields) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBGridDataSource source;
+  ASSERT_TRUE(source.Attach(DBDoc()));
+  long n = 0;
+  source.GetFieldCount(&n);
+  EXPECT_EQ(4, n);
+  source.GetRecordCount(&n);
+  EXPECT_EQ(3, n);
+  auto text = [&](long f, long r) {
+    BSTR b = NULL;
+    source.GetData(f, r, &b);
+    std::wstring w = b != NULL ? b : L"";
+    ::SysFreeString(b);
+    return w;
+  };
+  BSTR name = NULL;
+  source.GetFieldName(0, &name);
+  EXPECT_EQ(nullptr, name);
+  source.GetFieldName(3, &name);
+  EXPECT_EQ(std::wstring(L"City"), std::wstring(name));
+  ::SysFreeString(name);
+  EXPECT_EQ(L"Rome", text(3, 1));
+  EXPECT_EQ(L"Ann", text(2, 0));
+  EXPECT_EQ(L"Bern", text(3, 2));
+  EXPECT_EQ(L"2", text(1, 1));
+  EXPECT_EQ(L"0", text(0, 1));
+  BSTR one = ::SysAllocString(L"1"), zero = ::SysAllocString(L"0");
+  source.SetData(0, 1, one);
+  EXPECT_EQ(L"1", text(0, 1));
+  EXPECT_EQ(L"0", text(0, 2));
+  source.SetData(0, 1, zero);
+  EXPECT_EQ(L"0", text(0, 1));
+  ::SysFreeString(one);
+  ::SysFreeString(zero);
+  // The grid takes it as its data source and counts its reference.
+  IWxGrid* g = Grid()->GetGrid();
+  Grid()->ResetGrid();
+  g->SetCols(2);
+  g->SetFixedCols(2);
+  g->SetColDataType(0, flexDTBoolean);
+  g->SetDataSource(&source);
+  EXPECT_EQ(1, source.m_nRefCount);
+  EXPECT_EQ(4, g->GetRows());
+  EXPECT_EQ("Cid", Text(g, 3, 2));
+  g->SetDataSource(NULL);
+  EXPECT_EQ(0, source.m_nRefCount);
+}
+
 TEST_F(DBPane, PaneIdsSwapAndCommandsRoute) {
   ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
   CDBMainWnd* pPane = Pane();
