@@ -4,6 +4,8 @@
 // over several pages.
 #include <gtest/gtest.h>
 
+#include <winspool.h>
+
 #include <fstream>
 #include <string>
 
@@ -29,6 +31,10 @@ std::string OutDirA() {
 TEST(GridPrint, PrintsTitleHeaderAndRecordsIntoPostScript) {
   std::string dir = OutDirA();
   ASSERT_EQ("", InstallPostScriptPrinter(kPrinter, kDriver, (dir + "grid_printer.ppd").c_str(), kFilePrinterPpd));
+  // The prefix's default printer is given back afterwards.
+  char szOld[512] = "";
+  DWORD nOld = sizeof(szOld);
+  if (!::GetDefaultPrinterA(szOld, &nOld)) szOld[0] = 0;
   ASSERT_TRUE(::SetDefaultPrinterA(kPrinter));
   HWND hParent = ::CreateWindowA("STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, NULL, NULL, NULL, NULL);
   RECT rc = {0, 0, 600, 400};
@@ -56,7 +62,9 @@ TEST(GridPrint, PrintsTitleHeaderAndRecordsIntoPostScript) {
   std::string ps = dir + "grid.ps";
   ::DeleteFileA(ps.c_str());
   std::wstring wps(ps.begin(), ps.end());
-  ASSERT_TRUE(g->PrintGrid(L"Wexly Database", FALSE, wps.c_str()));
+  const BOOL bPrinted = g->PrintGrid(L"Wexly Database", FALSE, wps.c_str());
+  if (szOld[0] != 0) ::SetDefaultPrinterA(szOld);
+  ASSERT_TRUE(bPrinted);
   g->Destroy();
   ::DestroyWindow(hParent);
   std::ifstream in(ps.c_str(), std::ios::binary);
