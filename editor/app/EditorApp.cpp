@@ -8,6 +8,8 @@
 #include "editor/contents/ContentsLibrary.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
+#include "editor/dbviews/DBMainWnd.h"
+#include "editor/dbviews/DBView.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
@@ -175,6 +177,10 @@ BOOL CEditorApp::InitInstance() {
   // the layout split window with the label views.
   CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CMainSplitWnd);
   CMainSplitWnd::s_pLabelViewClass = RUNTIME_CLASS(CWeView);
+  // Its row 1, while a label is linked: the database window.
+  CMainSplitWnd::s_pDatabaseWndClass = RUNTIME_CLASS(CDBMainWnd);
+  CChildFrame::s_pPaneSplitter = GetMainSplitPaneOps();
+  RegisterDatabasePane();
   m_pDocTemplate =
       new CWxDocTemplate(IDR_WXLABELTYPE, RUNTIME_CLASS(CWeDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CWeView));
   m_pDocTemplate->SetContainerInfo(6);

@@ -56,6 +56,8 @@ class CDBGridRows {
   // The grid control's property of the given dispatch id.
   virtual void SetGridProperty(DISPID /*dispid*/, const VARIANT& /*value*/) {}
   virtual void ApplyGridFont(const struct GRID_FONT& /*font*/) {}
+  // Reads the rows again after the record set was re-read.
+  virtual void RefreshRows() {}
 };
 
 // The font of the database grid, kept in the profile section
@@ -181,9 +183,10 @@ class CDBMerge : public CObject {
   virtual BOOL GoToBookmark(const VARIANT& bookmark);
   virtual BOOL GetBookmark(COleVariant& bookmark);
   virtual BOOL Requery();
-  // The main window's name of Requery, after another program changed the
-  // linked database.
-  BOOL ReloadDatabase() { return Requery(); }
+  // Requery for the main window, after another program changed the linked
+  // database: the record position is kept (or the last record, when fewer
+  // remain) and the grid's rows are read again.
+  BOOL ReloadDatabase();
   // "%d/%d" of the current position (0 when unknown) and the record count.
   CString FormatRecordCounter();
   // The first grid row (1 .. rows - 1) marked as selected; 0 when none or

@@ -17,6 +17,17 @@ const DISPID kGridPropertyId = 24;
 
 }  // namespace
 
+BOOL CDBMerge::ReloadDatabase() {
+  CDBAccess* pAccess = Access();
+  const int nPosition = pAccess != NULL ? pAccess->GetAbsolutePosition() : 0;
+  if (!Requery()) return FALSE;
+  pAccess = Access();
+  const int nCount = pAccess != NULL ? pAccess->GetRecordCount() : 0;
+  if (nPosition >= 1 && nCount >= 1) pAccess->MoveTo(nPosition < nCount ? nPosition : nCount);
+  if (CDBGridRows* pGrid = GetGridView()) pGrid->RefreshRows();
+  return TRUE;
+}
+
 void CDBMerge::ClearViewSort() {
   if (CDBGridRows* pGrid = GetGridView()) pGrid->ClearSort();
 }

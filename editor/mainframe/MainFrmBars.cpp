@@ -11,6 +11,8 @@
 #include "editor/document/WxDoc.h"
 #include "editor/controls/LayoutStyleDlg.h"
 #include "editor/mainframe/MainFrm.h"
+#include "editor/dbviews/DBView.h"
+#include "editor/database/DBMerge.h"
 #include "editor/mainframe/MainSplitWnd.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/printing/PrinterInfo.h"
@@ -355,12 +357,24 @@ int CMainFrame::CTapeServices::LookupMediaId(CLayoutSheet* pSheet, int nWidth, i
   return (int)pPrinter->FindMediaForSheet(nWidth * 10, 0, (int)pSheet->m_wKind);
 }
 
-// The database window that a label window without a database pane would
-// show is not part of the program yet: a pane already shown takes its stored
-// height.
-void CMainFrame::CPrintServices::ShowDatabasePane(CWxDoc*) {
+// The label window shows the label's database in its database pane, made
+// when missing; the grid loads the records again.
+void CMainFrame::CPrintServices::ShowDatabasePane(CWxDoc* pDoc) {
+  CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_pFrame->MDIGetActive());
   CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
-  if (pSplit != NULL && CChildFrame::GetDatabasePane(pSplit) != NULL) pSplit->SetDatabasePaneHeight(TRUE);
+  if (pChild == NULL || pSplit == NULL) return;
+  const BOOL bHadPane = CChildFrame::GetDatabasePane(pSplit) != NULL;
+  if (pChild->EnsureDatabasePane() == NULL) return;
+  if (bHadPane) pSplit->SetDatabasePaneHeight(TRUE);
+  CDBMerge* pMerge = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
+  CDBDoc* pDBDoc = pMerge != NULL ? pMerge->GetDBDoc() : NULL;
+  if (pDBDoc == NULL) return;
+  pChild->AttachDatabaseViews(pDBDoc);
+  CDBView* pGrid = DYNAMIC_DOWNCAST(CDBView, pChild->GetDatabaseGridView());
+  if (pGrid != NULL && pDBDoc->HasRecords()) {
+    pGrid->ResetGrid();
+    pGrid->FillGrid();
+  }
 }
 
 void CMainFrame::CPrintServices::RemoveDatabasePane(CWxDoc*) {

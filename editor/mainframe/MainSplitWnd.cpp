@@ -148,3 +148,26 @@ CView* CMainSplitWnd::GetLayoutView() {
   CLayoutSplitWnd* pLayout = GetLayoutSplitWnd();
   return pLayout != NULL ? (CView*)pLayout->GetLayoutView() : NULL;
 }
+
+namespace {
+
+class CMainSplitPaneOps : public CChildFrame::CPaneSplitter {
+ public:
+  BOOL SplitForDatabase(CSplitterWnd* pSplit) override {
+    CMainSplitWnd* p = DYNAMIC_DOWNCAST(CMainSplitWnd, pSplit);
+    return p != NULL && p->SplitForDatabase();
+  }
+  void SetDatabasePaneHeight(CSplitterWnd* pSplit, BOOL bRestore) override {
+    if (CMainSplitWnd* p = DYNAMIC_DOWNCAST(CMainSplitWnd, pSplit)) p->SetDatabasePaneHeight(bRestore);
+  }
+  void RemoveDatabasePane(CSplitterWnd* pSplit) override {
+    if (CMainSplitWnd* p = DYNAMIC_DOWNCAST(CMainSplitWnd, pSplit)) p->RemoveDatabasePane();
+  }
+};
+
+}  // namespace
+
+CChildFrame::CPaneSplitter* GetMainSplitPaneOps() {
+  static CMainSplitPaneOps ops;
+  return &ops;
+}

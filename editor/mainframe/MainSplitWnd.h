@@ -8,6 +8,7 @@
 // command moves between the label view and the database window.
 #pragma once
 
+#include "editor/view/ChildFrame.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "platform/framework/include/afxext.h"
 #include "platform/framework/include/framework.h"
@@ -61,3 +62,6 @@ class CMainSplitWnd : public CSplitterWnd {
  protected:
   CLayoutSplitWnd m_wndLayout;
 };
+
+// The main splitter's database-row operations for the label windows' frames.
+CChildFrame::CPaneSplitter* GetMainSplitPaneOps();

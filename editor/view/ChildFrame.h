@@ -52,6 +52,32 @@ class CChildFrame : public CMDIChildWnd {
   // a failed open leaves the label without a database.
   BOOL OpenDatabase(LPCTSTR lpszPath, int nMode);
 
+  // The database pane (ChildFrameDatabase.cpp): the splitter's second row
+  // made with the database window (at the stored height) when missing;
+  // null when it cannot be made.
+  CWnd* EnsureDatabasePane();
+  // The database window's views become views of the document, which then
+  // belongs to them (it closes with its last view), and get their initial
+  // update. FALSE without a database pane.
+  BOOL AttachDatabaseViews(CDBDoc* pDoc);
+  // The grid view of this window's database pane, or null.
+  CView* GetDatabaseGridView();
+  // Removes the database pane (and with it its views) and restores the
+  // editor's menu bar.
+  void RemoveDatabasePane();
+
+  // What the main splitter's class does for the database row; the
+  // application registers its splitter's operations. Without one the plain
+  // splitter's rows are used.
+  class CPaneSplitter {
+   public:
+    virtual ~CPaneSplitter() {}
+    virtual BOOL SplitForDatabase(CSplitterWnd* pSplit) = 0;
+    virtual void SetDatabasePaneHeight(CSplitterWnd* pSplit, BOOL bRestore) = 0;
+    virtual void RemoveDatabasePane(CSplitterWnd* pSplit) = 0;
+  };
+  static CPaneSplitter* s_pPaneSplitter;
+
  protected:
   virtual void PostNcDestroy();
   // Deletes the database document OpenDatabase made, unlinking it first.

@@ -1,27 +1,26 @@
 // Opening a database for the label of a child frame: the routine the
 // frame's database commands, the main window, the label document and files
-// dropped on the label view share.
+// dropped on the label view share, and the frame's database pane (the
+// database window in row 1 of the main splitter, whose views own the
+// database document once they are attached to it).
 //
-// The database window (the pane in row 1 of the main splitter with its grid
-// and form views), the data-source file dialog, the text-import settings
-// dialog, the field-binding dialog and the add-in database are not here yet.
-// Until they come:
+// Not here yet: the data-source file dialog, the text-import settings
+// dialog and the field-binding dialog. Until they come:
 //  - without a path (the file dialog asks for one) nothing is opened, and a
 //    label that has a database document is not switched to the add-in
 //    records held in memory (mode 2);
 //  - a text source is opened as it is, its first row holding the names (the
 //    text-import dialog decides both once it exists);
-//  - the records of the opened source's table are loaded here (the grid
-//    loads them once it exists); a source without such a table (a database
-//    or workbook, whose table the grid lets the user pick) opens nothing;
-//  - the database document has no views, so this frame owns the document it
-//    makes and deletes it when it goes; no pane is added, reset, sized,
-//    brought to the front or removed, and no menu bar is restored;
 //  - a re-open that finds a bound object rebinds the label's fields without
 //    first showing the field-binding dialog.
+// Without a database pane (no splitter registered its rows, or the grid
+// control cannot be made) the frame owns the document it makes and loads
+// the records of a text source's own table itself.
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/dbviews/DBMainWnd.h"
+#include "editor/dbviews/DBView.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/ChildFrame.h"
@@ -81,11 +80,13 @@ BOOL RebindEngine(CDBMerge* pMerge, CDBDoc* pDBDoc, int nMode) {
   return pMerge->RebindFromDocument(pDBDoc);
 }
 
-// The records of the source's table (a text file's own table) are loaded.
-// The database window's grid does this when it reloads the opened source;
-// without the window it is done here. FALSE when no records could be read.
+// The records of the opened source. The database window's grid loads them
+// when the document reloads it after the open (a workbook or database
+// through the record-source dialog); without the grid, a text file's own
+// table is loaded here. FALSE when no records could be read.
 BOOL LoadRecords(CDBDoc* pDBDoc) {
   if (pDBDoc->HasRecords()) return TRUE;
+  if (pDBDoc->FindGridView() != NULL) return FALSE;
   return !pDBDoc->m_strTable.empty() && pDBDoc->OpenRecordSource() && pDBDoc->HasRecords();
 }
 
@@ -150,6 +151,8 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     ReleaseOwnedDatabaseDoc();
     m_pOwnedDBDoc = pDBDoc;
     bCreated = TRUE;
+    // The pane's views first: the document's open reloads its grid.
+    if (EnsureDatabasePane() != NULL) AttachDatabaseViews(pDBDoc);
   }
   pDBDoc->m_bFirstRowNames = nFirstRowNames;
 
@@ -177,6 +180,7 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
       else
         pDoc->RefreshViews();
     }
+    if (pDBDoc->FindGridView() == NULL && EnsureDatabasePane() != NULL) AttachDatabaseViews(pDBDoc);
     TellPropertyDock(1);
     return TRUE;
   }
@@ -192,7 +196,59 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
   if (HasBoundFields(pDoc)) pDoc->DetachDatabase(FALSE);
   pMerge->Clear();
   if (bCreated || pDBDoc == m_pOwnedDBDoc) ReleaseOwnedDatabaseDoc();
+  // The pane's views take the document they own with them.
+  RemoveDatabasePane();
   return FALSE;
+}
+
+CChildFrame::CPaneSplitter* CChildFrame::s_pPaneSplitter = NULL;
+
+CWnd* CChildFrame::EnsureDatabasePane() {
+  CWnd* pPane = GetDatabasePane(m_pMainSplit);
+  if (pPane != NULL) return DYNAMIC_DOWNCAST(CDBMainWnd, pPane);
+  if (s_pPaneSplitter == NULL || m_pMainSplit == NULL || m_pMainSplit->m_hWnd == NULL) return NULL;
+  RegisterDatabasePane();
+  if (!s_pPaneSplitter->SplitForDatabase(m_pMainSplit)) return NULL;
+  CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, GetDatabasePane(m_pMainSplit));
+  if (pWnd == NULL) {
+    // The row holds something else (or nothing): it goes again.
+    if (GetDatabasePane(m_pMainSplit) != NULL) s_pPaneSplitter->RemoveDatabasePane(m_pMainSplit);
+    return NULL;
+  }
+  s_pPaneSplitter->SetDatabasePaneHeight(m_pMainSplit, TRUE);
+  return pWnd;
+}
+
+BOOL CChildFrame::AttachDatabaseViews(CDBDoc* pDBDoc) {
+  CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, GetDatabasePane(m_pMainSplit));
+  if (pWnd == NULL || pDBDoc == NULL) return FALSE;
+  // A document the frame did not make (the merge engine's own) stays its
+  // maker's to delete.
+  if (pDBDoc != m_pOwnedDBDoc && pDBDoc->GetFirstViewPosition() == NULL) pDBDoc->m_bAutoDelete = FALSE;
+  for (int i = 0; i < 2; ++i) {
+    CView* pView = pWnd->m_apPanes[i];
+    if (pView == NULL || pView->GetDocument() == pDBDoc) continue;
+    if (CDocument* pOld = pView->GetDocument()) pOld->RemoveView(pView);
+    pDBDoc->AddView(pView);
+    pView->SendMessage(WM_INITIALUPDATE);
+  }
+  // The views own the document now; it closes with the last of them.
+  if (m_pOwnedDBDoc == pDBDoc) m_pOwnedDBDoc = NULL;
+  return TRUE;
+}
+
+CView* CChildFrame::GetDatabaseGridView() {
+  CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, GetDatabasePane(m_pMainSplit));
+  return pWnd != NULL ? pWnd->GetGridView() : NULL;
+}
+
+void CChildFrame::RemoveDatabasePane() {
+  if (GetDatabasePane(m_pMainSplit) == NULL) return;
+  if (CDBView* pGrid = DYNAMIC_DOWNCAST(CDBView, GetDatabaseGridView())) pGrid->RestoreEditorMenu();
+  if (s_pPaneSplitter != NULL)
+    s_pPaneSplitter->RemoveDatabasePane(m_pMainSplit);
+  else
+    m_pMainSplit->DeleteRow(1);
 }
 
 void CChildFrame::ReleaseOwnedDatabaseDoc() {

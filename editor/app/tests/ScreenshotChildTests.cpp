@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -58,6 +61,64 @@ TEST(EditorScreenshotChild, PrintLabelViewRect) {
   POINT pt = {0, 0};
   ::ClientToScreen(hView, &pt);
   printf("VIEW %ld %ld %ld %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
+  fflush(stdout);
+}
+
+// The grid control of the label window's database pane (window class of
+// the grid control).
+BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam) {
+  char szClass[32] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  if (lstrcmpiA(szClass, "WxGrid7") == 0 && ::IsWindowVisible(hWnd)) {
+    *(HWND*)lParam = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Started by check_dbpane_screenshot.py: a CSV file (WX_PANE_CSV) pasted
+// onto the running editor's label as a file list opens in the database pane
+// below the label; prints the grid's screen rectangle.
+TEST(EditorDatabasePaneChild, PasteCsvAndPrintGridRect) {
+  const char* pszCsv = getenv("WX_PANE_CSV");
+  ASSERT_NE(nullptr, pszCsv) << "WX_PANE_CSV names the CSV file";
+  HWND hMain = NULL, hView = NULL;
+  for (int i = 0; i < 600 && hView == NULL; i++) {
+    ::EnumWindows(FindEditor, (LPARAM)&hMain);
+    if (hMain != NULL) hView = FindLabelView(hMain);
+    if (hView == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hView) << "no label view of a running editor";
+  ::Sleep(1000);
+  // The file list on the clipboard, as the shell puts a copied file there.
+  const size_t nPath = strlen(pszCsv);
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + nPath + 2);
+  ASSERT_NE(nullptr, h);
+  DROPFILES* pDrop = (DROPFILES*)::GlobalLock(h);
+  pDrop->pFiles = sizeof(DROPFILES);
+  memcpy((char*)pDrop + sizeof(DROPFILES), pszCsv, nPath);
+  ::GlobalUnlock(h);
+  ASSERT_TRUE(::OpenClipboard(NULL));
+  ::EmptyClipboard();
+  ASSERT_NE(nullptr, ::SetClipboardData(CF_HDROP, h));
+  ::CloseClipboard();
+  // Paste (ID_EDIT_PASTE) on the label view.
+  ::SendMessageA(hMain, WM_COMMAND, 0xE125, 0);
+  HWND hGrid = NULL;
+  for (int i = 0; i < 300 && hGrid == NULL; i++) {
+    ::EnumChildWindows(hMain, FindGrid, (LPARAM)&hGrid);
+    if (hGrid == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hGrid) << "no grid in a database pane";
+  ::Sleep(2000);
+  RECT rc;
+  ::GetClientRect(hGrid, &rc);
+  POINT pt = {0, 0};
+  ::ClientToScreen(hGrid, &pt);
+  POINT ptView = {0, 0};
+  ::ClientToScreen(hView, &ptView);
+  printf("GRID %ld %ld %ld %ld VIEWTOP %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left),
+         (long)(rc.bottom - rc.top), (long)ptView.y);
   fflush(stdout);
 }
 

@@ -368,6 +368,25 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage
   return InsertItem(&tvis);
 }
 
+HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState,
+                                UINT nStateMask, LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter) {
+  TVINSERTSTRUCT tvis = {};
+  tvis.hParent = hParent;
+  tvis.hInsertAfter = hInsertAfter;
+  tvis.item.mask = nMask;
+  tvis.item.pszText = (LPTSTR)lpszItem;
+  tvis.item.iImage = nImage;
+  tvis.item.iSelectedImage = nSelectedImage;
+  tvis.item.state = nState;
+  tvis.item.stateMask = nStateMask;
+  tvis.item.lParam = lParam;
+  return InsertItem(&tvis);
+}
+
+BOOL CTreeCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::CreateEx(dwExStyle, WC_TREEVIEW, NULL, dwStyle, rect, pParentWnd, nID);
+}
+
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
   TVITEM item = {};
   item.hItem = hItem;

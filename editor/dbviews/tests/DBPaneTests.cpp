@@ -1,0 +1,696 @@
+// The database pane in a real label window: a data source opened for the
+// label shows up in the database window below the label views, its records
+// in the grid (check box, record number, the fields without binary ones);
+// the layout rules (column widths in the profile, row heights, currency
+// formats, scroll tip), check states across a refresh, the window's pane
+// ids and enabling rules, navigation, compaction that cannot reopen the file,
+// the record-source dialog and a grid control that cannot be made.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
+#include "editor/database/tests/DBTestSupport.h"
+#include "editor/dbviews/DBMainWnd.h"
+#include "editor/dbviews/DBSourceTreeDlg.h"
+#include "editor/dbviews/DBView.h"
+#include "editor/document/WeDoc.h"
+#include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/view/ChildFrame.h"
+#include "editor/view/WeView.h"
+#include "editor/view/tests/ViewTestFixture.h"
+#include "platform/framework/include/afxmsgbox.h"
+#include "platform/wxdb/WxDbPtr.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+// The test splitter's database row: split at half the height, removed by
+// deleting the row.
+class CTestPaneSplitter : public CChildFrame::CPaneSplitter {
+ public:
+  BOOL SplitForDatabase(CSplitterWnd* pSplit) override {
+    if (pSplit->GetRowCount() != 1) return FALSE;
+    CRect rc;
+    pSplit->GetClientRect(&rc);
+    return pSplit->SplitRow(rc.Height() / 2);
+  }
+  void SetDatabasePaneHeight(CSplitterWnd*, BOOL) override { ++heights; }
+  void RemoveDatabasePane(CSplitterWnd* pSplit) override {
+    if (pSplit->GetRowCount() > 1) pSplit->DeleteRow(1);
+  }
+  int heights = 0;
+};
+
+// What the modal dialogs are answered: the open-mode question with "edit",
+// the record-source dialog with the leaf named m_strPick (or Cancel), its
+// leaves noted.
+struct DialogScript {
+  std::string pick;
+  std::vector<std::string> leaves;
+  BOOL okEnabledOnRoot = TRUE;
+  int sourceDialogs = 0;
+  int modeDialogs = 0;
+};
+
+void CollectLeaves(CTreeCtrl& tree, HTREEITEM h, std::vector<std::string>& out, const std::string& prefix) {
+  for (HTREEITEM c = tree.GetChildItem(h); c != NULL; c = tree.GetNextSiblingItem(c)) {
+    std::string text = prefix + (LPCSTR)tree.GetItemText(c);
+    if (tree.GetChildItem(c) == NULL) out.push_back(text);
+    CollectLeaves(tree, c, out, text + "/");
+  }
+}
+
+void AnswerDialogs(CWnd* pWnd, void* pCtx) {
+  DialogScript* p = static_cast<DialogScript*>(pCtx);
+  HWND hDlg = pWnd->m_hWnd;
+  if (::GetDlgItem(hDlg, IDC_DB_MODE_EDIT) != NULL) {
+    ++p->modeDialogs;
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DB_MODE_EDIT, BN_CLICKED),
+                  (LPARAM)::GetDlgItem(hDlg, IDC_DB_MODE_EDIT));
+    ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+    return;
+  }
+  HWND hTree = ::GetDlgItem(hDlg, IDC_DB_SOURCE_TREE);
+  if (hTree == NULL) {
+    ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  ++p->sourceDialogs;
+  CTreeCtrl* pTree = static_cast<CTreeCtrl*>(CWnd::FromHandle(hTree));
+  p->leaves.clear();
+  CollectLeaves(*pTree, TVI_ROOT, p->leaves, "");
+  // The root selected: OK is disabled.
+  pTree->SelectItem(pTree->GetRootItem());
+  ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DB_SOURCE_TREE, 0), (LPARAM)hTree);
+  p->okEnabledOnRoot = ::IsWindowEnabled(::GetDlgItem(hDlg, IDOK));
+  HTREEITEM hPick = NULL;
+  std::vector<HTREEITEM> stack = {pTree->GetRootItem()};
+  while (!stack.empty() && hPick == NULL) {
+    HTREEITEM h = stack.back();
+    stack.pop_back();
+    if ((LPCSTR)pTree->GetItemText(h) == p->pick && pTree->GetChildItem(h) == NULL) hPick = h;
+    for (HTREEITEM c = pTree->GetChildItem(h); c != NULL; c = pTree->GetNextSiblingItem(c)) stack.push_back(c);
+  }
+  if (hPick == NULL) {
+    ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  pTree->SelectItem(hPick);
+  ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+}
+
+std::wstring Wide(const CString& s) {
+  std::wstring w;
+  for (int i = 0; i < s.GetLength(); ++i) w += (wchar_t)(unsigned char)s[i];
+  return w;
+}
+
+long CellLong(IWxGrid* g, long setting, long r, long c) {
+  VARIANT v;
+  g->GetCell(setting, r, c, &v);
+  long n = v.vt == VT_I4 ? v.lVal : -999;
+  ::VariantClear(&v);
+  return n;
+}
+
+std::string Text(IWxGrid* g, long r, long c) {
+  BSTR b = g->GetTextMatrix(r, c);
+  std::string s((LPCSTR)CString(b != NULL ? b : L""));
+  ::SysFreeString(b);
+  return s;
+}
+
+// A database file of the layer: one table People (Name text, Photo binary,
+// Notes memo, Fee currency) and, with bQuery, a saved query.
+void MakePeopleDatabase(const std::string& path, int nRecords, bool bQuery) {
+  ::DeleteFileA(path.c_str());
+  std::wstring wpath(path.begin(), path.end());
+  std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + wpath;
+  CWxCatalog cat;
+  ASSERT_EQ(S_OK, cat.CreateInstance());
+  cat.Create(conn);
+  CWxTable t;
+  ASSERT_EQ(S_OK, t.CreateInstance());
+  t.SetName(L"People");
+  t.AppendColumn(L"Name", adVarWChar, 40);
+  t.SetColumnAttributes(L"Name", adColNullable);
+  t.AppendColumn(L"Photo", adLongVarBinary);
+  t.SetColumnAttributes(L"Photo", adColNullable);
+  t.AppendColumn(L"Notes", adLongVarWChar);
+  t.SetColumnAttributes(L"Notes", adColNullable);
+  t.AppendColumn(L"Fee", adCurrency);
+  t.SetColumnAttributes(L"Fee", adColNullable);
+  cat.AppendTable(t.Get());
+  CWxConnection c;
+  ASSERT_EQ(S_OK, c.CreateInstance());
+  c.SetMode(adModeReadWrite);
+  c.Open(conn);
+  for (int i = 1; i <= nRecords; ++i)
+    c.Execute(L"INSERT INTO [People] ([Name], [Notes], [Fee]) VALUES ('N" + std::to_wstring(i) + L"', 'note " +
+              std::to_wstring(i) + L"', " + std::to_wstring(i * 10) + L")");
+  if (bQuery) cat->AppendProcedure(CWxBstr(L"Rich"), CWxBstr(L"SELECT * FROM [People] WHERE [Fee] > 10"));
+  c.Close();
+}
+
+class DBPane : public LabelWindowTestBase {
+ protected:
+  void SetUp() override {
+    LabelWindowTestBase::SetUp();
+    // A quit request left by an earlier test's windows would end the modal
+    // dialogs at once.
+    DiscardQuitMessages();
+    m_pProfile = new CDialogTestProfile;
+    ASSERT_TRUE(UseEditorResources());
+    m_pPrevBox = AfxSetMessageBoxHook(RecordBox, &m_boxes, &m_pPrevBoxCtx);
+    m_pPrevModal = AfxSetModalDialogHook(AnswerDialogs, &m_script);
+    m_pPrevSplitter = CChildFrame::s_pPaneSplitter;
+    CChildFrame::s_pPaneSplitter = &m_splitter;
+    CTestMainSplit::s_pRow1ViewClass = RUNTIME_CLASS(CDBMainWnd);
+    GetDBGridSettings() = DBGRID_SETTINGS();
+    m_dir = DBTestOutDir("dbpane");
+    m_csv = m_dir + "addr.csv";
+    PutFile(m_csv, "Name,City\r\nAnn,Oslo\r\nBob,Rome\r\nCid,Bern\r\n");
+    m_pDoc = new CWeDoc;
+    ASSERT_TRUE(m_pDoc->OnNewDocument());
+    SetPageSize(m_pDoc, 2880, 7200);
+    OpenLabelWindow(m_pProfile->App(), m_pDoc, RUNTIME_CLASS(CWeView));
+    m_boxes.ids.clear();
+    m_boxes.texts.clear();
+  }
+  void TearDown() override {
+    CloseLabelWindow();
+    CTestMainSplit::s_pRow1ViewClass = NULL;
+    CChildFrame::s_pPaneSplitter = m_pPrevSplitter;
+    AfxSetModalDialogHook(m_pPrevModal, NULL);
+    AfxSetMessageBoxHook(m_pPrevBox, m_pPrevBoxCtx);
+    g_pszDBGridModule = L"WxGrid.dll";
+    delete m_pProfile;
+    ViewTestBase::TearDown();
+  }
+  CDBMainWnd* Pane() { return DYNAMIC_DOWNCAST(CDBMainWnd, CChildFrame::GetDatabasePane(m_pChild->GetMainSplitWnd())); }
+  CDBViewEx* Grid() { return DYNAMIC_DOWNCAST(CDBViewEx, m_pChild->GetDatabaseGridView()); }
+  CDBDoc* DBDoc() { return m_pDoc->GetDatabaseLink() != NULL ? m_pDoc->GetDatabaseLink()->GetDBDoc() : NULL; }
+  BOOL Enabled(UINT nID) { return Pane()->IsCommandEnabled(nID); }
+  std::string Boxes() {
+    std::string out;
+    for (const CString& t : m_boxes.texts) out += "[" + std::string((LPCSTR)t) + "]";
+    return out;
+  }
+
+  CDialogTestProfile* m_pProfile = NULL;
+  BoxLog m_boxes;
+  AFX_MSGBOX_HOOK m_pPrevBox = nullptr;
+  void* m_pPrevBoxCtx = nullptr;
+  DialogScript m_script;
+  AFX_MODALHOOK m_pPrevModal = nullptr;
+  CTestPaneSplitter m_splitter;
+  CChildFrame::CPaneSplitter* m_pPrevSplitter = NULL;
+  std::string m_dir, m_csv;
+  CWeDoc* m_pDoc = NULL;
+};
+
+}  // namespace
+
+TEST_F(DBPane, CsvOpensInThePaneBelowTheLabel) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  ASSERT_NE(nullptr, Pane());
+  CDBViewEx* pGrid = Grid();
+  ASSERT_NE(nullptr, pGrid);
+  EXPECT_EQ(AFX_IDW_DB_GRID_PANE, pGrid->GetDlgCtrlID());
+  EXPECT_EQ(1, m_splitter.heights);
+  // The document belongs to the pane's views.
+  ASSERT_NE(nullptr, DBDoc());
+  EXPECT_EQ(DBDoc(), pGrid->GetDocument());
+  IWxGrid* g = pGrid->GetGrid();
+  ASSERT_NE(nullptr, g);
+  EXPECT_EQ(IDC_DB_GRID, ::GetDlgCtrlID(g->GetHwnd()));
+  EXPECT_EQ(4, g->GetRows());
+  EXPECT_EQ(4, g->GetCols());
+  EXPECT_EQ(2, g->GetFixedCols());
+  EXPECT_EQ(" ", Text(g, 0, 0));
+  EXPECT_EQ("Name", Text(g, 0, 2));
+  EXPECT_EQ("City", Text(g, 0, 3));
+  EXPECT_EQ("Bob", Text(g, 2, 2));
+  EXPECT_EQ("3", Text(g, 3, 1));
+  EXPECT_EQ(2, CellLong(g, flexcpChecked, 1, 0));
+  EXPECT_EQ(0, g->GetColData(2));
+  EXPECT_EQ(1, g->GetColData(3));
+  EXPECT_EQ(256, g->GetColWidth(0));
+  EXPECT_EQ(512, g->GetColWidth(1));
+  EXPECT_EQ(1, g->GetRow());
+  EXPECT_EQ(2, g->GetCol());
+  // The merge engine finds its grid; the label view refuses the grid's pastes.
+  ASSERT_NE(nullptr, m_pDoc->GetDatabaseLink()->GetGridView());
+  EXPECT_EQ(4, m_pDoc->GetDatabaseLink()->GetGridView()->GetRows());
+  pGrid->SetRowChecked(2, TRUE);
+  EXPECT_TRUE(m_pDoc->GetDatabaseLink()->GetGridView()->IsRowChecked(2));
+  EXPECT_EQ(1, pGrid->CountCheckedRows());
+  EXPECT_TRUE(IsEqualCLSID(CLSID_WxGrid, CWeView::s_clsidRefusedPaste));
+  // A click on a record's check box toggles it; a click on the number
+  // switches to list-box selection.
+  HDC hdc = ::GetDC(NULL);
+  const int dpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
+  ::ReleaseDC(NULL, hdc);
+  const int y3 = ::MulDiv(g->GetRowHeight(0) + 2 * g->GetRowHeight(1), dpi, 1440) + 3;
+  ::SendMessage(g->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y3));
+  ::SendMessage(g->GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, y3));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
+  EXPECT_EQ(flexSelectionListBox, g->GetSelectionMode());
+  ::SendMessage(g->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y3));
+  ::SendMessage(g->GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, y3));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(3));
+}
+
+TEST_F(DBPane, DatabaseShowsTheChosenTableWithoutBinaryColumns) {
+  std::string mdb = m_dir + "people.mdb";
+  MakePeopleDatabase(mdb, 3, false);
+  // One table: the record-source dialog accepts it by itself.
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  EXPECT_EQ(0, m_script.sourceDialogs);
+  IWxGrid* g = Grid()->GetGrid();
+  ASSERT_EQ(4, g->GetRows());
+  // Name, Notes, Fee: the binary Photo has no column and the later columns
+  // keep their field indices.
+  ASSERT_EQ(5, g->GetCols());
+  EXPECT_EQ("Name", Text(g, 0, 2));
+  EXPECT_EQ("Notes", Text(g, 0, 3));
+  EXPECT_EQ("Fee", Text(g, 0, 4));
+  EXPECT_EQ(0, g->GetColData(2));
+  EXPECT_EQ(2, g->GetColData(3));
+  EXPECT_EQ(3, g->GetColData(4));
+  EXPECT_EQ("note 2", Text(g, 2, 3));
+  EXPECT_EQ(flexDTCurrency, g->GetColDataType(4));
+}
+
+TEST_F(DBPane, RecordSourceDialogListsTablesAndQueries) {
+  std::string mdb = m_dir + "people_q.mdb";
+  MakePeopleDatabase(mdb, 3, true);
+  m_script.pick = "Rich";
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0));
+  EXPECT_EQ(1, m_script.sourceDialogs);
+  std::string root = mdb;
+  ASSERT_EQ(2u, m_script.leaves.size());
+  EXPECT_EQ(root + "/Tables/People", m_script.leaves[0]);
+  EXPECT_EQ(root + "/Queries/Rich", m_script.leaves[1]);
+  EXPECT_FALSE(m_script.okEnabledOnRoot);
+  EXPECT_EQ(1, DBDoc()->m_nSourceKind);
+  EXPECT_EQ(3, Grid()->GetGrid()->GetRows());  // two records with a fee above 10
+  // A saved query disables filter, sort and import.
+  EXPECT_FALSE(Enabled(ID_DB_FILTER));
+  EXPECT_FALSE(Enabled(ID_DB_SORT_ASCENDING));
+  EXPECT_FALSE(Enabled(ID_DB_IMPORT));
+}
+
+TEST(DBSourceNames, DisplayNamesAndGroups) {
+  struct {
+    const wchar_t* name;
+    BOOL workbook;
+    int group;
+    const wchar_t* shown;
+  } cases[] = {{L"'My Sheet$'", TRUE, 1, L"My Sheet"}, {L"Sheet1$", TRUE, 1, L"Sheet1"},
+               {L"Sales", TRUE, 2, L"Sales"},          {L"Sheet1$A1_B3", TRUE, 2, L"Sheet1!A1_B3"},
+               {L"addr#csv", FALSE, 1, L"addr#csv"},   {L"Price$", FALSE, 1, L"Price$"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::wstring(c.shown), SourceDisplayName(c.name, c.workbook, c.group)) << c.name;
+  EXPECT_TRUE(IsWorksheetName(L"'My Sheet$'"));
+  EXPECT_TRUE(IsWorksheetName(L"Data$"));
+  EXPECT_FALSE(IsWorksheetName(L"Sales"));
+  EXPECT_TRUE(HasSecondSourceGroup("MDB"));
+  EXPECT_TRUE(HasSecondSourceGroup("xls"));
+  EXPECT_FALSE(HasSecondSourceGroup("csv"));
+  EXPECT_FALSE(HasSecondSourceGroup("html"));
+}
+
+TEST_F(DBPane, ColumnWidthsFromTheProfile) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  CWinApp* pApp = AfxGetApp();
+  struct {
+    const char* stored;
+    long w1, w2, w3;
+  } cases[] = {{"600,1500", 600, 1500, 777},                // shorter: the rest stays
+               {"500,1400,2400,9999,12", 500, 1400, 2400},  // longer: cut after the last column
+               {"700,abc,1300", 700, 0, 1300}};             // junk gives 0
+  for (const auto& c : cases) {
+    g->SetColWidth(1, 999);
+    g->SetColWidth(2, 888);
+    g->SetColWidth(3, 777);
+    pApp->WriteProfileString("Layout Settings", "CellWidths", c.stored);
+    pGrid->CDBView::RestoreColumnWidths();
+    EXPECT_EQ(256, g->GetColWidth(0)) << c.stored;
+    EXPECT_EQ(c.w1, g->GetColWidth(1)) << c.stored;
+    EXPECT_EQ(c.w2, g->GetColWidth(2)) << c.stored;
+    EXPECT_EQ(c.w3, g->GetColWidth(3)) << c.stored;
+  }
+  // Saving writes columns 1.. and clears the fitting flag.
+  GetDBGridSettings().bFitColumnWidths = TRUE;
+  g->SetColWidth(2, 1234);
+  pGrid->CDBView::SaveColumnWidths();
+  EXPECT_FALSE(GetDBGridSettings().bFitColumnWidths);
+  EXPECT_EQ(CString("700,1234,1300"), pApp->GetProfileString("Layout Settings", "CellWidths", ""));
+  // The merge engine's width array: element 0 is 256, only a matching count applies.
+  int n = 0;
+  INT32* p = pGrid->GetColumnWidthArray(n);
+  ASSERT_EQ(4, n);
+  EXPECT_EQ(256, p[0]);
+  p[2] = 2222;
+  pGrid->SetColumnWidthArray(p, 3);
+  EXPECT_EQ(1234, g->GetColWidth(2));
+  pGrid->SetColumnWidthArray(p, 4);
+  EXPECT_EQ(2222, g->GetColWidth(2));
+  delete[] p;
+}
+
+TEST_F(DBPane, RowHeightsForLinesPerRow) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  GetDBGridSettings().nLinesPerRow = 3;
+  pGrid->CDBView::ApplyRowHeights(TRUE);
+  long h0 = g->GetRowHeight(0);
+  HDC hdc = ::GetDC(NULL);
+  const int dpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
+  ::ReleaseDC(NULL, hdc);
+  if (dpi == 96 && h0 == 285) {
+    EXPECT_EQ(765, g->GetRowHeight(1));
+  }
+  EXPECT_EQ((h0 - 45) * 3 + 45, g->GetRowHeight(2));
+  // Outside work-table mode the view's own rule leaves the heights alone.
+  GetDBGridSettings().nLinesPerRow = 1;
+  pGrid->ApplyRowHeights(TRUE);
+  EXPECT_EQ((h0 - 45) * 3 + 45, g->GetRowHeight(2));
+}
+
+TEST_F(DBPane, CurrencyFormatsFollowTheLocale) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  IWxGrid* g = Grid()->GetGrid();
+  g->SetColDataType(3, flexDTCurrency);
+  char szOld[8] = "";
+  ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICURRDIGITS, szOld, sizeof(szOld));
+  struct {
+    const char* digits;
+    const wchar_t* format;
+  } cases[] = {{"0", L"$,###"}, {"2", L"$,###.##"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(::SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICURRDIGITS, c.digits));
+    Grid()->ApplyCurrencyFormats();
+    BSTR b = g->GetColFormat(3);
+    EXPECT_EQ(std::wstring(c.format), std::wstring(b)) << c.digits;
+    ::SysFreeString(b);
+    b = g->GetColFormat(2);
+    EXPECT_EQ(std::wstring(L""), std::wstring(b));
+    ::SysFreeString(b);
+  }
+  ::SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICURRDIGITS, szOld);
+}
+
+TEST_F(DBPane, ScrollTipAndEmptyRecordSet) {
+  std::string csv = m_dir + "hundred.csv";
+  std::string text = "Name\r\n";
+  for (int i = 1; i <= 100; ++i) text += "R" + std::to_string(i) + "\r\n";
+  PutFile(csv, text);
+  ASSERT_TRUE(m_pChild->OpenDatabase(csv.c_str(), 0));
+  EXPECT_EQ(CString("Record:100/100"), Grid()->FormatScrollTip(120));
+  EXPECT_EQ(CString("Record:7/100"), Grid()->FormatScrollTip(7));
+}
+
+TEST_F(DBPane, EmptyRecordSetShowsTheHeaderOnly) {
+  std::string empty = m_dir + "empty.csv";
+  PutFile(empty, "Name,City\r\n");
+  ASSERT_TRUE(m_pChild->OpenDatabase(empty.c_str(), 0));
+  IWxGrid* g = Grid()->GetGrid();
+  EXPECT_EQ(1, g->GetRows());
+  EXPECT_EQ(4, g->GetCols());
+  EXPECT_EQ("City", Text(g, 0, 3));
+}
+
+TEST_F(DBPane, CheckStatesSurviveARefreshByBookmark) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  pGrid->SetRowChecked(1, TRUE);
+  pGrid->SetRowChecked(3, TRUE);
+  pGrid->SaveCheckStates();
+  pGrid->RefreshGrid();
+  EXPECT_EQ(0, pGrid->CountCheckedRows());  // the refresh unchecks every row
+  pGrid->RestoreCheckStates();
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
+  // The engine's reload keeps the record position and the grid's rows.
+  m_pChild->OnCmdMsg(ID_DB_RECORD_NEXT, CN_COMMAND, NULL, NULL);
+  EXPECT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
+  EXPECT_EQ(2, DBDoc()->m_pAccess->GetAbsolutePosition());
+  EXPECT_EQ(4, pGrid->GetGrid()->GetRows());
+}
+
+// The add-in database's work table: its [INDEX] and [Temporary] columns are
+// hidden, and the check boxes follow the records' [INDEX] values when the
+// rows move.
+TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
+  CString strPath = (m_dir + "addin.mdb").c_str();
+  ::DeleteFileA(strPath);
+  ASSERT_NO_FATAL_FAILURE(MakeAddinDatabase(strPath));
+  {
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath);
+    CWxConnection c;
+    ASSERT_EQ(S_OK, c.CreateInstance());
+    c.SetMode(adModeReadWrite);
+    c.Open(conn);
+    for (const wchar_t* t : {L"one", L"two", L"three"})
+      c.Execute(L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + Wide(aNames[1]) + L"]) VALUES ('" + t + L"')");
+    c.Close();
+  }
+  ASSERT_TRUE(m_pChild->OpenDatabase(strPath, 0)) << Boxes();
+  CDBDocEx* pDoc = DYNAMIC_DOWNCAST(CDBDocEx, DBDoc());
+  ASSERT_NE(nullptr, pDoc);
+  CDBViewEx* pGrid = Grid();
+  pGrid->ResetGrid();
+  ASSERT_TRUE(pDoc->OpenRecordSourceEx(TRUE));
+  ASSERT_TRUE(pGrid->FillGrid());
+  EXPECT_TRUE(pGrid->IsWorkTableMode());
+  IWxGrid* g = pGrid->GetGrid();
+  ASSERT_EQ(4, g->GetRows());
+  const long nCols = g->GetCols();
+  EXPECT_TRUE(g->GetColHidden(nCols - 1));
+  EXPECT_TRUE(g->GetColHidden(nCols - 2));
+  EXPECT_FALSE(g->GetColHidden(nCols - 3));
+  EXPECT_EQ("one", Text(g, 1, 3));
+  pGrid->SetRowChecked(1, TRUE);
+  pGrid->SetRowChecked(3, TRUE);
+  pGrid->SaveCheckStatesByRecord();
+  // "two" goes: "three" moves up to row 2 and keeps its check box.
+  CDBAccess* pAccess = pDoc->m_pAccess;
+  ASSERT_TRUE(pAccess->MoveTo(2));
+  ASSERT_TRUE(pAccess->DeleteCurrentRecord());
+  pGrid->ResetGrid();
+  ASSERT_TRUE(pDoc->OpenRecordSourceEx(TRUE));
+  ASSERT_TRUE(pGrid->FillGrid());
+  ASSERT_EQ(3, g->GetRows());
+  ASSERT_EQ("three", Text(g, 2, 3));
+  EXPECT_EQ(0, pGrid->CountCheckedRows());
+  pGrid->RestoreCheckStatesByRecord();
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+}
+
+// The view's own data source (workbooks): field 0 the check box kept by
+// record position, field 1 the record number, then the record set's fields
+// read through a clone that follows the asked record.
+TEST_F(DBPane, OwnDataSourceServesChecksNumbersAndFields) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBGridDataSource source;
+  ASSERT_TRUE(source.Attach(DBDoc()));
+  long n = 0;
+  source.GetFieldCount(&n);
+  EXPECT_EQ(4, n);
+  source.GetRecordCount(&n);
+  EXPECT_EQ(3, n);
+  auto text = [&](long f, long r) {
+    BSTR b = NULL;
+    source.GetData(f, r, &b);
+    std::wstring w = b != NULL ? b : L"";
+    ::SysFreeString(b);
+    return w;
+  };
+  BSTR name = NULL;
+  source.GetFieldName(0, &name);
+  EXPECT_EQ(nullptr, name);
+  source.GetFieldName(3, &name);
+  EXPECT_EQ(std::wstring(L"City"), std::wstring(name));
+  ::SysFreeString(name);
+  EXPECT_EQ(L"Rome", text(3, 1));
+  EXPECT_EQ(L"Ann", text(2, 0));
+  EXPECT_EQ(L"Bern", text(3, 2));
+  EXPECT_EQ(L"2", text(1, 1));
+  EXPECT_EQ(L"0", text(0, 1));
+  BSTR one = ::SysAllocString(L"1"), zero = ::SysAllocString(L"0");
+  source.SetData(0, 1, one);
+  EXPECT_EQ(L"1", text(0, 1));
+  EXPECT_EQ(L"0", text(0, 2));
+  source.SetData(0, 1, zero);
+  EXPECT_EQ(L"0", text(0, 1));
+  ::SysFreeString(one);
+  ::SysFreeString(zero);
+  // The grid takes it as its data source and counts its reference.
+  IWxGrid* g = Grid()->GetGrid();
+  Grid()->ResetGrid();
+  g->SetCols(2);
+  g->SetFixedCols(2);
+  g->SetColDataType(0, flexDTBoolean);
+  g->SetDataSource(&source);
+  EXPECT_EQ(1, source.m_nRefCount);
+  EXPECT_EQ(4, g->GetRows());
+  EXPECT_EQ("Cid", Text(g, 3, 2));
+  g->SetDataSource(NULL);
+  EXPECT_EQ(0, source.m_nRefCount);
+}
+
+TEST_F(DBPane, PaneIdsSwapAndCommandsRoute) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBMainWnd* pPane = Pane();
+  // A second pane stands in for the form view.
+  CView* pForm = static_cast<CView*>(RUNTIME_CLASS(CDBView)->CreateObject());
+  ASSERT_TRUE(pForm->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), pPane, AFX_IDW_DB_FORM_PANE, NULL));
+  pPane->m_apPanes[1] = pForm;
+  pPane->m_ahPaneWnd[1] = pForm->m_hWnd;
+  CView* pGrid = pPane->m_apPanes[0];
+  EXPECT_EQ(pForm, pPane->SwitchPane(1));
+  EXPECT_EQ(AFX_IDW_DB_GRID_PANE, pForm->GetDlgCtrlID());
+  EXPECT_EQ(AFX_IDW_DB_FORM_PANE, pGrid->GetDlgCtrlID());
+  EXPECT_TRUE(pForm->GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(pGrid->GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(pPane->CanSortByColumn(ID_DB_SORT_ASCENDING));  // not with the form in front
+  pPane->OnCmdMsg(ID_DB_SHOW_GRID, CN_COMMAND, NULL, NULL);
+  EXPECT_EQ(0, pPane->m_nCurrentPane);
+  EXPECT_EQ(AFX_IDW_DB_GRID_PANE, pGrid->GetDlgCtrlID());
+  EXPECT_EQ(AFX_IDW_DB_FORM_PANE, pForm->GetDlgCtrlID());
+  EXPECT_EQ(pGrid, pPane->SwitchPane(0));
+}
+
+TEST_F(DBPane, NavigationAndEnablingOfATextSource) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBMainWnd* pPane = Pane();
+  CDBAccess* pAccess = DBDoc()->m_pAccess;
+  pAccess->MoveFirst();
+  EXPECT_FALSE(Enabled(ID_DB_RECORD_PREV));
+  EXPECT_TRUE(Enabled(ID_DB_RECORD_NEXT));
+  m_pChild->OnCmdMsg(ID_DB_RECORD_NEXT, CN_COMMAND, NULL, NULL);
+  EXPECT_EQ(2, pAccess->GetAbsolutePosition());
+  EXPECT_EQ(2, Grid()->GetGrid()->GetRow());
+  m_pChild->OnCmdMsg(ID_DB_RECORD_LAST, CN_COMMAND, NULL, NULL);
+  EXPECT_EQ(3, pAccess->GetAbsolutePosition());
+  EXPECT_FALSE(Enabled(ID_DB_RECORD_NEXT));
+  EXPECT_TRUE(Enabled(ID_DB_RECORD_FIRST));
+  // A read-only text source: no compaction, no records added or imported.
+  EXPECT_FALSE(Enabled(ID_DB_COMPACT));
+  EXPECT_FALSE(Enabled(ID_DB_RECORD_ADD));
+  EXPECT_FALSE(Enabled(ID_DB_IMPORT));
+  EXPECT_TRUE(Enabled(ID_DB_FILTER));
+  EXPECT_FALSE(Enabled(ID_DB_FILTER_REMOVE));
+  DBDoc()->SetFilterText("[Name] = 'Ann'");
+  BOOL bChecked = FALSE;
+  EXPECT_TRUE(pPane->IsCommandEnabled(ID_DB_FILTER_REMOVE));
+  pPane->IsCommandEnabled(ID_DB_FILTER_TOGGLE, &bChecked);
+  EXPECT_TRUE(bChecked);
+  // A command nobody carries out yet stays disabled in the menu.
+  struct CRecord : CCmdUI {
+    void Enable(BOOL b) override { enabled = b; }
+    BOOL enabled = -1;
+  } rec;
+  rec.m_nID = ID_DB_FILTER;
+  m_pChild->OnCmdMsg(ID_DB_FILTER, CN_UPDATE_COMMAND_UI, &rec, NULL);
+  EXPECT_FALSE(rec.enabled);
+  rec.m_nID = ID_DB_RECORD_FIRST;
+  m_pChild->OnCmdMsg(ID_DB_RECORD_FIRST, CN_UPDATE_COMMAND_UI, &rec, NULL);
+  EXPECT_TRUE(rec.enabled);
+}
+
+TEST_F(DBPane, NavigationInMergeStateTwoGoesThroughTheEngine) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBMergeEx* pMerge = DYNAMIC_DOWNCAST(CDBMergeEx, m_pDoc->GetDatabaseLink());
+  ASSERT_NE(nullptr, pMerge);
+  CDBAccess* pAccess = DBDoc()->m_pAccess;
+  pAccess->MoveFirst();
+  MSG msg;
+  while (::PeekMessage(&msg, m_pChild->m_hWnd, WM_WX_DBDOCCHANGED, WM_WX_DBDOCCHANGED, PM_REMOVE)) {
+  }
+  pMerge->SetMergeState(2);
+  Pane()->Navigate(ID_DB_RECORD_NEXT);
+  Pane()->Navigate(ID_DB_RECORD_LAST);
+  pMerge->SetMergeState(0);
+  // The access object stays where it was; the frame hears of the change.
+  EXPECT_EQ(1, pAccess->GetAbsolutePosition());
+  ASSERT_TRUE(::PeekMessage(&msg, m_pChild->m_hWnd, WM_WX_DBDOCCHANGED, WM_WX_DBDOCCHANGED, PM_REMOVE));
+  EXPECT_EQ(1u, msg.wParam);
+  EXPECT_EQ((LPARAM)DBDoc(), msg.lParam);
+  // Outside the merge states the access object moves.
+  Pane()->Navigate(ID_DB_RECORD_NEXT);
+  EXPECT_EQ(2, pAccess->GetAbsolutePosition());
+}
+
+TEST_F(DBPane, SortRulesByColumnType) {
+  std::string mdb = m_dir + "people_s.mdb";
+  MakePeopleDatabase(mdb, 3, false);
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0));
+  CDBMainWnd* pPane = Pane();
+  IWxGrid* g = Grid()->GetGrid();
+  DBDoc()->m_bNewJet = TRUE;
+  g->SetColSel(2);  // Name, a text
+  EXPECT_TRUE(pPane->CanSortByColumn(ID_DB_SORT_ASCENDING));
+  g->SetColSel(3);  // Notes, a memo: only in work-table mode
+  EXPECT_FALSE(pPane->CanSortByColumn(ID_DB_SORT_ASCENDING));
+  EXPECT_TRUE(pPane->CanSortByColumn(ID_DB_SORT));
+  DBDoc()->m_bNewJet = FALSE;
+  g->SetColSel(2);
+  EXPECT_FALSE(pPane->CanSortByColumn(ID_DB_SORT_DESCENDING));
+  EXPECT_TRUE(Enabled(ID_DB_COMPACT));
+  EXPECT_TRUE(Enabled(ID_DB_RECORD_ADD));
+  EXPECT_TRUE(Enabled(ID_DB_RECORD_DELETE));
+}
+
+namespace {
+// The compaction's move onto the source: the source file is taken away
+// instead, so that it cannot be opened again.
+BOOL LoseTheFile(UINT, const CString& strFrom, const CString& strTo) {
+  ::DeleteFileA(strFrom);
+  ::DeleteFileA(strTo);
+  return TRUE;
+}
+}  // namespace
+
+TEST_F(DBPane, CompactionThatCannotReopenUnlinksTheLabel) {
+  std::string mdb = m_dir + "people_c.mdb";
+  MakePeopleDatabase(mdb, 2, false);
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0));
+  m_boxes.answer = IDYES;
+  PFN_DB_FILE_OPERATION pPrev = SetDBFileOperation(LoseTheFile);
+  m_pChild->OnCmdMsg(ID_DB_COMPACT, CN_COMMAND, NULL, NULL);
+  SetDBFileOperation(pPrev);
+  ASSERT_FALSE(m_boxes.ids.empty());
+  EXPECT_EQ((UINT)0, m_boxes.ids[0]);  // the question, formatted
+  EXPECT_NE(-1, m_boxes.texts[0].Find("people_c.mdb"));
+  EXPECT_EQ(nullptr, CChildFrame::GetDatabasePane(m_pChild->GetMainSplitWnd()));
+  EXPECT_EQ(nullptr, DBDoc());
+}
+
+TEST_F(DBPane, GridThatCannotBeMadeShowsMessage17709) {
+  g_pszDBGridModule = L"NoSuchGrid.dll";
+  CDBMainWnd* pWnd = new CDBMainWnd;
+  CSplitterWnd* pSplit = m_pChild->GetMainSplitWnd();
+  EXPECT_FALSE(pWnd->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), pSplit, 1234));
+  ASSERT_EQ(1u, m_boxes.ids.size());
+  CString strExpected;
+  AfxFormatString1(strExpected, IDS_DB_GRID_MISSING, "NoSuchGrid.dll");
+  EXPECT_EQ(strExpected, m_boxes.texts[0]);
+  // Opening a source then goes on without the pane.
+  EXPECT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  EXPECT_EQ(nullptr, Pane());
+}
