@@ -347,6 +347,13 @@ BOOL CEditorApp::PreTranslateMessage(MSG* pMsg) {
       }
     }
   }
+  if (pMsg->message == WM_KEYDOWN) {
+    // Keys inside the property dock: its pages' Enter, Escape and combo keys.
+    CMainFrame* pMainFrame = DYNAMIC_DOWNCAST(CMainFrame, m_pMainWnd);
+    CPropDockBar* pDock = pMainFrame != NULL ? pMainFrame->GetPropertyDock() : NULL;
+    if (pDock != NULL && pDock->m_hWnd != NULL && ::IsChild(pDock->m_hWnd, pMsg->hwnd))
+      return pDock->PreTranslateMessage(pMsg);
+  }
   if (pMsg->message == WM_DDE_EXECUTE) {
     CMainFrame* pMainFrame = DYNAMIC_DOWNCAST(CMainFrame, m_pMainWnd);
     if (pMainFrame != NULL) {
