@@ -4,7 +4,7 @@
 // preview mapping (also used by the label preview window).
 #pragma once
 
-#include "editor/controls/ListWnd.h"
+#include "editor/ui/ListWnd.h"
 #include "platform/framework/include/framework.h"
 
 // Posted to the property sheet of the page the list lies on when the

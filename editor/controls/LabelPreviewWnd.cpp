@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/controls/ListWnd.h"
+#include "editor/ui/ListWnd.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 

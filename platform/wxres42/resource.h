@@ -8,6 +8,7 @@
 // Ids kept per area of the editor, each in its own header.
 #include "platform/wxres42/ids_app.h"
 #include "platform/wxres42/ids_view.h"
+#include "platform/wxres42/ids_controls.h"
 #include "platform/wxres42/ids_document.h"
 #include "platform/wxres42/ids_imaging.h"
 #include "platform/wxres42/ids_text.h"

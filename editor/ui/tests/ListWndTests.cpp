@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/controls/ListWnd.h"
+#include "editor/ui/ListWnd.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {

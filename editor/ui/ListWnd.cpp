@@ -1,4 +1,4 @@
-#include "editor/controls/ListWnd.h"
+#include "editor/ui/ListWnd.h"
 
 #include <algorithm>
 #include <vector>
