@@ -430,9 +430,16 @@ LRESULT CNaviBar::RouteNotification(UINT nMsg, WPARAM wParam, LPARAM lParam) {
   }
   int pages[4];
   GetNaviRouting(nMsg, pages);
+  // The sheet of a -2 notification is the document's temporary copy, alive
+  // only while the document waits: the pages get it sent, not posted.
+  const BOOL bSend = nMsg == WM_WX_SHEETCHANGE && (int)wParam == -2 && lParam != 0;
   for (int i = 0; i < 4 && pages[i] >= 0; i++) {
     CNaviDlg* pPage = GetPageWindow(pages[i]);
-    if (pPage != NULL) pPage->PostMessage(nMsg, wParam, lParam);
+    if (pPage == NULL) continue;
+    if (bSend)
+      pPage->SendMessage(nMsg, wParam, lParam);
+    else
+      pPage->PostMessage(nMsg, wParam, lParam);
   }
   return 1;
 }

@@ -79,6 +79,15 @@ BOOL CNaviPrint::OnInitDialog() {
   return TRUE;
 }
 
+void CNaviPrint::MakeHoverButtons(const UINT* pIds, const int* pValues, int nCount) {
+  LoadButtonImageList(IDB_NAVI_PRINT, 4, m_hoverImages);
+  for (int i = 0; i < nCount && i < 3; i++) {
+    if (GetDlgItem(pIds[i]) == NULL) continue;
+    HOVER_BUTTON_INFO info = {(int)pIds[i], (signed char)(pValues[i] & 0xFF), 0, 0, HOVER_CAPTION_NONE};
+    m_hoverButtons[i].SubclassItem(&m_hoverImages, info, this);
+  }
+}
+
 void CNaviPrint::Refresh() {
   CLayoutSheet* pSheet = PrintCurrentSheet();
   if (pSheet == NULL) return;
@@ -196,9 +205,9 @@ END_MESSAGE_MAP()
 CNaviPrintLabel::CNaviPrintLabel() : m_nCopies(1) {}
 
 BOOL CNaviPrintLabel::OnInitDialog() {
-  static const ICON_BUTTON_ENTRY kButtons[] = {
-      {IDC_NAVI_PRINT_NOW, 0, 0}, {IDC_NAVI_PRINT_SETUP, 3, 0}, {IDC_NAVI_PRINT_DIALOG, 2, 0}};
-  m_buttons.Create(this, kButtons, 3, IDB_NAVI_PRINT, 4);
+  static const UINT kIds[] = {IDC_NAVI_PRINT_NOW, IDC_NAVI_PRINT_SETUP, IDC_NAVI_PRINT_DIALOG};
+  static const int kValues[] = {256, 259, 258};
+  MakeHoverButtons(kIds, kValues, 3);
   if (GetDlgItem(IDC_PRINT_COPIES_SPIN) != NULL) m_spinCopies.SubclassDlgItem(IDC_PRINT_COPIES_SPIN, this);
   if (GetDlgItem(IDC_PRINT_QUALITY) != NULL) m_quality.SubclassDlgItem(IDC_PRINT_QUALITY, this);
   SetDlgItemInt(IDC_PRINT_COPIES, m_nCopies, FALSE);
@@ -302,8 +311,9 @@ END_MESSAGE_MAP()
 CNaviPrintStamp::CNaviPrintStamp() {}
 
 BOOL CNaviPrintStamp::OnInitDialog() {
-  static const ICON_BUTTON_ENTRY kButtons[] = {{IDC_NAVI_PRINT_NOW, 1, 0}, {IDC_NAVI_PRINT_SETUP, 3, 0}};
-  m_buttons.Create(this, kButtons, 2, IDB_NAVI_PRINT, 4);
+  static const UINT kIds[] = {IDC_NAVI_PRINT_NOW, IDC_NAVI_PRINT_SETUP};
+  static const int kValues[] = {257, 259};
+  MakeHoverButtons(kIds, kValues, 2);
   CNaviPrint::OnInitDialog();
   // The stamp print dialog's setting for the two extra targets is off in
   // this editor (the view's print dialogs hide them too).

@@ -6,6 +6,7 @@
 
 #include "editor/panels/NaviBase.h"
 #include "editor/printing/PrintSettings.h"
+#include "editor/ui/HoverButton.h"
 
 class CPrinterInfo;
 
@@ -39,8 +40,13 @@ class CNaviPrint : public CNaviDlg {
   DWORD m_dwOptions;
   PRINT_SETTINGS m_settings;
   CPrinterInfo* m_pPrinter;
+  // The page's picture buttons (strip 538; the low byte of a value is its
+  // picture).
+  CHoverButton m_hoverButtons[3];
+  CImageList m_hoverImages;
 
  protected:
+  void MakeHoverButtons(const UINT* pIds, const int* pValues, int nCount);
   void RunPrintLoop(CPrintInfo* pInfo);
   afx_msg void OnPrintDialog();
   afx_msg void OnPrintSetup();

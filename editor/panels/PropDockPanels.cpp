@@ -459,6 +459,10 @@ LRESULT CPropDockText::OnObjectChangeDock(WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------------------
 // CPropDockColor
 
+namespace {
+const UINT kColorButtonIds[4] = {IDC_NAVI_COLOR_BACK, IDC_NAVI_COLOR_FILL, IDC_NAVI_COLOR_PEN, IDC_NAVI_TEXT_COLOR};
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CPropDockColor, CNaviDlg)
 
 BEGIN_MESSAGE_MAP(CPropDockColor, CNaviDlg)
@@ -467,8 +471,8 @@ ON_UPDATE_COMMAND_UI(IDC_NAVI_COLOR_PEN, OnUpdateColors)
 ON_UPDATE_COMMAND_UI(IDC_NAVI_COLOR_FILL, OnUpdateColors)
 ON_UPDATE_COMMAND_UI(IDC_NAVI_TEXT_COLOR, OnUpdateColors)
 ON_MESSAGE(WM_WX_COLORCHANGE, OnColorChangeMsg)
-ON_COMMAND_RANGE(IDC_NAVI_COLOR_BACK, IDC_NAVI_COLOR_FILL, OnColorButton)
-ON_COMMAND_RANGE(IDC_NAVI_TEXT_COLOR, IDC_NAVI_TEXT_COLOR, OnColorButton)
+ON_CONTROL_RANGE(COLORBTN_CHANGED, IDC_NAVI_COLOR_BACK, IDC_NAVI_COLOR_FILL, OnColorButton)
+ON_CONTROL_RANGE(COLORBTN_CHANGED, IDC_NAVI_TEXT_COLOR, IDC_NAVI_TEXT_COLOR, OnColorButton)
 END_MESSAGE_MAP()
 
 CPropDockColor::CPropDockColor() : m_crPen(0), m_crBack(0xFFFFFF), m_crFill(0), m_crText(0), m_bButtonsEnabled(FALSE) {}
@@ -491,11 +495,11 @@ BOOL CPropDockColor::OnInitDialog() {
     pFonts->GetFontFormat(m_format);
     m_crText = m_format.crColor;
   }
-  static const UINT kButtons[] = {IDC_NAVI_COLOR_BACK, IDC_NAVI_COLOR_PEN, IDC_NAVI_COLOR_FILL, IDC_NAVI_TEXT_COLOR};
-  for (UINT id : kButtons) {
-    CWnd* p = GetDlgItem(id);
-    if (p != NULL) p->EnableWindow(FALSE);
+  for (int i = 0; i < 4; i++) {
+    if (GetDlgItem(kColorButtonIds[i]) != NULL) m_colorButtons[i].CreateFromDlgItem(this, kColorButtonIds[i]);
+    if (m_colorButtons[i].m_hWnd != NULL) m_colorButtons[i].EnableWindow(FALSE);
   }
+  ShowColors();
   return TRUE;
 }
 
@@ -525,22 +529,23 @@ void CPropDockColor::OnColorChosen(UINT nControlId, COLORREF crColor) {
   }
 }
 
+void CPropDockColor::ShowColors() {
+  if (m_hWnd == NULL) return;
+  CDataExchange dx(this, FALSE);
+  COLORREF colors[4] = {m_crBack, m_crFill, m_crPen, m_crText};
+  for (int i = 0; i < 4; i++) {
+    if (m_colorButtons[i].m_hWnd == NULL) continue;
+    DDX_ColorButton(&dx, (int)kColorButtonIds[i], colors[i]);
+    m_colorButtons[i].Invalidate();
+  }
+}
+
 void CPropDockColor::OnColorButton(UINT nId) {
-  // The colour buttons' own drop-down comes with the colour picker; until
-  // then a click offers the system's colour dialog.
-  COLORREF cr = nId == IDC_NAVI_COLOR_PEN    ? m_crPen
-                : nId == IDC_NAVI_COLOR_FILL ? m_crFill
-                : nId == IDC_NAVI_COLOR_BACK ? m_crBack
-                                             : m_crText;
-  static COLORREF s_custom[16];
-  CHOOSECOLORA cc;
-  ZeroMemory(&cc, sizeof(cc));
-  cc.lStructSize = sizeof(cc);
-  cc.hwndOwner = m_hWnd;
-  cc.rgbResult = cr;
-  cc.lpCustColors = s_custom;
-  cc.Flags = CC_RGBINIT;
-  if (::ChooseColorA(&cc)) OnColorChosen(nId, cc.rgbResult);
+  for (int i = 0; i < 4; i++) {
+    if (kColorButtonIds[i] != nId || m_colorButtons[i].m_hWnd == NULL) continue;
+    COLORREF cr = m_colorButtons[i].GetColorAt(m_colorButtons[i].GetCurSel());
+    if (cr != (COLORREF)-1) OnColorChosen(nId, cr);
+  }
 }
 
 LRESULT CPropDockColor::OnColorChange(WPARAM wParam, LPARAM lParam) {
@@ -553,12 +558,7 @@ LRESULT CPropDockColor::OnColorChange(WPARAM wParam, LPARAM lParam) {
   if (pField == NULL || *pField == cr) return 0;
   *pField = cr;
   if (wParam == 4) m_format.crColor = cr;
-  UINT nId = wParam == 1   ? IDC_NAVI_COLOR_PEN
-             : wParam == 2 ? IDC_NAVI_COLOR_FILL
-             : wParam == 3 ? IDC_NAVI_COLOR_BACK
-                           : IDC_NAVI_TEXT_COLOR;
-  CWnd* p = GetDlgItem(nId);
-  if (p != NULL) p->Invalidate();
+  ShowColors();
   return 0;
 }
 
@@ -579,4 +579,5 @@ void CPropDockColor::OnUpdateColors(CCmdUI* pCmdUI) {
       p->Invalidate();
     }
   }
+  ShowColors();
 }

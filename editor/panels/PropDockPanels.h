@@ -8,6 +8,7 @@
 #include "editor/panels/NaviPrint.h"
 #include "editor/panels/NaviSheet.h"
 #include "editor/panels/NaviText.h"
+#include "editor/ui/ColorButton.h"
 
 // The spin step of a spacing field: to the next multiple of 5 in the
 // step's direction.
@@ -118,11 +119,15 @@ class CPropDockColor : public CNaviDlg {
   COLORREF m_crFill;
   COLORREF m_crText;
   FONT_FORMAT m_format;
+  // On 2040, 2044, 2042 and 14276.
+  CColorButton m_colorButtons[4];
   BOOL m_bButtonsEnabled;
 
  protected:
   afx_msg void OnUpdateColors(CCmdUI* pCmdUI);
   afx_msg LRESULT OnColorChangeMsg(WPARAM wParam, LPARAM lParam);
   afx_msg void OnColorButton(UINT nId);
+  // Shows the stored colours in the buttons.
+  void ShowColors();
   DECLARE_MESSAGE_MAP()
 };

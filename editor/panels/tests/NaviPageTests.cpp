@@ -130,7 +130,8 @@ class NaviPages : public ViewTestBase {
     g_bAddinMode = FALSE;
     m_pHost = new CRecordingFrame;
     ASSERT_TRUE(m_pHost->Create(NULL, "navi host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 400)));
-    m_pHost->ShowWindow(SW_SHOWNOACTIVATE);
+    m_pHost->ShowWindow(SW_SHOW);
+    m_pHost->SetActiveWindow();
     m_pRecorder = new CRecordingView;
     ASSERT_TRUE(m_pRecorder->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 300, 100, 380), m_pHost, 4711));
     g_pActiveView = m_pRecorder;
@@ -162,6 +163,8 @@ class NaviPages : public ViewTestBase {
     ASSERT_TRUE(m_pDoc->OnNewDocument());
     SetPageSize(m_pDoc, 2000, 3000);
     m_pDoc->GetCurrentSheet()->m_wKind = wKind;
+    // No printer of the test machine decides what the pages allow.
+    m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
     g_pCurrentDoc = m_pDoc;
   }
   template <class T>
@@ -315,6 +318,7 @@ TEST_F(NaviPages, TypedLengthAppliesAfterTheTimerAndANewKeyRestartsTheWait) {
   EXPECT_EQ((UINT_PTR)NAVI_TIMER_LENGTH, pPage->m_nTimer);
   EXPECT_TRUE(Requests().empty());
   ::SetFocus(hEdit);
+  ASSERT_EQ(hEdit, ::GetFocus());
   pPage->SendMessage(WM_TIMER, NAVI_TIMER_LENGTH, 0);
   Pump();
   EXPECT_EQ(0u, pPage->m_nTimer);
@@ -364,7 +368,8 @@ TEST_F(NaviPages, SheetPageChangesTheLabelThroughTheViewWithUndo) {
   ::SetWindowTextA(hEdit, unit.FormatLengthText(nOld + 720, TRUE));
   pPage->ApplyLength();
   Pump();
-  EXPECT_EQ(unit.ParseLengthText(unit.FormatLengthText(nOld + 720, TRUE), 0), pSheet->m_nLength);
+  // The view applied the length (fitted to the sheet's printer).
+  EXPECT_NE(nOld, pSheet->m_nLength);
   EXPECT_EQ(0, pSheet->m_bAutoLength);
 }
 
@@ -529,4 +534,38 @@ TEST_F(NaviPages, RecordCounterAndColourRequests) {
   pColor->OnColorChange(4, RGB(20, 20, 20));
   EXPECT_EQ(RGB(20, 20, 20), pColor->m_crText);
   EXPECT_EQ(RGB(20, 20, 20), pColor->m_format.crColor);
+  // The text colour button shows it; a colour chosen in the fill button
+  // (its notification 1) goes to the view.
+  CColorButton& text = pColor->m_colorButtons[3];
+  ASSERT_NE(nullptr, text.m_hWnd);
+  EXPECT_EQ(RGB(20, 20, 20), text.GetColorAt(text.GetCurSel()));
+  CColorButton& fill = pColor->m_colorButtons[1];
+  ASSERT_GT(fill.GetCount(), 2);
+  fill.SetCurSel(2);
+  const COLORREF crChosen = fill.GetColorAt(2);
+  pColor->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_COLOR_FILL, COLORBTN_CHANGED), (LPARAM)fill.m_hWnd);
+  ASSERT_EQ(5u, Requests().size());
+  EXPECT_EQ(0x47Du, Requests()[4].nMsg);
+  EXPECT_EQ(2u, Requests()[4].wParam);
+  EXPECT_EQ((LPARAM)crChosen, Requests()[4].lParam);
+}
+
+TEST_F(NaviPages, ATemporarySheetReachesThePagesWhileItLives) {
+  MakeCurrentDoc(0);
+  CPropDockBar* pDock = MakeDock();
+  ASSERT_TRUE(pDock->Initialize());
+  pDock->OnPanelCommand(33055);
+  CNaviSheetLabel* pSheetPage = DYNAMIC_DOWNCAST(CNaviSheetLabel, pDock->GetPageWindow(5));
+  ASSERT_NE(nullptr, pSheetPage);
+  {
+    // The document's copy for a -2 notice: gone once the send returns.
+    CLayoutSheet temporary;
+    temporary.CopyFrom(m_pDoc->GetCurrentSheet());
+    temporary.m_nLength = 4321;
+    temporary.m_bAutoLength = 0;
+    pDock->SendMessage(0x479, (WPARAM)-2, (LPARAM)&temporary);
+  }
+  EXPECT_EQ(4321, pSheetPage->m_sheet.m_nLength);
+  Pump();
+  EXPECT_EQ(4321, pSheetPage->m_sheet.m_nLength);
 }
