@@ -290,7 +290,13 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
   if (pPrinters->GetCurrentPrinterKey(strPrinter, FALSE)) SelectTapePrinter(strPrinter);
   // 10. The docks build their panels and items now that start-up is done.
   if (pMainFrame != NULL) {
-    if (pMainFrame->GetPropertyDock() != NULL) pMainFrame->GetPropertyDock()->Initialize();
+    CPropDockBar* pDock = pMainFrame->GetPropertyDock();
+    if (pDock != NULL && pDock->Initialize()) {
+      // A first start has no bar state yet: the property dock shows.
+      CString strSummary;
+      strSummary.Format("%s-Summary", MAINFRAME_BAR_STATE_SECTION);
+      if (GetProfileInt(strSummary, "Bars", 0) == 0) pMainFrame->ShowControlBar(pDock, TRUE, FALSE);
+    }
     if (pMainFrame->GetObjectDock() != NULL) pMainFrame->GetObjectDock()->Initialize();
   }
   return TRUE;

@@ -82,6 +82,8 @@ void CPropDockBar::SaveSettings() {
 
 BOOL CPropDockBar::Initialize() {
   if (m_hWnd == NULL) return FALSE;
+  // The bar's background is never painted over its panels' controls.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   LoadSettings();
   ICON_BUTTON_ENTRY table[PROPDOCK_SLOTS];
   for (int i = 0; i < PROPDOCK_SLOTS; i++) {
@@ -360,14 +362,20 @@ void CPropDockBar::OnSlotButton(UINT nId) {
   SelectPanelKind(g_propDockSlots[nSlot].nPage);
 }
 
+void CPropDockBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) {
+  // The panel buttons have no handler in the frame: the dock enables them.
+  CNaviBar::OnUpdateCmdUI(pTarget, FALSE);
+  UpdateEnableState();
+}
+
 void CPropDockBar::UpdateEnableState() {
   BOOL bEnable = GetNaviActiveView() != NULL;
-  if (bEnable == m_bEnabled) return;
-  m_bEnabled = bEnable;
   for (int i = 0; i < PROPDOCK_SLOTS; i++) {
     CButton* pButton = GetSlotButton(i);
-    if (pButton != NULL) pButton->EnableWindow(bEnable);
+    if (pButton != NULL && (pButton->IsWindowEnabled() != 0) != (bEnable != 0)) pButton->EnableWindow(bEnable);
   }
+  if (bEnable == m_bEnabled) return;
+  m_bEnabled = bEnable;
   static const int kPages[] = {7, 5, 8, 6, 3, 2, 9, 4};
   for (int p : kPages) {
     CNaviDlg* pPage = GetPageWindow(p);
@@ -431,6 +439,8 @@ LRESULT CPropDockBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_CTLCOLORDLG: {
+      // The bar's own background only; the pages draw their own.
+      if ((HWND)lParam != m_hWnd) break;
       const CAppSettings* pSettings = GetAppSettings();
       COLORREF cr = pSettings != NULL ? (COLORREF)pSettings->BkgrColor : ::GetSysColor(COLOR_BTNFACE);
       m_brush.DeleteObject();

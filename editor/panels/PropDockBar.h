@@ -53,6 +53,7 @@ class CPropDockBar : public CNaviBar {
   int AvailableWidth(int nWidth);
   void ShrinkToFit();
   CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   // Saves the settings (done at destruction too).
   void SaveSettings();
 

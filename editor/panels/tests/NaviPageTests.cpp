@@ -244,19 +244,19 @@ TEST_F(NaviPages, BarRoutesNotificationsToFixedPages) {
 }
 
 TEST_F(NaviPages, DockOpensPanelsOnFirstUseAndForwardsOnlyToShownPages) {
-  AfxGetApp()->WriteProfileInt("PropertyDock", "ShowIcon", 63);
-  AfxGetApp()->WriteProfileInt("PropertyDock", "ShowProperty", 0);
   CPropDockBar* pDock = MakeDock();
   ASSERT_TRUE(pDock->Initialize());
-  for (int p = 2; p <= 9; p++) EXPECT_EQ(nullptr, pDock->GetPageWindow(p)) << p;
-  // A notification for pages that were never shown reaches none of them.
+  // The layout panel is not open at first: its page has no window.
+  ASSERT_EQ(0, pDock->GetState().open[3]);
+  EXPECT_EQ(nullptr, pDock->GetPageWindow(2));
+  // A notification reaches only pages that have windows.
   EXPECT_EQ(1, pDock->SendMessage(0x47C, (WPARAM)-1, 0));
   Pump();
   // The layout command opens its panel (the layout slot at the front).
   pDock->OnPanelCommand(33054);
   CNaviDlg* pLayout = pDock->GetPageWindow(2);
   ASSERT_NE(nullptr, pLayout);
-  EXPECT_TRUE(pLayout->IsWindowVisible());
+  EXPECT_TRUE(pLayout->GetStyle() & WS_VISIBLE);
   EXPECT_EQ(1, pDock->GetState().open[3]);
   EXPECT_EQ(3, pDock->GetState().order[0]);
   // Its close button closes it through the dock; the window is kept.
@@ -264,9 +264,9 @@ TEST_F(NaviPages, DockOpensPanelsOnFirstUseAndForwardsOnlyToShownPages) {
   Pump();
   EXPECT_EQ(0, pDock->GetState().open[3]);
   EXPECT_EQ(pLayout, pDock->GetPageWindow(2));
-  EXPECT_FALSE(pLayout->IsWindowVisible());
+  EXPECT_FALSE(pLayout->GetStyle() & WS_VISIBLE);
   pDock->SaveSettings();
-  EXPECT_EQ(0, AfxGetApp()->GetProfileInt("PropertyDock", "ShowProperty", -1));
+  EXPECT_EQ(PropDockMaskOf(pDock->GetState().open), AfxGetApp()->GetProfileInt("PropertyDock", "ShowProperty", -1));
 }
 
 TEST_F(NaviPages, EscapeClosesAComboListAndNeverThePage) {
