@@ -329,7 +329,13 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
   if (pPrinters->GetCurrentPrinterKey(strPrinter, FALSE)) SelectTapePrinter(strPrinter);
   // 10. The docks build their panels and items now that start-up is done.
   if (pMainFrame != NULL) {
-    if (pMainFrame->GetPropertyDock() != NULL) pMainFrame->GetPropertyDock()->Initialize();
+    CPropDockBar* pDock = pMainFrame->GetPropertyDock();
+    if (pDock != NULL && pDock->Initialize()) {
+      // A first start has no bar state yet: the property dock shows.
+      CString strSummary;
+      strSummary.Format("%s-Summary", MAINFRAME_BAR_STATE_SECTION);
+      if (GetProfileInt(strSummary, "Bars", 0) == 0) pMainFrame->ShowControlBar(pDock, TRUE, FALSE);
+    }
     if (pMainFrame->GetObjectDock() != NULL) pMainFrame->GetObjectDock()->Initialize();
   }
   return TRUE;
@@ -385,6 +391,13 @@ BOOL CEditorApp::PreTranslateMessage(MSG* pMsg) {
         return pEdit != NULL ? pEdit->PreTranslateMessage(pMsg) : FALSE;
       }
     }
+  }
+  if (pMsg->message == WM_KEYDOWN) {
+    // Keys inside the property dock: its pages' Enter, Escape and combo keys.
+    CMainFrame* pMainFrame = DYNAMIC_DOWNCAST(CMainFrame, m_pMainWnd);
+    CPropDockBar* pDock = pMainFrame != NULL ? pMainFrame->GetPropertyDock() : NULL;
+    if (pDock != NULL && pDock->m_hWnd != NULL && ::IsChild(pDock->m_hWnd, pMsg->hwnd))
+      return pDock->PreTranslateMessage(pMsg);
   }
   if (pMsg->message == WM_DDE_EXECUTE) {
     CMainFrame* pMainFrame = DYNAMIC_DOWNCAST(CMainFrame, m_pMainWnd);

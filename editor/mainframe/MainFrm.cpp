@@ -183,6 +183,11 @@ void CMainFrame::CFrameServices::ShowZoom(int nZoom) {
 
 void CMainFrame::CFrameServices::RefreshDocks() { m_pFrame->UpdateDocks(); }
 
+CView* CMainFrame::CFrameServices::GetActiveEditView() {
+  CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+  return pSplit != NULL ? pSplit->GetLayoutView() : NULL;
+}
+
 void CMainFrame::UnregisterFrameServices() {
   // Only our own registrations are withdrawn.
   if (GetViewFrameServices() == &m_frameServices) SetViewFrameServices(NULL);

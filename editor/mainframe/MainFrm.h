@@ -184,6 +184,8 @@ class CMainFrame : public CMDIFrameWnd {
     explicit CFrameServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
     void ShowZoom(int nZoom) override;
     void RefreshDocks() override;
+    CView* GetActiveEditView() override;
+    CRect GetPaletteBarRect(CWnd* pBar) override { return m_pFrame->GetPaletteBarRect(pBar); }
 
    private:
     CMainFrame* m_pFrame;

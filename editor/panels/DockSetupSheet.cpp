@@ -1,5 +1,9 @@
 #include "editor/panels/DockSetupSheet.h"
 
+#include "editor/panels/PropDockBar.h"
+#include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrinterList.h"
+
 #include <commctrl.h>
 
 #include "platform/wxres42/resource.h"
@@ -96,7 +100,12 @@ CPropertyDockSetup::CPropertyDockSetup()
 
 void CPropertyDockSetup::LoadFromBar() {
   CWinApp* pApp = AfxGetApp();
-  int nMask = pApp->GetProfileInt(kPropertyDockSection, "ShowIcon", kAllSlots) & kAllSlots;
+  CPrinterList* pList = GetPrinterList();
+  CPrinterInfo* pPrinter = pList != NULL ? pList->GetCurrentPrinter() : NULL;
+  int nDefault = PropDockDefaultShowIcon(pPrinter != NULL, pPrinter != NULL ? pPrinter->GetOptionFlags() : 0);
+  int nMask = pApp->GetProfileInt(kPropertyDockSection, "ShowIcon", nDefault) & kAllSlots;
+  CPropDockBar* pDock = DYNAMIC_DOWNCAST(CPropDockBar, FindDockBar(DOCKSETUP_BAR_PROPERTY));
+  if (pDock != NULL && pDock->m_bInitialized) nMask = PropDockMaskOf(pDock->GetState().shown);
   // A dock without a single panel cannot be used: such a value counts as
   // missing.
   if (nMask == 0) nMask = kAllSlots;
@@ -115,6 +124,14 @@ void CPropertyDockSetup::ApplyToBar() {
   CWinApp* pApp = AfxGetApp();
   pApp->WriteProfileInt(kPropertyDockSection, "ShowIcon", nMask);
   pApp->WriteProfileInt(kPropertyDockSection, "AutoArrange", m_bAutoArrange ? 1 : 0);
+  // A running dock takes the new buttons at once.
+  CPropDockBar* pDock = DYNAMIC_DOWNCAST(CPropDockBar, FindDockBar(DOCKSETUP_BAR_PROPERTY));
+  if (pDock != NULL && pDock->m_bInitialized) {
+    int nFirst = 0;
+    while (nFirst < SLOT_COUNT && (m_shown[nFirst] != 0) == (pDock->GetState().shown[nFirst] != 0)) nFirst++;
+    pDock->m_state.bAutoArrange = m_bAutoArrange ? 1 : 0;
+    if (nFirst < SLOT_COUNT) pDock->ApplyIconSet(m_shown, nFirst);
+  }
   SetBarDocked(DOCKSETUP_BAR_PROPERTY, m_bDocked);
 }
 

@@ -49,6 +49,15 @@ class CViewFrameServices {
   virtual void ShowZoom(int nZoom) = 0;
   // The docks refresh for the label window that became active.
   virtual void RefreshDocks() = 0;
+  // The active label window's editing view (the settings panels send their
+  // requests to it); null when none.
+  virtual CView* GetActiveEditView() { return NULL; }
+  // The text-field bar's window rectangle when it is docked in the same
+  // dock row as pBar, else an empty rectangle.
+  virtual CRect GetPaletteBarRect(CWnd* pBar) {
+    (void)pBar;
+    return CRect(0, 0, 0, 0);
+  }
 };
 // Returns the previous registration.
 CViewFrameServices* SetViewFrameServices(CViewFrameServices* pServices);
@@ -138,6 +147,10 @@ class CWxView : public CScrollView {
   // The whole print job of the print information (its user data is the
   // job's PRINT_SETTINGS).
   void PrintLoop(CPrintInfo* pInfo);
+  // The print dialog of the sheet's kind over the information (its user
+  // data the job's block), as the print command shows it; the dialog's
+  // result.
+  INT_PTR RunPrintDialog(CPrintInfo* pInfo);
   // The print mapping of a page (or part) on the printer or preview DC.
   void PreparePrintDC(CDC* pDC, CPrintInfo* pInfo);
   virtual BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,

@@ -560,6 +560,17 @@ DWORD GetPrintOptionFlags(CPrinterInfo* pPrinter, CWxDoc* pDoc) {
   return (dwFlags & ~0xF000u) | dwQuality;
 }
 
+INT_PTR CWxView::RunPrintDialog(CPrintInfo* pInfo) {
+  CWxDoc* pDoc = GetDocument();
+  CLayoutSheet* pSheet = PrintSheetOf(pDoc);
+  CPrintDlg* pDlg = (pSheet != NULL && pSheet->IsStamp()) ? (CPrintDlg*)new CPrintDlgStamp : new CPrintDlgLabel;
+  CViewPrintDlgHost host(pDoc);
+  pDlg->Init(&host, pInfo);
+  INT_PTR nResult = pDlg->DoModal();
+  delete pDlg;
+  return nResult;
+}
+
 BOOL CWxView::PreparePrintJob(CPrintInfo* pInfo) {
   CPrintDialog* pPD = pInfo->m_pPD;
   PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);

@@ -106,13 +106,17 @@ TEST_F(MainFrameBars, BarAndPanelCommands) {
   EXPECT_FALSE(pDock->IsVisible());
   m_pFrame->SendMessage(WM_COMMAND, 33004);
   EXPECT_TRUE(m_pFrame->GetObjectDock()->IsVisible());
-  // A panel command reaches the dock; 33057 only hides it and routes on.
+  // A panel command reaches the dock and opens its panel; 33057 only hides
+  // the dock and routes on.
+  ASSERT_TRUE(pDock->Initialize());
   m_pFrame->SendMessage(WM_COMMAND, 33005);
-  m_pFrame->SendMessage(WM_COMMAND, 33053);
-  EXPECT_EQ(33053u, pDock->m_nLastPanelCommand);
+  m_pFrame->SendMessage(WM_COMMAND, 33054);
+  EXPECT_EQ(1, pDock->GetState().open[3]);
+  EXPECT_EQ(2, pDock->GetState().nCurrentPanel);
+  EXPECT_NE(nullptr, pDock->GetPageWindow(2));
   EXPECT_FALSE(m_pFrame->OnCmdMsg(33057, CN_COMMAND, NULL, NULL));
   EXPECT_FALSE(pDock->IsVisible());
-  EXPECT_EQ(33053u, pDock->m_nLastPanelCommand);
+  EXPECT_EQ(1, pDock->GetState().open[3]);
   // The text-field bar shows in its floating window.
   m_pFrame->SendMessage(WM_COMMAND, 32920);
   EXPECT_TRUE(m_pFrame->GetTextFieldBar()->IsVisible());

@@ -1,0 +1,571 @@
+// The navigator pages and the property dock driven headless: page variants
+// by sheet kind, the bar's notification routing and keys, context help ids,
+// and the requests the sheet, text, print and colour pages send to a view
+// that records them (typed values applied by their timers, sent here as
+// WM_TIMER without waiting).
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/document/DocModelSource.h"
+#include "editor/panels/PropDockBar.h"
+#include "editor/panels/PropDockPanels.h"
+#include "editor/printing/PrinterInfo.h"
+#include "editor/view/ViewServices.h"
+#include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/view/tests/ViewTestFixture.h"
+#include "platform/wxres42/resource.h"
+
+namespace {
+
+struct Request {
+  UINT nMsg;
+  WPARAM wParam;
+  LPARAM lParam;
+  int nValue;  // the request record's field the test looks at
+};
+
+// A view that keeps the requests the pages send it.
+class CRecordingView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  std::vector<Request> m_requests;
+  // Reads the record of a request while it is still alive.
+  int (*m_pfnValue)(UINT nMsg, WPARAM wParam, LPARAM lParam) = nullptr;
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if ((nMsg >= 0x479 && nMsg <= 0x47D) || nMsg == WM_COMMAND) {
+      int nValue = m_pfnValue != nullptr ? m_pfnValue(nMsg, wParam, lParam) : 0;
+      m_requests.push_back({nMsg, wParam, lParam, nValue});
+      return 1;
+    }
+    return CView::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// A main window that keeps the commands it is sent.
+class CRecordingFrame : public CFrameWnd {
+ public:
+  std::vector<UINT> m_commands;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    m_commands.push_back(LOWORD(wParam));
+    return CFrameWnd::OnCommand(wParam, lParam);
+  }
+};
+
+CView* g_pActiveView = nullptr;
+CWxDoc* g_pCurrentDoc = nullptr;
+BOOL g_bAddinMode = FALSE;
+
+class CTestFrameServices : public CViewFrameServices {
+ public:
+  void ShowZoom(int) override {}
+  void RefreshDocks() override {}
+  CView* GetActiveEditView() override { return g_pActiveView; }
+};
+
+class CTestTapeServices : public CViewTapeServices {
+ public:
+  BOOL IsTapeDetectionAvailable() override { return FALSE; }
+  BOOL QueryTape(CLayoutSheet*, LPCSTR, int*, int*) override { return FALSE; }
+  int LookupMediaId(CLayoutSheet*, int, int) override { return 0; }
+  BOOL IsAddinFlagSet() override { return FALSE; }
+  BOOL IsAddinMode() override { return g_bAddinMode; }
+  BOOL IsInPrintPreview() override { return FALSE; }
+};
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+int SizeOfFontRequest(UINT nMsg, WPARAM, LPARAM lParam) {
+  return nMsg == 0x47A && lParam != 0 ? ((CFontStatus*)lParam)->m_nSize : 0;
+}
+
+int StyleOfFontRequest(UINT nMsg, WPARAM, LPARAM lParam) {
+  return nMsg == 0x47A && lParam != 0 ? ((CFontStatus*)lParam)->m_nStyle : 0;
+}
+
+int CharPitchOfFrameRequest(UINT nMsg, WPARAM, LPARAM lParam) {
+  return nMsg == 0x47C && lParam != 0 ? ((CTextStatus*)lParam)->m_nCharPitch : 0;
+}
+
+std::string MessageText;
+int RecordMessage(LPCTSTR lpszText, UINT, UINT, void*) {
+  MessageText = lpszText;
+  return IDOK;
+}
+
+int g_nPrintLoops = 0;
+void CountPrintLoop(CView*, CPrintInfo*) { g_nPrintLoops++; }
+
+// The test profile and resource library of EdProfileTest, for a fixture
+// that is a view test.
+class ProfileScope : public EdProfileTest {
+ public:
+  void TestBody() override {}
+  void Begin() { EdProfileTest::SetUp(); }
+  void End() { EdProfileTest::TearDown(); }
+};
+
+class NaviPages : public ViewTestBase {
+ protected:
+  void SetUp() override {
+    m_profile.Begin();
+    ViewTestBase::SetUp();
+    m_pOldServices = SetViewFrameServices(&m_services);
+    m_pOldTape = SetViewTapeServices(&m_tape);
+    SetCurrentDocProvider([]() { return g_pCurrentDoc; });
+    ResetNaviPageVariants();
+    g_bAddinMode = FALSE;
+    m_pHost = new CRecordingFrame;
+    ASSERT_TRUE(m_pHost->Create(NULL, "navi host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 400)));
+    m_pHost->ShowWindow(SW_SHOW);
+    m_pHost->SetActiveWindow();
+    m_pRecorder = new CRecordingView;
+    ASSERT_TRUE(m_pRecorder->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 300, 100, 380), m_pHost, 4711));
+    g_pActiveView = m_pRecorder;
+    m_pOldMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = m_pHost;
+  }
+  void TearDown() override {
+    for (CNaviDlg* pPage : m_pages) {
+      if (pPage->m_hWnd != NULL) pPage->DestroyWindow();
+      delete pPage;
+    }
+    if (m_pDock != nullptr) {
+      m_pDock->DestroyWindow();
+      delete m_pDock;
+    }
+    AfxGetApp()->m_pMainWnd = m_pOldMain;
+    m_pHost->DestroyWindow();
+    g_pActiveView = nullptr;
+    g_pCurrentDoc = nullptr;
+    SetCurrentDocProvider(NULL);
+    SetViewTapeServices(m_pOldTape);
+    SetViewFrameServices(m_pOldServices);
+    ViewTestBase::TearDown();
+    m_profile.End();
+  }
+  // A label document (no view) made the current one.
+  void MakeCurrentDoc(WORD wKind) {
+    m_pDoc = new CWxDoc;
+    ASSERT_TRUE(m_pDoc->OnNewDocument());
+    SetPageSize(m_pDoc, 2000, 3000);
+    m_pDoc->GetCurrentSheet()->m_wKind = wKind;
+    // No printer of the test machine decides what the pages allow.
+    m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+    g_pCurrentDoc = m_pDoc;
+  }
+  template <class T>
+  T* MakePage(UINT nTemplate) {
+    T* pPage = new T;
+    m_pages.push_back(pPage);
+    EXPECT_TRUE(pPage->CreatePage(m_pHost, 0, 0, nTemplate));
+    return pPage;
+  }
+  CPropDockBar* MakeDock() {
+    m_pDock = new CPropDockBar;
+    EXPECT_TRUE(m_pDock->Create(m_pHost, CPropDockBar::GetTemplateId(), WS_CHILD | WS_VISIBLE | CBRS_TOP, 59503));
+    return m_pDock;
+  }
+  std::vector<Request>& Requests() { return m_pRecorder->m_requests; }
+
+  ProfileScope m_profile;
+  CTestFrameServices m_services;
+  CTestTapeServices m_tape;
+  CViewFrameServices* m_pOldServices = nullptr;
+  CViewTapeServices* m_pOldTape = nullptr;
+  CRecordingFrame* m_pHost = nullptr;
+  CRecordingView* m_pRecorder = nullptr;
+  CWnd* m_pOldMain = nullptr;
+  CPropDockBar* m_pDock = nullptr;
+  std::vector<CNaviDlg*> m_pages;
+};
+
+}  // namespace
+
+TEST_F(NaviPages, VariantsFollowTheSheetKindAndAreRememberedWithoutALabel) {
+  // Right after start and without a label: 5 and 7.
+  EXPECT_EQ(5, GetNaviPageVariant(6));
+  EXPECT_EQ(7, GetNaviPageVariant(8));
+  EXPECT_EQ(6, GetHiddenNaviPageVariant(5));
+  struct Case {
+    WORD wKind;
+    int nSheet, nPrint;
+  } cases[] = {{0, 5, 7}, {4, 5, 7}, {10, 6, 8}, {2, 6, 7}};
+  for (const Case& c : cases) {
+    MakeCurrentDoc(c.wKind);
+    EXPECT_EQ(c.nSheet, GetNaviPageVariant(5)) << c.wKind;
+    EXPECT_EQ(c.nPrint, GetNaviPageVariant(7)) << c.wKind;
+    EXPECT_EQ(c.nPrint == 7 ? 8 : 7, GetHiddenNaviPageVariant(8)) << c.wKind;
+    m_pDoc->OnCloseDocument();
+    m_pDoc = nullptr;
+    g_pCurrentDoc = nullptr;
+  }
+  // The stamp sheet's answers stay once the label is gone; other indexes
+  // are returned unchanged.
+  EXPECT_EQ(6, GetNaviPageVariant(5));
+  EXPECT_EQ(7, GetNaviPageVariant(8));
+  EXPECT_EQ(3, GetNaviPageVariant(3));
+  EXPECT_EQ(9, GetNaviPageVariant(9));
+}
+
+TEST_F(NaviPages, BarRoutesNotificationsToFixedPages) {
+  int pages[4];
+  struct Case {
+    UINT nMsg;
+    int expected[4];
+  } cases[] = {{0x479, {5, 6, 7, 8}},    {0x47A, {3, -1, -1, -1}}, {0x47C, {3, -1, -1, -1}},
+               {0x47F, {4, -1, -1, -1}}, {0x480, {1, -1, -1, -1}}, {0x47B, {-1, -1, -1, -1}}};
+  for (const Case& c : cases) {
+    GetNaviRouting(c.nMsg, pages);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(c.expected[i], pages[i]) << std::hex << c.nMsg << " " << i;
+  }
+  // 0x47F with -1 shows page 0 through the main window; in add-in mode the
+  // message changes nothing.
+  CPropDockBar* pDock = MakeDock();
+  EXPECT_EQ(1, pDock->SendMessage(0x47F, 1, -1));
+  ASSERT_EQ(1u, m_pHost->m_commands.size());
+  EXPECT_EQ(33050u, m_pHost->m_commands[0]);
+  g_bAddinMode = TRUE;
+  EXPECT_EQ(0, pDock->SendMessage(0x47F, 1, -1));
+  EXPECT_EQ(1u, m_pHost->m_commands.size());
+}
+
+TEST_F(NaviPages, DockOpensPanelsOnFirstUseAndForwardsOnlyToShownPages) {
+  CPropDockBar* pDock = MakeDock();
+  ASSERT_TRUE(pDock->Initialize());
+  // The layout panel is not open at first: its page has no window.
+  ASSERT_EQ(0, pDock->GetState().open[3]);
+  EXPECT_EQ(nullptr, pDock->GetPageWindow(2));
+  // A notification reaches only pages that have windows.
+  EXPECT_EQ(1, pDock->SendMessage(0x47C, (WPARAM)-1, 0));
+  Pump();
+  // The layout command opens its panel (the layout slot at the front).
+  pDock->OnPanelCommand(33054);
+  CNaviDlg* pLayout = pDock->GetPageWindow(2);
+  ASSERT_NE(nullptr, pLayout);
+  EXPECT_TRUE(pLayout->GetStyle() & WS_VISIBLE);
+  EXPECT_EQ(1, pDock->GetState().open[3]);
+  EXPECT_EQ(3, pDock->GetState().order[0]);
+  // Its close button closes it through the dock; the window is kept.
+  pLayout->SendMessage(WM_COMMAND, IDC_PROPDOCK_CLOSE, 0);
+  Pump();
+  EXPECT_EQ(0, pDock->GetState().open[3]);
+  EXPECT_EQ(pLayout, pDock->GetPageWindow(2));
+  EXPECT_FALSE(pLayout->GetStyle() & WS_VISIBLE);
+  pDock->SaveSettings();
+  EXPECT_EQ(PropDockMaskOf(pDock->GetState().open), AfxGetApp()->GetProfileInt("PropertyDock", "ShowProperty", -1));
+}
+
+TEST_F(NaviPages, EscapeClosesAComboListAndNeverThePage) {
+  CPropDockBar* pDock = MakeDock();
+  CPropDockText* pText = new CPropDockText;
+  m_pages.push_back(pText);
+  ASSERT_TRUE(pText->CreatePage(pDock, 0, 0, IDD_PROPDOCK_TEXT));
+  HWND hFace = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_FACE);
+  ASSERT_NE(nullptr, hFace);
+  ::SendMessage(hFace, CB_SHOWDROPDOWN, TRUE, 0);
+  BOOL bDropped = (BOOL)::SendMessage(hFace, CB_GETDROPPEDSTATE, 0, 0);
+  MSG msg = {hFace, WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(pDock->PreTranslateMessage(&msg));
+  EXPECT_FALSE(::SendMessage(hFace, CB_GETDROPPEDSTATE, 0, 0)) << "dropped before: " << bDropped;
+  EXPECT_TRUE(::IsWindow(pText->m_hWnd));
+  // Enter in an edit goes to the view (whose focus loss applies the value).
+  HWND hSpacing = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_CHAR_SPACING);
+  msg.hwnd = hSpacing;
+  msg.wParam = VK_RETURN;
+  EXPECT_TRUE(pDock->PreTranslateMessage(&msg));
+  // The page itself swallows Enter and Escape.
+  msg.wParam = VK_ESCAPE;
+  EXPECT_TRUE(pText->PreTranslateMessage(&msg));
+}
+
+TEST_F(NaviPages, HelpIdOfAControlWithoutItsOwn) {
+  MakeCurrentDoc(0);
+  CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
+  HWND hLength = ::GetDlgItem(pPage->m_hWnd, IDC_NAVI_LENGTH);
+  ASSERT_NE(nullptr, hLength);
+  CRect rc;
+  ::GetWindowRect(hLength, &rc);
+  pPage->ScreenToClient(&rc);
+  EXPECT_EQ((LRESULT)(0x80000000u + (453u << 16) + 3114u), pPage->HelpHitTest(rc.CenterPoint()));
+  EXPECT_EQ((DWORD)(0x80000000u + (453u << 16) + 3114u), NaviHelpId(453, 3114));
+}
+
+TEST_F(NaviPages, TypedLengthAppliesAfterTheTimerAndANewKeyRestartsTheWait) {
+  MakeCurrentDoc(0);
+  m_pDoc->GetCurrentSheet()->m_bAutoLength = 1;
+  CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
+  HWND hEdit = ::GetDlgItem(pPage->m_hWnd, IDC_NAVI_LENGTH);
+  ::SetFocus(hEdit);
+  ::SetWindowTextA(hEdit, "5");
+  EXPECT_EQ((UINT_PTR)NAVI_TIMER_LENGTH, pPage->m_nTimer);
+  EXPECT_TRUE(Requests().empty()) << "not before the timer";
+  // Another key: the wait starts again (the same timer, still nothing sent).
+  ::SetWindowTextA(hEdit, "50");
+  EXPECT_EQ((UINT_PTR)NAVI_TIMER_LENGTH, pPage->m_nTimer);
+  EXPECT_TRUE(Requests().empty());
+  ::SetFocus(hEdit);
+  ASSERT_EQ(hEdit, ::GetFocus());
+  pPage->SendMessage(WM_TIMER, NAVI_TIMER_LENGTH, 0);
+  Pump();
+  EXPECT_EQ(0u, pPage->m_nTimer);
+  CLengthUnit unit(GetMeasureUnit(FALSE), 720);
+  const int nExpected = unit.ParseLengthText("50", 0);
+  ASSERT_EQ(2u, Requests().size());
+  EXPECT_EQ(0x479u, Requests()[0].nMsg);
+  EXPECT_EQ(8u, Requests()[0].wParam);  // automatic length off first
+  EXPECT_EQ(0, (int)Requests()[0].lParam);
+  EXPECT_EQ(1u, Requests()[1].wParam);
+  EXPECT_EQ(nExpected, (int)Requests()[1].lParam);
+}
+
+TEST_F(NaviPages, SpinWithAutomaticLengthOnlySwitchesItOff) {
+  MakeCurrentDoc(0);
+  m_pDoc->GetCurrentSheet()->m_bAutoLength = 1;
+  CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = ::GetDlgItem(pPage->m_hWnd, IDC_NAVI_LENGTH_SPIN);
+  nm.hdr.idFrom = IDC_NAVI_LENGTH_SPIN;
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iPos = 1000;
+  nm.iDelta = 1;
+  EXPECT_EQ(1, pPage->SendMessage(WM_NOTIFY, IDC_NAVI_LENGTH_SPIN, (LPARAM)&nm)) << "the step is refused";
+  Pump();
+  ASSERT_EQ(1u, Requests().size());
+  EXPECT_EQ(8u, Requests()[0].wParam);
+  EXPECT_EQ(0, (int)Requests()[0].lParam);
+  // Orientation buttons post code 32.
+  pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_LANDSCAPE, BN_CLICKED), 0);
+  Pump();
+  ASSERT_EQ(2u, Requests().size());
+  EXPECT_EQ(32u, Requests()[1].wParam);
+  EXPECT_EQ(1, (int)Requests()[1].lParam);
+}
+
+TEST_F(NaviPages, SheetPageChangesTheLabelThroughTheViewWithUndo) {
+  MakeView(400, 300, 2000, 3000, 1000);
+  g_pCurrentDoc = m_pDoc;
+  g_pActiveView = m_pView;
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  pSheet->m_bAutoLength = 0;
+  const int nOld = pSheet->m_nLength;
+  CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
+  HWND hEdit = ::GetDlgItem(pPage->m_hWnd, IDC_NAVI_LENGTH);
+  CLengthUnit unit(GetMeasureUnit(FALSE), 720);
+  ::SetWindowTextA(hEdit, unit.FormatLengthText(nOld + 720, TRUE));
+  pPage->ApplyLength();
+  Pump();
+  // The view applied the length (fitted to the sheet's printer).
+  EXPECT_NE(nOld, pSheet->m_nLength);
+  EXPECT_EQ(0, pSheet->m_bAutoLength);
+}
+
+TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  m_pRecorder->m_pfnValue = SizeOfFontRequest;
+  HWND hSize = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_SIZE);
+  struct Case {
+    const char* pszText;
+    int nSize;
+    const char* pszShown;
+  } cases[] = {{"9.5", 95, "9.5"}, {"0", 110, "11"}, {"abc", 110, "11"}, {"12", 120, "12"}};
+  for (const Case& c : cases) {
+    Requests().clear();
+    ::SetWindowTextA(hSize, c.pszText);
+    pText->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_SIZE, CBN_EDITCHANGE), (LPARAM)hSize);
+    EXPECT_EQ((UINT_PTR)NAVI_TIMER_SIZE, pText->m_nSizeTimer) << c.pszText;
+    pText->SendMessage(WM_TIMER, NAVI_TIMER_SIZE, 0);
+    ASSERT_EQ(1u, Requests().size()) << c.pszText;
+    EXPECT_EQ(0x47Au, Requests()[0].nMsg);
+    EXPECT_EQ(2u, Requests()[0].wParam);
+    EXPECT_EQ(c.nSize, Requests()[0].nValue) << c.pszText;
+    char sz[16] = "";
+    ::GetWindowTextA(hSize, sz, sizeof(sz));
+    EXPECT_STREQ(c.pszShown, sz);
+  }
+  EXPECT_EQ(95, ParseNaviFontSize("9.5"));
+  EXPECT_EQ(0, ParseNaviFontSize(""));
+}
+
+TEST_F(NaviPages, SpacingIsLimitedAfterItsTimerAndSpinsToMultiplesOfFive) {
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  m_pRecorder->m_pfnValue = CharPitchOfFrameRequest;
+  HWND hEdit = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_CHAR_SPACING);
+  ::SetWindowTextA(hEdit, "350");
+  EXPECT_TRUE(pText->m_nSpacingTimers & (1 << PROPDOCK_TIMER_CHAR_SPACING));
+  EXPECT_TRUE(Requests().empty());
+  pText->SendMessage(WM_TIMER, PROPDOCK_TIMER_CHAR_SPACING, 0);
+  ASSERT_EQ(1u, Requests().size());
+  EXPECT_EQ(0x47Cu, Requests()[0].nMsg);
+  EXPECT_EQ(4u, Requests()[0].wParam);
+  EXPECT_EQ(300, Requests()[0].nValue);
+  struct Case {
+    int v;
+    BOOL bUp;
+    int expected;
+  } cases[] = {{7, TRUE, 10},  {7, FALSE, 5},  {-3, TRUE, 0},  {-3, FALSE, -5}, {0, TRUE, 5},
+               {0, FALSE, -5}, {10, TRUE, 15}, {10, FALSE, 5}, {-10, TRUE, -5}};
+  for (const Case& c : cases) EXPECT_EQ(c.expected, NaviSpacingStep(c.v, c.bUp)) << c.v << " " << c.bUp;
+  // Through the spin: 7 up shows 10.
+  ::SetWindowTextA(hEdit, "7");
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_CHAR_SPACING_SPIN);
+  nm.hdr.idFrom = IDC_NAVI_CHAR_SPACING_SPIN;
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iDelta = 1;
+  pText->SendMessage(WM_NOTIFY, IDC_NAVI_CHAR_SPACING_SPIN, (LPARAM)&nm);
+  char sz[16] = "";
+  ::GetWindowTextA(hEdit, sz, sizeof(sz));
+  EXPECT_STREQ("10", sz);
+}
+
+TEST_F(NaviPages, MixedStylesShowIndeterminateAndAClickSetsThemOff) {
+  FONT_FORMAT a, b;
+  lstrcpyA(a.lf.lfFaceName, "Arial");
+  lstrcpyA(b.lf.lfFaceName, "Courier New");
+  a.SetSize(120);
+  b.SetSize(120);
+  a.lf.lfWeight = 700;
+  b.lf.lfWeight = 400;
+  NAVI_FORMAT_SUMMARY summary;
+  summary.Add(a);
+  summary.Add(b);
+  EXPECT_FALSE(summary.bFace);
+  EXPECT_TRUE(summary.bSize);
+  EXPECT_EQ(2, summary.BoldState());
+  EXPECT_EQ(0, summary.ItalicState());
+
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  pText->ShowSummary(summary);
+  EXPECT_EQ(-1, pText->m_faceCombo.GetCurSel()) << "two faces show none";
+  HWND hBold = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_BOLD);
+  EXPECT_EQ(BST_INDETERMINATE, (int)::SendMessage(hBold, BM_GETCHECK, 0, 0));
+  m_pRecorder->m_pfnValue = StyleOfFontRequest;
+  ::SendMessage(hBold, BM_CLICK, 0, 0);
+  ASSERT_EQ(1u, Requests().size());
+  EXPECT_EQ(4u, Requests()[0].wParam);
+  EXPECT_EQ(0, Requests()[0].nValue & 2) << "bold off for all";
+  EXPECT_EQ(BST_UNCHECKED, (int)::SendMessage(hBold, BM_GETCHECK, 0, 0));
+}
+
+TEST_F(NaviPages, DirectPrintRefusesTooManyLabels) {
+  EXPECT_EQ(5000, NaviDirectPrintExcess(5000, 10, 600));
+  EXPECT_EQ(5000, NaviDirectPrintExcess(0, 10, 600)) << "no limit named: 5000";
+  EXPECT_EQ(0, NaviDirectPrintExcess(5000, 10, 500));
+  EXPECT_EQ(1, NaviDirectPrintExcess(1, 1, 2));
+
+  MakeCurrentDoc(2);
+  CPrinterInfo printer;
+  printer.m_model.wCopiesLimit = 1;
+  m_pDoc->GetCurrentSheet()->m_pPrinter = &printer;
+  CNaviPrintLabel* pPage = MakePage<CNaviPrintLabel>(IDD_PROPDOCK_PRINT_LABEL);
+  // A copies limit of 1 disables the copies and shows "1".
+  char sz[16] = "";
+  ::GetDlgItemTextA(pPage->m_hWnd, IDC_PRINT_COPIES, sz, sizeof(sz));
+  EXPECT_STREQ("1", sz);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_PRINT_COPIES)));
+  // Two copies on that printer: message 12156 with the limit, nothing printed.
+  void* pOldCtx = NULL;
+  AFX_MSGBOX_HOOK pOld = AfxSetMessageBoxHook(RecordMessage, NULL, &pOldCtx);
+  PFN_NAVI_PRINT_LOOP pOldLoop = SetNaviPrintLoop(CountPrintLoop);
+  g_nPrintLoops = 0;
+  MessageText.clear();
+  EXPECT_FALSE(pPage->PrintDirect(2));
+  CString expected;
+  expected.Format(CString(MAKEINTRESOURCE(IDP_TOO_MANY_LABELS)), 1);
+  EXPECT_EQ(std::string(expected), MessageText);
+  EXPECT_EQ(0, g_nPrintLoops);
+  EXPECT_TRUE(pPage->PrintDirect(1));
+  EXPECT_EQ(1, g_nPrintLoops);
+  SetNaviPrintLoop(pOldLoop);
+  AfxSetMessageBoxHook(pOld, pOldCtx);
+  m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+}
+
+TEST_F(NaviPages, FixedStampCannotKeepTheFirstTarget) {
+  MakeCurrentDoc(10);
+  CPrinterInfo printer;
+  printer.m_dwSetupState |= 1;  // driver data read: the model block counts
+  m_pDoc->GetCurrentSheet()->m_pPrinter = &printer;
+  CNaviPrintStamp* pPage = MakePage<CNaviPrintStamp>(IDD_PROPDOCK_PRINT_STAMP);
+  EXPECT_EQ(BST_CHECKED, (int)pPage->IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO1));
+  // Without the fixed-stamp flag the first target stays.
+  pPage->UpdatePageControls(pPage);
+  EXPECT_EQ(BST_CHECKED, (int)pPage->IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO1));
+  printer.m_model.dwFeatures |= 0x2000;
+  pPage->UpdatePageControls(pPage);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_PRINT_STAMP_RADIO1)));
+  EXPECT_EQ(BST_UNCHECKED, (int)pPage->IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO1));
+  EXPECT_EQ(BST_CHECKED, (int)pPage->IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO2));
+  m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+}
+
+TEST_F(NaviPages, RecordCounterAndColourRequests) {
+  EXPECT_STREQ("3/10", FormatRecordCounter(3, 10));
+  EXPECT_STREQ("0/0", FormatRecordCounter(-1, -5));
+  CPropDockColor* pColor = MakePage<CPropDockColor>(IDD_PROPDOCK_COLOR);
+  pColor->OnColorChosen(IDC_NAVI_COLOR_PEN, RGB(1, 2, 3));
+  pColor->OnColorChosen(IDC_NAVI_COLOR_FILL, RGB(4, 5, 6));
+  pColor->OnColorChosen(IDC_NAVI_COLOR_BACK, RGB(7, 8, 9));
+  pColor->OnColorChosen(IDC_NAVI_TEXT_COLOR, RGB(10, 11, 12));
+  ASSERT_EQ(4u, Requests().size());
+  const UINT msgs[4] = {0x47D, 0x47D, 0x47D, 0x47A};
+  const WPARAM codes[4] = {1, 2, 3, 64};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(msgs[i], Requests()[i].nMsg) << i;
+    EXPECT_EQ(codes[i], Requests()[i].wParam) << i;
+  }
+  EXPECT_EQ((LPARAM)RGB(1, 2, 3), Requests()[0].lParam);
+  // The dock's notice of the same colour changes nothing; another is kept.
+  EXPECT_EQ(0, pColor->OnColorChange(1, RGB(1, 2, 3)));
+  pColor->OnColorChange(4, RGB(20, 20, 20));
+  EXPECT_EQ(RGB(20, 20, 20), pColor->m_crText);
+  EXPECT_EQ(RGB(20, 20, 20), pColor->m_format.crColor);
+  // The text colour button shows it; a colour chosen in the fill button
+  // (its notification 1) goes to the view.
+  CColorButton& text = pColor->m_colorButtons[3];
+  ASSERT_NE(nullptr, text.m_hWnd);
+  EXPECT_EQ(RGB(20, 20, 20), text.GetColorAt(text.GetCurSel()));
+  CColorButton& fill = pColor->m_colorButtons[1];
+  ASSERT_GT(fill.GetCount(), 2);
+  fill.SetCurSel(2);
+  const COLORREF crChosen = fill.GetColorAt(2);
+  pColor->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_COLOR_FILL, COLORBTN_CHANGED), (LPARAM)fill.m_hWnd);
+  ASSERT_EQ(5u, Requests().size());
+  EXPECT_EQ(0x47Du, Requests()[4].nMsg);
+  EXPECT_EQ(2u, Requests()[4].wParam);
+  EXPECT_EQ((LPARAM)crChosen, Requests()[4].lParam);
+}
+
+TEST_F(NaviPages, ATemporarySheetReachesThePagesWhileItLives) {
+  MakeCurrentDoc(0);
+  CPropDockBar* pDock = MakeDock();
+  ASSERT_TRUE(pDock->Initialize());
+  pDock->OnPanelCommand(33055);
+  CNaviSheetLabel* pSheetPage = DYNAMIC_DOWNCAST(CNaviSheetLabel, pDock->GetPageWindow(5));
+  ASSERT_NE(nullptr, pSheetPage);
+  {
+    // The document's copy for a -2 notice: gone once the send returns.
+    CLayoutSheet temporary;
+    temporary.CopyFrom(m_pDoc->GetCurrentSheet());
+    temporary.m_nLength = 4321;
+    temporary.m_bAutoLength = 0;
+    pDock->SendMessage(0x479, (WPARAM)-2, (LPARAM)&temporary);
+  }
+  EXPECT_EQ(4321, pSheetPage->m_sheet.m_nLength);
+  Pump();
+  EXPECT_EQ(4321, pSheetPage->m_sheet.m_nLength);
+}
