@@ -564,7 +564,7 @@ INT_PTR CWxView::RunPrintDialog(CPrintInfo* pInfo) {
   CWxDoc* pDoc = GetDocument();
   CLayoutSheet* pSheet = PrintSheetOf(pDoc);
   CPrintDlg* pDlg = (pSheet != NULL && pSheet->IsStamp()) ? (CPrintDlg*)new CPrintDlgStamp : new CPrintDlgLabel;
-  CViewPrintDlgHost host(pDoc);
+  CViewPrintDlgHost host(pDoc, this);
   pDlg->Init(&host, pInfo);
   INT_PTR nResult = pDlg->DoModal();
   delete pDlg;
@@ -585,12 +585,7 @@ BOOL CWxView::PreparePrintJob(CPrintInfo* pInfo) {
     pPD->m_pd.nFromPage = pPD->m_pd.nMinPage;
     pPD->m_pd.nToPage = pPD->m_pd.nMaxPage;
     if (pS != NULL) pS->nCopies = 1;
-    CPrintDlg* pDlg = (pSheet != NULL && pSheet->IsStamp()) ? (CPrintDlg*)new CPrintDlgStamp : new CPrintDlgLabel;
-    CViewPrintDlgHost host(pDoc, this);
-    pDlg->Init(&host, pInfo);
-    INT_PTR nResult = pDlg->DoModal();
-    delete pDlg;
-    if (nResult != IDOK) return FALSE;
+    if (RunPrintDialog(pInfo) != IDOK) return FALSE;
     GetViewPrintServices()->PostToPropertyDock(WM_WX_SHEETCHANGED, (WPARAM)-1, (LPARAM)pSheet);
   } else {
     // A direct job has no dialog to choose the quality: the label decides.
