@@ -1,7 +1,7 @@
-// The library index the label editor's contents link made (the editor's
-// model tests write it; CTest hands its folder over in WX_EDITOR_INDEX),
-// opened by the library's own index code: the label the editor filed is an
-// item of All Items with its thumbnail.
+// The library index the label editor made when a label was saved with Yes
+// to its question (the editor's model tests write it; CTest hands its
+// folder over in WX_EDITOR_INDEX), opened by the library's own index code:
+// the label the editor filed is an item of All Items with its thumbnail.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,8 +23,8 @@ TEST_F(ContMgrDocTest, EditorIndexListsTheFiledLabel) {
   OpenDoc();
   std::map<std::string, std::string> rows = Rows("Library\\~UnclassifiedFolder");
   ASSERT_EQ(1u, rows.size());
-  EXPECT_EQ("Label", rows.begin()->first);
-  EXPECT_EQ("|-||Label.lbl", rows.begin()->second);
+  EXPECT_EQ("Jam.lbl", rows.begin()->first);
+  EXPECT_EQ("|-||Jam.lbl", rows.begin()->second);
   CContentsDB& db = m_doc->m_db;
   db.CloseRecordset();
   ASSERT_TRUE(db.SelectFolderContents("Library\\~UnclassifiedFolder"));
