@@ -177,10 +177,9 @@ LRESULT CTextFieldBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CTextFieldBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  // The panel messages the main window posts to the bar are noted; 0x47C
-  // refreshes it.
+  // The other panel messages the main window posts to the bar are noted;
+  // 0x47C refreshes it (its handler).
   if (nMsg != WM_WX_OBJECTCHANGE && NoteMessage(nMsg, wParam, lParam, WM_WX_SHEETCHANGE, WM_WX_TEMPLATECHANGE))
     return 0;
-  if (nMsg == WM_WX_OBJECTCHANGE) NoteMessage(nMsg, wParam, lParam, WM_WX_OBJECTCHANGE, WM_WX_OBJECTCHANGE);
   return CWxDockBarBase::WindowProc(nMsg, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/objects/shapes/RectObj.h"
+#include "editor/objects/table/TableObj.h"
 #include "editor/panels/TextFieldBar.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -131,6 +132,28 @@ TEST_F(TextFieldBar, StepButtonsAtTheEnds) {
   EXPECT_STREQ("First", EditText());
   EXPECT_FALSE(StepEnabled(IDC_FIELD_NEXT));
   EXPECT_TRUE(StepEnabled(IDC_FIELD_PREV));
+}
+
+// A selected table shows the text of its cells (all cells without a cell
+// selection) even though the table itself is the selected object.
+TEST_F(TextFieldBar, TableCellText) {
+  CTableObj* pTable = new CTableObj(CRect(100, 1000, 2100, 1400));
+  pTable->m_bAutoSize = 0;
+  pTable->m_nColumns = 2;
+  pTable->m_nRows = 1;
+  pTable->LayoutEdges(0, 0, 0);
+  pTable->FitRectToGrid();
+  pTable->RebuildCells();
+  m_pDoc->AddObject(pTable);
+  pTable->SetDocument(m_pDoc);
+  CTableCell* pCell = pTable->FindCell(2, 1, TRUE);
+  ASSERT_NE(nullptr, pCell);
+  CTextObj* pText = new CTextObj(CRect(1100, 1000, 2100, 1400));
+  pText->SetText("Cell", 0);
+  pCell->SetContent(pText);
+  Select(pTable);
+  EXPECT_STREQ("Cell", EditText());
+  EXPECT_TRUE(m_bar.m_edit.IsWindowEnabled());
 }
 
 }  // namespace
