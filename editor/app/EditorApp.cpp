@@ -6,6 +6,8 @@
 
 #include "editor/app/EditorDocManager.h"
 #include "editor/contents/ContentsLibrary.h"
+#include "editor/options/FormWizard.h"
+#include "editor/options/LayoutStyleInstaller.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
 #include "editor/dbviews/DBMainWnd.h"
@@ -471,9 +473,10 @@ void CEditorApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
 CWxPanel* CEditorApp::FindPanel(CRuntimeClass* pClass) { return ::FindPanel(pClass); }
 
 void CEditorApp::RefreshLayoutStyles() {
-  // The index is read by the navigator when it exists; the path is the one
-  // it will read.
-  (void)GetLayoutStyleIniPath(0);
+  // The user's layout styles follow the installed ones when the installed
+  // catalogue is newer.
+  CLayoutStyleInstaller installer;
+  installer.Update();
 }
 
 // ---------------------------------------------------------------------------
@@ -541,9 +544,7 @@ void CEditorApp::OnNewWithLayoutStyle() {
   PostMainCommand(ID_STARTUP_LAYOUT_STYLE);
 }
 
-void CEditorApp::OnAutoFormatWizard() {
-  // The auto-format wizard comes with the options issue ("Options: ...").
-}
+void CEditorApp::OnAutoFormatWizard() { RunAutoFormatWizard(); }
 
 void CEditorApp::OnStartLibrary() {
   CContentsLibrary* pLibrary = GetContentsLibrary();

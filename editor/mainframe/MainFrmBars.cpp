@@ -154,6 +154,10 @@ void CMainFrame::NotifyDocksIdle() {
     m_pPropDock->SendMessage(WM_WX_IDLEUPDATE, 0, 1);
   if (m_pObjectDock != NULL && m_pObjectDock->m_hWnd != NULL && m_pObjectDock->IsVisible())
     m_pObjectDock->SendMessage(WM_WX_OBJECTDOCK_CHANGED, 0, 1);
+  // The selection or the label may have changed: the text field bar shows
+  // the current text again.
+  if (m_pTextFieldBar != NULL && m_pTextFieldBar->m_hWnd != NULL && m_pTextFieldBar->IsVisible())
+    m_pTextFieldBar->SendMessage(WM_WX_OBJECTCHANGE, 0, 0);
 }
 
 CRect CMainFrame::GetPaletteBarRect(CWnd* pWnd) {

@@ -3,7 +3,7 @@
 // the recycle bin.
 #include "library/data/ContMgrDoc.h"
 #include "library/data/ContMgrDocUtil.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/ContentsText.h"
 #include "library/data/ItemNames.h"
 #include "library/data/LibPathUtil.h"

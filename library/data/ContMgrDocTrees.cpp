@@ -5,7 +5,7 @@
 
 #include "library/data/ContMgrDoc.h"
 #include "library/data/ContMgrDocUtil.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/ContentsText.h"
 #include "library/data/LibPathUtil.h"
 #include "platform/wxlibres/resource.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/LibPathUtil.h"
 #include "platform/wxlibres/resource.h"
 

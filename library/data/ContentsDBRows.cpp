@@ -5,7 +5,7 @@
 
 #include "library/data/ContentsDB.h"
 #include "library/data/ContentsText.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/ItemNames.h"
 #include "platform/wxlibres/resource.h"
 

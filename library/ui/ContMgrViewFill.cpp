@@ -7,7 +7,7 @@
 #include <string>
 
 #include "library/data/ContMgrDoc.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/LibPathUtil.h"
 #include "library/transfer/ConverterBinding.h"
 #include "library/transfer/TransferMgr.h"

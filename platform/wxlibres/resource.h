@@ -60,7 +60,7 @@
 
 // Contents document: folder names, folder and item messages, item pictures
 #define IDS_LIB_ROOT_NAME 3060            // name of the library root folder
-#define IDS_LIB_APPDATA_FOLDER 3517       // base folder below Application Data
+#define IDS_LIB_APPDATA_FOLDER 3517       // base folder below Application Data (the editor's too)
 #define IDS_LIB_DOCUMENTS_FOLDER 10400    // folder below My Documents
 #define IDS_LIB_CONTENTS_FOLDER 10401     // contents folder below that
 #define IDS_LIB_TRANSFER_FOLDER 10402     // transfer folder below that

@@ -36,8 +36,6 @@
 
 // Dialog templates of the docks and the text-field bar.
 #define IDD_TEXTFIELD_BAR 305
-#define IDC_TEXTFIELD_ID 3051
-#define IDC_TEXTFIELD_TEXT 3052
 #define IDD_OBJECT_DOCK 440
 #define IDC_OBJECT_DOCK_LIST 4401
 #define IDD_PROPERTY_DOCK 450

@@ -20,6 +20,7 @@
 #include "platform/wxres42/ids_automation.h"
 #include "platform/wxres42/ids_propsheet.h"
 #include "platform/wxres42/ids_propdock.h"
+#include "platform/wxres42/ids_templates.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software

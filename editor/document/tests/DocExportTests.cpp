@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/contents/ContentsLibrary.h"
+#include "editor/contents/tests/ContentsTestSupport.h"
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
@@ -520,6 +521,14 @@ class Library : public Export {
     EmptyFolder(m_labels);
     m_library->SetFolderPath(10, m_transfer.c_str());
     m_library->SetFolderPath(11, m_labels.c_str());
+    m_base = m_dir + "\\base";
+    m_library->SetLibraryFolder(m_base.c_str());
+  }
+  // The rows of the library index the link wrote.
+  std::vector<INDEX_ROW> Rows() {
+    std::vector<INDEX_ROW> rows;
+    ReadIndexRows(m_base + "\\library.idx", &rows);
+    return rows;
   }
   void TearDown() override {
     m_library.reset();
@@ -527,7 +536,7 @@ class Library : public Export {
     // The document may hold a copy it saved as its storage.
     if (m_pSheet != NULL) m_pSheet->BindPrinter(NULL);
     m_pDoc.reset();
-    for (const std::string& d : {m_transfer, m_labels}) {
+    for (const std::string& d : {m_transfer, m_labels, m_base}) {
       EmptyFolder(d);
       ::RemoveDirectoryA(d.c_str());
     }
@@ -543,7 +552,7 @@ class Library : public Export {
     }
     return "<no start>";
   }
-  std::string m_stub, m_log, m_transfer, m_labels;
+  std::string m_stub, m_log, m_transfer, m_labels, m_base;
   std::unique_ptr<CContentsLibrary> m_library;
 };
 
@@ -639,7 +648,7 @@ TEST_F(Library, NothingLeavesAPageOfEmptyObjects) {
   Add(new CAnswerObj(100, 100, 100, 100));
   m_pDoc->OnTransferLabel();
   EXPECT_FALSE(m_pDoc->RegisterInLibrary(NULL, TRUE));
-  EXPECT_TRUE(m_library->GetRegistrations().empty());
+  EXPECT_TRUE(Rows().empty());
   ::Sleep(200);
   EXPECT_FALSE(FileExists(m_log.c_str()));
 }
@@ -664,16 +673,18 @@ TEST_F(Library, UnsavedLabelIsStoredOnceWithA48DpiThumbnail) {
   ASSERT_TRUE(m_pDoc->RegisterInLibrary(NULL, FALSE));
   ASSERT_TRUE(m_pDoc->RegisterInLibrary(NULL, FALSE));
   EXPECT_EQ(std::vector<std::string>{"Soup_ tomato.lbl"}, ListFiles(m_labels, "*"));
-  ASSERT_EQ(1u, m_library->GetRegistrations().size());
-  const CContentsLibrary::REGISTRATION& r = m_library->GetRegistrations()[0];
-  EXPECT_EQ(m_labels + "\\Soup_ tomato.lbl", std::string(r.strPath));
-  EXPECT_EQ(1, r.nMode);
-  EXPECT_STREQ("Soup_ tomato.lbl", r.strFileName);
-  EXPECT_STREQ("Soup_ tomato", r.strText);
-  EXPECT_TRUE(r.bZeroDate);
+  std::vector<INDEX_ROW> rows = Rows();
+  ASSERT_EQ(1u, rows.size());
+  const INDEX_ROW& r = rows[0];
+  EXPECT_EQ(m_labels + "\\Soup_ tomato.lbl", r.strPath);
+  EXPECT_EQ(1, r.nFolderId);
+  EXPECT_EQ("Soup_ tomato.lbl", r.strShownName);
   EXPECT_FALSE(r.bPrinted);
-  EXPECT_EQ(48, r.sizeThumbnail.cx);
-  EXPECT_EQ(96, r.sizeThumbnail.cy);
+  EXPECT_NE(0, r.dTime);
+  int cx = 0, cy = 0, bits = 0;
+  ASSERT_TRUE(BmpSize(r.bitmap, &cx, &cy, &bits));
+  EXPECT_EQ(96, cx);
+  EXPECT_EQ(96, cy);
 }
 
 TEST_F(Library, SavedLabelTheLibraryHoldsGetsNoNewThumbnail) {
@@ -682,12 +693,16 @@ TEST_F(Library, SavedLabelTheLibraryHoldsGetsNoNewThumbnail) {
   ASSERT_TRUE(m_pDoc->SaveCopyAs(path.c_str(), 0));
   m_pDoc->SetPathName(path.c_str(), FALSE);
   m_pDoc->OnRegisterInLibrary();
-  ASSERT_EQ(1u, m_library->GetRegistrations().size());
-  EXPECT_GT(m_library->GetRegistrations()[0].sizeThumbnail.cx, 0);
-  m_pDoc->OnRegisterInLibrary();  // held already: no thumbnail
-  EXPECT_EQ(0, m_library->GetRegistrations()[0].sizeThumbnail.cx);
-  m_pDoc->RegisterInLibrary(NULL, TRUE);  // after a save: always one
-  EXPECT_GT(m_library->GetRegistrations()[0].sizeThumbnail.cx, 0);
+  ASSERT_EQ(1u, Rows().size());
+  std::vector<BYTE> first = Rows()[0].bitmap;
+  EXPECT_FALSE(first.empty());
+  // A changed label held already gets no new thumbnail; after a save it does.
+  ::SetRect(&m_pDoc->GetObjectList()->GetHeadObj()->m_rect, 300, 500, 1200, 2400);
+  m_pDoc->OnRegisterInLibrary();
+  EXPECT_EQ(first, Rows()[0].bitmap);
+  m_pDoc->RegisterInLibrary(NULL, TRUE);
+  ASSERT_EQ(1u, Rows().size());
+  EXPECT_NE(first, Rows()[0].bitmap);
   // Objects go as a new layout-parts file each time.
   CWxObjList list;
   list.AddTail(m_pDoc->GetObjectList()->GetHeadObj());
@@ -742,17 +757,17 @@ TEST_F(Library, RegisteredPathReachesTheLibraryWindow) {
   ASSERT_NE(nullptr, hWnd);
   ::SetPropA(hWnd, kLibraryWindowProp, (HANDLE)1);
   std::string path = m_dir + "\\dropped.lbl";
+  std::ofstream(path, std::ios::binary) << "label";
   m_pDoc->RegisterPathInLibrary(path.c_str());
   MSG msg;
   BOOL bHeard = ::PeekMessageA(&msg, hWnd, WM_WX_LIBRARYCHANGED, WM_WX_LIBRARYCHANGED, PM_REMOVE);
   ::RemovePropA(hWnd, kLibraryWindowProp);
   ::DestroyWindow(hWnd);
   EXPECT_TRUE(bHeard);
-  ASSERT_EQ(1u, m_library->GetRegistrations().size());
-  const CContentsLibrary::REGISTRATION& r = m_library->GetRegistrations()[0];
-  EXPECT_STREQ("dropped.lbl", r.strFileName);
-  EXPECT_STREQ("dropped", r.strText);
-  EXPECT_EQ(0, r.sizeThumbnail.cx);
+  std::vector<INDEX_ROW> rows = Rows();
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ("dropped.lbl", rows[0].strShownName);
+  EXPECT_TRUE(rows[0].bitmap.empty());
   EXPECT_TRUE(m_library->IsFileRegistered(path.c_str()));
 }
 

@@ -2,8 +2,17 @@
 // library: the "RegCntmgr" bits, message 1317 and its do-not-show-again flag.
 #include <gtest/gtest.h>
 
-#include "editor/ui/AppSettings.h"
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor/contents/ContentsLibrary.h"
+#include "editor/contents/tests/ContentsTestSupport.h"
 #include "editor/document/WxDoc.h"
+#include "editor/printing/PrinterList.h"
+#include "editor/text/TextObj.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/NoticeDlg.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
@@ -81,6 +90,48 @@ TEST_F(DocLibraryQuestion, CancelAsksAgainNextTime) {
   m_asked.nAnswer = IDYES;
   EXPECT_TRUE(ConfirmLibraryRegistration(2));
   EXPECT_EQ(2, m_asked.nCount);
+}
+
+// A label saved with Yes to the question is filed in the index with its
+// thumbnail. The index and the label stay in contents_save_out for the
+// library's own index code (CTest library_reads_editor_index).
+TEST_F(DocLibraryQuestion, SaveWithYesFilesTheLabelInTheIndex) {
+  char szExe[MAX_PATH] = "";
+  ::GetModuleFileNameA(NULL, szExe, MAX_PATH);
+  std::string bin = GetFolderPart(szExe).GetString();
+  std::string out = bin + "\\contents_save_out";
+  MakeFolderPath(out.c_str());
+  ::DeleteFileA((out + "\\library.idx").c_str());
+  std::unique_ptr<CContentsLibrary> pLibrary(new CContentsLibrary);
+  pLibrary->SetProgramPath((bin + "\\library_stub\\WxLib20.exe").c_str());
+  ASSERT_TRUE(pLibrary->IsProgramInstalled());
+  pLibrary->SetLibraryFolder(out.c_str());
+  BOOL bOldUserCtrl = AfxOleGetUserCtrl();
+  AfxOleSetUserCtrl(TRUE);
+  m_settings.RegCntmgr = 2;
+  GetPrinterList()->RemoveAll();  // sheets bind no printer
+  std::string path = out + "\\Jam.lbl";
+  {
+    CWxDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CTextObj* pText = new CTextObj(CRect(100, 100, 1500, 400));
+    doc.AddObject(pText, FALSE, NULL);
+    pText->SetText("Jam", 0);
+    EXPECT_TRUE(doc.DoSave(path.c_str(), TRUE));
+  }
+  AfxOleSetUserCtrl(bOldUserCtrl);
+  EXPECT_EQ(1317u, m_asked.nLastId);
+  pLibrary.reset();
+  std::vector<INDEX_ROW> rows;
+  ASSERT_TRUE(ReadIndexRows(out + "\\library.idx", &rows));
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ(path, rows[0].strPath);
+  EXPECT_EQ("Jam.lbl", rows[0].strShownName);
+  EXPECT_EQ(1, rows[0].nFolderId);
+  int cx = 0, cy = 0, bits = 0;
+  ASSERT_TRUE(BmpSize(rows[0].bitmap, &cx, &cy, &bits));
+  EXPECT_EQ(96, cx);
+  std::ofstream(out + "\\label_path.txt") << path;
 }
 
 }  // namespace

@@ -622,6 +622,13 @@ CString CWxObj::GetKindCaption(int nKind) {
 
 int CWxObj::GetKindCaptionCount() { return kKindCaptionCount; }
 
+BOOL CWxObj::GetKindCaptionEntry(int i, int* pnKind, UINT* pnString) {
+  if (i < 0 || i >= kKindCaptionCount) return FALSE;
+  if (pnKind != NULL) *pnKind = kKindCaptions[i].nKind;
+  if (pnString != NULL) *pnString = kKindCaptions[i].nString;
+  return TRUE;
+}
+
 CString CWxObj::GetKindOrName() {
   if (m_nKind != 0) return GetKindCaption(m_nKind);
   return m_strName;

@@ -177,6 +177,9 @@ class CWxObj : public CCmdTarget {
   CString GetTypeNameString();
   static CString GetKindCaption(int nKind);
   static int GetKindCaptionCount();
+  // Entry i of the caption table (the order of the choice lists): the kind
+  // and its string id; FALSE past the end.
+  static BOOL GetKindCaptionEntry(int i, int* pnKind, UINT* pnString);
   CString GetKindOrName();
   BOOL MatchesCaption(int nKind, LPCTSTR lpszText);
   CString GetDisplayName();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "library/data/ContentsDB.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "library/data/ContMgrDoc.h"
 #include "library/data/ContentsText.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/tests/LibTestFixture.h"
 
 class ContMgrDocTest : public LibTest {

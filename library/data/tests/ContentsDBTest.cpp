@@ -7,7 +7,7 @@
 
 #include "library/data/ContentsDB.h"
 #include "library/data/ContentsImport.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/LibPathUtil.h"
 #include "library/data/tests/LibTestFixture.h"
 

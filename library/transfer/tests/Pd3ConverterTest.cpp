@@ -5,7 +5,7 @@
 #include <string>
 
 #include "library/data/ContentsDB.h"
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/LibPathUtil.h"
 #include "library/data/tests/LibTestFixture.h"
 #include "library/transfer/ConverterBinding.h"

@@ -1,6 +1,7 @@
 // The tables of the library index "library.idx". The label editor opens the
 // same file and adds rows to ContentsLibrary, so both programs build the
-// tables from these definitions and make identical files.
+// tables from these definitions (this small library both link) and make
+// identical files.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "library/data/ContentsSchema.h"
+#include "platform/contentsschema/ContentsSchema.h"
 
 #include <cstring>
 #include <string>
