@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "editor/database/OleField.h"
 #include "editor/html/HtmlReader.h"
+#include "editor/html/HttpFetch.h"
 #include "editor/text/TextEnvironment.h"
 
 namespace {
@@ -304,6 +306,39 @@ void CHtmlStyleSheet::AddBuiltInRules() {
       "H3 {font-size:14pt;font-weight:bold;}", "H4 {font-size:12pt;font-weight:bold;}",
       "H5 {font-size:10pt;font-weight:bold;}", "H6 {font-size:8pt;font-weight:bold;}"};
   for (const char* psz : kHeadings) ReadText(psz, static_cast<int>(strlen(psz)));
+}
+
+void CHtmlStyleSheet::ReadLinkedSheets(CHtmlReader& reader) {
+  reader.Rewind(0);
+  while (reader.FindTag("LINK") > 0) {
+    CString strTag = reader.GetTagText();
+    if (GetHtmlAttribute(strTag, "REL").CompareNoCase("STYLESHEET") != 0 ||
+        GetHtmlAttribute(strTag, "TYPE").CompareNoCase("TEXT/CSS") != 0)
+      continue;
+    CString strUrl = GetHtmlAttribute(strTag, "HREF");
+    if (strUrl.IsEmpty()) continue;
+    reader.ResolveUrl(strUrl);
+    CHttpFetch cache(0);
+    if (cache.GetLength(strUrl) == 0) {
+      // The network fetch fills the system's cache for the read below.
+      CHttpFetch network(1);
+      network.GetLength(strUrl);
+    }
+    int nSize = 0;
+    BYTE* pBytes = cache.ReadAll(strUrl, &nSize);
+    if (pBytes == NULL || nSize <= 0) {
+      free(pBytes);
+      continue;
+    }
+    // A NUL-terminated copy of exactly the bytes read.
+    char* pText = static_cast<char*>(AllocZeroed(static_cast<UINT>(nSize) + 1));
+    if (pText != NULL) memcpy(pText, pBytes, nSize);
+    free(pBytes);
+    if (pText == NULL) continue;
+    ReadText(pText, nSize);
+    free(pText);
+  }
+  reader.Rewind(0);
 }
 
 void CHtmlStyleSheet::ReadStyleBlocks(CHtmlReader& reader) {

@@ -46,6 +46,10 @@ class CHtmlStyleSheet : public CObList {
   CHtmlRuleSet* GetRuleSet(const CString& strName);
   // Bold headings H1 .. H6 at 20, 16, 14, 12, 10 and 8 points.
   void AddBuiltInRules();
+  // The sheets the page's LINK tags name (REL STYLESHEET, TYPE TEXT/CSS):
+  // each HREF resolved against the base URL, fetched from the cache, or
+  // from the network when the cache has none; rewinds.
+  void ReadLinkedSheets(CHtmlReader& reader);
   // The STYLE blocks of a page, comments inside them included; rewinds.
   void ReadStyleBlocks(CHtmlReader& reader);
 

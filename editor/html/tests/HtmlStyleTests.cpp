@@ -2,6 +2,7 @@
 // their rule sets, and the style pushed and popped as tags open and close.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -259,6 +260,38 @@ TEST(HtmlStyle, StyleBlocksOfAPage) {
   ASSERT_NE(sheet.FindRuleSet("P"), nullptr);
   EXPECT_EQ(sheet.FindRuleSet("I"), nullptr);
   EXPECT_EQ(r.GetCursor(), r.GetText());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HtmlStyle, LinkedSheetsFromFileUrls) {
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  std::string dir = std::string(szTemp) + "wxcsslink";
+  ::CreateDirectoryA(dir.c_str(), NULL);
+  FILE* fp = fopen((dir + "\\site.css").c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  fputs("EM { color: red } .big { font-size: 40pt }", fp);
+  fclose(fp);
+  std::string folder = dir;
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  std::string page = "Version:0.9\r\nSourceURL:file:///" + folder +
+                     "/page.htm\r\n<HTML><HEAD><LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"site.css\">"
+                     "<LINK REL=icon TYPE=text/css HREF=\"missing.css\"><LINK REL=stylesheet TYPE=text/css "
+                     "HREF=\"missing.css\"></HEAD><BODY>";
+  CHtmlReader r(page.c_str(), static_cast<int>(page.size()) + 1, 0);
+  CHtmlStyleSheet sheet;
+  sheet.ReadLinkedSheets(r);
+  ASSERT_NE(sheet.FindRuleSet("EM"), nullptr);
+  CHtmlStyle s;
+  s.PushStyle(HTML_SPAN, "SPAN CLASS=big", &sheet);
+  EXPECT_DOUBLE_EQ(s.GetFontSize(NULL), 20.0);
+  EXPECT_EQ(sheet.GetCount(), 2);
+  ::DeleteFileA((dir + "\\site.css").c_str());
+  ::RemoveDirectoryA(dir.c_str());
 }
 
 }  // namespace
