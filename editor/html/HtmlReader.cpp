@@ -90,7 +90,6 @@ BOOL StartsNoCase(const char* p, const char* pEnd, const char* psz) {
   return TRUE;
 }
 
-BOOL IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 int LookUpHtmlTagName(const CString& strName) {
