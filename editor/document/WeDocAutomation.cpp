@@ -4,10 +4,14 @@
 // process that only sees a failed call.
 #include "editor/document/WeDoc.h"
 
+#include <vector>
+
 #include "editor/database/DBMerge.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/TemplateProfile.h"
+#include "editor/html/HtmlDecode.h"
+#include "editor/html/HtmlReader.h"
 #include "editor/imaging/DibUtil.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/base/WxOleObj.h"
@@ -310,8 +314,41 @@ BOOL CWeDoc::Save() {
   return Guarded([&]() -> BOOL { return DoFileSave(); });
 }
 
-BSTR CWeDoc::GetUrlFromHtml(LPUNKNOWN) {
-  // The source address comes from the HTML reader's clipboard header, which
-  // this editor does not read yet: every caller gets an empty string.
-  return ::SysAllocString(L"");
+BSTR CWeDoc::GetUrlFromHtml(LPUNKNOWN pUnk) {
+  // The folder URL of the copied page, from the "SourceURL:" line of the
+  // "HTML Format" header; empty in every other case.
+  CString strUrl;
+  IDataObject* pData = NULL;
+  if (pUnk != NULL && SUCCEEDED(pUnk->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&pData)))) {
+    FORMATETC fe = {static_cast<CLIPFORMAT>(::RegisterClipboardFormatA("HTML Format")), NULL, DVASPECT_CONTENT, -1,
+                    TYMED_HGLOBAL};
+    STGMEDIUM stg = {};
+    if (SUCCEEDED(pData->GetData(&fe, &stg))) {
+      if (stg.tymed == TYMED_HGLOBAL && stg.hGlobal != NULL) {
+        const BYTE* pGlobal = static_cast<const BYTE*>(::GlobalLock(stg.hGlobal));
+        SIZE_T nSize = ::GlobalSize(stg.hGlobal);
+        if (pGlobal != NULL && nSize > 0 && nSize < 0x7FFFFFFF) {
+          // The decoder may write into its input: a copy of the bytes really
+          // there, up to the first NUL.
+          const BYTE* pNul = static_cast<const BYTE*>(memchr(pGlobal, 0, nSize));
+          int nLength = static_cast<int>(pNul != NULL ? pNul - pGlobal : nSize);
+          std::vector<BYTE> bytes(pGlobal, pGlobal + nLength);
+          bytes.push_back(0);
+          int nText = 0;
+          char* pText = DecodeHtmlText(bytes.data(), static_cast<int>(bytes.size()), &nText);
+          if (pText != NULL) {
+            CHtmlReader reader(pText, nText, 1);
+            strUrl = reader.GetSourceUrl(0);
+          }
+        }
+        if (pGlobal != NULL) ::GlobalUnlock(stg.hGlobal);
+      }
+      ::ReleaseStgMedium(&stg);
+    }
+    pData->Release();
+  }
+  int nWide = ::MultiByteToWideChar(CP_ACP, 0, strUrl, strUrl.GetLength(), NULL, 0);
+  BSTR bstr = ::SysAllocStringLen(NULL, nWide > 0 ? nWide : 0);
+  if (bstr != NULL && nWide > 0) ::MultiByteToWideChar(CP_ACP, 0, strUrl, strUrl.GetLength(), bstr, nWide);
+  return bstr;
 }

@@ -108,7 +108,7 @@ extern BOOL g_bNewUndoStep;
 // panel's default sets).
 void GetTextDefaultOptions(int nKind, TEXT_OPTIONS& options);
 
-class CHtmlReader;
+class CHtmlElementSource;
 
 class CTextObj : public CFontObj {
   DECLARE_SERIAL(CTextObj)
@@ -229,12 +229,12 @@ class CTextObj : public CFontObj {
   // ---- HTML ----
   // The reader's current element's font becomes the current format (the
   // font panel's import rules decide what the element may change).
-  void TakeHtmlFont(CHtmlReader* pReader);
+  void TakeHtmlFont(CHtmlElementSource* pReader);
   // Fills the text from the reader's elements up to the "Dummy" sentinel:
   // texts, line breaks, links and pictures (floating or inline). Answers 1
   // when something was inserted; *pnCount counts the pictures that answer
   // query 23.
-  int InsertHtml(CHtmlReader* pReader, int* pnCount);
+  int InsertHtml(CHtmlElementSource* pReader, int* pnCount);
 
   // ---- Inline boxes and symbols ----
   // The format becomes current (as SetFontFormat); an inline text box also

@@ -7,7 +7,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontPanel.h"
-#include "editor/text/HtmlReader.h"
+#include "editor/text/HtmlElementSource.h"
 #include "editor/text/TextObj.h"
 
 namespace {
@@ -15,11 +15,11 @@ namespace {
 // Sizes taken from a page stay readable on a label: at most 12 points.
 const int kHtmlLargestSize = 120;
 
-BOOL IsSentinel(CHtmlReader* pReader) { return pReader->GetTagText().CompareNoCase("<Dummy>") == 0; }
+BOOL IsSentinel(CHtmlElementSource* pReader) { return pReader->GetTagText().CompareNoCase("<Dummy>") == 0; }
 
 }  // namespace
 
-void CTextObj::TakeHtmlFont(CHtmlReader* pReader) {
+void CTextObj::TakeHtmlFont(CHtmlElementSource* pReader) {
   CFontPanel* pPanel = GetFontPanel();
   FONT_FORMAT import;
   pPanel->GetImportFont(import);
@@ -63,7 +63,7 @@ void CTextObj::TakeHtmlFont(CHtmlReader* pReader) {
   SetColor(1, cr);
 }
 
-int CTextObj::InsertHtml(CHtmlReader* pReader, int* pnCount) {
+int CTextObj::InsertHtml(CHtmlElementSource* pReader, int* pnCount) {
   if (pnCount != NULL) *pnCount = 0;
   if (pReader == NULL) return 0;
   static const int kAlign[4] = {0, 2, 1, 4};  // reader's left, right, centre, justify

@@ -559,11 +559,43 @@ TEST_F(WeDocAutomation, QuitAppCloseAndStorage) {
   EXPECT_TRUE(CallBool(m_pDoc, L"InitStorage", {}));
   Call(m_pDoc, L"SetModifiedFlag", {true});
   EXPECT_TRUE(m_pDoc->IsModified());
-  // HTML queries answer nothing until the HTML conversion is there.
   VARIANT v = Call(m_pDoc, L"GetUrlFromHtml", {(IUnknown*)NULL});
   ASSERT_EQ(VT_BSTR, v.vt);
   EXPECT_EQ(0u, ::SysStringLen(v.bstrVal));
   ::VariantClear(&v);
+}
+
+// "HTML Format" data as another program copies it: the copied page's
+// folder URL; data without the format or without the header gives "".
+TEST_F(WeDocAutomation, UrlFromHtmlFormatData) {
+  auto dataObject = [](CLIPFORMAT cf, const char* pszText) {
+    COleDataSource* pSource = new COleDataSource;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, strlen(pszText) + 1);
+    strcpy(static_cast<char*>(::GlobalLock(h)), pszText);
+    ::GlobalUnlock(h);
+    pSource->CacheGlobalData(cf, h);
+    return pSource->GetDataObject();
+  };
+  const CLIPFORMAT cfHtml = static_cast<CLIPFORMAT>(::RegisterClipboardFormatA("HTML Format"));
+  struct {
+    CLIPFORMAT cf;
+    const char* text;
+    const wchar_t* url;
+  } cases[] = {
+      {cfHtml, "Version:0.9\r\nStartHTML:00000000\r\nSourceURL:http://pages.test/shop/list.htm\r\n<html><body>x</body>",
+       L"http://pages.test/shop/"},
+      {cfHtml, "Version:0.9\r\nSourceURL:file:///C:/My%20Pages/a.htm\r\n<p>", L"file:///C:/My%20Pages/"},
+      {cfHtml, "<html><body>no header</body></html>", L""},
+      {CF_TEXT, "SourceURL:http://pages.test/x.htm\r\n", L""},
+  };
+  for (const auto& c : cases) {
+    IDataObject* pData = dataObject(c.cf, c.text);
+    VARIANT v = Call(m_pDoc, L"GetUrlFromHtml", {(IUnknown*)pData});
+    ASSERT_EQ(VT_BSTR, v.vt);
+    EXPECT_STREQ(c.url, v.bstrVal ? v.bstrVal : L"") << c.text;
+    ::VariantClear(&v);
+    pData->Release();
+  }
 }
 
 TEST_F(WeDocAutomation, ShownDocumentIsInTheRunningObjectTable) {

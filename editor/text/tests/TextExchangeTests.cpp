@@ -12,7 +12,7 @@
 
 #include "editor/objects/base/WxObj.h"
 #include "editor/document/WxDoc.h"
-#include "editor/text/HtmlReader.h"
+#include "editor/text/HtmlElementSource.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/WxString.h"
 #include "editor/text/tests/FontTestFixture.h"
@@ -306,7 +306,7 @@ struct HtmlElement {
   const char* picture;
 };
 
-class CScriptedReader : public CHtmlReader {
+class CScriptedReader : public CHtmlElementSource {
  public:
   explicit CScriptedReader(std::vector<HtmlElement> elements) : m_elements(std::move(elements)) {
     m_elements.push_back({"", 0, "<Dummy>", FALSE, 12, 0, 0, ""});

@@ -8,9 +8,9 @@
 // Tag codes of the reader (a closing tag adds 0x8000).
 enum { HTML_TAG_LINK = 1, HTML_TAG_BREAK = 16396, HTML_TAG_PICTURE = 16400 };
 
-class CHtmlReader {
+class CHtmlElementSource {
  public:
-  virtual ~CHtmlReader() {}
+  virtual ~CHtmlElementSource() {}
   // The current element's text (empty for a bare tag).
   virtual CString GetText() = 0;
   // The current element's tag code.
