@@ -17,6 +17,7 @@
 #include "platform/wxres42/ids_barcode.h"
 #include "platform/wxres42/ids_table.h"
 #include "platform/wxres42/ids_automation.h"
+#include "platform/wxres42/ids_pages.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software
