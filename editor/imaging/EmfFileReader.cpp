@@ -45,3 +45,13 @@ BYTE* CEmfFileReader::GetData(DWORD* pcbData) {
   BOOL bValid = m_pBuffer != NULL && IsWholeEnhMetafile(m_pBuffer, m_cbBuffer);
   return CopyReadPicture(m_pBuffer, m_cbBuffer, bValid, m_pProgress, pcbData);
 }
+
+BOOL GetEmfFrameRect(const BYTE* pBlock, DWORD cbData, RECTL& rcFrame) {
+  memset(&rcFrame, 0, sizeof(rcFrame));
+  if (pBlock == NULL || cbData < sizeof(ENHMETAHEADER)) return FALSE;
+  ENHMETAHEADER header;
+  memcpy(&header, pBlock, sizeof(header));
+  if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE) return FALSE;
+  rcFrame = header.rclFrame;
+  return TRUE;
+}

@@ -15,6 +15,10 @@ BOOL IsEnhMetafileData(const void* pData, DWORD cbData);
 // that covers the header and stays within cbData.
 BOOL IsWholeEnhMetafile(const void* pData, DWORD cbData);
 
+// The frame rectangle (.01 mm) of an enhanced metafile's header; FALSE and an
+// empty rectangle when the block of cbData bytes holds no header.
+BOOL GetEmfFrameRect(const BYTE* pBlock, DWORD cbData, RECTL& rcFrame);
+
 class CEmfFileReader {
  public:
   // Reads the whole file; an empty or unreadable file leaves no buffer.

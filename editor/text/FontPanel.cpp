@@ -284,8 +284,8 @@ INT_PTR CFontPanel::EditImportFont() {
   page.SetSingleByteFace(m_fmtSingleByte);
   page.SetFontFormat(m_fmtImport);
   page.m_bSingleByteFace = m_bIsSBFont;
-  page.m_nMixedFlags = (m_bAutoFont ? FONTDLG_MIXED_FACE : 0) | (m_bAutoStyle ? FONTDLG_MIXED_STYLE : 0) |
-                       (m_bAutoSize ? FONTDLG_MIXED_SIZE : 0);
+  page.SetMixedFlags((m_bAutoFont ? FONTDLG_MIXED_FACE : 0) | (m_bAutoStyle ? FONTDLG_MIXED_STYLE : 0) |
+                     (m_bAutoSize ? FONTDLG_MIXED_SIZE : 0));
   sheet.AddPage(&page);
   INT_PTR nResult = s_pfnRunSheet(sheet, page);
   if (nResult != IDCANCEL && nResult > 0) {

@@ -15,6 +15,7 @@
 class CSelectText;
 class CTextDlg;
 class CFontDlg;
+class CSymbolObj;
 class CWxPropertySheet;
 
 // The five option words of a text object (copied whole between object,
@@ -253,6 +254,8 @@ class CTextObj : public CFontObj {
   // at the caret; the current format stays, its size taken from the
   // character before the caret. Answers 0.
   int DropSymbol(LPCTSTR lpszFace, WORD nCode);
+  // A symbol object dropped on the text: its character in its font.
+  int DropSymbol(CSymbolObj* pSymbol);
   // Mask 0x100 fonts (detail bits of a CFontStatus source), 0x200 pitch,
   // 8 background colour; the selection while editing, else everything.
   void ApplyAttributesToRange(DWORD dwMask, DWORD dwDetail, CObject* pSource);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/document/WxDoc.h"
+#include "editor/objects/shapes/SymbolObj.h"
 #include "editor/text/TextObj.h"
 
 void CTextObj::PresetInlineBox() {
@@ -99,6 +100,11 @@ BOOL CTextObj::ToggleInlineBox() {
   Layout(TRUE, 0, TRUE);
   if (m_pOwner) m_pOwner->QueryInfo(6, 0, this);
   return TRUE;
+}
+
+int CTextObj::DropSymbol(CSymbolObj* pSymbol) {
+  if (pSymbol == NULL) return 0;
+  return DropSymbol(pSymbol->m_strFontName, (WORD)(pSymbol->m_nCode & 0xFF));
 }
 
 int CTextObj::DropSymbol(LPCTSTR lpszFace, WORD nCode) {

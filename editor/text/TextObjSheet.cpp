@@ -86,8 +86,13 @@ DWORD CTextObj::RunPropertySheet(int nCommand, BOOL* pChanged) {
   }
   CTextDlg textBefore;
   ExchangeTextPage(&textBefore, FALSE);
-  const FONT_FORMAT fontBefore = fontPage.m_fmtFormat, singleBefore = fontPage.m_fmtSingleByte,
-                    multiBefore = fontPage.m_fmtMultiByte;
+  FONT_FORMAT fontBefore, singleBefore, multiBefore;
+  if (bFontPage) {
+    fontPage.GetFontFormat(fontBefore);
+    fontPage.GetSingleByteFontFormat(singleBefore);
+    fontPage.GetMultiByteFontFormat(multiBefore);
+    fontPage.m_bChanged = FALSE;
+  }
   const INT_PTR nResult = s_pfnRunTextSheet(sheet, bTextPage ? &textPage : NULL, bFontPage ? &fontPage : NULL);
   if (nResult != IDOK) return 0;
   if (sheet.GetSafeHwnd() != NULL) s_nLastTextSheetPage = sheet.GetActiveIndex();
@@ -113,14 +118,19 @@ DWORD CTextObj::RunPropertySheet(int nCommand, BOOL* pChanged) {
     }
     dwChanged |= 0x200;
   }
-  if (bFontPage &&
-      (!SameFormat(fontBefore, fontPage.m_fmtFormat) || !SameFormat(singleBefore, fontPage.m_fmtSingleByte) ||
-       !SameFormat(multiBefore, fontPage.m_fmtMultiByte))) {
+  FONT_FORMAT fontAfter, singleAfter, multiAfter;
+  if (bFontPage) {
+    fontPage.GetFontFormat(fontAfter);
+    fontPage.GetSingleByteFontFormat(singleAfter);
+    fontPage.GetMultiByteFontFormat(multiAfter);
+  }
+  if (bFontPage && (fontPage.m_bChanged || !SameFormat(fontBefore, fontAfter) ||
+                    !SameFormat(singleBefore, singleAfter) || !SameFormat(multiBefore, multiAfter))) {
     if (IsShrinkMode() && m_nBaseSize > 0) SetCurrentSize(m_nBaseSize);
     const COLORREF crBefore = m_fmtFont.crColor;
     ExchangeFontDlg(&fontPage, TRUE);
-    if (fontPage.m_fmtFormat.nPointSize > 0) m_fmtFont.SetSize(fontPage.m_fmtFormat.nPointSize);
-    m_fmtFont.crColor = fontPage.m_fmtFormat.crColor;
+    if (fontAfter.nPointSize > 0) m_fmtFont.SetSize(fontAfter.nPointSize);
+    m_fmtFont.crColor = fontAfter.crColor;
     m_nBaseSize = GetCurrentSize();
     const BOOL bEditing = m_bEditing;
     m_bEditing = FALSE;  // the whole text takes the page's fonts

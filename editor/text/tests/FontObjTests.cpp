@@ -239,7 +239,7 @@ TEST_F(FontTest, ObjectFormatAndCopies) {
   // The panel's template object hands its fonts back to the panel.
   CFontDlg page;
   EXPECT_TRUE(obj.ExchangeFontDlg(&page, FALSE));
-  page.m_fmtSingleByte.SetSize(444);
+  page.m_strSize = "44.4";
   EXPECT_TRUE(obj.ExchangeFontDlg(&page, TRUE));
   EXPECT_EQ(444, obj.m_fmtFont.nPointSize);
   EXPECT_EQ(444, GetFontPanel()->GetPointSize());

@@ -153,14 +153,17 @@ namespace {
 
 INT_PTR AcceptImportSheet(CWxPropertySheet&, CFontDlg& page) {
   EXPECT_TRUE(page.m_bImportMode);
-  page.m_fmtFormat.SetSize(300);
-  page.m_nMixedFlags = FONTDLG_MIXED_STYLE;
+  // A fresh profile leaves face, style and size automatic.
+  EXPECT_EQ(FONTDLG_MIXED_FACE | FONTDLG_MIXED_STYLE | FONTDLG_MIXED_SIZE, page.GetMixedFlags());
+  page.m_strSize = "30";
+  page.m_strStyle = page.m_strAuto;
+  page.m_strSBFace = page.m_strMBFace = "WXT Quad";
   return IDOK;
 }
 
 INT_PTR CancelImportSheet(CWxPropertySheet&, CFontDlg& page) {
-  page.m_fmtFormat.SetSize(400);
-  page.m_nMixedFlags = 0;
+  page.m_strSize = "40";
+  page.m_strSBFace = page.m_strMBFace = page.m_strStyle = "";
   return IDCANCEL;
 }
 

@@ -12,6 +12,7 @@
 
 #include "editor/document/LayoutPage.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/shapes/SymbolObj.h"
 #include "editor/text/FontList.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/tests/FontTestFixture.h"
@@ -387,7 +388,10 @@ TEST_F(TextEditTest, DroppedSymbolKeepsTheTextFormat) {
   CTextObj obj;
   Prepare(obj, "ab");
   obj.SetCaret(NULL, 1);
-  EXPECT_EQ(0, obj.DropSymbol("WXT Symbols", 0x41));
+  CSymbolObj symbol;
+  symbol.m_strFontName = "WXT Symbols";
+  symbol.m_nCode = 0x41;
+  EXPECT_EQ(0, obj.DropSymbol(&symbol));
   EXPECT_EQ("aAb", Chars(obj));
   int nOffset;
   const FONT_FORMAT& ff = obj.GetPiece(obj.FindPiece(1, &nOffset))->m_Format;

@@ -155,8 +155,7 @@ INT_PTR AcceptTextPage(CWxPropertySheet&, CTextDlg* pText, CFontDlg* pFont) {
 }
 INT_PTR AcceptFontPage(CWxPropertySheet&, CTextDlg* pText, CFontDlg* pFont) {
   if (pText == NULL || pFont == NULL) return IDABORT;
-  pFont->m_fmtFormat.SetSize(240);
-  pFont->m_fmtSingleByte.SetSize(240);
+  pFont->m_strSize = "24";
   return IDOK;
 }
 INT_PTR CancelBothPages(CWxPropertySheet& sheet, CTextDlg* pText, CFontDlg* pFont) {
