@@ -321,10 +321,13 @@ SequenceOutcome ReadSettingsSequence(LPCSTR printerName, DeviceSettings* s) {
         (code = ReadClock(&r.clock, t)) == 0 && (code = ReadKeyLock(&r.keyLock, t)) == 0 &&
         (code = ReadLanguage(&r.language, t)) == 0 && (code = ReadUnit(&r.unit, t)) == 0 &&
         (code = ReadLcd(&r.lcd, t)) == 0 && (code = ReadDefaultCommandMode(&r.commandMode, t)) == 0) {
+      // The device settings stand even when the communication reads fail.
       out.stage = STAGE_COMM;
+      *s = r;
       if ((code = ReadBaudRate(&r.baud, t)) == 0 && (code = ReadSerialFormat(&r.serialBits, t)) == 0) {
         out.stage = STAGE_DONE;
-        *s = r;
+        s->baud = r.baud;
+        s->serialBits = r.serialBits;
       }
     }
   }

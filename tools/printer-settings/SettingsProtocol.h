@@ -115,7 +115,8 @@ struct SequenceOutcome {
 };
 
 // The read sequence: select, status, enter, probe all, read every setting,
-// leave. The settings mode is left whenever it was entered.
+// leave. The settings mode is left whenever it was entered. The settings are
+// filled on STAGE_DONE, and all but baud and serial bits on STAGE_COMM.
 SequenceOutcome ReadSettingsSequence(LPCSTR printerName, DeviceSettings* settings);
 // The write sequence: select, status, enter, write and verify p c t k l u d i
 // (when `device`), then b and x (when `comm`), leave.
