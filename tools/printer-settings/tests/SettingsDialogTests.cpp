@@ -288,3 +288,35 @@ TEST_F(SettingsDialogTest, NoReachablePrinterGivesTheFinalMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_modelEntries = -1;
+
+void CountModels(CWnd* pWnd, void*) {
+  HWND h = pWnd->GetSafeHwnd();
+  g_modelEntries = (int)::SendDlgItemMessageA(h, IDC_WXSET_SELECT_LIST, LB_GETCOUNT, 0, 0);
+  ::SendMessageA(h, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SettingsDialogTest, ModelChoiceListsAModelNameOnce) {
+  GetPrinterList().AddPrinter(ListedPrinter(kPrinterB));
+  AfxSetModalDialogHook(CountModels, nullptr);
+  CModelSelectDlg select;
+  select.m_nMode = 0;
+  EXPECT_EQ(select.DoModal(), IDOK);
+  EXPECT_EQ(g_modelEntries, 1);
+  EXPECT_EQ(select.m_nData, kSettingsModelCode);
+  EXPECT_STREQ((LPCSTR)select.m_strText, "Dorvane RK-230S");
+}
+
+TEST_F(SettingsDialogTest, ModelChoiceWithoutASupportedPrinterEnds) {
+  GetPrinterList().RemoveAll();
+  AfxSetModalDialogHook(CountModels, nullptr);
+  CModelSelectDlg select;
+  EXPECT_EQ(select.DoModal(), IDCANCEL);
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(g_messages[0], ResText(IDS_WXSET_NO_PRINTER));
+}
+
+}  // namespace
