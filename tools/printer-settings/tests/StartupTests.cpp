@@ -1,13 +1,17 @@
 // WxSet.exe started as a second process: the model on its command line, the
 // single instance and the message for a model it does not support. Message
 // boxes answer themselves (WX_MSGBOX_AUTO) and print their text to stderr.
+#include <winsock2.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "xfer/tests/PeerControl.h"
 
 namespace {
 
@@ -100,6 +104,86 @@ TEST(WxSetStartup, ModelCodeOpensTheDialogAndASecondStartEnds) {
     ::CloseHandle(s->pi.hProcess);
     ::CloseHandle(s->pi.hThread);
   }
+}
+
+}  // namespace
+
+// On the library's Wine printers of model 0x5130 (the library's printer set-up
+// made them in this prefix), with the port library pointed at the printer peer:
+// read the printer's settings, change one, send them back, and leave the
+// settings file for Python to read.
+namespace {
+
+const char kLibPrinter[] = "Lib RK-230S";
+
+HWND FindChoiceWindow(DWORD pid) {
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(h, &owner);
+    if (owner == pid && ::GetDlgItem(h, 3104)) return h;
+  }
+  return NULL;
+}
+
+// Waits until the tool's stderr holds `text` (its message boxes print there).
+bool WaitForMessage(const std::string& path, const std::string& text, DWORD pid, bool choosePrinter) {
+  for (int i = 0; i < 600; ++i) {
+    if (choosePrinter) {
+      if (HWND choice = FindChoiceWindow(pid)) {
+        HWND list = ::GetDlgItem(choice, 3104);
+        LRESULT index = ::SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)kLibPrinter);
+        ::SendMessageA(list, LB_SETCURSEL, index, 0);
+        ::PostMessageA(choice, WM_COMMAND, IDOK, 0);
+        choosePrinter = false;
+      }
+    }
+    if (ReadAll(path).find(text) != std::string::npos) return true;
+    ::Sleep(100);
+  }
+  return false;
+}
+
+TEST(WxSetOnLibPrinters, ReadsFromThePeerAndSendsChangedValuesBack) {
+  PeerControl peer;
+  ASSERT_TRUE(peer.Connect()) << peer.Error();
+  peer.Must("reset");
+  peer.Must("xset p 04");
+  peer.Must("xset l 1104");
+  peer.Must("xset b 3801");
+  peer.Must("xset x 0d");
+  peer.Must("xset d 03");
+  const std::string endpoint = "tcp:127.0.0.1:" + std::to_string(peer.DataPort());
+  ::SetEnvironmentVariableA("WXFILO_LIB_RK_230S", endpoint.c_str());
+  ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", "1");
+  char appData[MAX_PATH] = "";
+  ASSERT_TRUE(::SHGetSpecialFolderPathA(NULL, appData, CSIDL_APPDATA, TRUE));
+  const std::string ini = std::string(appData) + "\\Dorvane\\Printer Settings\\Wxs5130.ini";
+  ::DeleteFileA(ini.c_str());
+
+  Started s = Start("\"20784\"", "wxset_e2e.txt");
+  HWND window = WaitForSettingsWindow(s.pi.dwProcessId);
+  ASSERT_NE(window, (HWND)NULL) << ReadAll(s.errPath);
+  ::PostMessageA(window, WM_COMMAND, 3154, 0);  // Read
+  EXPECT_TRUE(WaitForMessage(s.errPath, "were read from Lib RK-230S", s.pi.dwProcessId, true)) << ReadAll(s.errPath);
+  HWND language = ::GetDlgItem(window, 3130);
+  LRESULT selected = ::SendMessageA(language, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(::SendMessageA(language, CB_GETITEMDATA, selected, 0), 1041);  // read from the peer
+  LRESULT german = ::SendMessageA(language, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "German");
+  ::SendMessageA(language, CB_SETCURSEL, german, 0);
+  ::PostMessageA(window, WM_COMMAND, 3153, 0);  // Send
+  EXPECT_TRUE(WaitForMessage(s.errPath, "were sent to Lib RK-230S", s.pi.dwProcessId, false)) << ReadAll(s.errPath);
+  ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_EQ(::WaitForSingleObject(s.pi.hProcess, 60000), WAIT_OBJECT_0);
+  ::CloseHandle(s.pi.hProcess);
+  ::CloseHandle(s.pi.hThread);
+
+  EXPECT_EQ(peer.Command("xget p"), "04");
+  EXPECT_EQ(peer.Command("xget l"), "0704");
+  EXPECT_EQ(peer.Command("xget d"), "03");
+  EXPECT_EQ(peer.Command("xget b"), "3801");
+  EXPECT_EQ(peer.Command("xget x"), "0d");
+  // Python reads the file the tool wrote (check_settings_files.py).
+  EXPECT_TRUE(::CopyFileA(ini.c_str(), "wxset_out\\e2e_Wxs5130.ini", FALSE)) << ini;
 }
 
 }  // namespace

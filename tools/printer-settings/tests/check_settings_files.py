@@ -5,6 +5,9 @@ import os
 import sys
 
 out = sys.argv[1]
+# --round: the file WxSet wrote after reading from and sending to the printer
+# peer (the round on the library's Wine printers).
+round_trip = "--round" in sys.argv[2:]
 failures = []
 
 
@@ -37,6 +40,16 @@ def expect_no_section(name, section):
     if parser is not None and section in parser:
         failures.append("%s has [%s] although its save flag was not set" % (name, section))
 
+
+if round_trip:
+    # Sent: the peer's values as read (p 4, d 3, baud 312, bits 0x0d) with the
+    # language changed to German.
+    expect("e2e_Wxs5130.ini", "Printer Settings", {"PresetTemplate": 4, "Language": 1031, "Lcd": 3})
+    expect("e2e_Wxs5130.ini", "Communication Settings",
+           {"BaudRate": 31250, "BitLength": 1, "Parity": 2, "BusyControl": 1})
+    for f in failures:
+        print(f)
+    sys.exit(1 if failures else 0)
 
 comm_9600 = {"BaudRate": 9600, "BitLength": 1, "Parity": 2, "BusyControl": 0}
 expect("out9600.ini", "Communication Settings", comm_9600)
