@@ -52,6 +52,7 @@ int g_choice = 0;
 int g_choiceShown = 0;
 CPrinterSettingsDlg* g_settingsDlg = nullptr;
 bool g_stepsRan = false;
+std::function<void(HWND)> g_commSteps;
 
 void DriveDialogs(CWnd* pWnd, void*) {
   HWND h = pWnd->GetSafeHwnd();
@@ -64,6 +65,11 @@ void DriveDialogs(CWnd* pWnd, void*) {
     }
     ::SendMessageA(list, LB_SETCURSEL, g_choice, 0);
     ::SendMessageA(h, WM_COMMAND, IDOK, 0);
+    return;
+  }
+  if (::GetDlgItem(h, IDC_WXSET_BAUD)) {
+    if (g_commSteps) g_commSteps(h);
+    ::SendMessageA(h, WM_COMMAND, IDCANCEL, 0);
     return;
   }
   if (::GetDlgItem(h, IDC_WXSET_READ)) {
@@ -111,6 +117,7 @@ class SettingsDialogTest : public ::testing::Test {
     AfxSetMessageBoxHook(nullptr, nullptr);
     GetPrinterList().RemoveAll();
     g_steps = nullptr;
+    g_commSteps = nullptr;
   }
   void Run(std::function<void(CPrinterSettingsDlg*)> steps) {
     g_steps = steps;
@@ -271,6 +278,46 @@ TEST_F(SettingsDialogTest, SendWritesToEveryPrinterAndGoesOnAfterOneSwitchedOff)
   size_t writes = 0;
   for (size_t at = events.find("Xp:write"); at != std::string::npos; at = events.find("Xp:write", at + 1)) ++writes;
   EXPECT_EQ(writes, 3u);
+}
+
+int ComboData(HWND dlg, int id) {
+  HWND combo = ::GetDlgItem(dlg, id);
+  LRESULT sel = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  return sel < 0 ? -1 : (int)::SendMessageA(combo, CB_GETITEMDATA, sel, 0);
+}
+
+TEST_F(SettingsDialogTest, CommunicationDialogShowsSendsAndMarksOnlyItsSection) {
+  GetToolSettings().baud = 312;
+  GetToolSettings().serialBits = 0x0d;  // 8 bits, parity 2, busy control
+  bool ran = false;
+  g_commSteps = [&ran](HWND h) {
+    ran = true;
+    EXPECT_EQ(ComboData(h, IDC_WXSET_BAUD), 312);
+    EXPECT_EQ(ComboData(h, IDC_WXSET_BITLENGTH), 1);
+    EXPECT_EQ(ComboData(h, IDC_WXSET_PARITY), 4);
+    EXPECT_EQ(ComboData(h, IDC_WXSET_BUSY), 8);
+    ::SendMessageA(h, WM_COMMAND, IDC_WXSET_DEFAULTS, 0);
+    EXPECT_EQ(ComboData(h, IDC_WXSET_BAUD), 96);
+    EXPECT_EQ(ComboData(h, IDC_WXSET_PARITY), 0);
+    ::SendMessageA(h, WM_COMMAND, IDC_WXSET_SEND, 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], ResText(IDS_WXSET_SENT, kPrinterA));
+    // A differing read-back fails with 1302.
+    g_messages.clear();
+    Peer().Must("xreadback x 00");
+    ::SendMessageA(h, WM_COMMAND, IDC_WXSET_SEND, 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], ResText(IDS_WXSET_SEND_FAILED, kPrinterA));
+  };
+  Run([](CPrinterSettingsDlg* d) { d->SendMessage(WM_COMMAND, IDC_WXSET_COMM); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Peer().Command("xget b"), "6000");
+  EXPECT_EQ(Peer().Command("xget x"), "09");
+  EXPECT_EQ(Peer().Events().find("Xp:write"), std::string::npos);
+  EXPECT_TRUE(GetToolSettings().commChanged);
+  EXPECT_FALSE(GetToolSettings().printerChanged);
+  EXPECT_EQ(GetToolSettings().baud, 96);
+  EXPECT_EQ(GetToolSettings().serialBits, 0x09);
 }
 
 TEST_F(SettingsDialogTest, NoReachablePrinterGivesTheFinalMessage) {
