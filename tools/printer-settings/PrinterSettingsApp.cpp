@@ -80,6 +80,9 @@ BOOL CPrinterSettingsApp::InitInstance() {
     m_pSettingsDlg = NULL;
     SaveSettingsFile(m_nModelCode);
     FreePortLibrary();
+    AfxSetResourceHandle(m_hInstance);
+    ::FreeLibrary(m_hResources);
+    m_hResources = NULL;
   } else {
     ShowToolMessage(IDS_WXSET_NO_ANSWER, MB_ICONSTOP, GetModelName(m_nModelCode));
   }
