@@ -23,6 +23,20 @@ Control commands:
   keys                               stored keys in order
   log                                hex of every byte received on the data port
   events                             what the printer did, in order
+
+Settings command set ("ESC i X" followed by a letter):
+  S                                  status: 32 bytes, bytes 10-11 the time-out factor
+  0 / 1                              enter / leave the settings mode (no reply)
+  LETTER SUB LEN16 [DATA]            SUB "0" read, "1" read back, "2" write, "3" probe;
+                                     replies are a 2-byte header and the value
+Its control commands:
+  set factor N                       the status answer's time-out factor (100 ms units)
+  xset LETTER HEX                    the stored value of a setting
+  xget LETTER                        "ok HEX" of the stored value
+  xreadback LETTER HEX               the next read back of LETTER answers HEX instead
+  xunknown LETTER                    the printer does not know LETTER (probe stays silent)
+  Faults name the letter "X" followed by the command letter, e.g. "fault XS reply 0 silent";
+  a probe's answer is of the kind "probe", the other answers of the kind "reply".
 """
 import argparse
 import os
@@ -35,6 +49,11 @@ import threading
 import time
 
 ESC_IF = b"\x1biF"
+ESC_IX = b"\x1biX"
+SETTING_LETTERS = "pctkludibx"
+DEFAULT_SETTINGS = {"p": b"\x01", "c": b"\x01", "t": bytes([1, 24, 1, 15, 10, 30, 0]), "k": b"\x00",
+                    "l": b"\x09\x04", "u": b"\x00", "d": b"\x05", "i": b"\x00",
+                    "b": b"\x60\x00", "x": b"\x01"}
 HEADER_SIZE = 64
 REPLY_SIZE = 32
 MAX_CHUNK = 200
@@ -59,6 +78,11 @@ class Printer:
             self.limit = 0x10000
             self.language = ord("J")
             self.family = b"\x81\x20\x42"
+            self.factor = 10
+            self.settings = dict(DEFAULT_SETTINGS)
+            self.readback = {}
+            self.unknown = set()
+            self.settings_mode = False
 
     def event(self, text):
         with self.lock:
@@ -188,19 +212,77 @@ class Session:
     def command(self):
         window = self.conn.take(4)
         skipped = 0
-        while window[:3] != ESC_IF:
+        while window[:3] not in (ESC_IF, ESC_IX):
             window = window[1:] + self.conn.take(1)
             skipped += 1
         if skipped:
             self.p.event("error:%d stray bytes" % skipped)
         letter = chr(window[3])
         self.counts = {}
+        if window[:3] == ESC_IX:
+            self.settings_command(letter)
+            return
         handler = {"I": self.initialise, "S": self.status, "L": self.list, "D": self.store,
                    "U": self.fetch, "R": self.delete}.get(letter)
         if handler is None:
             self.p.event("error:unknown command %r" % letter)
             return
         handler(letter)
+
+    def settings_command(self, letter):
+        """The settings set: status, enter, leave, and read/read back/write/probe per letter."""
+        fault_letter = "X" + letter
+        if letter == "S":
+            reply = bytearray(REPLY_SIZE)
+            with self.p.lock:
+                reply[10:12] = struct.pack("<H", self.p.factor)
+            self.p.event("XS")
+            self.answer(fault_letter, "reply", bytes(reply))
+            return
+        if letter in "01":
+            with self.p.lock:
+                self.p.settings_mode = letter == "0"
+            self.p.event("X:enter" if letter == "0" else "X:leave")
+            return
+        if letter not in SETTING_LETTERS:
+            self.p.event("error:unknown setting %r" % letter)
+            return
+        head = self.conn.take(3)
+        sub = chr(head[0])
+        length = struct.unpack_from("<H", head, 1)[0]
+        with self.p.lock:
+            in_mode = self.p.settings_mode
+            unknown = letter in self.p.unknown
+        if sub == "2":
+            data = self.conn.take(length)
+            if not in_mode:
+                self.p.event("error:X%s write outside the settings mode" % letter)
+                return
+            with self.p.lock:
+                old = self.p.settings[letter]
+                # The clock keeps its seventh byte, which a write does not carry.
+                self.p.settings[letter] = data + old[len(data):]
+            self.p.event("X%s:write:%s" % (letter, data.hex()))
+            return
+        if length != 0 or sub not in "013":
+            self.p.event("error:X%s bad sub-command %r length %d" % (letter, sub, length))
+            return
+        if not in_mode:
+            self.p.event("error:X%s%s outside the settings mode" % (letter, sub))
+            return
+        if sub == "3":
+            if unknown:
+                self.p.event("X%s:probe:unknown" % letter)
+                return
+            self.p.event("X%s:probe" % letter)
+            self.answer(fault_letter, "probe", b"\x00\x01" + b"\x01")
+            return
+        with self.p.lock:
+            value = self.p.settings[letter]
+            if sub == "1" and letter in self.p.readback:
+                value = self.p.readback.pop(letter)
+        self.p.event("X%s:%s" % (letter, "read" if sub == "0" else "readback"))
+        self.answer(fault_letter, "reply", b"\x00" + bytes([len(value)]) + value)
 
     def initialise(self, letter):
         self.p.event("I")
@@ -395,6 +477,8 @@ class ControlSession:
                     p.limit = int(words[2])
                 elif words[1] == "language":
                     p.language = ord(words[2][0])
+                elif words[1] == "factor":
+                    p.factor = int(words[2])
                 elif words[1] == "family":
                     family = bytes.fromhex(words[2])
                     if len(family) != 3:
@@ -404,12 +488,28 @@ class ControlSession:
                     raise ValueError("unknown setting")
             return "ok"
         if verb == "fault":
-            if words[2] not in ("reply", "data") or words[4] not in ("refuse", "silent", "short", "zeroblock", "delay"):
+            if words[2] not in ("reply", "data", "probe") or words[4] not in ("refuse", "silent", "short", "zeroblock", "delay"):
                 raise ValueError("bad fault")
             fault = {"letter": words[1], "kind": words[2], "index": int(words[3]), "action": words[4],
                      "arg": int(words[5]) if len(words) > 5 else 0}
             with p.lock:
                 p.faults.append(fault)
+            return "ok"
+        if verb in ("xset", "xreadback", "xunknown", "xget"):
+            letter = words[1]
+            if letter not in SETTING_LETTERS or len(letter) != 1:
+                raise ValueError("unknown setting letter")
+            if verb == "xget":
+                self.wait_quiet()
+                with p.lock:
+                    return "ok " + p.settings[letter].hex()
+            with p.lock:
+                if verb == "xset":
+                    p.settings[letter] = bytes.fromhex(words[2])
+                elif verb == "xreadback":
+                    p.readback[letter] = bytes.fromhex(words[2])
+                else:
+                    p.unknown.add(letter)
             return "ok"
         if verb == "put":
             header = bytes.fromhex(words[1])
