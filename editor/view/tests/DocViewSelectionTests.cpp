@@ -182,10 +182,10 @@ void AnswerColourSheet(CWnd* pWnd, void* pContext) {
   ++a->nSheets;
   CColorDlg* pPage = DYNAMIC_DOWNCAST(CColorDlg, pSheet->GetActivePage());
   if (pPage != NULL) {
-    // The page's own controls come with its issue: its values are set as
-    // the page would after the user picked a brush colour.
-    pPage->m_crBrush = a->crBrush;
-    pPage->m_bChanged = 1;
+    // The user picks the brush colour in the page's brush button.
+    pPage->m_brushButton.SetCurSel(pPage->m_brushButton.AddColor(a->crBrush));
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WX_BRUSH_COLOR, COLORBTN_CHANGED),
+                       (LPARAM)pPage->m_brushButton.m_hWnd);
   }
   pSheet->PressButton(a->nButton);
 }
