@@ -148,8 +148,10 @@ int CWxDoc::ImportOlderLabel(CFile* pFile) {
     if (bSelection && GetW(rec, 6) != wSelectedId) continue;
 
     PutD(rec, 0x6A, (DWORD)nResolution);
-    COLORREF crPaper = GetD(rec, 0x4E);
-    COLORREF crInk = GetD(rec, 0x52);
+    // Only the colour itself: the label format reads a colour's top byte as
+    // a flag, so an older record's top byte would change on the next load.
+    COLORREF crPaper = GetD(rec, 0x4E) & 0x00FFFFFF;
+    COLORREF crInk = GetD(rec, 0x52) & 0x00FFFFFF;
     // The page's background takes the older page's ink and paper colours.
     pPage->m_background.SetBrushColors(1, crInk, crPaper);
     if (dwRecordLength > nHeader && dwRecordPos + dwRecordLength <= dwFileLength) {

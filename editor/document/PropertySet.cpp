@@ -39,6 +39,15 @@ BOOL SeekTo(IStream* pStream, ULONGLONG pos) {
   return SUCCEEDED(pStream->Seek(li, STREAM_SEEK_SET, NULL));
 }
 
+// Seeks to pos only when it lies inside the stream: offsets read from a
+// damaged stream may point anywhere (0xFFFFFFFF reaches past 4 GiB).
+BOOL SeekInside(IStream* pStream, ULONGLONG pos) {
+  STATSTG st;
+  memset(&st, 0, sizeof(st));
+  if (FAILED(pStream->Stat(&st, STATFLAG_NONAME)) || pos > st.cbSize.QuadPart) return FALSE;
+  return SeekTo(pStream, pos);
+}
+
 // Bytes from the current position to the end of the stream.
 ULONGLONG Remaining(IStream* pStream) {
   ULONGLONG pos = 0;
@@ -461,7 +470,8 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
       bOK = FALSE;
       break;
     }
-    if (!SeekTo(pStream, posStart + dwOffset)) {
+    // A property lies past the section header and inside the stream.
+    if (dwOffset < 8 || !SeekInside(pStream, posStart + dwOffset)) {
       bOK = FALSE;
       continue;
     }
@@ -580,7 +590,10 @@ BOOL CPropertySet::ReadFromStream(IStream* pStream) {
       break;
     }
     CPropertySection* pSection = new CPropertySection(e.fmtid);
-    if (SeekTo(pStream, posSet + e.dwOffset)) pSection->ReadFromStream(pStream, liSet);
+    if (SeekInside(pStream, posSet + e.dwOffset))
+      pSection->ReadFromStream(pStream, liSet);
+    else
+      bOK = FALSE;
     m_sections.push_back(pSection);
   }
   pTable->Release();

@@ -16,6 +16,35 @@ IMPLEMENT_SERIAL(CTextObj, CFontObj, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
+// The runs of a text object, read one by one for this owner alone.
+void LoadOwnedRuns(CArchive& ar, CObList& list) {
+  DWORD_PTR nCount = ar.ReadCount();
+  while (nCount--) {
+    CObject* pRead = ar.ReadObject(NULL);
+    if (pRead == NULL) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    // Not deleted: another class may be an object read before, owned elsewhere.
+    if (!pRead->IsKindOf(RUNTIME_CLASS(CWxString)))
+      AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    CWxString* pRun = (CWxString*)pRead;
+    if (pRun->m_bLoadTaken) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    pRun->m_bLoadTaken = TRUE;
+    list.AddTail(pRun);
+  }
+}
+
+// The layout objects attached to a text object, read the same way.
+void LoadOwnedObjects(CArchive& ar, CObList& list) {
+  DWORD_PTR nCount = ar.ReadCount();
+  while (nCount--) {
+    CObject* pRead = ar.ReadObject(NULL);
+    if (pRead == NULL) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    if (!pRead->IsKindOf(RUNTIME_CLASS(CWxObj)))
+      AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    CWxObj::TakeLoaded(ar, (CWxObj*)pRead);
+    list.AddTail(pRead);
+  }
+}
+
 const DWORD kTextMaskFonts = 0x100;
 const DWORD kTextMaskOptions = 0x200;
 
@@ -938,20 +967,18 @@ void CTextObj::Serialize(CArchive& ar) {
   }
   m_NumberRanges.Copy(ranges);
   DeleteContents();
-  m_Pieces.Serialize(ar);
-  if (v >= 110) m_Attached.Serialize(ar);
-  // A damaged file may name any stored class in the two lists: only runs
-  // and layout objects are kept, anything else fails the load.
-  BOOL bBadClass = FALSE;
-  for (POSITION pos = m_Pieces.GetHeadPosition(); pos;)
-    if (!m_Pieces.GetNext(pos)->IsKindOf(RUNTIME_CLASS(CWxString))) bBadClass = TRUE;
-  for (POSITION pos = m_Attached.GetHeadPosition(); pos;)
-    if (!m_Attached.GetNext(pos)->IsKindOf(RUNTIME_CLASS(CWxObj))) bBadClass = TRUE;
-  if (bBadClass) {
+  // A damaged file may name any stored class in the two lists, a null, or an
+  // object read before (owned by another list): only runs and layout objects
+  // that nothing else owns are kept, anything else fails the load. What was
+  // read before the failure stays in the lists, which this object owns.
+  try {
+    LoadOwnedRuns(ar, m_Pieces);
+    if (v >= 110) LoadOwnedObjects(ar, m_Attached);
+  } catch (CException*) {
     while (!m_Pieces.IsEmpty()) delete m_Pieces.RemoveHead();
-    while (!m_Attached.IsEmpty()) delete m_Attached.RemoveHead();
+    while (!m_Attached.IsEmpty()) ((CWxObj*)m_Attached.RemoveHead())->Delete();
     m_nCount = 0;
-    AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    throw;
   }
   for (POSITION pos = m_Attached.GetHeadPosition(); pos;) ((CWxObj*)m_Attached.GetNext(pos))->m_pOwner = this;
 

@@ -54,6 +54,7 @@ WORD CWxString::GetFullWidthSpace() {
 }
 
 void CWxString::InitState() {
+  m_bLoadTaken = FALSE;
   m_nOriginX = m_nOriginY = 0;
   m_nAdvance = m_nHeight = m_nAscent = 0;
   m_nInkLeft = m_nInkRight = 0;
@@ -373,9 +374,20 @@ void CWxString::Serialize(CArchive& ar) {
       ar >> dwColor;
       crBack = dwColor;
       pObject = (CWxObj*)ar.ReadObject(RUNTIME_CLASS(CWxObj));
+      // An object another owner already holds (a damaged file naming it
+      // again) is not ours: the load fails without deleting it.
+      if (pObject != NULL && pObject->m_bLoadTaken) {
+        pObject = NULL;
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+      }
       // The same object once more: a back-reference to the one just read.
       CWxObj* pSecond = (CWxObj*)ar.ReadObject(RUNTIME_CLASS(CWxObj));
-      if (pSecond != pObject) delete pSecond;
+      if (pSecond != pObject) {
+        // Anything else must be a null: a second object would have no
+        // owner, and one read before has another.
+        if (pSecond != NULL) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+      }
+      if (pObject != NULL) pObject->m_bLoadTaken = TRUE;
     }
     if (dwVersion >= 200) {
       DWORD n;

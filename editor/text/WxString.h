@@ -192,6 +192,9 @@ class CWxString : public CWordArray {
   BOOL m_bSheetTurned;
   INT32 m_nAspect;
   CWxObj* m_pObject;
+  // Set once a text object has taken the run while loading: a damaged file
+  // naming it again cannot give it a second owner.
+  BOOL m_bLoadTaken;
   INT32 m_nCharPitch;
   CDWordArray m_Spacing;
   BOOL m_bBreakAfter;

@@ -46,8 +46,10 @@ void CPd3File::SetTitle(LPCTSTR lpszTitle) {
 }
 
 CString CPd3File::GetTitle() const {
-  char t[17] = {0};
-  memcpy(t, m_header.szTitle, 16);
+  // At most 15 characters: a header whose 16 title bytes hold no closing 0
+  // still gives a terminated title of the stored length.
+  char t[16] = {0};
+  memcpy(t, m_header.szTitle, 15);
   return CString(t);
 }
 

@@ -223,9 +223,11 @@ void PrepareConnection(sqlite3* db) {
   sqlite3_create_function16(db, L"like", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, NULL, LikeFunction, NULL, NULL);
   sqlite3_busy_timeout(db, 2000);
   sqlite3_exec(db, "PRAGMA foreign_keys=ON", NULL, NULL, NULL);
-  // Large records (pictures) are read through a mapping of the file rather
-  // than page by page through the file system.
-  sqlite3_exec(db, "PRAGMA mmap_size=268435456", NULL, NULL, NULL);
+  // No memory-mapped reads: files may be damaged (a library index, a
+  // database from elsewhere), and a corrupt page read through a mapping can
+  // reach past it; read through the file system the engine reports the
+  // damage as an error instead.
+  sqlite3_exec(db, "PRAGMA mmap_size=0", NULL, NULL, NULL);
 }
 
 class CStmt {
@@ -425,8 +427,12 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
       sqlite3_bind_int64(st.p, 1, (*pRowids)[r]);
     else
       sqlite3_bind_null(st.p, 1);
+    VARIANT vEmpty;
+    ::VariantInit(&vEmpty);
     for (size_t i = 0; i < columns.size(); ++i) {
-      const VARIANT& v = rows[r][i].V();
+      // A row of a damaged source may hold fewer values than there are
+      // columns: the missing ones are empty.
+      const VARIANT& v = i < rows[r].size() ? rows[r][i].V() : vEmpty;
       // A value that does not fit its column's type is kept as text.
       if (FAILED(BindValue(st.p, (int)i + 2, v, columns[i].type))) {
         std::wstring text;

@@ -4,6 +4,8 @@
 // tables written back into the file before the change counts.
 #include <algorithm>
 #include <cwctype>
+#include <map>
+#include <set>
 
 #include "platform/wxdb/DbSession.h"
 #include "platform/wxdb/MarkupSources.h"
@@ -107,20 +109,27 @@ CVar CellValue(const CXlsBook& book, const CXlsCell* c, long type) {
 // Column names as the engine gives them: dots become "#", empty names and
 // repeats get a number.
 void UniqueNames(std::vector<CColumn>* pCols) {
+  // Names taken so far (folded) and, per base name, the next number to try:
+  // linear in the columns, also for thousands of columns of one name.
+  std::set<std::wstring> taken;
+  std::map<std::wstring, int> nextNumber;
   for (size_t i = 0; i < pCols->size(); ++i) {
     std::wstring& n = (*pCols)[i].name;
     for (wchar_t& c : n)
       if (c == L'.') c = L'#';
     n = Trim(n);
     if (n.empty()) n = L"F" + std::to_wstring(i + 1);
-    std::wstring base = n;
-    for (int k = 1;; ++k) {
-      bool taken = false;
-      for (size_t j = 0; j < i; ++j)
-        if (EqualNoCase((*pCols)[j].name, n)) taken = true;
-      if (!taken) break;
-      n = base + std::to_wstring(k);
+    const std::wstring base = n;
+    const std::wstring baseKey = Lower(base);
+    if (taken.count(Lower(n))) {
+      int& k = nextNumber[baseKey];
+      if (k == 0) k = 1;
+      for (;; ++k) {
+        n = base + std::to_wstring(k);
+        if (!taken.count(Lower(n))) break;
+      }
     }
+    taken.insert(Lower(n));
   }
 }
 
@@ -268,6 +277,9 @@ std::wstring CSession::MapSourceName(const std::wstring& identIn, HRESULT* phr) 
 HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row0, int row1, int col0, int col1,
                                  bool isRange) {
   const CXlsSheet& sh = m_book->Sheets()[sheet];
+  // A damaged name may claim columns past the sheet's 256.
+  col1 = std::min(col1, kXlsColumns - 1);
+  if (col0 > col1) col0 = col1;
   CSheetTable t;
   t.name = catalog;
   t.sheet = sheet;

@@ -185,6 +185,9 @@ bool CXlsSheet::UsedRange(int* pRow0, int* pRow1, int* pCol0, int* pCol1) const 
     if (kv.second.kind == xlsEmpty) continue;
     if (kv.second.kind == xlsText && kv.second.text.empty()) continue;
     int r = (int)(kv.first >> 16), c = (int)(kv.first & 0xFFFF);
+    // A sheet has 256 columns: a cell past them comes from a damaged record
+    // and must not widen the table to thousands of columns.
+    if (c >= kXlsColumns) continue;
     if (!any) {
       *pRow0 = *pRow1 = r;
       *pCol0 = *pCol1 = c;

@@ -26,6 +26,9 @@ struct CXlsCell {
   int xf = 15;
 };
 
+// Columns of a worksheet.
+const int kXlsColumns = 256;
+
 struct CXlsSheet {
   std::wstring name;
   uint32_t pos = 0;                    // stream offset of the sheet's BOF record

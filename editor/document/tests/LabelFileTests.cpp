@@ -473,6 +473,61 @@ TEST_F(LabelFile, PartsFileRoundTripsAndRefusesNewerVersions) {
   delete pDoc;
 }
 
+// Damaged object lists in a layout-parts file: a null entry where the format
+// has an object (then the end of the data, or more objects), and the same
+// object named twice through a back-reference (two owners would delete it
+// twice). Each is refused with the archive error and nothing is added.
+TEST_F(LabelFile, PartsFileWithNullOrTwiceNamedObjectIsRefused) {
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  CWxObjList parts;
+  CWxObj a(Rc(1, 2, 3, 4));
+  parts.AddTail(&a);
+  std::string path = TempPath("damaged.lbp");
+  ASSERT_TRUE(pDoc->ExportObjectsToFile(path.c_str(), &parts));
+  const std::vector<BYTE> good = ReadFileBytes(path);
+  ASSERT_EQ((std::vector<BYTE>{64, 0, 0, 1, 0}), std::vector<BYTE>(good.begin(), good.begin() + 5));
+  const std::vector<BYTE> object(good.begin() + 5, good.end());
+  ASSERT_GT(object.size(), 12u);
+  ASSERT_EQ(0, memcmp(&object[6], "CWxObj", 6));
+  // Load map: 0 null, 1 the class, 2 the object.
+  struct Case {
+    const char* what;
+    BYTE count;
+    std::vector<BYTE> after;
+  } cases[] = {{"null, then the end", 3, {0, 0}},
+               {"null, then nothing more", 2, {0, 0}},
+               {"null, then an object", 3, {0, 0, 0x01, 0x80}},
+               {"back-reference", 2, {2, 0}},
+               {"back-reference, then the end", 3, {2, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> bytes{64, 0, 0, c.count, 0};
+    bytes.insert(bytes.end(), object.begin(), object.end());
+    bytes.insert(bytes.end(), c.after.begin(), c.after.end());
+    // After a class tag, the object's data: its record less the class
+    // header (new-class tag, schema, name length and "CWxObj").
+    if (c.after.size() > 2) bytes.insert(bytes.end(), object.begin() + 12, object.end());
+    WriteFileBytes(path, bytes);
+    CWxObjList loaded;
+    EXPECT_FALSE(pDoc->ImportObjectsFromFile(path.c_str(), &loaded));
+    EXPECT_EQ(0, loaded.GetCount());
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    int nCause = -1;
+    try {
+      pDoc->SerializeObjectsToArchive(ar, &loaded, NULL);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_NE(-1, nCause);
+    EXPECT_EQ(0, loaded.GetCount());
+    ar.Abort();
+  }
+  delete pDoc;
+}
+
 // Writes a label for the outside compound-file reader (check_label_olefile.py).
 TEST_F(LabelFile, WritesLabelForOutsideReader) {
   char szExe[MAX_PATH];

@@ -96,11 +96,17 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
     int version;
     DWORD length;
     COLORREF paper, ink;
-  } cases[] = {{31, 720, 0xFFFFFF, 0}, {32, 720, 0x00CCEEFF, 0x00112233}, {49, 0, 0x00CCEEFF, 0x00112233}};
+    DWORD topByte;  // stored over both colours; the label format reads it as a flag
+  } cases[] = {{31, 720, 0xFFFFFF, 0, 0},
+               {32, 720, 0x00CCEEFF, 0x00112233, 0},
+               {49, 0, 0x00CCEEFF, 0x00112233, 0},
+               {49, 720, 0x00CCEEFF, 0x00112233, 0x91000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     OlderPage page;
     page.length = c.length;
+    page.paper |= c.topByte;
+    page.ink |= c.topByte;
     BOOL bOk = FALSE;
     CWxDoc* pDoc = Open(OlderFile(c.version, {page}), &bOk);
     ASSERT_TRUE(bOk);

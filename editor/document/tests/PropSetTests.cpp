@@ -271,3 +271,53 @@ TEST(PropSet, SetWrittenAfterOtherDataUsesOffsetsFromItsStart) {
   EXPECT_STREQ("x", (const char*)back.GetSection(kFmt)->Get(2));
   pStream->Release();
 }
+
+// Section and property offsets of 0xFFFFFFFF (and others past the end) in a
+// stream of a real compound file, whose streams cannot seek that far: the
+// reader refuses them without seeking, losing only what they point at.
+TEST(PropSet, OffsetsPastTheStreamAreRefusedInACompoundFile) {
+  CPropertySet full;
+  full.AddSection(kFmt)->Set(2, "title", VT_LPSTR);
+  IStream* pMem = StreamOf({});
+  ASSERT_TRUE(full.WriteToStream(pMem));
+  const std::vector<BYTE> good = BytesOf(pMem);
+  pMem->Release();
+  ASSERT_GE(good.size(), 48u + 16u);
+  const size_t kSectionOffset = 28 + 16, kPropOffset = 48 + 8 + 4;
+  struct Case {
+    size_t at;
+    DWORD value;
+    BOOL bSetOK;
+  } cases[] = {// A section that cannot be reached fails the set.
+               {kSectionOffset, 0xFFFFFFFF, FALSE},
+               {kSectionOffset, 0x7FFFFFF0, FALSE},
+               // A property that cannot be reached is left out, like an
+               // unreadable one.
+               {kPropOffset, 0xFFFFFFFF, TRUE},
+               {kPropOffset, 0xFFFFFFF8, TRUE},
+               {kPropOffset, 4, TRUE}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> bad = good;
+    memcpy(&bad[c.at], &c.value, 4);
+    ILockBytes* pBytes = NULL;
+    ASSERT_HRESULT_SUCCEEDED(::CreateILockBytesOnHGlobal(NULL, TRUE, &pBytes));
+    IStorage* pStg = NULL;
+    ASSERT_HRESULT_SUCCEEDED(::StgCreateDocfileOnILockBytes(
+        pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStg));
+    IStream* pStream = NULL;
+    ASSERT_HRESULT_SUCCEEDED(
+        pStg->CreateStream(L"props", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream));
+    ULONG cb = 0;
+    pStream->Write(bad.data(), (ULONG)bad.size(), &cb);
+    LARGE_INTEGER li;
+    li.QuadPart = 0;
+    pStream->Seek(li, STREAM_SEEK_SET, NULL);
+    CPropertySet ps;
+    EXPECT_EQ(c.bSetOK, ps.ReadFromStream(pStream)) << c.at << " " << c.value;
+    CPropertySection* pSection = ps.GetSection(kFmt);
+    if (pSection != NULL) EXPECT_EQ(nullptr, pSection->Get(2));
+    pStream->Release();
+    pStg->Release();
+    pBytes->Release();
+  }
+}

@@ -138,6 +138,7 @@ CWxObj::CWxObj()
       m_nArrowBegin(0),
       m_nArrowEnd(0),
       m_bMerged(0),
+      m_bLoadTaken(FALSE),
       m_bPendingFieldRef(FALSE) {
   ::SetRectEmpty(&m_rect);
   m_logpen = kDefaultPen;
@@ -680,6 +681,15 @@ BOOL CWxObj::IsInsertionPoint() {
 // ---------------------------------------------------------------------------
 // Object list
 
+void CWxObj::TakeLoaded(CArchive& ar, CWxObj* pObj, BOOL bNullAllowed) {
+  if (pObj == NULL) {
+    if (bNullAllowed) return;
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  }
+  if (pObj->m_bLoadTaken) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  pObj->m_bLoadTaken = TRUE;
+}
+
 void CWxObjList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     DWORD_PTR nCount = 0;
@@ -693,22 +703,26 @@ void CWxObjList::Serialize(CArchive& ar) {
       if (pObj != NULL && pObj->QueryInfo(36, 0, NULL)) ar.WriteObject(pObj);
     }
   } else {
-    POSITION posLast = GetTailPosition();
-    CObList::Serialize(ar);
-    POSITION pos = posLast != NULL ? posLast : GetHeadPosition();
-    if (posLast != NULL) GetNext(pos);
-    while (pos != NULL) {
-      POSITION posCur = pos;
-      CObject*& rSlot = GetNext(pos);
-      CWxObj* pObj = DYNAMIC_DOWNCAST(CWxObj, rSlot);
+    // Read element by element: every object in the list is one the list
+    // owns, so a null or an object named a second time fails the load and
+    // leaves in the list only what it owns (the caller's clean-up deletes
+    // those).
+    DWORD_PTR nCount = ar.ReadCount();
+    while (nCount--) {
+      CObject* pRead = ar.ReadObject(NULL);
+      if (pRead == NULL) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+      CWxObj* pObj = DYNAMIC_DOWNCAST(CWxObj, pRead);
       if (pObj == NULL) {
-        // Only layout objects belong in an object list; anything else read
-        // from a file is dropped.
-        delete rSlot;
-        RemoveAt(posCur);
-        continue;
+        // Only layout objects belong in an object list: anything else means
+        // a damaged or foreign file. It is not deleted, since it may be a
+        // back-reference to an object that another owner holds.
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
       }
-      pObj->QueryInfo(37, 0, &rSlot);
+      CWxObj::TakeLoaded(ar, pObj);
+      CObject* pSlot = pObj;
+      pObj->QueryInfo(37, 0, &pSlot);
+      if (pSlot != pObj && pSlot != NULL) ((CWxObj*)pSlot)->m_bLoadTaken = TRUE;
+      if (pSlot != NULL) AddTail(pSlot);
     }
   }
 }

@@ -231,6 +231,14 @@ class CWxObj : public CCmdTarget {
   BYTE m_nArrowEnd;
   COleVariant m_varMerged;
   BYTE m_bMerged;
+  // Set once an owner has taken the object while loading: a damaged file
+  // that names it again (a back-reference) cannot give it a second owner.
+  BOOL m_bLoadTaken;
+
+  // Loading: takes pObj, just read from ar, for one owner. A null (unless
+  // bNullAllowed) or an object another owner has already taken fails with
+  // the archive error; the caller still owns what it read before.
+  static void TakeLoaded(CArchive& ar, CWxObj* pObj, BOOL bNullAllowed = FALSE);
 
  protected:
   // Older-format field reference not resolved yet.

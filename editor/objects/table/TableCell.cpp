@@ -60,10 +60,12 @@ void CTableCell::Serialize(CArchive& ar) {
   CObject* pRead = ar.ReadObject(NULL);
   if (pRead != NULL && !pRead->IsKindOf(RUNTIME_CLASS(CWxObj))) {
     // Only layout objects can be contents: anything else means a damaged
-    // or foreign file.
-    delete pRead;
+    // or foreign file. Not deleted: it may be an object read before, which
+    // another owner holds.
     AfxThrowArchiveException(CArchiveException::badClass);
   }
+  // Contents another owner already holds are refused.
+  CWxObj::TakeLoaded(ar, (CWxObj*)pRead, TRUE);
   m_pContent = (CWxObj*)pRead;
   // An object that converts itself after loading puts its replacement here.
   if (m_pContent != NULL) m_pContent->QueryInfo(37, 0, &m_pContent);

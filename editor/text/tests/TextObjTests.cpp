@@ -4,6 +4,8 @@
 // merging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string.h>
 
 #include <string>
@@ -226,6 +228,49 @@ TEST_F(TextObjTest, TextSurvivesStoreAndLoad) {
   EXPECT_EQ(0, back2.m_nCount);
   EXPECT_EQ(0, back2.GetPieceCount());
   EXPECT_EQ(333, back2.m_fmtFont.nPointSize);
+}
+
+// A stored text whose second run is a null, or a back-reference to the first
+// run (which would then have two owners): the load fails with the archive
+// error and the text owns no run twice.
+TEST_F(TextObjTest, NullOrTwiceNamedRunIsRefused) {
+  CTextObj src(RECT{100, 100, 2000, 600});
+  FONT_FORMAT ff = MonoFormat(150);
+  AddText(src, "AB", ff);
+  ff.crColor = RGB(200, 0, 0);
+  AddText(src, "CD", ff);
+  ASSERT_EQ(2, src.GetPieceCount());
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  const std::vector<BYTE> good = Bytes(file);
+  // Load map: 0 null, 1 the run class, 2 the first run; the second run
+  // starts with the class tag 0x8001.
+  const char kName[] = "CWxString";
+  auto itName = std::search(good.begin(), good.end(), kName, kName + 9);
+  ASSERT_NE(good.end(), itName);
+  std::vector<size_t> tags;
+  for (size_t i = (size_t)(itName - good.begin()); i + 1 < good.size(); ++i)
+    if (good[i] == 0x01 && good[i + 1] == 0x80) tags.push_back(i);
+  ASSERT_EQ(1u, tags.size());
+  for (WORD wTag : {(WORD)0x0000, (WORD)0x0002}) {
+    SCOPED_TRACE(wTag);
+    std::vector<BYTE> bad = good;
+    bad[tags[0]] = LOBYTE(wTag);
+    bad[tags[0] + 1] = HIBYTE(wTag);
+    CTextObj back;
+    int nCause = -1;
+    try {
+      LoadRecord(back, bad);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(CArchiveException::badIndex, nCause);
+    EXPECT_EQ(0, back.GetPieceCount());
+  }
 }
 
 // A one-text label saved and opened through the document; the file stays

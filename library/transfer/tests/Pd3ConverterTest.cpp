@@ -107,6 +107,17 @@ TEST_F(Pd3FileTest, SumsShortAndDamagedFiles) {
   EXPECT_EQ(0, ReadPd3ModelCode((Work() + "\\none.pd3").c_str()));
 }
 
+// A header whose 16 title bytes have no closing 0 (the reserved bytes after
+// it are not 0 either) still gives at most 15 characters.
+TEST_F(Pd3FileTest, UnterminatedTitleGivesFifteenCharacters) {
+  const std::string path = Work() + "\\untermed.pd3";
+  std::string h = Header();
+  for (int i = 32; i < 48; ++i) h[i] = (char)('A' + (i - 32));
+  WriteFile(path, h + "\x01");
+  CPd3File file(path.c_str(), CFile::modeRead | CFile::shareDenyNone);
+  EXPECT_STREQ("ABCDEFGHIJKLMNO", file.GetTitle());
+}
+
 // Code page 932: a lead byte at the 15th position is dropped with its
 // half character; a trail byte there that looks like a lead byte is kept.
 TEST(Cp932Pd3, TitleNeverEndsInHalfACharacter) {

@@ -444,4 +444,65 @@ TEST(WxDbPersist, XmlRecordSetOpensByPathWithTypesAndSortsInMemory) {
     EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] { conn.Execute(bad, NULL, adCmdUnspecified); }));
 }
 
+void WriteText(const std::wstring& path, const std::string& text) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  DWORD done = 0;
+  ::WriteFile(h, text.data(), (DWORD)text.size(), &done, NULL);
+  ::CloseHandle(h);
+}
+
+// A record set whose row comes before the second column of its schema (a
+// second schema element): the row holds fewer values than there are
+// columns, and the missing value is empty.
+TEST(WxDbPersist, RowWithFewerValuesThanColumnsGetsEmptyValues) {
+  const std::wstring path = OutDir() + L"short_row.xml";
+  WriteText(path,
+            "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+            "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+            "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+            "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+            "<s:AttributeType name='A' rs:number='1'><s:datatype dt:type='string' dt:maxLength='10'/>"
+            "</s:AttributeType></s:ElementType></s:Schema>"
+            "<rs:data><z:row A='one'/></rs:data>"
+            "<s:Schema id='More'><s:ElementType name='row' content='eltOnly'>"
+            "<s:AttributeType name='B' rs:number='2'><s:datatype dt:type='int' dt:maxLength='4'/>"
+            "</s:AttributeType></s:ElementType></s:Schema></xml>");
+  CWxConnection conn;
+  ASSERT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(adModeRead);
+  conn.Open(L"Provider=MSPersist");
+  CWxRecordset rs = conn.Execute(path, NULL, adCmdUnspecified);
+  ASSERT_EQ(2, rs.GetFieldCount());
+  rs.MoveFirst();
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(L"one", rs.GetText(0));
+  VARIANT v;
+  ::VariantInit(&v);
+  rs.GetValue(1, &v);
+  EXPECT_EQ(VT_NULL, v.vt);
+}
+
+// An HTML table 1,500 cells wide whose header cells all read "x": the
+// column names are made unique in one pass (x, x1, x2, ...).
+TEST(WxDbHtml, WideTableOfOneHeaderNameGetsNumberedNames) {
+  const int kColumns = 1500;
+  std::string html = "<html><body><table><tr>";
+  for (int i = 0; i < kColumns; ++i) html += "<td>x</td>";
+  html += "</tr><tr>";
+  for (int i = 0; i < kColumns; ++i) html += "<td>" + std::to_string(i) + "</td>";
+  html += "</tr></table></body></html>";
+  const std::wstring path = OutDir() + L"wide.html";
+  WriteText(path, html);
+  CWxConnection conn = OpenHtml(path);
+  ASSERT_EQ((std::vector<std::wstring>{L"Table1"}), Tables(conn));
+  CWxRecordset rs = Query(conn, L"SELECT * FROM [Table1]");
+  ASSERT_EQ(kColumns, rs.GetFieldCount());
+  EXPECT_EQ(L"x", rs.GetFieldName(0));
+  EXPECT_EQ(L"x1", rs.GetFieldName(1));
+  EXPECT_EQ(L"x1499", rs.GetFieldName(kColumns - 1));
+  rs.MoveFirst();
+  EXPECT_EQ(L"1499", rs.GetText(kColumns - 1));
+}
+
 }  // namespace
