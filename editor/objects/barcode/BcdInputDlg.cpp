@@ -113,6 +113,7 @@ int CheckCodabarStartStop(const CString& strText, BOOL bDbcsOther) {
 
 BEGIN_MESSAGE_MAP(CBcdKeypadDlg, CDialogHelp)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_BCD_KEY_FIRST, IDC_BCD_KEY_FIRST + kKeypadButtons - 1, OnKey)
+ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 CString CBcdKeypadDlg::EscapeText(int nCode) {
@@ -177,6 +178,13 @@ void CBcdKeypadDlg::OnOK() {
 }
 
 void CBcdKeypadDlg::OnCancel() { OnOK(); }
+
+void CBcdKeypadDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CDialogHelp::OnActivate(nState, pWndOther, bMinimized);
+  if (nState != WA_INACTIVE || IsWindowVisible() || m_pInput == NULL || m_pInput->m_hWnd == NULL) return;
+  m_pInput->CheckDlgButton(IDC_BCD_IN_KEYPAD, BST_UNCHECKED);
+  if (m_pInput->m_edit.m_hWnd != NULL) m_pInput->m_edit.SetFocus();
+}
 
 // ---- Data edit ----
 
@@ -636,30 +644,8 @@ void CBcdInputDlg::PrepareForProtocol() {
     p->ShowWindow(bAddress ? SW_SHOW : SW_HIDE);
     p->EnableWindow(bAddress);
   }
-  // The edit: multi-line for the two-dimensional protocols.
   if (m_edit.m_hWnd != NULL) {
-    const DWORD dwMulti = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
-    const BOOL bMulti = IsBcd2DProtocol(nProtocol);
-    const BOOL bIsMulti = (m_edit.GetStyle() & ES_MULTILINE) != 0;
-    if (bMulti != bIsMulti) {
-      CRect rc;
-      m_edit.GetWindowRect(&rc);
-      ScreenToClient(&rc);
-      const CString strText = GetCurrentText();
-      const DWORD dwStyle = (m_edit.GetStyle() & ~dwMulti) | (bMulti ? dwMulti : 0);
-      const DWORD dwExStyle = m_edit.GetExStyle();
-      const HFONT hFont = (HFONT)m_edit.SendMessage(WM_GETFONT);
-      m_edit.DestroyWindow();
-      const int nLine = rc.Height();
-      if (bMulti)
-        rc.bottom = rc.top + nLine * 6;
-      else
-        rc.bottom = rc.top + std::max(14, nLine / 6);
-      m_edit.CreateEx(dwExStyle, "EDIT", strText, dwStyle | WS_CHILD | WS_VISIBLE, rc, this, IDC_BCD_IN_DATA);
-      m_edit.SendMessage(WM_SETFONT, (WPARAM)hFont, TRUE);
-      if (CWnd* pLabel = GetDlgItem(IDC_BCD_IN_DATA_LABEL))
-        ::SetWindowPos(m_edit.m_hWnd, pLabel->m_hWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    RecreateDataEdit();
     m_edit.EnableWindow(!bBound);
     int nRanges = 0;
     const CString strText = GetCurrentText();
@@ -690,6 +676,51 @@ void CBcdInputDlg::PrepareForProtocol() {
         p->EnableWindow(FALSE);
       }
   }
+}
+
+void CBcdInputDlg::RecreateDataEdit() {
+  if (m_edit.m_hWnd == NULL) return;
+  if (!m_bEditRecorded) {
+    char szClass[64] = "";
+    ::GetClassName(m_edit.m_hWnd, szClass, (int)sizeof szClass);
+    m_strEditClass = szClass;
+    m_dwEditStyle = m_edit.GetStyle();
+    m_dwEditExStyle = m_edit.GetExStyle();
+    m_edit.GetWindowRect(&m_rcEdit);
+    ScreenToClient(&m_rcEdit);
+    if (CWnd* p = GetDlgItem(IDC_BCD_IN_ADDRESS)) {
+      p->GetWindowRect(&m_rcAddress);
+      ScreenToClient(&m_rcAddress);
+    }
+    m_bEditRecorded = TRUE;
+  }
+  // One line of the dialog's units: ten vertical units.
+  CRect rcUnits(0, 0, 4, 8);
+  MapDialogRect(&rcUnits);
+  const int nLine = rcUnits.Height() * 10 / 8;
+  const BOOL bBound = m_pSheet != NULL && m_pSheet->m_bBound;
+  CRect rc = m_rcEdit;
+  DWORD dwStyle = m_dwEditStyle & ~WS_DISABLED;
+  if (m_nProtocol == BCD_PROTOCOL_CUSTOMER) {
+    if (!bBound) {
+      rc.bottom = rc.top + nLine;
+      if (CWnd* p = GetDlgItem(IDC_BCD_IN_ADDRESS))
+        p->SetWindowPos(NULL, m_rcAddress.left, m_rcAddress.top, m_rcAddress.Width(), m_rcAddress.Height(),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  } else if (IsBcd2DProtocol(m_nProtocol)) {
+    rc.bottom += 5 * nLine;
+    dwStyle |= WS_VSCROLL | ES_WANTRETURN | ES_AUTOVSCROLL | ES_MULTILINE;
+  }
+  const CString strText = GetCurrentText();
+  const HFONT hFont = (HFONT)m_edit.SendMessage(WM_GETFONT);
+  m_edit.DestroyWindow();
+  m_edit.m_bSettingText = TRUE;
+  m_edit.CreateEx(m_dwEditExStyle, m_strEditClass, strText, dwStyle | WS_CHILD, rc, this, IDC_BCD_IN_DATA);
+  m_edit.m_bSettingText = FALSE;
+  m_edit.SendMessage(WM_SETFONT, (WPARAM)hFont, TRUE);
+  if (CWnd* pLabel = GetDlgItem(IDC_BCD_IN_DATA_LABEL))
+    ::SetWindowPos(m_edit.m_hWnd, pLabel->m_hWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 BOOL CBcdInputDlg::OnInitDialog() {

@@ -206,7 +206,8 @@ LRESULT CBcdSheet::OnExtUpdateOk(WPARAM, LPARAM) {
 }
 
 LRESULT CBcdSheet::OnExtLengthOptions(WPARAM, LPARAM) {
-  if (CBcdExtEngine* pExt = GetExt()) {
+  CBcdExtEngine* pExt = GetExt();
+  if (pExt != NULL && GetCurrentEntry() >= 0) {
     pExt->SetBcdLengthAuto(m_pSetupPage->GetShownLengthAuto() ? 1 : 0);
     pExt->SetBcdLimitText(m_pSetupPage->GetShownLength());
   }

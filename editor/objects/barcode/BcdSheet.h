@@ -186,6 +186,9 @@ class CBcdKeypadDlg : public CDialogHelp {
 
  protected:
   afx_msg void OnKey(UINT nID);
+  // Losing the focus while hidden: the keypad check is cleared and the data
+  // edit takes the focus.
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -238,6 +241,10 @@ class CBcdInputDlg : public CPropertyPageHelp {
   int GetProtocol() const;
   int GetMaxLength() const;
   void PrepareForProtocol();
+  // Creates the data edit again for the protocol, text and font kept: one
+  // line (269), multi-line (two-dimensional protocols) or as the template
+  // has it. The first call records the template's edit and button 9212.
+  void RecreateDataEdit();
   void ShowError(UINT nID);
 
   CBcdSheet* m_pSheet = NULL;
@@ -254,6 +261,11 @@ class CBcdInputDlg : public CPropertyPageHelp {
   int m_nPlaceLength = 0;
   BOOL m_bDbcsOther = FALSE;
   HFONT m_hDataFont = NULL;
+  // The data edit and address button as the template made them.
+  BOOL m_bEditRecorded = FALSE;
+  CString m_strEditClass;
+  DWORD m_dwEditStyle = 0, m_dwEditExStyle = 0;
+  CRect m_rcEdit, m_rcAddress;
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;

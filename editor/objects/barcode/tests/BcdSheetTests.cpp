@@ -100,6 +100,30 @@ BCDEXT_ENTRIES FakeExt() {
   return e;
 }
 
+// The extension's input page and what the sheet passed to the engine.
+CPropertyPage* g_pExtPage = nullptr;
+int g_extOk = 0, g_extLengthAuto = -1, g_extLimit = -1;
+CPropertyPage* WINAPI ExtInputPage() { return g_pExtPage; }
+void WINAPI ExtSetLimit(int n) { g_extLimit = n; }
+void WINAPI ExtSetLengthAuto(int n) { g_extLengthAuto = n; }
+int WINAPI ExtEnableOk() { return g_extOk; }
+BCDEXT_ENTRIES RecordingExt() {
+  BCDEXT_ENTRIES e = FakeExt();
+  e.pfnGetInputPage = ExtInputPage;
+  e.pfnSetBcdLimitText = ExtSetLimit;
+  e.pfnSetBcdLengthAuto = ExtSetLengthAuto;
+  e.pfnEnableOKButton = ExtEnableOk;
+  return e;
+}
+
+// A control's rectangle in its parent's client coordinates.
+CRect ChildRect(CWnd* pParent, HWND hWnd) {
+  CRect rc;
+  ::GetWindowRect(hWnd, &rc);
+  pParent->ScreenToClient(&rc);
+  return rc;
+}
+
 std::vector<UINT> g_messages;
 int g_answer = IDOK;
 int RecordMessage(LPCTSTR, UINT, UINT nID, void*) {
@@ -609,6 +633,234 @@ TEST_F(BcdSheetTest, DataEditDeletesMarkersWholeAndLimitsRanges) {
     edit.FixSelection(0);
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_BCD_IN_NUMBERING)));
     EXPECT_EQ(BST_CHECKED, pPage->IsDlgButtonChecked(IDC_BCD_IN_NUMBERING));
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
+}
+
+// ---- The data edit's shapes, the keypad, the extension's messages ----
+
+TEST_F(BcdSheetTest, DataEditTakesTheShapeOfTheProtocol) {
+  RECT rc = {0, 0, 1000, 300};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = 0;
+  obj.m_data = "1234";
+  Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(0);
+    CBcdInputDlg* pPage = pSheet->m_pInputPage;
+    ASSERT_NE(nullptr, pPage->m_edit.m_hWnd);
+    // The template's rectangles in dialog units, and one line of ten.
+    CRect rcEdit(7, 31, 253, 45), rcButton(203, 48, 253, 62), rcUnits(0, 0, 4, 8);
+    pPage->MapDialogRect(&rcEdit);
+    pPage->MapDialogRect(&rcButton);
+    pPage->MapDialogRect(&rcUnits);
+    const int nLine = rcUnits.Height() * 10 / 8;
+    HWND hButton = ::GetDlgItem(pPage->m_hWnd, IDC_BCD_IN_ADDRESS);
+    const struct {
+      int nProtocol;
+      BOOL bBound;
+      int nHeight;  // of the edit
+      BOOL bMulti;
+    } cases[] = {
+        {0, FALSE, rcEdit.Height(), FALSE},
+        {BCD_PROTOCOL_QR, FALSE, rcEdit.Height() + 5 * nLine, TRUE},
+        {BCD_PROTOCOL_CUSTOMER, FALSE, nLine, FALSE},
+        {BCD_PROTOCOL_CUSTOMER, TRUE, rcEdit.Height(), FALSE},
+        {BCD_PROTOCOL_PDF417, FALSE, rcEdit.Height() + 5 * nLine, TRUE},
+        {7, FALSE, rcEdit.Height(), FALSE},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.nProtocol);
+      // The address button moved away comes back for the one-line edit.
+      ::MoveWindow(hButton, 0, 0, 10, 10, FALSE);
+      pSheet->m_bBound = c.bBound;
+      pPage->m_nProtocol = c.nProtocol;
+      pPage->RecreateDataEdit();
+      HWND hEdit = pPage->m_edit.m_hWnd;
+      ASSERT_NE(nullptr, hEdit);
+      EXPECT_EQ(IDC_BCD_IN_DATA, ::GetDlgCtrlID(hEdit));
+      const CRect r = ChildRect(pPage, hEdit);
+      EXPECT_EQ(rcEdit.left, r.left);
+      EXPECT_EQ(rcEdit.top, r.top);
+      EXPECT_EQ(rcEdit.right, r.right);
+      EXPECT_EQ(c.nHeight, r.Height());
+      const DWORD dwStyle = (DWORD)::GetWindowLong(hEdit, GWL_STYLE);
+      EXPECT_EQ(c.bMulti, (dwStyle & ES_MULTILINE) != 0);
+      EXPECT_EQ(c.bMulti, (dwStyle & WS_VSCROLL) != 0);
+      EXPECT_EQ(c.bMulti, (dwStyle & ES_WANTRETURN) != 0);
+      EXPECT_TRUE(dwStyle & ES_AUTOHSCROLL);
+      // Text kept, place in the tab order right after the label.
+      CString s;
+      pPage->m_edit.GetWindowText(s);
+      EXPECT_STREQ("1234", s);
+      EXPECT_EQ(::GetDlgItem(pPage->m_hWnd, IDC_BCD_IN_DATA_LABEL), ::GetWindow(hEdit, GW_HWNDPREV));
+      const CRect rb = ChildRect(pPage, hButton);
+      if (c.nProtocol == BCD_PROTOCOL_CUSTOMER && !c.bBound)
+        EXPECT_EQ(rcButton, rb);
+      else
+        EXPECT_EQ(CRect(0, 0, 10, 10), rb);
+    }
+    pSheet->m_bBound = FALSE;
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
+}
+
+TEST_F(BcdSheetTest, HiddenKeypadLosingTheFocusClearsItsCheck) {
+  RECT rc = {0, 0, 1000, 300};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = 7;
+  obj.m_data = "AB";
+  Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(0);
+    CBcdInputDlg* pPage = pSheet->m_pInputPage;
+    CBcdKeypadDlg& keypad = pPage->m_keypad;
+    ASSERT_NE(nullptr, keypad.m_hWnd);
+    pPage->CheckDlgButton(IDC_BCD_IN_KEYPAD, BST_CHECKED);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BCD_IN_KEYPAD, BN_CLICKED), 0);
+    ASSERT_TRUE(keypad.IsWindowVisible());
+    // Its top-left corner at the edit's bottom-left one.
+    CRect rcEdit, rcKeypad;
+    pPage->m_edit.GetWindowRect(&rcEdit);
+    keypad.GetWindowRect(&rcKeypad);
+    EXPECT_EQ(rcEdit.left, rcKeypad.left);
+    EXPECT_EQ(rcEdit.bottom, rcKeypad.top);
+    // Shown, it keeps the check when it loses the focus.
+    ::SetFocus(::GetDlgItem(pPage->m_hWnd, IDC_BCD_IN_NUMBERING));
+    keypad.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    EXPECT_EQ(BST_CHECKED, pPage->IsDlgButtonChecked(IDC_BCD_IN_KEYPAD));
+    EXPECT_NE(pPage->m_edit.m_hWnd, ::GetFocus());
+    // Hidden, the check goes and the data edit takes the focus.
+    keypad.ShowWindow(SW_HIDE);
+    keypad.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    EXPECT_EQ(BST_UNCHECKED, pPage->IsDlgButtonChecked(IDC_BCD_IN_KEYPAD));
+    EXPECT_EQ(pPage->m_edit.m_hWnd, ::GetFocus());
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
+}
+
+TEST_F(BcdSheetTest, ExtensionPageMessagesReachTheSheet) {
+  RECT rc = {0, 0, 1000, 300};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = 4;
+  obj.m_settings.m_nExtBarcode = 1;
+  obj.m_ext.BindEntries(RecordingExt(), (HMODULE)1);
+  CPropertyPage extPage(IDD_BCD_PROTOCOL_PAGE);
+  g_pExtPage = &extPage;
+  Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(0);
+    ASSERT_EQ(&extPage, pSheet->GetPage(0));
+    ASSERT_EQ(1, pSheet->GetCurrentEntry());
+    HWND hOk = ::GetDlgItem(pSheet->m_hWnd, IDOK);
+    // 0x2400: OK follows the engine's answer.
+    for (int nOk : {1, 0, 1}) {
+      g_extOk = nOk;
+      pSheet->SendMessage(WM_BCD_EXT_UPDATE_OK, 0, 0);
+      EXPECT_EQ(nOk != 0, ::IsWindowEnabled(hOk) != FALSE);
+    }
+    // 0x2401: the setup page's length options go to the engine.
+    const struct {
+      BOOL bAuto;
+      int nLength;
+    } options[] = {{TRUE, 12}, {FALSE, 7}};
+    for (const auto& o : options) {
+      pSheet->m_pSetupPage->m_bLengthAuto = o.bAuto;
+      pSheet->m_pSetupPage->m_nLength = o.nLength;
+      g_extLengthAuto = g_extLimit = -1;
+      pSheet->SendMessage(WM_BCD_EXT_LENGTH_OPTIONS, 0, 0);
+      EXPECT_EQ(o.bAuto ? 1 : 0, g_extLengthAuto);
+      EXPECT_EQ(o.nLength, g_extLimit);
+    }
+    // Without an entry in use the engine hears nothing.
+    pSheet->m_pProtocolPage->m_nEntry = -1;
+    g_extLengthAuto = g_extLimit = -1;
+    pSheet->SendMessage(WM_BCD_EXT_LENGTH_OPTIONS, 0, 0);
+    EXPECT_EQ(-1, g_extLengthAuto);
+    EXPECT_EQ(-1, g_extLimit);
+    pSheet->m_pProtocolPage->m_nEntry = 1;
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
+  g_pExtPage = nullptr;
+  obj.m_ext.Unload();
+}
+
+TEST_F(BcdSheetTest, OtherDoubleByteSystemUsesEscapesAndSingleMarkers) {
+  m_pPanel->m_dbcsOther = 1;
+  RECT rc = {0, 0, 1000, 300};
+  CBcdObj obj(rc);
+  obj.m_settings.m_nProtocol = 7;
+  obj.m_data = "AB";
+  Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->SetActivePage(0);
+    CBcdInputDlg* pPage = pSheet->m_pInputPage;
+    CBcdDataEdit& edit = pPage->m_edit;
+    CBcdKeypadDlg& keypad = pPage->m_keypad;
+    ASSERT_NE(nullptr, edit.m_hWnd);
+    EXPECT_EQ(176, keypad.m_nBase);
+    EXPECT_TRUE(keypad.m_bEscape);
+    EXPECT_STREQ(">", pPage->m_markers.strOpen);
+    EXPECT_STREQ("<", pPage->m_markers.strClose);
+    // A keypad code goes in as its escape; the current character names it.
+    edit.SetSel(1, 1);
+    keypad.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BCD_KEY_FIRST + 11, BN_CLICKED), 0);
+    CString s;
+    edit.GetWindowText(s);
+    EXPECT_STREQ("A\\BB", s);
+    const auto currentChar = [&] {
+      CString t;
+      pPage->GetDlgItemText(IDC_BCD_IN_CHAR, t);
+      return std::string(t);
+    };
+    const auto named = [&](UINT nID) {
+      CString t;
+      t.Format(IDS_BCD_CHAR_TEXT, nID != 0 ? (LPCTSTR)keypad.GetButtonCaption(nID) : "");
+      return std::string(t);
+    };
+    EXPECT_EQ(named(IDC_BCD_KEY_FIRST + 11), currentChar());
+    // The escape ending at the caret: after an even number of backslashes
+    // only; "\W" is the delete key.
+    const struct {
+      const char* pszText;
+      UINT nID;
+    } escapes[] = {
+        {"x\\0", IDC_BCD_KEY_FIRST},
+        {"x\\\\0", 0},
+        {"\\\\\\0", IDC_BCD_KEY_FIRST},
+        {"x\\W", IDC_BCD_KEY_DEL},
+        {"x\\V", IDC_BCD_KEY_FIRST + 31},
+        {"x\\a", IDC_BCD_KEY_FNC1},
+        {"x\\d", IDC_BCD_KEY_FNC1 + 3},
+        {"x\\e", 0},
+        {"x0", 0},
+    };
+    for (const auto& e : escapes) {
+      SCOPED_TRACE(e.pszText);
+      edit.m_bSettingText = TRUE;
+      edit.SetWindowText(e.pszText);
+      edit.m_bSettingText = FALSE;
+      const int n = (int)strlen(e.pszText);
+      edit.SetSel(n, n);
+      edit.FixSelection(0);
+      EXPECT_EQ(named(e.nID), currentChar());
+    }
+    // Single-character markers: numbering around "BC" and its range.
+    edit.SetWindowText("ABCD");
+    edit.SetSel(1, 3);
+    edit.FixSelection(0);
+    pPage->CheckDlgButton(IDC_BCD_IN_NUMBERING, BST_CHECKED);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BCD_IN_NUMBERING, BN_CLICKED), 0);
+    edit.GetWindowText(s);
+    EXPECT_STREQ("A>BC<D", s);
+    CString strData;
+    int ranges[BCD_MAX_RANGES][2];
+    ASSERT_EQ(1, pPage->GetDataWithRanges(strData, ranges, BCD_MAX_RANGES));
+    EXPECT_STREQ("ABCD", strData);
+    EXPECT_EQ(1, ranges[0][0]);
+    EXPECT_EQ(3, ranges[0][1]);
+    // A lone marker typed goes; the OK rule counts no marker bytes.
+    edit.SetWindowText("A>BC<D>");
+    edit.GetWindowText(s);
+    EXPECT_STREQ("A>BC<D", s);
+    pSheet->UpdateOkButton(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pSheet->m_hWnd, IDOK)));
     pSheet->PressButton(PSBTN_CANCEL);
   });
 }
