@@ -274,19 +274,16 @@ HMENU BuildTableCellMenu(CTableObj* pTable, int nCellId) {
     ::DestroyMenu(hMenu);
     return NULL;
   }
-  ::DestroyMenu(hMenu);
-  // The common commands (pop-up 1 of the shared menu) go in at the merge
+  // The common commands (now the bar's first pop-up) go in at the merge
   // mark, which is then removed.
-  CMenu common;
-  if (common.Attach(::LoadMenuA(hRes, MAKEINTRESOURCEA(IDR_MENU_ADDINS)))) {
-    CMenu popup, items;
-    popup.Attach(hPopup);
-    if (items.Attach(::GetSubMenu(common.m_hMenu, 1))) {
-      MergeMenuItems(&popup, ID_TABLE_MENU_MERGE, &items, -1, FALSE);
-      items.Detach();
-    }
-    popup.Detach();
+  CMenu popup, items;
+  popup.Attach(hPopup);
+  if (items.Attach(::GetSubMenu(hMenu, 0))) {
+    MergeMenuItems(&popup, ID_TABLE_MENU_MERGE, &items, -1, FALSE);
+    items.Detach();
   }
+  popup.Detach();
+  ::DestroyMenu(hMenu);
   ::DeleteMenu(hPopup, ID_TABLE_MENU_MERGE, MF_BYCOMMAND);
   CWxObj* pContent = pTable->GetCellContent(nCellId);
   if (pContent == NULL || pContent->QueryInfo(31, 0, NULL) == 0)

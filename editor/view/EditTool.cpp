@@ -111,6 +111,8 @@ void CEditTool::OnPropertiesCommand(CWxView* pView, UINT) {
   if (pOwner != NULL && pOwner != pEdit) pOwner->QueryInfo(6, 0, NULL);
   pDoc->SetModifiedFlag();
   pEdit->Invalidate(pView);
+  // Edited by hand, the object no longer shows a merged value.
+  pEdit->m_bMerged = 0;
 }
 
 void CEditTool::DrawDragFeedback(CWxView*, int, int) {}

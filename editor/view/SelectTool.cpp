@@ -577,6 +577,7 @@ void CSelectionTool::OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& 
   if (pObj->Activate()) {
     pDoc->SetModifiedFlag();
     pObj->Invalidate(pView);
+    pObj->m_bMerged = 0;
   } else {
     undo.DiscardStepsTo(1204);
   }
@@ -606,6 +607,8 @@ void CSelectionTool::OnPropertiesCommand(CWxView* pView, UINT nID) {
   if (bOk) {
     pDoc->SetModifiedFlag();
     pObj->Invalidate(pView);
+    // Edited by hand, the object no longer shows a merged value.
+    pObj->m_bMerged = 0;
   } else {
     undo.DiscardStepsTo(1204);
   }

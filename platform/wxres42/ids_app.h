@@ -52,7 +52,8 @@
 
 // Menu completion: menu 210's popup 1 (the add-in commands) is merged into
 // the main menus before the placeholder; 34205 starts the add-in set-up,
-// 34206 the return-address dialog.
+// 34206 the return-address dialog. Popup 0 of the same menu is the table's
+// cell menu (IDR_TABLE_CELL_MENU, defined in res_table.rc).
 #define IDR_MENU_ADDINS 210
 #define ID_SETUP_ADDINS 34205
 #define ID_RETURN_ADDRESS 34206

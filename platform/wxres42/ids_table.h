@@ -28,10 +28,13 @@
 // Icon strip of the table's dialogs (four pictures of 16 x 16).
 #define IDB_TABLE_ICONS 565
 
-// The cell context menu: popup 0 with the cell commands; the common commands
-// of menu 210's popup 1 are put in at the item ID_TABLE_MENU_MERGE.
-#define IDR_TABLE_CELL_MENU 211
+// Menu 210 (also IDR_MENU_ADDINS): popup 0 the cell context menu; the common
+// commands of popup 1 are put in at the item ID_TABLE_MENU_MERGE.
+#define IDR_TABLE_CELL_MENU 210
 #define ID_TABLE_MENU_MERGE 36030
 
 // Cursor of the table tool inside a cell.
 #define IDC_TABLE_CELL 269
+// Cursors over a vertical grid line (column edge) and a horizontal one.
+#define IDC_TABLE_COLSIZE 260
+#define IDC_TABLE_ROWSIZE 261

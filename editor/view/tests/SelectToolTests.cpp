@@ -290,14 +290,18 @@ TEST_F(SelectToolTest, DoubleClickCommandsAndProperties) {
   m_pDoc->AddObject(pObj);
   m_pView->SelectObject(pObj, FALSE);
   m_pDoc->SetModifiedFlag(FALSE);
+  pObj->m_bMerged = 1;
   Command(ID_OBJ_PROPERTIES);
   EXPECT_EQ(UndoCount(), 0);
   EXPECT_FALSE(m_pDoc->IsModified());
+  EXPECT_EQ(pObj->m_bMerged, 1);
   pObj->m_bDialogOk = TRUE;
   Command(ID_OBJ_PROPERTIES3);
   EXPECT_EQ(UndoCount(), 1);
   EXPECT_EQ(m_pDoc->GetCurrentPage()->m_undo.GetUndoStepId(), 1204);
   EXPECT_TRUE(m_pDoc->IsModified());
+  // Edited by hand, the object drops its merged mark.
+  EXPECT_EQ(pObj->m_bMerged, 0);
 }
 
 // Every handle of a single selected object moves its own edges to the

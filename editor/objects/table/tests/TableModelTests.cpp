@@ -55,6 +55,19 @@ TEST_F(TableModelTest, CellIdsAndHandleKinds) {
   EXPECT_TRUE(p->IsInnerRowEdge(14));
   EXPECT_FALSE(p->IsInnerRowEdge(15));
   EXPECT_EQ(nullptr, p->GetCellAt(1023 + 3 * 2 + 1)) << "an id past the last row names no cell";
+  // Grid lines show the resource library's two resize cursors, swapped on a
+  // turned table; a cell shows the arrow.
+  HINSTANCE hRes = AfxFindResourceHandle(MAKEINTRESOURCE(260), RT_GROUP_CURSOR);
+  ASSERT_TRUE(hRes != NULL);
+  HCURSOR hColumn = ::LoadCursor(hRes, MAKEINTRESOURCE(260)), hRow = ::LoadCursor(hRes, MAKEINTRESOURCE(261));
+  ASSERT_TRUE(hColumn != NULL && hRow != NULL);
+  EXPECT_NE(hColumn, hRow);
+  EXPECT_EQ(hColumn, p->GetHandleCursor(10));
+  EXPECT_EQ(hRow, p->GetHandleCursor(14));
+  EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), p->GetHandleCursor(1028));
+  p->m_nAngle = 90;
+  EXPECT_EQ(hRow, p->GetHandleCursor(10));
+  EXPECT_EQ(hColumn, p->GetHandleCursor(14));
   p->Delete();
 }
 
