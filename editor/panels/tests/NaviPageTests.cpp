@@ -513,6 +513,44 @@ TEST_F(NaviPages, FixedStampCannotKeepTheFirstTarget) {
   m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
 }
 
+TEST_F(NaviPages, LabelPrintQualityFollowsThePrintDialogsRules) {
+  MakeCurrentDoc(2);
+  CPrinterInfo printer;
+  printer.m_dwCapabilities = 0x40;  // fine printing
+  printer.SetOptionFlags(0x40);
+  printer.m_resolutions = {POINT{180, 180}, POINT{360, 360}};
+  printer.m_ptResolution = POINT{180, 180};
+  m_pDoc->GetCurrentSheet()->m_pPrinter = &printer;
+  CNaviPrintLabel* pPage = MakePage<CNaviPrintLabel>(IDD_PROPDOCK_PRINT_LABEL);
+  CComboBox& box = pPage->m_quality;
+  ASSERT_EQ(3, box.GetCount());
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_FINE, box.GetItemData(0));
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_NORMAL, box.GetItemData(1));
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_HIGH_RES, box.GetItemData(2));
+  EXPECT_EQ(0, box.GetCurSel()) << "the option word has fine printing";
+  EXPECT_FALSE(pPage->IsQualityStale());
+  // The highest resolution while the sheet uses the lowest is stale until
+  // applied; applying clears the fine bit and switches the resolution.
+  box.SetCurSel(2);
+  EXPECT_TRUE(pPage->IsQualityStale());
+  pPage->ApplyOptions();
+  EXPECT_EQ(0u, printer.GetOptionFlags() & 0x40);
+  EXPECT_EQ(360, printer.m_ptResolution.x);
+  EXPECT_FALSE(pPage->IsQualityStale());
+  // Choosing fine again sets the bit and goes back to the lowest resolution.
+  box.SetCurSel(0);
+  pPage->ApplyOptions();
+  EXPECT_EQ(0x40u, printer.GetOptionFlags() & 0x40);
+  EXPECT_EQ(180, printer.m_ptResolution.x);
+  // A printer without quality rows and with one resolution: "standard" only.
+  printer.m_dwCapabilities = 0;
+  printer.m_resolutions = {POINT{180, 180}};
+  pPage->Refresh();
+  ASSERT_EQ(1, box.GetCount());
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_STANDARD, box.GetItemData(0));
+  m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+}
+
 TEST_F(NaviPages, RecordCounterAndColourRequests) {
   EXPECT_STREQ("3/10", FormatRecordCounter(3, 10));
   EXPECT_STREQ("0/0", FormatRecordCounter(-1, -5));
