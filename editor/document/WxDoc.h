@@ -13,6 +13,7 @@ class CWxObjList;
 class CLayoutPage;
 class CLayoutPageList;
 class CLayoutSheet;
+class CPrinterInfo;
 class CSummaryInfo;
 class CDBMerge;
 class CDBDoc;
@@ -264,6 +265,9 @@ class CWxDoc : public COleDocument {
   // The printer's copy count for a print of that many copies: 1 while the
   // label is cut into parts.
   void SetPrinterCopies(int nCopies);
+  // The same for another printer than the sheet's (a job sent elsewhere):
+  // the current page's cut lines decide its copy count.
+  void ApplyCutLinesToPrinter(CPrinterInfo* pPrinter, int nCopies);
   // After the system's font table changed: the font objects of the current
   // page revalidate their fonts.
   void OnFontChange();

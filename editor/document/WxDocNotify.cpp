@@ -112,8 +112,12 @@ void CWxDoc::NotifyObjectDock() {
 
 void CWxDoc::SetPrinterCopies(int nCopies) {
   CLayoutPage* pPage = GetCurrentPage();
-  CPrinterInfo* pPrinter = pPage != NULL ? pPage->m_sheet.GetPrinter() : NULL;
-  if (pPrinter == NULL) return;
+  ApplyCutLinesToPrinter(pPage != NULL ? pPage->m_sheet.GetPrinter() : NULL, nCopies);
+}
+
+void CWxDoc::ApplyCutLinesToPrinter(CPrinterInfo* pPrinter, int nCopies) {
+  CLayoutPage* pPage = GetCurrentPage();
+  if (pPage == NULL || pPrinter == NULL) return;
   if (pPage->m_sheet.GetMediaFlags() & 0x20) pPage->m_cutlines.Recalculate();
   // A label cut into parts is printed part by part, one copy each time;
   // the print loop repeats the copies itself.

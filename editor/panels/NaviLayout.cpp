@@ -164,6 +164,9 @@ int CNaviDatabase::FillFieldCombo() {
     none.LoadString(IDS_KIND_NONE);
     int n = m_fieldCombo.AddString(none);
     if (n >= 0) m_fieldCombo.SetItemDataPtr(n, NULL);
+    // The set takes the link's source and table, so that a choice can be
+    // checked against the link it was made for.
+    m_fieldSet.InitFromMerge(pLink);
     if (dwMask != 0 && m_fieldSet.FillFromColumns(dwMask, pLink)) {
       for (int i = 0; i < m_fieldSet.GetItemCount(); i++) {
         CDBFieldItem* pItem = m_fieldSet.GetItem(i);
@@ -197,6 +200,9 @@ int CNaviDatabase::ApplyField() {
   CWxDoc* pDoc = pView != NULL ? pView->GetDocument() : NULL;
   CDBMerge* pLink = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
   if (pLink == NULL || !pLink->HasRecords()) return 0;
+  // The entries were listed for the link's source and table; once the link
+  // shows another table they name no field of it.
+  if (!pLink->IsFieldSetTableValid(m_fieldSet)) return 0;
   CDBFieldItem* pItem = (CDBFieldItem*)m_fieldCombo.GetItemDataPtr(nSel);
   CObList list;
   GetBindableSelection(list);

@@ -5,6 +5,7 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrintDlg.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/view/WxView.h"
 #include "platform/framework/include/afxprint.h"
@@ -223,23 +224,7 @@ void CNaviPrintLabel::DoDataExchange(CDataExchange* pDX) {
 
 void CNaviPrintLabel::Refresh() {
   CNaviPrint::Refresh();
-  if (m_quality.m_hWnd != NULL) {
-    // The print dialog's quality rules: the capability rows, standard, and
-    // the highest resolution when the printer has several.
-    m_quality.ResetContent();
-    CString s;
-    s.LoadString(IDS_QUALITY_STANDARD);
-    m_quality.SetItemData(m_quality.AddString(s), IDS_QUALITY_STANDARD);
-    m_quality.SetCurSel(0);
-    if (m_pPrinter != NULL && m_pPrinter->m_resolutions.size() > 1) {
-      s.LoadString(IDS_QUALITY_HIGH_RES);
-      int i = m_quality.AddString(s);
-      m_quality.SetItemData(i, IDS_QUALITY_HIGH_RES);
-      POINT hi = m_pPrinter->m_resolutions.back();
-      POINT cur = GetSheetResolution();
-      if (cur.x == hi.x && cur.y == hi.y) m_quality.SetCurSel(i);
-    }
-  }
+  if (m_quality.m_hWnd != NULL) FillQualityCombo(m_quality, m_pPrinter, m_dwOptions, GetSheetResolution());
   SetCopiesSpinRange(&m_spinCopies, m_pPrinter);
   BOOL bCopies = CopiesLimitOf(m_pPrinter) > 1;
   static const UINT kCopies[] = {IDC_PRINT_COPIES_SPIN, IDC_PRINT_COPIES, IDC_NAVI_COPIES_LABEL};
@@ -255,16 +240,14 @@ void CNaviPrintLabel::Refresh() {
 
 void CNaviPrintLabel::ApplyOptions() {
   if (m_pPrinter == NULL || m_quality.m_hWnd == NULL) return;
-  int nSel = m_quality.GetCurSel();
-  UINT nText = nSel >= 0 ? (UINT)m_quality.GetItemData(nSel) : 0;
-  CLayoutSheet* pSheet = PrintCurrentSheet();
-  if (pSheet != NULL && m_pPrinter->m_resolutions.size() > 1) {
-    POINT ptOld;
-    pSheet->GetDeviceResolution(&ptOld);
-    POINT ptNew = nText == IDS_QUALITY_HIGH_RES ? m_pPrinter->m_resolutions.back() : m_pPrinter->m_resolutions.front();
-    if (ptNew.x != ptOld.x || ptNew.y != ptOld.y) pSheet->SwitchResolution(&ptOld, ptNew);
-  }
   m_dwOptions = m_pPrinter->GetOptionFlags();
+  POINT ptNew;
+  if (ReadQualityCombo(m_quality, m_pPrinter, &m_dwOptions, &ptNew)) {
+    CLayoutSheet* pSheet = PrintCurrentSheet();
+    POINT ptOld = {0, 0};
+    if (pSheet != NULL) pSheet->GetDeviceResolution(&ptOld);
+    if (pSheet != NULL && (ptNew.x != ptOld.x || ptNew.y != ptOld.y)) pSheet->SwitchResolution(&ptOld, ptNew);
+  }
   m_pPrinter->SetOptionFlags(m_dwOptions);
 }
 

@@ -499,10 +499,31 @@ void CNaviText::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT p) {
   }
 }
 
-LRESULT CNaviText::OnFormatChange(WPARAM wParam, LPARAM) {
-  // The notification's record is the sender's; the page reads the format of
-  // the selection (or the edited text) itself.
-  if ((int)wParam == -1) ShowFormat(NULL);
+CObject* CNaviText::KnownFormatSource(LPARAM lParam) {
+  CObject* p = (CObject*)lParam;
+  if (p == NULL) return NULL;
+  if (p == m_pFontPanel || p == &m_formatRequest) return p;
+  CWxView* pView = DYNAMIC_DOWNCAST(CWxView, GetView());
+  if (pView == NULL) return NULL;
+  if (p == pView->GetEditObject()) return p;
+  for (POSITION pos = pView->m_selection.GetHeadPosition(); pos != NULL;)
+    if (pView->m_selection.GetNextObj(pos) == p) return p;
+  return NULL;
+}
+
+LRESULT CNaviText::OnFormatChange(WPARAM wParam, LPARAM lParam) {
+  if ((int)wParam != -1) return 0;
+  // The notice may come from anywhere, so its record is read only when it
+  // is one this program hands out: the format a text object published, the
+  // font panel, the page's own request, or an object of the view's
+  // selection or editing. Anything else counts as none: the selection.
+  if (lParam != 0 && (const FONT_FORMAT*)lParam == CTextObj::GetPublishedFormat()) {
+    NAVI_FORMAT_SUMMARY summary;
+    summary.Add(*CTextObj::GetPublishedFormat());
+    ShowSummary(summary);
+    return 0;
+  }
+  ShowFormat(KnownFormatSource(lParam));
   return 0;
 }
 

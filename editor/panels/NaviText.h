@@ -84,6 +84,9 @@ class CNaviText : public CNaviDlg {
   void SendStyleFlags();
   // The summary of the selection (or the edited text, or the default font).
   void SummarizeSelection(NAVI_FORMAT_SUMMARY& summary);
+  // The notice's record as a source the page may read: null unless it is
+  // the font panel, the page's request or an object of the view.
+  CObject* KnownFormatSource(LPARAM lParam);
 
   afx_msg void OnFaceSelected();
   afx_msg void OnSizeSelected();

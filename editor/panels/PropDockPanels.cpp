@@ -109,6 +109,8 @@ void CPropDockPrintStamp::OnPanelPrintNow() {
       CPrinterInfo* pOther = pList->FindOrCreatePrinter(name, 0);
       if (pOther != NULL) {
         m_pPrinter = pOther;
+        CWxDoc* pDoc = GetDocument();
+        if (pDoc != NULL) pDoc->ApplyCutLinesToPrinter(pOther, 1);
         info.m_pPD->m_pd.hDC = pOther->CreateDC();
       }
     }

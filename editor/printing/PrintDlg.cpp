@@ -53,6 +53,50 @@ BOOL IsGroupBox(HWND h) {
 
 }  // namespace
 
+void FillQualityCombo(CComboBox& box, CPrinterInfo* pPrinter, DWORD dwOptions, POINT ptSheetRes) {
+  box.ResetContent();
+  DWORD K = pPrinter != NULL ? pPrinter->GetCapabilityFlags() : 0;
+  for (const auto& row : kQualityRows) {
+    if (!(K & row.dwFlag)) continue;
+    int i = box.AddString(LoadText(row.nFirst));
+    box.SetItemData(i, row.nFirst);
+    if (row.nSecond != 0) {
+      int j = box.AddString(LoadText(row.nSecond));
+      box.SetItemData(j, row.nSecond);
+    }
+    box.SetCurSel((row.nSecond == 0 || (dwOptions & row.dwFlag)) ? 0 : 1);
+    break;
+  }
+  if (box.GetCount() == 0) {
+    CString s = LoadText(IDS_QUALITY_STANDARD);
+    if (s.IsEmpty()) s = "Standard";
+    box.SetItemData(box.AddString(s), IDS_QUALITY_STANDARD);
+    box.SetCurSel(0);
+  }
+  if (pPrinter != NULL && pPrinter->m_resolutions.size() > 1) {
+    int i = box.AddString(LoadText(IDS_QUALITY_HIGH_RES));
+    box.SetItemData(i, IDS_QUALITY_HIGH_RES);
+    POINT hi = pPrinter->m_resolutions.back();
+    if (ptSheetRes.x == hi.x && ptSheetRes.y == hi.y) box.SetCurSel(i);
+  }
+}
+
+BOOL ReadQualityCombo(CComboBox& box, CPrinterInfo* pPrinter, DWORD* pdwOptions, POINT* pptRes) {
+  int nSel = box.GetCurSel();
+  UINT nText = nSel >= 0 ? (UINT)box.GetItemData(nSel) : 0;
+  DWORD K = pPrinter != NULL ? pPrinter->GetCapabilityFlags() : 0;
+  for (const auto& row : kQualityRows) {
+    if (!(K & row.dwFlag)) continue;
+    if (nText == row.nFirst)
+      *pdwOptions |= row.dwFlag;
+    else
+      *pdwOptions &= ~row.dwFlag;
+  }
+  if (pPrinter == NULL || pPrinter->m_resolutions.size() <= 1) return FALSE;
+  *pptRes = nText == IDS_QUALITY_HIGH_RES ? pPrinter->m_resolutions.back() : pPrinter->m_resolutions.front();
+  return TRUE;
+}
+
 CPrinterInfo* IPrintDlgHost::GetFirstEnumeratedPrinter() {
   CString strName;
   if (!GetPrinterList()->GetFirstPrinterName(strName)) return NULL;
@@ -310,49 +354,13 @@ void CPrintDlgLabel::FillOptionList() {
 }
 
 void CPrintDlgLabel::FillQuality() {
-  m_quality.ResetContent();
-  DWORD K = m_pPrinter != NULL ? m_pPrinter->GetCapabilityFlags() : 0;
-  for (const auto& row : kQualityRows) {
-    if (!(K & row.dwFlag)) continue;
-    int i = m_quality.AddString(LoadText(row.nFirst));
-    m_quality.SetItemData(i, row.nFirst);
-    if (row.nSecond != 0) {
-      int j = m_quality.AddString(LoadText(row.nSecond));
-      m_quality.SetItemData(j, row.nSecond);
-    }
-    m_quality.SetCurSel((row.nSecond == 0 || (m_dwOptions & row.dwFlag)) ? 0 : 1);
-    break;
-  }
-  if (m_quality.GetCount() == 0) {
-    CString s = LoadText(IDS_QUALITY_STANDARD);
-    if (s.IsEmpty()) s = "Standard";
-    m_quality.SetItemData(m_quality.AddString(s), IDS_QUALITY_STANDARD);
-    m_quality.SetCurSel(0);
-  }
-  if (m_pPrinter != NULL && m_pPrinter->m_resolutions.size() > 1) {
-    int i = m_quality.AddString(LoadText(IDS_QUALITY_HIGH_RES));
-    m_quality.SetItemData(i, IDS_QUALITY_HIGH_RES);
-    POINT hi = m_pPrinter->m_resolutions.back();
-    POINT cur = m_pHost->GetSheetResolution();
-    if (cur.x == hi.x && cur.y == hi.y) m_quality.SetCurSel(i);
-  }
+  FillQualityCombo(m_quality, m_pPrinter, m_dwOptions, m_pHost->GetSheetResolution());
   m_quality.EnableWindow(m_quality.GetCount() > 1);
 }
 
 void CPrintDlgLabel::ReadQuality() {
-  int nSel = m_quality.GetCurSel();
-  UINT nText = nSel >= 0 ? (UINT)m_quality.GetItemData(nSel) : 0;
-  if (m_pPrinter != NULL && m_pPrinter->m_resolutions.size() > 1)
-    m_pHost->SetSheetResolution(nText == IDS_QUALITY_HIGH_RES ? m_pPrinter->m_resolutions.back()
-                                                              : m_pPrinter->m_resolutions.front());
-  DWORD K = m_pPrinter != NULL ? m_pPrinter->GetCapabilityFlags() : 0;
-  for (const auto& row : kQualityRows) {
-    if (!(K & row.dwFlag)) continue;
-    if (nText == row.nFirst)
-      m_dwOptions |= row.dwFlag;
-    else
-      m_dwOptions &= ~row.dwFlag;
-  }
+  POINT ptRes;
+  if (ReadQualityCombo(m_quality, m_pPrinter, &m_dwOptions, &ptRes)) m_pHost->SetSheetResolution(ptRes);
 }
 
 void CPrintDlgLabel::StoreControlOptions() { ReadQuality(); }

@@ -60,6 +60,17 @@ class IPrintDlgHost {
   virtual CPrinterInfo* GetFirstEnumeratedPrinter();
 };
 
+// The quality rules of the label print dialog, shared with every quality
+// box (the property dock's print panel): the first capability row the
+// printer has (colour, fine, high speed, half cut) gives its entries, else
+// "standard"; a printer with several resolutions adds the highest one,
+// selected when the sheet uses it. Item data are the entries' string ids.
+void FillQualityCombo(CComboBox& box, CPrinterInfo* pPrinter, DWORD dwOptions, POINT ptSheetRes);
+// Reads a quality box back: the capability row's flag in *pdwOptions
+// follows the choice; TRUE with *pptRes the resolution the sheet must use
+// when the printer has several (the lowest unless the highest is chosen).
+BOOL ReadQualityCombo(CComboBox& box, CPrinterInfo* pPrinter, DWORD* pdwOptions, POINT* pptRes);
+
 class CPrintDlg : public CDialog {
   DECLARE_DYNAMIC(CPrintDlg)
 

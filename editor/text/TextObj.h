@@ -296,6 +296,9 @@ class CTextObj : public CFontObj {
   void NotifyChanged();
   void RequestStatusRefresh();
   void PublishFormat();
+  // The record PublishFormat posts with its notice (the one format record a
+  // 0x47A notice may carry besides objects and panels).
+  static const FONT_FORMAT* GetPublishedFormat();
   // Frame kind n with the text panel's default set n.
   void TakeDefaultSet(int nKind);
   // The settings of an object made by command nCommand or by a click;

@@ -163,8 +163,14 @@ void CTextObj::RequestStatusRefresh() {
   if (m_pDocument != NULL && !m_bPlaceholder) PostTextMessage(kTextMsgStatus, (WPARAM)-1, 0);
 }
 
+namespace {
+FONT_FORMAT s_publishedFormat;
+}  // namespace
+
+const FONT_FORMAT* CTextObj::GetPublishedFormat() { return &s_publishedFormat; }
+
 void CTextObj::PublishFormat() {
-  static FONT_FORMAT s_record;
+  FONT_FORMAT& s_record = s_publishedFormat;
   s_record = m_fmtFont;
   if (IsShrinkMode() && !m_bEditing && m_nBaseSize > 0) s_record.SetSize(m_nBaseSize);
   PostTextMessage(kTextMsgFormat, (WPARAM)-1, (LPARAM)&s_record);

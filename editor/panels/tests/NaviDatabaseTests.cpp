@@ -124,10 +124,18 @@ TEST_F(NaviDatabasePage, CommonFieldShownAndFirstEntryUnbindsAllInOneStep) {
   ::GetDlgItemTextA(m_pPage->m_hWnd, IDC_NAVI_DB_COUNTER, sz, sizeof(sz));
   EXPECT_STREQ(FormatRecordCounter(Link()->GetCurrentPosition(), Link()->GetRecordCount()), sz);
   EXPECT_EQ(3, Link()->GetRecordCount());
-  // The first entry unbinds both, as one undo step.
+  // The first entry unbinds both, as one undo step; not while the entries
+  // name another table than the link's.
   CUndoList& undo = m_pDoc->GetCurrentPage()->m_undo;
   const int nSteps = undo.GetUndoCount();
   m_pPage->m_fieldCombo.SetCurSel(0);
+  const CString table = m_pPage->m_fieldSet.m_strTable;
+  m_pPage->m_fieldSet.m_strTable = "other#csv";
+  EXPECT_EQ(0, m_pPage->ApplyField());
+  ASSERT_NE(nullptr, m_pText[0]->m_pField);
+  EXPECT_STREQ(m_pName->GetName(), m_pText[0]->m_pField->GetName());
+  EXPECT_EQ(nSteps, undo.GetUndoCount());
+  m_pPage->m_fieldSet.m_strTable = table;
   EXPECT_EQ(2, m_pPage->ApplyField());
   EXPECT_EQ(nullptr, m_pText[0]->m_pField);
   EXPECT_EQ(nullptr, m_pText[1]->m_pField);

@@ -13,7 +13,11 @@
 #include "editor/document/DocModelSource.h"
 #include "editor/panels/PropDockBar.h"
 #include "editor/panels/PropDockPanels.h"
+#include "editor/document/LayoutPage.h"
 #include "editor/printing/PrinterInfo.h"
+#include "editor/printing/PrinterList.h"
+#include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/TextObj.h"
 #include "editor/view/ViewServices.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -400,6 +404,37 @@ TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
   EXPECT_EQ(0, ParseNaviFontSize(""));
 }
 
+TEST_F(NaviPages, TextPageShowsTheFormatANoticeCarriesWhenItIsOneOfOurs) {
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  HWND hSize = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_SIZE);
+  char sz[16] = "";
+  // A text object's published format is shown as it is.
+  FONT_FORMAT& published = const_cast<FONT_FORMAT&>(*CTextObj::GetPublishedFormat());
+  const FONT_FORMAT saved = published;
+  published.SetSize(95);
+  pText->SendMessage(WM_WX_FORMATCHANGE, (WPARAM)-1, (LPARAM)&published);
+  ::GetWindowTextA(hSize, sz, sizeof(sz));
+  EXPECT_STREQ("9.5", sz);
+  published = saved;
+  // A record of unknown origin is never read: the page shows the default
+  // format as for a notice without one.
+  pText->SendMessage(WM_WX_FORMATCHANGE, (WPARAM)-1, 0);
+  char szDefault[16] = "";
+  ::GetWindowTextA(hSize, szDefault, sizeof(szDefault));
+  FONT_FORMAT foreign = saved;
+  foreign.SetSize(123);
+  ::SetWindowTextA(hSize, "");
+  pText->SendMessage(WM_WX_FORMATCHANGE, (WPARAM)-1, (LPARAM)&foreign);
+  ::GetWindowTextA(hSize, sz, sizeof(sz));
+  EXPECT_STREQ(szDefault, sz);
+  EXPECT_STRNE("12.3", sz);
+  // Other codes are not notices for the page.
+  ::SetWindowTextA(hSize, "7");
+  pText->SendMessage(WM_WX_FORMATCHANGE, 2, (LPARAM)&published);
+  ::GetWindowTextA(hSize, sz, sizeof(sz));
+  EXPECT_STREQ("7", sz);
+}
+
 TEST_F(NaviPages, SpacingIsLimitedAfterItsTimerAndSpinsToMultiplesOfFive) {
   CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
   m_pRecorder->m_pfnValue = CharPitchOfFrameRequest;
@@ -511,6 +546,83 @@ TEST_F(NaviPages, FixedStampCannotKeepTheFirstTarget) {
   EXPECT_EQ(BST_UNCHECKED, (int)pPage->IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO1));
   EXPECT_EQ(BST_CHECKED, (int)pPage->IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO2));
   m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+}
+
+TEST_F(NaviPages, LabelPrintQualityFollowsThePrintDialogsRules) {
+  MakeCurrentDoc(2);
+  CPrinterInfo printer;
+  printer.m_dwCapabilities = 0x40;  // fine printing
+  printer.SetOptionFlags(0x40);
+  printer.m_resolutions = {POINT{180, 180}, POINT{360, 360}};
+  printer.m_ptResolution = POINT{180, 180};
+  m_pDoc->GetCurrentSheet()->m_pPrinter = &printer;
+  CNaviPrintLabel* pPage = MakePage<CNaviPrintLabel>(IDD_PROPDOCK_PRINT_LABEL);
+  CComboBox& box = pPage->m_quality;
+  ASSERT_EQ(3, box.GetCount());
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_FINE, box.GetItemData(0));
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_NORMAL, box.GetItemData(1));
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_HIGH_RES, box.GetItemData(2));
+  EXPECT_EQ(0, box.GetCurSel()) << "the option word has fine printing";
+  EXPECT_FALSE(pPage->IsQualityStale());
+  // The highest resolution while the sheet uses the lowest is stale until
+  // applied; applying clears the fine bit and switches the resolution.
+  box.SetCurSel(2);
+  EXPECT_TRUE(pPage->IsQualityStale());
+  pPage->ApplyOptions();
+  EXPECT_EQ(0u, printer.GetOptionFlags() & 0x40);
+  EXPECT_EQ(360, printer.m_ptResolution.x);
+  EXPECT_FALSE(pPage->IsQualityStale());
+  // Choosing fine again sets the bit and goes back to the lowest resolution.
+  box.SetCurSel(0);
+  pPage->ApplyOptions();
+  EXPECT_EQ(0x40u, printer.GetOptionFlags() & 0x40);
+  EXPECT_EQ(180, printer.m_ptResolution.x);
+  // A printer without quality rows and with one resolution: "standard" only.
+  printer.m_dwCapabilities = 0;
+  printer.m_resolutions = {POINT{180, 180}};
+  pPage->Refresh();
+  ASSERT_EQ(1, box.GetCount());
+  EXPECT_EQ((DWORD_PTR)IDS_QUALITY_STANDARD, box.GetItemData(0));
+  m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+}
+
+TEST_F(NaviPages, StampPanelPrintsOnTheDefaultPrinterWithTheLabelsCutLines) {
+  MakeCurrentDoc(10);
+  // The system's default printer is a test record of the printer list.
+  TestPrinterSpec spec;
+  spec.dwFeatures |= 0x20;  // copies made by the printer
+  ScopedTestPrinter printer(spec);
+  CPrinterInfo* pFirst = printer.Get();
+  pFirst->m_model.wCopiesLimit = 10;
+  pFirst->m_dwDevModeSize = sizeof(DEVMODEA);
+  pFirst->m_pDevMode = (DEVMODEA*)calloc(1, sizeof(DEVMODEA));
+  pFirst->m_pDevMode->dmSize = sizeof(DEVMODEA);
+  pFirst->m_pDevMode->dmCopies = 3;
+  char szOldDevice[512] = "";
+  ::GetProfileStringA("windows", "device", "", szOldDevice, sizeof(szOldDevice));
+  std::string device = std::string(spec.name) + ",winspool,TEST:";
+  ASSERT_TRUE(::WriteProfileStringA("windows", "device", device.c_str()));
+  CString name;
+  EXPECT_GT(GetPrinterList()->GetFirstPrinterName(name), 0);
+  EXPECT_STREQ(spec.name, (LPCSTR)name);
+  CPropDockPrintStamp* pPage = MakePage<CPropDockPrintStamp>(IDD_PROPDOCK_PRINT_STAMP);
+  pPage->CheckRadioButton(IDC_PRINT_STAMP_RADIO1, IDC_PRINT_STAMP_EXTRA1, IDC_PRINT_STAMP_EXTRA1);
+  PFN_NAVI_PRINT_LOOP pOldLoop = SetNaviPrintLoop(CountPrintLoop);
+  g_nPrintLoops = 0;
+  pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_PRINT_NOW, BN_CLICKED), 0);
+  SetNaviPrintLoop(pOldLoop);
+  ::WriteProfileStringA("windows", "device", szOldDevice[0] != '\0' ? szOldDevice : NULL);
+  EXPECT_EQ(1, g_nPrintLoops);
+  EXPECT_EQ(pFirst, pPage->m_pPrinter);
+  EXPECT_EQ(1, pFirst->m_pDevMode->dmCopies) << "the label's one copy reached the other printer";
+  // The rule the panel hands that printer: a tape label cut into parts
+  // prints one copy at a time, an uncut one the copies asked for.
+  m_pDoc->GetCurrentSheet()->m_wKind = 0;
+  m_pDoc->ApplyCutLinesToPrinter(pFirst, 5);
+  EXPECT_EQ(5, pFirst->m_pDevMode->dmCopies);
+  ASSERT_TRUE(m_pDoc->GetCurrentPage()->m_cutlines.AddCut(720, 1440));
+  m_pDoc->ApplyCutLinesToPrinter(pFirst, 5);
+  EXPECT_EQ(1, pFirst->m_pDevMode->dmCopies);
 }
 
 TEST_F(NaviPages, RecordCounterAndColourRequests) {
