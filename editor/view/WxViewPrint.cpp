@@ -5,8 +5,6 @@
 // settlement of serial numbers and merge state afterwards.
 #include "editor/view/WxViewPrint.h"
 
-#include <vector>
-
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeNav.h"
 #include "editor/document/DocServices.h"
@@ -15,6 +13,7 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/printing/PrintBand.h"
 #include "editor/printing/PrintDlg.h"
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/PrinterInfo.h"
@@ -218,28 +217,6 @@ void SetDCMapping(CDC* pDC, const DC_MAPPING& m) {
   pDC->SetViewportExt(m.sizeVpExt.cx, m.sizeVpExt.cy);
   pDC->SetViewportOrg(m.ptVpOrg.x, m.ptVpOrg.y);
   pDC->SetWindowOrg(m.ptWinOrg.x, m.ptWinOrg.y);
-}
-
-// A packed device-independent bitmap of the bitmap: 1 bit per pixel for a
-// monochrome bitmap, else 24 bits. Empty when it cannot be read.
-std::vector<BYTE> PrintPackedDib(HDC hDC, HBITMAP hBitmap) {
-  std::vector<BYTE> dib;
-  BITMAP bm;
-  if (::GetObject(hBitmap, sizeof(bm), &bm) == 0) return dib;
-  WORD wBits = bm.bmBitsPixel * bm.bmPlanes == 1 ? 1 : 24;
-  int nColors = wBits == 1 ? 2 : 0;
-  DWORD cbRow = (((DWORD)bm.bmWidth * wBits + 31) / 32) * 4;
-  size_t cbHeader = sizeof(BITMAPINFOHEADER) + nColors * sizeof(RGBQUAD);
-  dib.resize(cbHeader + (size_t)cbRow * bm.bmHeight);
-  BITMAPINFO* pbmi = (BITMAPINFO*)dib.data();
-  pbmi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  pbmi->bmiHeader.biWidth = bm.bmWidth;
-  pbmi->bmiHeader.biHeight = bm.bmHeight;
-  pbmi->bmiHeader.biPlanes = 1;
-  pbmi->bmiHeader.biBitCount = wBits;
-  pbmi->bmiHeader.biCompression = BI_RGB;
-  if (::GetDIBits(hDC, hBitmap, 0, bm.bmHeight, dib.data() + cbHeader, pbmi, DIB_RGB_COLORS) == 0) dib.clear();
-  return dib;
 }
 
 }  // namespace
@@ -742,13 +719,13 @@ void CWxView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
       dcMem.m_bPrinting = pDC->m_bPrinting;
       UINT nBandFlags = nFlags | (bInk ? 0x140 : 0);
       BOOL bStop = FALSE;
+      // The band bitmaps, made once per band size for the page.
+      CPrintBand bandBitmap;
       for (int x = 0; x < W && !bStop; x += bw) {
         for (int y = 0; y < H && !bStop; y += bh) {
           int w = bw < W - x ? bw : W - x, h = bh < H - y ? bh : H - y;
           // Ink/paper bands are monochrome; colour bands take the screen's colours.
-          HBITMAP hBitmap = ::CreateCompatibleBitmap(bInk ? dcMem.m_hDC : dcClient.m_hDC, w, h);
-          if (hBitmap == NULL) continue;
-          HGDIOBJ hOld = ::SelectObject(dcMem.m_hDC, hBitmap);
+          if (!bandBitmap.Begin(dcMem.m_hDC, dcClient.m_hDC, w, h, bInk)) continue;
           int nSaved = dcMem.SaveDC();
           dcMem.SetMapMode(MM_TEXT);
           dcMem.SetViewportOrg(0, 0);
@@ -770,14 +747,8 @@ void CWxView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
           DRAW_PROGRESS progress = {0, 0, PrintDrawStep, &context};
           DrawLayout(&dcMem, &rcClip, 0, nBandFlags, &progress);
           dcMem.RestoreDC(nSaved);
-          ::SelectObject(dcMem.m_hDC, hOld);
-          std::vector<BYTE> dib = PrintPackedDib(dcMem.m_hDC, hBitmap);
-          ::DeleteObject(hBitmap);
-          if (!dib.empty()) {
-            const BITMAPINFO* pbmi = (const BITMAPINFO*)dib.data();
-            size_t cbHeader = sizeof(BITMAPINFOHEADER) + (pbmi->bmiHeader.biBitCount == 1 ? 2 : 0) * sizeof(RGBQUAD);
-            ::StretchDIBits(pDC->m_hDC, rcClip.left, rcClip.top, rcClip.right - rcClip.left, rcClip.bottom - rcClip.top,
-                            0, 0, w, h, dib.data() + cbHeader, pbmi, DIB_RGB_COLORS, SRCCOPY);
+          if (bandBitmap.Finish()) {
+            bandBitmap.Send(pDC->m_hDC, rcClip);
             bPrinted = TRUE;
           }
           if (context.pDialog != NULL) context.pDialog->AdvanceProgress(100 / nTotalSteps);

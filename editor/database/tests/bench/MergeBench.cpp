@@ -6,10 +6,19 @@
 // --print to a printer as the pages of one job.
 // Reports labels per second, the peak working set and the GDI and user
 // object counts before and after.
-// Usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE]]
+// Usage: editor_merge_bench [records [--pages FOLDER |
+//                                     --print PRINTER FILE [--direct]]]
 // (default 1000 records). With --pages every page is also written to FOLDER
 // as page_NNNNN.bmp beside a copy of the records (the check of what is
 // drawn; the time then includes the writing); with --print the job goes to PRINTER with FILE as its output.
+// A printer that cannot be opened is added first as a file printer on the
+// PostScript driver. The print mode first runs the floor the platform sets:
+// a job of as many empty pages to FILE.empty.ps, timed the same way, so that
+// the ratio of the two holds on a loaded machine. The label job then goes
+// the way of the view's print loop: the whole printable page in one-bit
+// bands of 1024 x 512 dots (ink and paper), each drawn in a memory DC and
+// sent with one StretchDIBits; with --direct the objects draw straight onto
+// the printer.
 #include <windows.h>
 #include <psapi.h>
 
@@ -18,6 +27,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
@@ -25,7 +35,9 @@
 #include "editor/database/DBMergeEx.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
+#include "editor/printing/PrintBand.h"
 #include "editor/text/TextObj.h"
+#include "platform/framework/tests/PostScriptPrinterSupport.h"
 
 namespace {
 
@@ -109,11 +121,103 @@ CDBFieldItem* ColumnItem(CDBMergeEx& merge, const char* pszName) {
   return merge.FindOrAddFieldItem(&probe);
 }
 
+LONGLONG FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA fa = {};
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &fa)) return -1;
+  return ((LONGLONG)fa.nFileSizeHigh << 32) | fa.nFileSizeLow;
+}
+
+double Seconds(const LARGE_INTEGER& t0) {
+  LARGE_INTEGER t1, freq;
+  ::QueryPerformanceCounter(&t1);
+  ::QueryPerformanceFrequency(&freq);
+  return (double)(t1.QuadPart - t0.QuadPart) / (double)freq.QuadPart;
+}
+
+// Opens the printer, adding it as a file printer on the PostScript driver
+// when it is not there yet.
+HDC OpenPrinterDC(const std::string& printer) {
+  HDC hDC = ::CreateDCA("WINSPOOL", printer.c_str(), NULL, NULL);
+  if (hDC != NULL) return hDC;
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  const std::string ppd = std::string(szTemp) + "wx_merge_bench_file.ppd";
+  const std::string err =
+      InstallPostScriptPrinter(printer.c_str(), "Wexly Bench File Driver", ppd.c_str(), kFilePrinterPpd);
+  if (!err.empty()) printf("%s\n", err.c_str());
+  return ::CreateDCA("WINSPOOL", printer.c_str(), NULL, NULL);
+}
+
+// The floor: a job of nPages empty pages on the printer. Seconds, or -1.
+double PrintEmptyPages(const std::string& printer, const std::string& output, int nPages) {
+  HDC hDC = OpenPrinterDC(printer);
+  if (hDC == NULL) return -1;
+  LARGE_INTEGER t0;
+  ::QueryPerformanceCounter(&t0);
+  DOCINFOA di = {sizeof(di), "editor_merge_bench empty pages", output.c_str(), NULL, 0};
+  double s = -1;
+  if (::StartDocA(hDC, &di) > 0) {
+    for (int i = 0; i < nPages; ++i) {
+      ::StartPage(hDC);
+      ::EndPage(hDC);
+    }
+    ::EndDoc(hDC);
+    s = Seconds(t0);
+  }
+  ::DeleteDC(hDC);
+  return s;
+}
+
+// Where the time of the job goes, in performance-counter ticks: merging,
+// our drawing (bands: clearing, drawing and reading the band's DIB), the
+// driver's StretchDIBits, and the driver's and spooler's page calls.
+struct CBenchSplit {
+  LONGLONG merge = 0, draw = 0, stretch = 0, pages = 0;
+};
+CBenchSplit g_split;
+LONGLONG Ticks() {
+  LARGE_INTEGER t;
+  ::QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+// The view's band loop for one page: the printable page in bands, each
+// cleared, drawn with the label's mapping shifted by the band's corner and
+// sent to the printer as one one-bit DIB (the view's band, kept for the job).
+void PrintPageInBands(HDC hPrinter, CDC& dcMem, CPrintBand* pBand, int nDpi, CWxObj* const* ppObjects, int nObjects,
+                      SIZE band) {
+  const int W = ::GetDeviceCaps(hPrinter, HORZRES), H = ::GetDeviceCaps(hPrinter, VERTRES);
+  for (int x = 0; x < W; x += band.cx) {
+    for (int y = 0; y < H; y += band.cy) {
+      const int w = band.cx < W - x ? band.cx : W - x, h = band.cy < H - y ? band.cy : H - y;
+      LONGLONG t = Ticks();
+      if (!pBand->Begin(dcMem.m_hDC, NULL, w, h, TRUE)) continue;
+      int nSaved = ::SaveDC(dcMem.m_hDC);
+      ::SetMapMode(dcMem.m_hDC, MM_TEXT);
+      ::SetViewportOrgEx(dcMem.m_hDC, 0, 0, NULL);
+      ::SetWindowOrgEx(dcMem.m_hDC, 0, 0, NULL);
+      ::PatBlt(dcMem.m_hDC, 0, 0, w, h, WHITENESS);
+      ::SetMapMode(dcMem.m_hDC, MM_ANISOTROPIC);
+      ::SetWindowExtEx(dcMem.m_hDC, 720, 720, NULL);
+      ::SetViewportExtEx(dcMem.m_hDC, nDpi, nDpi, NULL);
+      ::SetViewportOrgEx(dcMem.m_hDC, -x, -y, NULL);
+      for (int i = 0; i < nObjects; ++i) ppObjects[i]->Draw(&dcMem, 0x20020 | 0x140 | WXDRAW_BOUNDSYMBOL);
+      ::RestoreDC(dcMem.m_hDC, nSaved);
+      const BOOL bMade = pBand->Finish();
+      LONGLONG t2 = Ticks();
+      g_split.draw += t2 - t;
+      if (bMade) pBand->Send(hPrinter, RECT{x, y, x + w, y + h});
+      g_split.stretch += Ticks() - t2;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int nRecords = argc > 1 ? atoi(argv[1]) : 1000;
   std::string pages, printer, output;
+  BOOL bDirect = FALSE;
   if (argc > 3 && strcmp(argv[2], "--pages") == 0) {
     pages = argv[3];
     if (!pages.empty() && pages.back() != '\\') pages += '\\';
@@ -121,9 +225,10 @@ int main(int argc, char** argv) {
   } else if (argc > 4 && strcmp(argv[2], "--print") == 0) {
     printer = argv[3];
     output = argv[4];
+    bDirect = argc > 5 && strcmp(argv[5], "--direct") == 0;
   }
   if (nRecords <= 0 || (argc > 2 && pages.empty() && printer.empty())) {
-    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE]]\n");
+    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct]]]\n");
     return 2;
   }
   // The text objects take their format from the font panel's profile.
@@ -152,6 +257,20 @@ int main(int argc, char** argv) {
   if (!pPanel->m_engineLoaded) {
     printf("the barcode engine is missing\n");
     return 1;
+  }
+
+  // The platform's floor, before the label job, in the same conditions.
+  double floorSeconds = -1;
+  LONGLONG floorSize = -1;
+  const std::string floorOutput = output + ".empty.ps";
+  if (!printer.empty()) {
+    ::DeleteFileA(floorOutput.c_str());
+    floorSeconds = PrintEmptyPages(printer, floorOutput, nRecords);
+    floorSize = FileSize(floorOutput);
+    if (floorSeconds < 0) {
+      printf("cannot print on %s\n", printer.c_str());
+      return 1;
+    }
   }
 
   int nResult = 1;
@@ -212,7 +331,8 @@ int main(int argc, char** argv) {
     const BOOL bPrint = !printer.empty();
     if (bPrint) {
       // One job on the printer, its output in the given file.
-      dc.Attach(::CreateDCA("WINSPOOL", printer.c_str(), NULL, NULL));
+      ::DeleteFileA(output.c_str());
+      dc.Attach(OpenPrinterDC(printer));
       DOCINFOA di = {sizeof(di), "editor_merge_bench", output.c_str(), NULL, 0};
       if (dc.GetSafeHdc() == NULL || ::StartDocA(dc.GetSafeHdc(), &di) <= 0) {
         printf("cannot start a job on %s\n", printer.c_str());
@@ -225,6 +345,15 @@ int main(int argc, char** argv) {
       hOld = ::SelectObject(dc.GetSafeHdc(), (HBITMAP)page);
     }
     dc.m_bPrinting = TRUE;
+    // The bands' memory DC, one-bit like the printer's ink and paper.
+    CDC dcBand;
+    const BOOL bBands = bPrint && !bDirect;
+    if (bBands) {
+      dcBand.Attach(::CreateCompatibleDC(dc.GetSafeHdc()));
+      dcBand.m_bPrinting = TRUE;
+    }
+    const SIZE band = {1024, 512};
+    CPrintBand printBand;
 
     LARGE_INTEGER freq, t0, t1;
     ::QueryPerformanceFrequency(&freq);
@@ -235,15 +364,27 @@ int main(int argc, char** argv) {
       // The print loop stops after the range's count whatever the cursor does.
       if (nCount > 0 && merge.MoveFirst()) {
         do {
+          LONGLONG t = Ticks();
           for (CWxObj* pObj : objects) pObj->MergeField(&merge, FALSE);
           nBuilt += code.GetStatus() == 7;
+          g_split.merge += Ticks() - t;
+          t = Ticks();
           if (bPrint) ::StartPage(dc.GetSafeHdc());
-          ::SetMapMode(dc.GetSafeHdc(), MM_ANISOTROPIC);
-          ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
-          ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
-          if (!bPrint) ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
-          for (CWxObj* pObj : objects) pObj->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+          g_split.pages += Ticks() - t;
+          if (bBands) {
+            PrintPageInBands(dc.GetSafeHdc(), dcBand, &printBand, nDpi, objects, 3, band);
+          } else {
+            t = Ticks();
+            ::SetMapMode(dc.GetSafeHdc(), MM_ANISOTROPIC);
+            ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
+            ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
+            if (!bPrint) ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
+            for (CWxObj* pObj : objects) pObj->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+            g_split.draw += Ticks() - t;
+          }
+          t = Ticks();
           if (bPrint) ::EndPage(dc.GetSafeHdc());
+          g_split.pages += Ticks() - t;
           if (!pages.empty()) {
             ::GdiFlush();
             char szName[32];
@@ -277,6 +418,21 @@ int main(int argc, char** argv) {
   const CBenchCounts end = TakeCounts();
   printf("%d records, %d labels, %d symbols built, %.2f s, %.1f labels per second\n", nRecords, nPrinted, nBuilt,
          seconds, seconds > 0 ? nPrinted / seconds : 0.0);
+  {
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    const double ms = 1000.0 / (double)freq.QuadPart / (nPrinted > 0 ? nPrinted : 1);
+    printf("per label: merge %.2f ms, drawing%s %.2f ms, StretchDIBits %.2f ms, StartPage/EndPage %.2f ms\n",
+           g_split.merge * ms, bDirect || printer.empty() ? "" : " (bands, with their DIBs)", g_split.draw * ms,
+           g_split.stretch * ms, g_split.pages * ms);
+  }
+  if (!printer.empty()) {
+    printf("%s path: output %.1f MiB (%lld bytes)\n", bDirect ? "direct" : "band", FileSize(output) / 1048576.0,
+           (long long)FileSize(output));
+    printf("floor, %d empty pages: %.2f s, %.1f pages per second, output %lld bytes; label job / floor %.2f\n",
+           nRecords, floorSeconds, floorSeconds > 0 ? nRecords / floorSeconds : 0.0, (long long)floorSize,
+           floorSeconds > 0 ? seconds / floorSeconds : 0.0);
+  }
   printf("peak working set %.1f MiB (%.1f MiB at start)\n", end.peak / 1048576.0, start.peak / 1048576.0);
   printf("GDI objects: %lu at start, %lu after the first label, %lu after the last, %lu at the end\n",
          (unsigned long)start.gdi, (unsigned long)first.gdi, (unsigned long)last.gdi, (unsigned long)end.gdi);
