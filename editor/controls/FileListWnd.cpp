@@ -97,6 +97,24 @@ BOOL DrawLabelFileSummary(LPCSTR pszPath, CDC* pDC, const RECT& rcTarget, CStrin
 // ---------------------------------------------------------------------------
 // CFileListWnd
 
+// The grid of the lower layers' pages is a label-file list of their kind.
+static CFileGrid* CreateFileListGrid(int nKindMask) {
+  CFileListWnd* pList = new CFileListWnd;
+  pList->m_nKind = nKindMask;
+  return pList;
+}
+
+namespace {
+struct CFileGridRegistration {
+  CFileGridRegistration() { SetFileGridFactory(CreateFileListGrid); }
+  ~CFileGridRegistration() { SetFileGridFactory(NULL); }
+} s_fileGridRegistration;
+}  // namespace
+
+BOOL CFileListWnd::CreateOnPlaceholder(CWnd* pParent, UINT nID) {
+  return CreateListFromPlaceholder(this, pParent, nID);
+}
+
 CFileListWnd::CFileListWnd() : m_nKind(LABELFILE_KIND_STYLE) { m_nFrameMode = 1; }
 
 CFileListWnd::~CFileListWnd() { FreePreviews(); }

@@ -4,6 +4,7 @@
 // preview mapping (also used by the label preview window).
 #pragma once
 
+#include "editor/ui/FileGrid.h"
 #include "editor/ui/ListWnd.h"
 #include "platform/framework/include/framework.h"
 
@@ -23,7 +24,9 @@ BOOL DrawLabelFilePreview(LPCSTR pszPath, CDC* pDC, const RECT& rcTarget);
 // style sample); strMedia gets the page's media name. FALSE on any error.
 BOOL DrawLabelFileSummary(LPCSTR pszPath, CDC* pDC, const RECT& rcTarget, CString& strMedia, int nKind);
 
-class CFileListWnd : public CListWnd {
+// Also the preview grid that pages of the lower layers get through
+// CreateFileGrid: this layer registers it as the factory.
+class CFileListWnd : public CListWnd, public CFileGrid {
   DECLARE_DYNAMIC(CFileListWnd)
  public:
   CFileListWnd();
@@ -36,12 +39,14 @@ class CFileListWnd : public CListWnd {
   // Lists the folder's label files of the list's kind sorted by name and
   // selects pszSelect (else item 0). A null folder rescans the stored one;
   // the stored folder again answers the current count without a rescan.
-  int LoadFolder(LPCSTR pszFolder, int nColumns, int nRows, LPCSTR pszSelect);
-  int GetSelectedFile(CString& strName) const;
+  int LoadFolder(LPCSTR pszFolder, int nColumns, int nRows, LPCSTR pszSelect) override;
+  int GetSelectedFile(CString& strName) const override;
   int GetSelectedPath(CString& strPath) const;
-  BOOL HasPreview(int nIndex) const;
+  BOOL HasPreview(int nIndex) const override;
   // Draws an item (the parent hands its WM_DRAWITEM back to the list).
-  void DrawItem(LPDRAWITEMSTRUCT lpDIS);
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  CWnd* GetGridWnd() override { return this; }
+  BOOL CreateOnPlaceholder(CWnd* pParent, UINT nID) override;
 
   int m_nKind;          // kind mask and drawing kind (1, 2, 4)
   CString m_strFolder;  // folder listed last

@@ -597,7 +597,7 @@ CString GetProgramFilePath(LPCSTR pszName) {
 
 CString GetFigureBaseFolder() {
   CString s = GetProfileStringEx("Path", "Figure", "");
-  return s.IsEmpty() ? GetProgramFilePath("Figure") : s;
+  return s.IsEmpty() || !FolderExists(s) ? GetProgramFilePath("Figure") : s;
 }
 
 // ---------------------------------------------------------------------------
