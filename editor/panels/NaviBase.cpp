@@ -205,6 +205,18 @@ void CNaviDlg::AddCloseButton() {
   m_buttons2.SubclassButtons(this, kClose, 1, GetNaviSharedImages());
 }
 
+void CNaviDlg::TrackMenuBelow(UINT nButtonId, HMENU hMenu) {
+  CRect rc;
+  GetDlgItem(nButtonId)->GetWindowRect(&rc);
+  TrackNaviMenu(hMenu, TPM_LEFTALIGN, rc.left, rc.bottom, m_hWnd);
+}
+
+void CNaviDlg::ReleaseButtonMenu(CMenu*& pMenu, UINT nButtonId) {
+  delete pMenu;
+  pMenu = NULL;
+  CheckDlgButton(nButtonId, BST_UNCHECKED);
+}
+
 BOOL CNaviDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT nId = LOWORD(wParam);
   switch (nId) {

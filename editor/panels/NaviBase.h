@@ -118,6 +118,11 @@ class CNaviDlg : public CDialogHelp {
   virtual BOOL OnToolTipHook(UINT nId, NMTTDISPINFOA* pInfo);
   // The close button (8408, picture 10 of the shared strip) of a dock panel.
   void AddCloseButton();
+  // A push-like button's drop-down menu: tracked below the button, with the
+  // page as the owner of its commands.
+  void TrackMenuBelow(UINT nButtonId, HMENU hMenu);
+  // Frees the button's drop-down menu and shows the button up again.
+  void ReleaseButtonMenu(CMenu*& pMenu, UINT nButtonId);
 
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);

@@ -411,17 +411,11 @@ void CNaviText::OnStyleMenu() {
   }
   if (m_nStyleChoice >= 14610 && m_nStyleChoice <= 14617)
     ::CheckMenuRadioItem(m_pMenu->m_hMenu, 14610, 14617, m_nStyleChoice, MF_BYCOMMAND);
-  CRect rc;
-  GetDlgItem(IDC_NAVI_STYLE_MENU)->GetWindowRect(&rc);
-  TrackNaviMenu(m_pMenu->m_hMenu, TPM_LEFTALIGN, rc.left, rc.bottom, m_hWnd);
+  TrackMenuBelow(IDC_NAVI_STYLE_MENU, m_pMenu->m_hMenu);
   CheckDlgButton(IDC_NAVI_STYLE_MENU, BST_UNCHECKED);
 }
 
-void CNaviText::OnStyleMenuKillFocus() {
-  delete m_pMenu;
-  m_pMenu = NULL;
-  CheckDlgButton(IDC_NAVI_STYLE_MENU, BST_UNCHECKED);
-}
+void CNaviText::OnStyleMenuKillFocus() { ReleaseButtonMenu(m_pMenu, IDC_NAVI_STYLE_MENU); }
 
 void CNaviText::OnStyleChoice(UINT nId) {
   m_nStyleChoice = nId;

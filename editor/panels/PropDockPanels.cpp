@@ -86,13 +86,8 @@ void CPropDockPrintStamp::InitPanelSettings(PRINT_SETTINGS* pSettings) {
   InitPrintSettings(pSettings, GetDocument());
   if (IsDlgButtonChecked(IDC_PRINT_STAMP_EXTRA1) == BST_CHECKED) {
     pSettings->bDirectDraw = 1;
-  } else if (m_pPrinter != NULL) {
-    m_dwOptions = m_pPrinter->GetOptionFlags();
-    if (IsDlgButtonChecked(IDC_PRINT_STAMP_RADIO2) == BST_CHECKED)
-      m_dwOptions |= 0x80;
-    else
-      m_dwOptions &= ~0x80u;
-    m_pPrinter->SetOptionFlags(m_dwOptions);
+  } else {
+    CNaviPrintStamp::ApplyOptions();
   }
   pSettings->nCopies = 1;
 }
@@ -325,19 +320,11 @@ void CPropDockText::OnFrameStyleButton() {
                   : m_nFrameStyle == 4 ? ID_FRAMESTYLE_4
                                        : ID_FRAMESTYLE_1 + (UINT)(m_nFrameStyle - 1);
   ::CheckMenuRadioItem(m_pFrameMenu->m_hMenu, ID_FRAMESTYLE_NONE, ID_FRAMESTYLE_3, nCurrent, MF_BYCOMMAND);
-  CRect rc;
-  GetDlgItem(IDC_NAVI_FRAME_STYLE)->GetWindowRect(&rc);
-  TrackNaviMenu(m_pFrameMenu->m_hMenu, TPM_LEFTALIGN, rc.left, rc.bottom, m_hWnd);
-  delete m_pFrameMenu;
-  m_pFrameMenu = NULL;
-  CheckDlgButton(IDC_NAVI_FRAME_STYLE, BST_UNCHECKED);
+  TrackMenuBelow(IDC_NAVI_FRAME_STYLE, m_pFrameMenu->m_hMenu);
+  ReleaseButtonMenu(m_pFrameMenu, IDC_NAVI_FRAME_STYLE);
 }
 
-void CPropDockText::OnFrameStyleKillFocus() {
-  delete m_pFrameMenu;
-  m_pFrameMenu = NULL;
-  CheckDlgButton(IDC_NAVI_FRAME_STYLE, BST_UNCHECKED);
-}
+void CPropDockText::OnFrameStyleKillFocus() { ReleaseButtonMenu(m_pFrameMenu, IDC_NAVI_FRAME_STYLE); }
 
 void CPropDockText::ChooseFrameStyle(int nStyle) {
   m_nFrameStyle = nStyle;

@@ -23,6 +23,17 @@ PROPDOCK_STATE State(int nShownMask, int nOpenMask) {
   return s;
 }
 
+// Sheet, text and layout open; used in the order layout, sheet, text (text
+// most recently, and current).
+PROPDOCK_STATE TextSheetLayoutState() {
+  PROPDOCK_STATE s = State(63, 0x0E);
+  PropDockMoveToFront(s, 3);
+  PropDockMoveToFront(s, 1);
+  PropDockMoveToFront(s, 2);
+  s.nCurrentPanel = 3;
+  return s;
+}
+
 int Layout(PROPDOCK_STATE& s, int nAvail, BOOL bDocked = TRUE, int* pnX = nullptr) {
   int x[PROPDOCK_SLOTS];
   PropDockRelayout(s, kPages, kWidths, PropDockShownCount(s), kButton, nAvail, bDocked, pnX != nullptr ? pnX : x);
@@ -32,13 +43,7 @@ int Layout(PROPDOCK_STATE& s, int nAvail, BOOL bDocked = TRUE, int* pnX = nullpt
 }  // namespace
 
 TEST(PropDockLayout, NarrowWindowClosesLeastRecentlyUsedFirstAndWideningKeepsThemClosed) {
-  // Sheet, text and layout open; used in the order layout, sheet, text
-  // (text most recently, and current).
-  PROPDOCK_STATE s = State(63, 0x0E);
-  PropDockMoveToFront(s, 3);
-  PropDockMoveToFront(s, 1);
-  PropDockMoveToFront(s, 2);
-  s.nCurrentPanel = 3;
+  PROPDOCK_STATE s = TextSheetLayoutState();
   // All fit: 54 + 200 + 300 + 160 = 714.
   EXPECT_EQ(0x0E, Layout(s, 800));
   // 54 + 300 (current) + 200 (sheet) = 554 < 600, + 160 (layout) reaches it:
@@ -57,11 +62,7 @@ TEST(PropDockLayout, ClosedNowReopensWhenALaterClosingLeavesRoom) {
   // Order text, sheet, layout; current text. The sheet (354 + 200) reaches
   // 520 and closes, the layout panel counted after it too; afterwards
   // 54 + 300 + 160 = 514 fits: the layout panel comes back.
-  PROPDOCK_STATE s = State(63, 0x0E);
-  PropDockMoveToFront(s, 3);
-  PropDockMoveToFront(s, 1);
-  PropDockMoveToFront(s, 2);
-  s.nCurrentPanel = 3;
+  PROPDOCK_STATE s = TextSheetLayoutState();
   EXPECT_EQ(0x0C, Layout(s, 520));
 }
 
