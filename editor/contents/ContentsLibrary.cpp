@@ -6,6 +6,7 @@
 #include "editor/imaging/DibUtil.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
+#include "platform/contentsschema/ContentsRecords.h"
 #include "platform/contentsschema/ContentsSchema.h"
 #include "platform/wxres42/resource.h"
 
@@ -335,88 +336,49 @@ BOOL CContentsLibrary::CloseRecordset() {
 
 BOOL CContentsLibrary::MoveFirst() {
   if (!m_bRecordsetOpen) return FALSE;
-  try {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     if (m_recordset.IsEOF() && m_recordset.IsBOF()) return FALSE;
     m_recordset.MoveFirst();
     return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  });
 }
 
 BOOL CContentsLibrary::MoveNext() {
   if (!m_bRecordsetOpen) return FALSE;
-  try {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     if (m_recordset.IsEOF()) return FALSE;
     m_recordset.MoveNext();
-    return !m_recordset.IsEOF();
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+    return (BOOL)!m_recordset.IsEOF();
+  });
 }
 
 BOOL CContentsLibrary::Requery() {
   if (!m_bRecordsetOpen) return FALSE;
-  try {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     m_recordset.Requery();
     return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  });
 }
 
 BOOL CContentsLibrary::GetFieldValue(int nPosition, VARIANT* pValue) {
   if (!m_bDatabaseOpen || !m_bRecordsetOpen || pValue == NULL) return FALSE;
-  try {
-    m_recordset.GetValue(nPosition, pValue);
-    return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return ContentsGetValue(m_recordset, nPosition, pValue, false);
 }
 
 BOOL CContentsLibrary::SetFieldValue(int nPosition, const VARIANT& value) {
   if (!m_bRecordsetOpen) return FALSE;
-  try {
-    m_recordset.SetValue(nPosition, value);
-    return TRUE;
-  } catch (const CWxDbError&) {
-    try {
-      m_recordset.CancelUpdate();
-    } catch (const CWxDbError&) {
-    }
-    return FALSE;
-  }
+  return ContentsSetValue(m_recordset, nPosition, value);
 }
 
 BOOL CContentsLibrary::SetFieldBytes(int nPosition, const BYTE* pBytes, DWORD nCount) {
-  SAFEARRAY* pArray = ::SafeArrayCreateVector(VT_UI1, 0, nCount);
-  if (pArray == NULL) return FALSE;
-  void* pData = NULL;
-  if (FAILED(::SafeArrayAccessData(pArray, &pData))) {
-    ::SafeArrayDestroy(pArray);
-    return FALSE;
-  }
-  if (nCount > 0) memcpy(pData, pBytes, nCount);
-  ::SafeArrayUnaccessData(pArray);
   CVariantHolder v;
-  v.v.vt = VT_ARRAY | VT_UI1;
-  v.v.parray = pArray;
+  if (!ContentsMakeBytes(pBytes, nCount, &v.v)) return FALSE;
   return SetFieldValue(nPosition, v.v);
 }
 
 BOOL CContentsLibrary::UpdateRow() {
   if (!m_bRecordsetOpen) return FALSE;
-  try {
-    m_recordset.Update();
-    return TRUE;
-  } catch (const CWxDbError&) {
-    try {
-      m_recordset.CancelUpdate();
-    } catch (const CWxDbError&) {
-    }
-    return FALSE;
-  }
+  return ContentsUpdateRow(m_recordset);
 }
 
 BOOL CContentsLibrary::FindRow(LPCTSTR lpszColumn, LPCTSTR lpszValue) {

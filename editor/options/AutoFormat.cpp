@@ -105,6 +105,13 @@ CWxObj* FindPreviousTextObject(CWxObjList* pList, CWxObj* pObj) {
   return NULL;
 }
 
+BOOL IsFieldStepClick(WPARAM wParam, BOOL* pbNext) {
+  const UINT nId = LOWORD(wParam);
+  if ((nId != IDC_FIELD_NEXT && nId != IDC_FIELD_PREV) || HIWORD(wParam) != BN_CLICKED) return FALSE;
+  *pbNext = nId == IDC_FIELD_NEXT;
+  return TRUE;
+}
+
 void FillTemplateRectMap(CTemplateRectMap& map, CWxObjList* pList) {
   map.RemoveAll();
   std::vector<CWxObj*> walk;

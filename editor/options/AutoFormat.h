@@ -34,6 +34,9 @@ BOOL IsTextObject(CWxObj* pObj);
 // is the first text of the walk. Null when there is none.
 CWxObj* FindNextTextObject(CWxObjList* pList, CWxObj* pObj);
 CWxObj* FindPreviousTextObject(CWxObjList* pList, CWxObj* pObj);
+// A command's wParam is a click on the Next or Previous field button
+// (IDC_FIELD_NEXT, IDC_FIELD_PREV); *pbNext tells which.
+BOOL IsFieldStepClick(WPARAM wParam, BOOL* pbNext);
 
 // Template rectangles of a page's texts: a text shorter than 2 characters
 // gets an empty rectangle (it is not held to its frame).

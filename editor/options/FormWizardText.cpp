@@ -89,14 +89,12 @@ void CFormText::Step(BOOL bNext) {
 }
 
 BOOL CFormText::OnCommand(WPARAM wParam, LPARAM lParam) {
+  BOOL bNext = FALSE;
+  if (IsFieldStepClick(wParam, &bNext)) {
+    Step(bNext);
+    return TRUE;
+  }
   switch (LOWORD(wParam)) {
-    case IDC_FIELD_NEXT:
-    case IDC_FIELD_PREV:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        Step(LOWORD(wParam) == IDC_FIELD_NEXT);
-        return TRUE;
-      }
-      break;
     case IDC_FORM_TEXT_EDIT:
       if (HIWORD(wParam) == EN_KILLFOCUS) ApplyEdit();
       break;

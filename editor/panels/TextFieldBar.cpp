@@ -131,14 +131,12 @@ void CTextFieldBar::Step(BOOL bNext) {
 }
 
 BOOL CTextFieldBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  BOOL bNext = FALSE;
+  if (IsFieldStepClick(wParam, &bNext)) {
+    Step(bNext);
+    return TRUE;
+  }
   switch (LOWORD(wParam)) {
-    case IDC_FIELD_NEXT:
-    case IDC_FIELD_PREV:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        Step(LOWORD(wParam) == IDC_FIELD_NEXT);
-        return TRUE;
-      }
-      break;
     case IDC_FIELD_TEXT:
       if (HIWORD(wParam) == EN_CHANGE) {
         ApplyText();

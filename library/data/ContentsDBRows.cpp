@@ -5,6 +5,7 @@
 
 #include "library/data/ContentsDB.h"
 #include "library/data/ContentsText.h"
+#include "platform/contentsschema/ContentsRecords.h"
 #include "platform/contentsschema/ContentsSchema.h"
 #include "library/data/ItemNames.h"
 #include "platform/wxlibres/resource.h"
@@ -12,16 +13,6 @@
 namespace {
 
 const CONTENTS_CONVERTER_SERVICES* g_pConverter = NULL;
-
-// Runs a record-set call; a database error gives the fallback answer.
-template <class T, class F>
-T Guarded(T fallback, F f) {
-  try {
-    return f();
-  } catch (const CWxDbError&) {
-    return fallback;
-  }
-}
 
 CString SelectStatement(const CString& strTable, LPCTSTR lpszOrder) {
   return CString("SELECT ") + "*" + " FROM [" + strTable + "] ORDER BY [" + lpszOrder + "]";
@@ -155,59 +146,53 @@ BOOL CContentsDB::SelectFolders(const CArray<int, int>& folderIds, BOOL bBatch) 
 }
 
 int CContentsDB::GetRecordCount() {
-  return Guarded<int>(-1, [&] { return (int)m_recordset.GetRecordCount(); });
+  return ContentsGuarded<int>(-1, [&] { return (int)m_recordset.GetRecordCount(); });
 }
 
 BOOL CContentsDB::IsBOF() {
-  return Guarded<BOOL>(FALSE, [&] { return (BOOL)m_recordset.IsBOF(); });
+  return ContentsGuarded<BOOL>(FALSE, [&] { return (BOOL)m_recordset.IsBOF(); });
 }
 
 BOOL CContentsDB::IsEOF() {
-  return Guarded<BOOL>(FALSE, [&] { return (BOOL)m_recordset.IsEOF(); });
+  return ContentsGuarded<BOOL>(FALSE, [&] { return (BOOL)m_recordset.IsEOF(); });
 }
 
 BOOL CContentsDB::MoveFirst() {
-  return Guarded<BOOL>(FALSE, [&] {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     if (!(m_recordset.IsBOF() && m_recordset.IsEOF())) m_recordset.MoveFirst();
     return TRUE;
   });
 }
 
 BOOL CContentsDB::MoveLast() {
-  return Guarded<BOOL>(FALSE, [&] {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     if (!(m_recordset.IsBOF() && m_recordset.IsEOF())) m_recordset.MoveLast();
     return TRUE;
   });
 }
 
 BOOL CContentsDB::MoveNext() {
-  return Guarded<BOOL>(FALSE, [&] {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     if (!m_recordset.IsEOF()) m_recordset.MoveNext();
     return TRUE;
   });
 }
 
 BOOL CContentsDB::SetFilter(const CString& strFilter) {
-  return Guarded<BOOL>(FALSE, [&] {
+  return ContentsGuarded<BOOL>(FALSE, [&] {
     m_recordset.SetFilter(ContentsWide(strFilter));
     return TRUE;
   });
 }
 
 CString CContentsDB::GetFilter() {
-  return Guarded<CString>(CString(), [&] { return CString(m_recordset.GetFilter().c_str()); });
+  return ContentsGuarded<CString>(CString(), [&] { return CString(m_recordset.GetFilter().c_str()); });
 }
 
 BOOL CContentsDB::GetFieldValue(int nColumn, VARIANT* pValue) {
   ::VariantClear(pValue);
   if (!m_bRecordsetOpen || !m_bDatabaseOpen) return FALSE;
-  try {
-    if (m_recordset.IsBOF() || m_recordset.IsEOF()) return FALSE;
-    m_recordset.GetValue(nColumn, pValue);
-    return TRUE;
-  } catch (const CWxDbError&) {
-    return FALSE;
-  }
+  return ContentsGetValue(m_recordset, nColumn, pValue, true);
 }
 
 BOOL CContentsDB::GetFieldValueByName(const CString& strColumn, VARIANT* pValue) {
@@ -310,33 +295,12 @@ BOOL CContentsDB::AddNewWithValues(VARIANT* pFields, VARIANT* pValues) {
 
 BOOL CContentsDB::SetFieldValue(int nColumn, const VARIANT& value) {
   if (!m_bRecordsetOpen) return FALSE;
-  try {
-    m_recordset.SetValue(nColumn, value);
-    return TRUE;
-  } catch (const CWxDbError&) {
-    try {
-      m_recordset.CancelUpdate();
-    } catch (const CWxDbError&) {
-    }
-    return FALSE;
-  }
+  return ContentsSetValue(m_recordset, nColumn, value);
 }
 
 BOOL CContentsDB::SetBinaryField(int nColumn, const void* pData, unsigned nLength) {
-  SAFEARRAY* psa = ::SafeArrayCreateVector(VT_UI1, 0, nLength);
-  if (!psa) return FALSE;
-  if (nLength) {
-    void* dst = NULL;
-    if (FAILED(::SafeArrayAccessData(psa, &dst))) {
-      ::SafeArrayDestroy(psa);
-      return FALSE;
-    }
-    memcpy(dst, pData, nLength);
-    ::SafeArrayUnaccessData(psa);
-  }
   CContentsVar v;
-  v.v.vt = VT_ARRAY | VT_UI1;
-  v.v.parray = psa;
+  if (!ContentsMakeBytes(pData, nLength, &v.v)) return FALSE;
   return SetFieldValue(nColumn, v.v);
 }
 
@@ -369,31 +333,9 @@ BOOL CContentsDB::PutRowValues(const VARIANT* pValues, BOOL bAddNew) {
   return AddNewWithValues(&names.v, &values.v);
 }
 
-BOOL CContentsDB::Update() {
-  try {
-    m_recordset.Update();
-    return TRUE;
-  } catch (const CWxDbError&) {
-    try {
-      m_recordset.CancelUpdate();
-    } catch (const CWxDbError&) {
-    }
-    return FALSE;
-  }
-}
+BOOL CContentsDB::Update() { return ContentsUpdateRow(m_recordset); }
 
-BOOL CContentsDB::DeleteCurrent() {
-  try {
-    m_recordset.Delete(adAffectCurrent);
-    return TRUE;
-  } catch (const CWxDbError&) {
-    try {
-      m_recordset.CancelUpdate();
-    } catch (const CWxDbError&) {
-    }
-    return FALSE;
-  }
-}
+BOOL CContentsDB::DeleteCurrent() { return ContentsDeleteRow(m_recordset); }
 
 BOOL CContentsDB::DeleteAllRows(CStringList* pPaths) {
   MoveFirst();
@@ -411,10 +353,7 @@ BOOL CContentsDB::DeleteAllRows(CStringList* pPaths) {
     }
     return TRUE;
   } catch (const CWxDbError&) {
-    try {
-      m_recordset.CancelUpdate();
-    } catch (const CWxDbError&) {
-    }
+    ContentsCancelUpdate(m_recordset);
     return FALSE;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "editor/contents/ContentsLibrary.h"
 #include "editor/contents/tests/ContentsTestSupport.h"
+#include "editor/contents/tests/FileTreeSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
@@ -19,24 +20,6 @@ std::string ExeFolder() {
   ::GetModuleFileNameA(NULL, sz, MAX_PATH);
   std::string s(sz);
   return s.substr(0, s.rfind('\\'));
-}
-
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "\\" + name;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        ::DeleteFileA(path.c_str());
-    } while (::FindNextFileA(h, &fd));
-    ::FindClose(h);
-  }
-  ::RemoveDirectoryA(dir.c_str());
 }
 
 void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "label"; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/options/LayoutStyleInstaller.h"
+#include "editor/contents/tests/FileTreeSupport.h"
 #include "editor/ui/PathUtil.h"
 
 namespace {
@@ -16,24 +17,6 @@ std::string Catalogue(const char* pszName) {
   ::GetModuleFileNameA(NULL, sz, MAX_PATH);
   std::string s(sz);
   return s.substr(0, s.rfind('\\')) + "\\layoutstyle_catalogues\\" + pszName;
-}
-
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "\\" + name;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        ::DeleteFileA(path.c_str());
-    } while (::FindNextFileA(h, &fd));
-    ::FindClose(h);
-  }
-  ::RemoveDirectoryA(dir.c_str());
 }
 
 // Writes a file (making its folder); a date "YYYYMMDD" sets its time.
