@@ -29,7 +29,7 @@ BOOL CNaviLayout::OnInitDialog() {
 }
 
 BOOL CNaviLayout::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (nID < 0xF000 && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+  if (nID < 0xF000 && (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI)) {
     CView* pView = GetView();
     if (pView != NULL && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
       if (nCode == CN_COMMAND && pHandlerInfo == NULL) pView->SetFocus();
@@ -78,8 +78,8 @@ BOOL CNaviDatabase::OnInitDialog() {
 }
 
 BOOL CNaviDatabase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (nID > 0x7FFF && nID < 0xF000 && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
-    if (nCode == CN_UPDATE_COMMAND_UI) OnUpdateRecordCommand((CCmdUI*)pExtra);
+  if (nID > 0x7FFF && nID < 0xF000 && (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI)) {
+    if (nCode == (int)CN_UPDATE_COMMAND_UI) OnUpdateRecordCommand((CCmdUI*)pExtra);
     CWnd* pTop = GetTopLevelFrame();
     if (pTop == NULL) pTop = AfxGetMainWnd();
     return pTop != NULL ? pTop->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;

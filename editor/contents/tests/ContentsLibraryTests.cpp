@@ -168,7 +168,9 @@ TEST_F(ContentsLibrary, FolderRules) {
     EXPECT_EQ(expected[i].nFolder, r.nFolderId);
     EXPECT_EQ(expected[i].path, r.strPath);
     EXPECT_EQ(expected[i].name, r.strShownName);
-    if (expected[i].dTime != 0) EXPECT_EQ(expected[i].dTime, r.dTime);
+    if (expected[i].dTime != 0) {
+      EXPECT_EQ(expected[i].dTime, r.dTime);
+    }
     EXPECT_FALSE(r.bitmap.empty());
     EXPECT_NE(0, r.dThumbnailTime);
     EXPECT_EQ("", r.strTitle + r.strUrl + r.strKeyword);

@@ -315,7 +315,9 @@ TEST(PropSet, OffsetsPastTheStreamAreRefusedInACompoundFile) {
     CPropertySet ps;
     EXPECT_EQ(c.bSetOK, ps.ReadFromStream(pStream)) << c.at << " " << c.value;
     CPropertySection* pSection = ps.GetSection(kFmt);
-    if (pSection != NULL) EXPECT_EQ(nullptr, pSection->Get(2));
+    if (pSection != NULL) {
+      EXPECT_EQ(nullptr, pSection->Get(2));
+    }
     pStream->Release();
     pStg->Release();
     pBytes->Release();

@@ -280,7 +280,9 @@ TEST_F(PrintSetup, ThemesInTheTapeComboAndAMediumChangeDropsARollTheme) {
   EXPECT_EQ(nTheme, seen.nThemeChosen);
   EXPECT_GT(seen.nMediaItems, 1);
   EXPECT_EQ(0, seen.nThemeAfterMedia);
-  if (!(BkgrTheme_GetThemeFlag(nTheme) & BKGR_FLAG_CONTINUOUS)) EXPECT_EQ(nTheme, seen.nKeptTheme);
+  if (!(BkgrTheme_GetThemeFlag(nTheme) & BKGR_FLAG_CONTINUOUS)) {
+    EXPECT_EQ(nTheme, seen.nKeptTheme);
+  }
 }
 
 TEST_F(PrintSetup, TapeDetectionWithoutAnAnswerSaysSo) {
