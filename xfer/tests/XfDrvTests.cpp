@@ -15,6 +15,7 @@
 #include "platform/common/ProcAddress.h"
 #include "platform/wxfilo/WxFilo.h"
 #include "xfer/XfDrv.h"
+#include "xfer/tests/ForeignPortLock.h"
 #include "xfer/tests/PeerControl.h"
 
 namespace {
@@ -124,14 +125,7 @@ const std::vector<BYTE> kZero = {0, 0, 0, 0};
 // would. The port lock belongs to the thread that took it, so every use of
 // the copy runs on a thread of its own.
 HMODULE OtherPortLibrary() {
-  static HMODULE other = [] {
-    char path[MAX_PATH];
-    GetModuleFileNameA(GetModuleHandleA("wxfilo.dll"), path, MAX_PATH);
-    std::string copy = path;
-    copy.replace(copy.rfind('\\') + 1, std::string::npos, "wxfilo_xfer_copy.dll");
-    CopyFileA(path, copy.c_str(), FALSE);
-    return LoadLibraryA(copy.c_str());
-  }();
+  static HMODULE other = LoadPortLibraryCopy("wxfilo_xfer_copy.dll");
   return other;
 }
 
@@ -149,38 +143,6 @@ bool PortLockIsFree() {
   probe.join();
   return free;
 }
-
-// Another holder keeps the printer's port lock for its lifetime.
-class ForeignPortLock {
- public:
-  ForeignPortLock() {
-    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_thread = std::thread([this, taken] {
-      HMODULE other = OtherPortLibrary();
-      auto lock = other ? GetProcAs<PFN_WXLOCKPORT>(other, WXFILO_ORD_LOCK) : nullptr;
-      auto unlock = other ? GetProcAs<PFN_WXUNLOCKPORT>(other, WXFILO_ORD_UNLOCK) : nullptr;
-      m_held = lock && unlock && lock(kPrinter, 0, 0);
-      SetEvent(taken);
-      WaitForSingleObject(m_release, INFINITE);
-      if (m_held) unlock();
-    });
-    WaitForSingleObject(taken, INFINITE);
-    CloseHandle(taken);
-  }
-  ~ForeignPortLock() {
-    SetEvent(m_release);
-    m_thread.join();
-    CloseHandle(m_release);
-  }
-  ForeignPortLock(const ForeignPortLock&) = delete;
-  ForeignPortLock& operator=(const ForeignPortLock&) = delete;
-  bool Held() const { return m_held; }
-
- private:
-  HANDLE m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  bool m_held = false;
-  std::thread m_thread;
-};
 
 class XfDrvTest : public ::testing::Test {
  protected:
@@ -675,7 +637,7 @@ TEST_F(XfDrvTest, BusyPortLockGivesFiveBeforeAnyTraffic) {
   memset(reply, 0xEE, sizeof(reply));
   std::vector<BYTE> in(data.size(), 0);
   {
-    ForeignPortLock other;
+    ForeignPortLock other(OtherPortLibrary(), kPrinter);
     ASSERT_TRUE(other.Held());
     EXPECT_EQ(Send(header, data, reply, 10000), XF_TIMEOUT);
     EXPECT_EQ(Receive(header, &in, reply, 10000), XF_TIMEOUT);

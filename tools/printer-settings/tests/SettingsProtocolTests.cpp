@@ -12,6 +12,7 @@
 #include "platform/common/ProcAddress.h"
 #include "platform/wxfilo/WxFilo.h"
 #include "tools/printer-settings/SettingsProtocol.h"
+#include "xfer/tests/ForeignPortLock.h"
 #include "xfer/tests/PeerControl.h"
 
 namespace {
@@ -34,41 +35,11 @@ std::string LastEvent() {
   return space == std::string::npos ? events : events.substr(space + 1);
 }
 
-// A second copy of the port library has its own globals, as another process
-// would; the lock belongs to the thread that took it.
-class ForeignPortLock {
- public:
-  ForeignPortLock() {
-    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_thread = std::thread([this, taken] {
-      char path[MAX_PATH];
-      GetModuleFileNameA(GetModuleHandleA("wxfilo.dll"), path, MAX_PATH);
-      std::string copy = path;
-      copy.replace(copy.rfind('\\') + 1, std::string::npos, "wxfilo_wxset_copy.dll");
-      CopyFileA(path, copy.c_str(), FALSE);
-      HMODULE other = LoadLibraryA(copy.c_str());
-      auto lock = other ? GetProcAs<PFN_WXLOCKPORT>(other, "WXLockPort") : nullptr;
-      auto unlock = other ? GetProcAs<PFN_WXUNLOCKPORT>(other, "WXUnlockPort") : nullptr;
-      m_held = lock && unlock && lock(kPrinter, 0, 0);
-      SetEvent(taken);
-      WaitForSingleObject(m_release, INFINITE);
-      if (m_held) unlock();
-    });
-    WaitForSingleObject(taken, INFINITE);
-    CloseHandle(taken);
-  }
-  ~ForeignPortLock() {
-    SetEvent(m_release);
-    m_thread.join();
-    CloseHandle(m_release);
-  }
-  bool Held() const { return m_held; }
-
- private:
-  HANDLE m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  bool m_held = false;
-  std::thread m_thread;
-};
+// The port library's second copy, loaded once for the run.
+HMODULE OtherPortLibrary() {
+  static HMODULE other = LoadPortLibraryCopy("wxfilo_wxset_copy.dll");
+  return other;
+}
 
 class SettingsProtocolTest : public ::testing::Test {
  protected:
@@ -252,7 +223,7 @@ TEST_F(SettingsProtocolTest, PortErrors) {
   // A locked port.
   Select();
   {
-    ForeignPortLock foreign;
+    ForeignPortLock foreign(OtherPortLibrary(), kPrinter);
     ASSERT_TRUE(foreign.Held());
     EXPECT_EQ(EnterSettingsMode(1000), SETTINGS_PORT_LOCKED);
     PrinterStatus status;
@@ -262,7 +233,7 @@ TEST_F(SettingsProtocolTest, PortErrors) {
   PrinterStatus status;
   EXPECT_EQ(GetPrinterStatus(&status, 1000), SETTINGS_OK);
   {
-    ForeignPortLock foreign;
+    ForeignPortLock foreign(OtherPortLibrary(), kPrinter);
     EXPECT_TRUE(foreign.Held());
   }
   // A printer without a port.
