@@ -2,6 +2,8 @@
 // library: the "RegCntmgr" bits, message 1317 and its do-not-show-again flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,7 +27,11 @@ struct Asked {
   int nAnswer = IDYES;
 };
 
+// Records the questions asked. The notice that no label printer is
+// installed belongs to the machine, not to the library question: it is
+// acknowledged and not counted, so the tests hold in a fresh prefix too.
 int AnswerHook(LPCTSTR, UINT nType, UINT nIDPrompt, void* pCtx) {
+  if (nIDPrompt == IDP_NO_LABEL_PRINTER) return IDOK;
   Asked* p = (Asked*)pCtx;
   ++p->nCount;
   p->nLastId = nIDPrompt;
@@ -93,13 +99,18 @@ TEST_F(DocLibraryQuestion, CancelAsksAgainNextTime) {
 }
 
 // A label saved with Yes to the question is filed in the index with its
-// thumbnail. The index and the label stay in contents_save_out for the
-// library's own index code (CTest library_reads_editor_index).
+// thumbnail. The index and the label stay in contents_save_out (or the
+// folder WX_CONTENTS_SAVE_OUT names) for the library's own index code
+// (CTest library_reads_editor_index).
 TEST_F(DocLibraryQuestion, SaveWithYesFilesTheLabelInTheIndex) {
   char szExe[MAX_PATH] = "";
   ::GetModuleFileNameA(NULL, szExe, MAX_PATH);
   std::string bin = GetFolderPart(szExe).GetString();
-  std::string out = bin + "\\contents_save_out";
+  // CTest's run for the library program names a folder of its own, so that
+  // the model tests' main run does not rewrite the index it reads.
+  const char* pszOut = getenv("WX_CONTENTS_SAVE_OUT");
+  std::string out = pszOut != NULL ? std::string(pszOut) : bin + "\\contents_save_out";
+  std::replace(out.begin(), out.end(), '/', '\\');
   MakeFolderPath(out.c_str());
   ::DeleteFileA((out + "\\library.idx").c_str());
   std::unique_ptr<CContentsLibrary> pLibrary(new CContentsLibrary);

@@ -11,9 +11,13 @@
 
 namespace {
 
-TEST_F(ContMgrDocTest, EditorIndexListsTheFiledLabel) {
+// Run only by CTest's library_reads_editor_index (the program's main run
+// leaves out *Child suites), which names the editor's folder.
+using EditorIndexChild = ContMgrDocTest;
+
+TEST_F(EditorIndexChild, ListsTheFiledLabel) {
   const char* pszFolder = getenv("WX_EDITOR_INDEX");
-  if (pszFolder == NULL) GTEST_SKIP() << "run by the test library_reads_editor_index";
+  ASSERT_TRUE(pszFolder != NULL) << "WX_EDITOR_INDEX names the folder of the editor's index";
   std::string folder = pszFolder;
   ASSERT_TRUE(::CopyFileA((folder + "\\library.idx").c_str(), IndexPath().c_str(), FALSE)) << folder;
   std::string labelPath;
