@@ -131,6 +131,22 @@ def wait_for(done, tries, step):
     return done()
 
 
+def prepare_editor(wine, bindir, env):
+    """Installs the file printer in the display prefix and has the label
+    editor start on a new label at 100 per cent, without its start-up
+    dialog (the screenshot drivers of the editor)."""
+    r = subprocess.run(wine.command([os.path.join(bindir, "wx_fileprinter_setup.exe")]), env=env,
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("the file printer cannot be installed: " + r.stdout + r.stderr)
+    key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
+    for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
+        r = subprocess.run(wine.command(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
+                           env=env, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail("reg add %s: %s" % (name, r.stdout + r.stderr))
+
+
 def start_xvfb(first):
     """Starts Xvfb (1280 x 1024, 24 bits) on the first free display number
     from first on and waits for its socket; returns the process and the

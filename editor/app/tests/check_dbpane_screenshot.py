@@ -16,7 +16,7 @@ import tempfile
 
 src, bindir, arch, prefix, out_png = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, pixels, screenshot_until, start_xvfb, windows_path  # noqa: E402
+from winetest import Prefix, end_display, fail, pixels, prepare_editor, screenshot_until, start_xvfb, windows_path  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 
@@ -49,16 +49,7 @@ editor = None
 try:
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
     wine.server_down()
-    r = subprocess.run(wine.command([os.path.join(bindir, "wx_fileprinter_setup.exe")]), env=env,
-                       capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("the file printer cannot be installed: " + r.stdout + r.stderr)
-    key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-    for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
-        r = subprocess.run(wine.command(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
-                           env=env, capture_output=True, text=True)
-        if r.returncode != 0:
-            fail("reg add %s: %s" % (name, r.stdout + r.stderr))
+    prepare_editor(wine, bindir, env)
     folder = tempfile.mkdtemp(prefix="wx_dbpane_")
     csv = os.path.join(folder, "people.csv")
     with open(csv, "w", newline="") as f:

@@ -21,7 +21,7 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_png = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, screenshot_until, start_xvfb  # noqa: E402
+from winetest import Prefix, end_display, fail, prepare_editor, screenshot_until, start_xvfb  # noqa: E402
 
 # Runs programs on the display, in its prefix (PREFIX-x).
 wine = Prefix(arch, prefix, display=True)
@@ -62,16 +62,7 @@ editor = None
 try:
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
     wine.server_down()  # a desktop left from an earlier display would not draw here
-    r = subprocess.run(wine.command([os.path.join(bindir, "wx_fileprinter_setup.exe")]), env=env,
-                       capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("the file printer cannot be installed: " + r.stdout + r.stderr)
-    key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-    for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
-        r = subprocess.run(wine.command(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
-                           env=env, capture_output=True, text=True)
-        if r.returncode != 0:
-            fail("reg add %s: %s" % (name, r.stdout + r.stderr))
+    prepare_editor(wine, bindir, env)
     editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     _, child_output = wine.run([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorScreenshotChild.*"],
