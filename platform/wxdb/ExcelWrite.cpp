@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/wxdb/ExcelBook.h"
 #include "platform/wxdb/ExcelRecords.h"
@@ -463,6 +464,72 @@ HRESULT ReadWorkbookStream(const std::string& file, std::string* pStream) {
   return S_OK;
 }
 
+namespace {
+
+uint32_t Le32(const std::string& f, size_t at) {
+  const unsigned char* p = (const unsigned char*)f.data() + at;
+  return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+// The compound file the system's storage writes into memory can keep bytes
+// of earlier allocations in directory entries that belong to no element;
+// readers that parse every entry of the directory (xlrd among them) then
+// refuse the file. Entries not reached from the root are written as free
+// entries: zeros with no child and no siblings.
+void ClearUnreachableDirEntries(std::string* pFile) {
+  std::string& f = *pFile;
+  const uint32_t kEnd = 0xFFFFFFFEu;
+  if (f.size() < 512) return;
+  unsigned shift = (unsigned char)f[30] | ((unsigned char)f[31] << 8);
+  if (shift != 9 && shift != 12) return;
+  const size_t sector = (size_t)1 << shift;
+  const size_t sectors = f.size() / sector;  // header sector included
+  auto sectorAt = [&](uint32_t s) -> size_t {
+    return (s < sectors - 1) ? (size_t)(s + 1) * sector : std::string::npos;
+  };
+  // The allocation table's sectors: 109 in the header, the rest in the
+  // chain of DIFAT sectors.
+  std::vector<uint32_t> fatSectors;
+  uint32_t nFat = Le32(f, 44);
+  for (uint32_t i = 0; i < 109 && fatSectors.size() < nFat; ++i) fatSectors.push_back(Le32(f, 76 + 4 * i));
+  uint32_t difat = Le32(f, 68);
+  for (size_t guard = 0; fatSectors.size() < nFat && difat < kEnd && guard < sectors; ++guard) {
+    size_t at = sectorAt(difat);
+    if (at == std::string::npos) return;
+    for (size_t i = 0; i + 1 < sector / 4 && fatSectors.size() < nFat; ++i) fatSectors.push_back(Le32(f, at + 4 * i));
+    difat = Le32(f, at + sector - 4);
+  }
+  auto next = [&](uint32_t s) -> uint32_t {
+    size_t perSector = sector / 4;
+    if (s / perSector >= fatSectors.size()) return kEnd;
+    size_t at = sectorAt(fatSectors[s / perSector]);
+    return at == std::string::npos ? kEnd : Le32(f, at + 4 * (s % perSector));
+  };
+  std::vector<size_t> entries;  // file offsets of the directory's entries
+  for (uint32_t s = Le32(f, 48); s < kEnd && entries.size() < sectors * 32; s = next(s)) {
+    size_t at = sectorAt(s);
+    if (at == std::string::npos) return;
+    for (size_t e = 0; e < sector / 128; ++e) entries.push_back(at + e * 128);
+  }
+  if (entries.empty()) return;
+  std::vector<char> reached(entries.size(), 0);
+  std::vector<uint32_t> todo(1, 0);
+  while (!todo.empty()) {
+    uint32_t id = todo.back();
+    todo.pop_back();
+    if (id >= entries.size() || reached[id]) continue;
+    reached[id] = 1;
+    for (size_t link : {68, 72, 76}) todo.push_back(Le32(f, entries[id] + link));
+  }
+  for (size_t id = 0; id < entries.size(); ++id) {
+    if (reached[id]) continue;
+    std::memset(&f[entries[id]], 0, 128);
+    std::memset(&f[entries[id] + 68], 0xFF, 12);
+  }
+}
+
+}  // namespace
+
 HRESULT ReplaceWorkbookStream(const std::string& file, const std::string& stream, std::string* pFile) {
   CComRef<ILockBytes> src, dst;
   CComRef<IStorage> in, out;
@@ -478,10 +545,40 @@ HRESULT ReplaceWorkbookStream(const std::string& file, const std::string& stream
   if (FAILED(hr)) return hr;
   hr = ::StgCreateDocfileOnILockBytes(dst.p, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &out.p);
   if (FAILED(hr)) return hr;
-  wchar_t name[] = L"Workbook";
-  wchar_t* exclude[] = {name, nullptr};
-  hr = in.p->CopyTo(0, NULL, exclude, out.p);
-  if (FAILED(hr)) return hr;
+  // Every other element of the workbook's file is copied one by one; the
+  // storage's own copy with an exclusion list leaves an empty element of the
+  // excluded name behind, and the new stream would then sit beside it under
+  // the same name, which readers refuse.
+  {
+    CComRef<IEnumSTATSTG> en;
+    hr = in.p->EnumElements(0, NULL, 0, &en.p);
+    if (FAILED(hr)) return hr;
+    STATSTG el = {};
+    ULONG got = 0;
+    while (en.p->Next(1, &el, &got) == S_OK && got == 1) {
+      std::wstring elName = el.pwcsName ? el.pwcsName : L"";
+      ::CoTaskMemFree(el.pwcsName);
+      if (elName.empty() || ::lstrcmpiW(elName.c_str(), L"Workbook") == 0) continue;
+      const DWORD rd = STGM_READ | STGM_SHARE_EXCLUSIVE;
+      const DWORD wr = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+      if (el.type == STGTY_STREAM) {
+        CComRef<IStream> from, to;
+        hr = in.p->OpenStream(elName.c_str(), NULL, rd, 0, &from.p);
+        if (SUCCEEDED(hr)) hr = out.p->CreateStream(elName.c_str(), wr, 0, 0, &to.p);
+        ULARGE_INTEGER all;
+        all.QuadPart = el.cbSize.QuadPart;
+        if (SUCCEEDED(hr)) hr = from.p->CopyTo(to.p, all, NULL, NULL);
+      } else if (el.type == STGTY_STORAGE) {
+        CComRef<IStorage> from, to;
+        hr = in.p->OpenStorage(elName.c_str(), NULL, rd, NULL, 0, &from.p);
+        if (SUCCEEDED(hr)) hr = out.p->CreateStorage(elName.c_str(), wr, 0, 0, &to.p);
+        if (SUCCEEDED(hr)) hr = from.p->CopyTo(0, NULL, NULL, to.p);
+      }
+      if (FAILED(hr)) return hr;
+    }
+    STATSTG root = {};
+    if (SUCCEEDED(in.p->Stat(&root, STATFLAG_NONAME))) out.p->SetClass(root.clsid);
+  }
   {
     CComRef<IStream> stm;
     hr = out.p->CreateStream(L"Workbook", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stm.p);
@@ -503,6 +600,7 @@ HRESULT ReplaceWorkbookStream(const std::string& file, const std::string& stream
   if (!p) return E_OUTOFMEMORY;
   pFile->assign(p, (size_t)st.cbSize.QuadPart);
   ::GlobalUnlock(hg);
+  ClearUnreachableDirEntries(pFile);
   return S_OK;
 }
 
