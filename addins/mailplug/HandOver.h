@@ -35,8 +35,6 @@ void CloseHandOverBlock();
 
 // The click of one of the add-in's buttons: 1 when a worker was started.
 int SendSelectionToEditor(IDispatch* pButton, int nFromExplorer);
-// Reads a string value; 1, or -1 with an empty buffer.
-int ReadRegistryString(HKEY hRoot, const char* pszKey, const char* pszValue, char* pBuffer, DWORD cbBuffer);
 
 // The Outlook application the add-in works for (not owned) and the way
 // messages are shown; set by the library's start.
