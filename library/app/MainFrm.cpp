@@ -8,6 +8,7 @@
 #include "library/printer/PrinterInfo.h"
 #include "library/transfer/TransferMgr.h"
 #include "library/ui/ContMgrView.h"
+#include "library/ui/FindDlg.h"
 #include "library/ui/FolderView.h"
 #include "library/ui/PreView.h"
 #include "library/ui/TransferProgressDlg.h"
@@ -110,7 +111,8 @@ ON_UPDATE_COMMAND_UI(ID_LIB_RESTORE, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_LIB_BACKUP, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_LIB_ADD_FILES, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_LIB_SELECT_ALL, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateNotAvailable)
+ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateEditFind)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_LIB_EMPTY_BIN, OnUpdateNotAvailable)
@@ -137,7 +139,24 @@ CMainFrame::CMainFrame()
   m_bPreview = AfxGetApp()->GetProfileInt(LIBRARY_LAYOUT_SECTION, "Preview", 1) != 0;
 }
 
-CMainFrame::~CMainFrame() { m_editorLink.ReleaseShared(); }
+CMainFrame::~CMainFrame() {
+  m_editorLink.ReleaseShared();
+  delete m_pFindDlg;
+}
+
+void CMainFrame::OnEditFind() {
+  // One search dialog for the frame's life: made on first use, then shown
+  // again wherever it was left.
+  if (m_pFindDlg == NULL) m_pFindDlg = new CFindDlg(this);
+  if (m_pFindDlg->GetSafeHwnd() == NULL) {
+    if (!m_pFindDlg->Create(CFindDlg::IDD, this)) return;
+    m_bFindDlgCreated = TRUE;
+  }
+  m_pFindDlg->ShowWindow(SW_SHOW);
+  m_pFindDlg->SetForegroundWindow();
+}
+
+void CMainFrame::OnUpdateEditFind(CCmdUI* pCmdUI) { pCmdUI->Enable(GetFolderView() != NULL); }
 
 // ---------------------------------------------------------------------------
 // Placement and layout values

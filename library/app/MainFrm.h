@@ -36,6 +36,8 @@ class CFolderView;
 // Profile section of the frame's layout values.
 #define LIBRARY_LAYOUT_SECTION "Layout Settings"
 
+class CFindDlg;
+
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
@@ -137,6 +139,8 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   // Commands whose handlers come with later work: kept disabled.
   afx_msg void OnUpdateNotAvailable(CCmdUI* pCmdUI);
+  afx_msg void OnEditFind();
+  afx_msg void OnUpdateEditFind(CCmdUI* pCmdUI);
 
   // Transfer Manager commands (MainFrmTransfer.cpp)
   afx_msg void OnTransfer();
@@ -169,7 +173,7 @@ class CMainFrame : public CFrameWnd {
   CCntToolBar m_wndToolBar;
   BOOL m_bSettingsTool;
   BOOL m_bFindDlgCreated;
-  CWnd* m_pFindDlg;
+  CFindDlg* m_pFindDlg;
   UINT m_nHelpCtrlId;
   int m_nBarX;
   int m_nBarY;

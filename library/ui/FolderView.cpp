@@ -144,8 +144,12 @@ CString CFolderView::GetItemFolderName(HTREEITEM hItem) const {
 
 void CFolderView::SelectSearchResults() {
   if (m_find.IsEmpty()) return;
-  m_current = m_find;
-  SelectCurrentItem();
+  // Selected through the tree, whose selection change fills the list; the
+  // current item follows the selection there.
+  if (GetSafeHwnd() != NULL)
+    GetTreeCtrl().SelectItem(m_find.GetHandle());
+  else
+    m_current = m_find;
 }
 
 CTreeItemRef CFolderView::GetPcItem(int nSlot) const {
