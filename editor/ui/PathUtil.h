@@ -3,6 +3,8 @@
 // double-byte character whose trail byte is '\' never counts as a separator.
 #pragma once
 
+#include "platform/common/FolderBrowser.h"
+
 #include <shlobj.h>
 
 #include "platform/framework/include/framework.h"
@@ -102,19 +104,3 @@ CString GetFigureBaseFolder();
 CString GetSupportUrl();
 CString BuildSupportLink(WORD wModelCode, BOOL bFlag);
 CString ExpandSupportUrl(LPCSTR pszText, BOOL bFlag);
-
-// The shell's folder browser.
-class CFolderBrowser {
- public:
-  explicit CFolderBrowser(CWnd* pOwner = NULL);
-  void SetTitle(LPCSTR pszTitle);
-  void SetPath(LPCSTR pszPath) { m_strPath = pszPath; }
-  CString GetPath() const { return m_strPath; }
-  int Browse();
-
- private:
-  static int CALLBACK BrowseCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
-  BROWSEINFOA m_bi;
-  CString m_strTitle;
-  CString m_strPath;
-};

@@ -9,6 +9,7 @@
 #include "library/transfer/TransferMgr.h"
 #include "library/ui/ContMgrView.h"
 #include "library/ui/FindDlg.h"
+#include "library/ui/OptionPages.h"
 #include "library/ui/FolderView.h"
 #include "library/ui/PreView.h"
 #include "library/ui/TransferProgressDlg.h"
@@ -117,7 +118,7 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_LIB_EMPTY_BIN, OnUpdateNotAvailable)
 ON_UPDATE_COMMAND_UI(ID_LIB_CTX_EMPTY_BIN, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_OPTIONS, OnUpdateNotAvailable)
+ON_COMMAND(ID_LIB_OPTIONS, OnOptions)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -157,6 +158,28 @@ void CMainFrame::OnEditFind() {
 }
 
 void CMainFrame::OnUpdateEditFind(CCmdUI* pCmdUI) { pCmdUI->Enable(GetFolderView() != NULL); }
+
+void CMainFrame::OnOptions() {
+  CPropertySheet sheet(IDS_LIB_OPTIONS_TITLE, this);
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  CPageFldrSave folders;
+  CPageOptimize optimize;
+  sheet.AddPage(&folders);
+  sheet.AddPage(&optimize);
+  if (sheet.DoModal() != IDOK) return;
+  CContMgrDoc* pDoc = GetContMgrDoc();
+  if (pDoc == NULL) return;
+  // The library is reopened on the folders the page holds.
+  if (pDoc->IsLibraryOpen()) pDoc->CloseLibrary();
+  pDoc->SetBaseFolder(folders.m_strBaseFolder);
+  pDoc->SetContentsFolder(folders.m_strContentsFolder);
+  pDoc->SetTransferFolder(folders.m_strTransferFolder);
+  pDoc->OpenLibrary();
+  CFolderView* pTree = GetFolderView();
+  if (pTree != NULL) pTree->SetCurrentFolderData(pDoc->GetUnclassifiedFolder());
+  pDoc->UpdateAllViews(GetContMgrView());
+  pDoc->UpdateAllViews(pTree);
+}
 
 // ---------------------------------------------------------------------------
 // Placement and layout values

@@ -141,6 +141,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnUpdateNotAvailable(CCmdUI* pCmdUI);
   afx_msg void OnEditFind();
   afx_msg void OnUpdateEditFind(CCmdUI* pCmdUI);
+  afx_msg void OnOptions();
 
   // Transfer Manager commands (MainFrmTransfer.cpp)
   afx_msg void OnTransfer();
