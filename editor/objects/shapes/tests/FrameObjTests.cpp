@@ -455,3 +455,36 @@ TEST_F(FrameTest, NewFrameEditedOnItsSheetGrowsAndBecomesTheDefault) {
   EXPECT_EQ(3, pPanel->m_nCategory);
   EXPECT_EQ(9, pPanel->m_nStyle);
 }
+
+TEST_F(FrameTest, FramesOfALabelFileComeBackAfterSaving) {
+  const CString folder = NewTempTestFolder("frames");
+  const CString path = folder + "\\frames.lbl";
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  pDoc->AddObject(MakeFrame(1, 4, RECT{100, 100, 1100, 700}), FALSE, NULL);
+  CFrameObj* pOutline = MakeFrame(2, 40, RECT{200, 200, 900, 500});
+  pOutline->m_bCenter = 0;
+  pDoc->AddObject(pOutline, FALSE, NULL);
+  ASSERT_TRUE(pDoc->OnSaveDocument(path));
+  delete pDoc;
+
+  CWxDoc* pLoaded = new CWxDoc;
+  ASSERT_TRUE(pLoaded->OnOpenDocument(path));
+  std::vector<CFrameObj*> frames;
+  CWxObjList* pList = pLoaded->GetObjectList();
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = pList->GetNextObj(pos);
+    if (pObj->IsKindOf(RUNTIME_CLASS(CFrameObj))) frames.push_back((CFrameObj*)pObj);
+  }
+  ASSERT_EQ(2u, frames.size());
+  EXPECT_EQ(1, frames[0]->m_nCategory);
+  EXPECT_EQ(4, frames[0]->m_nStyle);
+  EXPECT_EQ((CRect(100, 100, 1100, 700)), CRect(frames[0]->m_rect));
+  EXPECT_EQ(2, frames[1]->m_nCategory);
+  EXPECT_EQ(40, frames[1]->m_nStyle);
+  EXPECT_EQ(0, frames[1]->m_bCenter);
+  EXPECT_EQ(kInk, frames[1]->m_logpen.lopnColor);
+  delete pLoaded;
+  ::DeleteFileA(path);
+  ::RemoveDirectoryA(folder);
+}
