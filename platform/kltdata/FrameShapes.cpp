@@ -54,7 +54,6 @@ Outline Toothed(int n, int dep, bool bZig) {
       } else {
         local = {{a, dep}, {a + step / 4, dep}, {a + step / 4, 0}, {e - step / 4, 0}, {e - step / 4, dep}};
       }
-      (void)e;
       for (const POINT& p : local) {
         POINT q;
         switch (side) {

@@ -199,6 +199,12 @@ TEST_F(FrameTest, TileFrameIsMadeOfWholePartsCentredOnTheObject) {
   EXPECT_EQ(drawn.bottom - 4 * nTop, ink.bottom);
   // The middle stays open.
   EXPECT_EQ(kPaper, canvas.At(520, 270));
+  // Turned half round, the (symmetric) tile covers the same parts.
+  pFrame->m_nAngle = 180;
+  CPixelCanvas turned(1100, 600);
+  pFrame->Draw(turned.DC(), 0);
+  EXPECT_EQ(CRect(ink), CRect(InkBounds(turned, kInk)));
+  EXPECT_EQ(canvas.Count(kInk), turned.Count(kInk));
   delete pFrame;
 }
 
