@@ -8,6 +8,7 @@
 #include "editor/panels/PropDockBar.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
+#include "editor/text/TextDlg.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/WxView.h"
 #include "platform/framework/include/afxprint.h"
@@ -327,8 +328,26 @@ void CPropDockText::OnFrameStyleButton() {
 void CPropDockText::OnFrameStyleKillFocus() { ReleaseButtonMenu(m_pFrameMenu, IDC_NAVI_FRAME_STYLE); }
 
 void CPropDockText::ChooseFrameStyle(int nStyle) {
+  TEXT_OPTIONS options = m_frameOptions;
+  if (m_pTextPanel != NULL) options = m_pTextPanel->GetDefOption(nStyle);
+  ApplyFrameStyle(nStyle, options);
+}
+
+void CPropDockText::OpenFrameDialog() {
+  CTextOptionDlg dlg(this);
+  dlg.m_nFrameKind = m_nFrameStyle;
+  dlg.m_Options = m_frameOptions;
+  if (dlg.DoModal() != IDOK) return;
+  TEXT_OPTIONS options = dlg.m_Options;
+  // A plain frame without shrinking keeps its extent (the frame does not
+  // grow with the text).
+  options.m_bAdjustFrame = (dlg.m_nFrameKind == 0 && !options.m_bTextShrink) ? 1 : 0;
+  ApplyFrameStyle(dlg.m_nFrameKind, options);
+}
+
+void CPropDockText::ApplyFrameStyle(int nStyle, const TEXT_OPTIONS& options) {
   m_nFrameStyle = nStyle;
-  if (m_pTextPanel != NULL) m_frameOptions = m_pTextPanel->GetDefOption(nStyle);
+  m_frameOptions = options;
   m_frameRequest.m_nFrameKind = nStyle;
   m_frameRequest.m_Options = m_frameOptions;
   m_frameRequest.m_bValid = TRUE;
@@ -349,8 +368,11 @@ void CPropDockText::OnFrameStyleCommand(UINT nId) {
     case ID_FRAMESTYLE_3:
       ChooseFrameStyle(1 + (int)(nId - ID_FRAMESTYLE_1));
       break;
+    case ID_FRAMESTYLE_DIALOG:
+      OpenFrameDialog();
+      break;
     default:
-      break;  // the frame dialog comes with the text frame's own pages
+      break;
   }
 }
 

@@ -71,6 +71,11 @@ class CPropDockText : public CNaviText {
   void ToggleExtended();
   // The frame-style choice (0-4) with the style's default parameters.
   void ChooseFrameStyle(int nStyle);
+  // The frame options dialog with the current style and options; OK applies
+  // its choice as a style choice does.
+  void OpenFrameDialog();
+  // Sends the style and options to the view and shows the style's image.
+  void ApplyFrameStyle(int nStyle, const TEXT_OPTIONS& options);
 
   CMenu* m_pFrameMenu;
   int m_nFrameStyle;

@@ -19,6 +19,7 @@
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/ViewServices.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/tests/ViewTestFixture.h"
 #include "platform/wxres42/resource.h"
@@ -680,4 +681,62 @@ TEST_F(NaviPages, ATemporarySheetReachesThePagesWhileItLives) {
   EXPECT_EQ(4321, pSheetPage->m_sheet.m_nLength);
   Pump();
   EXPECT_EQ(4321, pSheetPage->m_sheet.m_nLength);
+}
+
+namespace {
+
+int FrameOfFrameRequest(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg != 0x47C || wParam != 32 || lParam == 0) return -1;
+  const CTextStatus* p = (const CTextStatus*)lParam;
+  // Kind, then the shrink, adjust-frame and valid words.
+  return p->m_nFrameKind * 1000 + p->m_Options.m_bTextShrink * 100 + p->m_Options.m_bAdjustFrame * 10 + p->m_bValid;
+}
+
+struct FrameDialogScript {
+  int nListIndex;  // kinds 0, 4, 1, 2, 3
+  BOOL bShrink;
+  int nSeenKind = -1;
+};
+
+void RunFrameDialog(CWnd* pWnd, void* pCtx) {
+  FrameDialogScript* p = (FrameDialogScript*)pCtx;
+  HWND h = pWnd->m_hWnd;
+  p->nSeenKind = (int)::SendDlgItemMessageA(h, IDC_TEXT_FRAMEKIND, CB_GETCURSEL, 0, 0);
+  ::SendDlgItemMessageA(h, IDC_TEXT_FRAMEKIND, CB_SETCURSEL, p->nListIndex, 0);
+  ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_TEXT_FRAMEKIND, CBN_SELCHANGE),
+                 (LPARAM)::GetDlgItem(h, IDC_TEXT_FRAMEKIND));
+  ::CheckDlgButton(h, IDC_TEXTOPT_SHRINK, p->bShrink ? BST_CHECKED : BST_UNCHECKED);
+  ::SendMessageA(h, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+TEST_F(NaviPages, FrameStyleMenuOpensTheFrameOptionsAndSendsTheirChoice) {
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  m_pRecorder->m_pfnValue = FrameOfFrameRequest;
+  pText->ChooseFrameStyle(4);
+  ASSERT_EQ(1u, Requests().size());
+  Requests().clear();
+  struct Case {
+    int nListIndex;
+    BOOL bShrink;
+    int nValue;
+  } cases[] = {{0, FALSE, 11}, {0, TRUE, 101}, {2, FALSE, 1001}};
+  int nSeen = -1;
+  for (const Case& c : cases) {
+    Requests().clear();
+    FrameDialogScript script = {c.nListIndex, c.bShrink};
+    DiscardQuitMessages();
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunFrameDialog, &script);
+    pText->SendMessage(WM_COMMAND, ID_FRAMESTYLE_DIALOG, 0);
+    AfxSetModalDialogHook(pPrev, NULL);
+    if (nSeen < 0) nSeen = script.nSeenKind;
+    ASSERT_EQ(1u, Requests().size()) << c.nListIndex;
+    EXPECT_EQ(0x47Cu, Requests()[0].nMsg);
+    EXPECT_EQ(32u, Requests()[0].wParam);
+    EXPECT_EQ(c.nValue, Requests()[0].nValue) << c.nListIndex << " " << c.bShrink;
+  }
+  // The dialog opened on the current style (kind 4: list entry 1).
+  EXPECT_EQ(1, nSeen);
+  EXPECT_EQ(1, pText->m_nFrameStyle);
 }
