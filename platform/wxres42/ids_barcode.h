@@ -13,8 +13,8 @@
 // File names of the two OCR-B fonts in the program's folder.
 #define IDS_BARCODE_FONT_FILE1 9516
 #define IDS_BARCODE_FONT_FILE2 9517
-// Double-byte forms of "0", "9", "A", "Z", "a", "z" used by numbering (the
-// space is the text area's IDS_FULLWIDTH_SPACE, 14022).
+// Double-byte forms of "0", "9", "A", "Z", "a", "z" used by numbering: the
+// text area's strings (ids_text.h), as is its IDS_FULLWIDTH_SPACE, 14022.
 #define IDS_BCD_DIGIT0 14020
 #define IDS_BCD_DIGIT9 14021
 #define IDS_BCD_UPPER_A 14023
