@@ -200,9 +200,12 @@ BOOL CContMgrDoc::MoveItem(CString& strName, const CString& strSource, const CSt
 
 BOOL CContMgrDoc::RenameItem(const CString& strOld, const CString& strNew, const CString& strFolder,
                              const CString& strKey) {
-  if (strOld.IsEmpty() || strNew.IsEmpty() || strFolder.IsEmpty() || !IsValidItemName(strNew)) return FALSE;
+  if (strNew.IsEmpty() || strFolder.IsEmpty() || !IsValidItemName(strNew)) return FALSE;
   if (strNew == strOld) return TRUE;
   const int kind = GetFolderKindByPath(strFolder);
+  // A transfer item without a title may get one; a library item always has
+  // a shown name to rename.
+  if (strOld.IsEmpty() && !(kind >= FOLDER_TRANSFER_ROOT && kind <= FOLDER_PRINTER)) return FALSE;
   if (kind >= FOLDER_TRANSFER_ROOT && kind <= FOLDER_PRINTER) {
     if (!m_db.SelectFolderContents(strFolder)) return FALSE;
     m_db.MoveFirst();

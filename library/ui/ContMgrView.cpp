@@ -9,6 +9,8 @@
 #include "library/transfer/TransferMgr.h"
 #include "library/ui/FolderNames.h"
 #include "library/ui/FolderView.h"
+#include "library/ui/ItemPages.h"
+#include "library/ui/LibAccess.h"
 #include "library/ui/PreView.h"
 #include "platform/wxlibres/ids_views.h"
 
@@ -21,6 +23,8 @@ ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
 ON_NOTIFY_REFLECT(NM_CLICK, OnNothing)
+ON_COMMAND(ID_LIB_FOLDER_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_LIB_FOLDER_PROPERTIES, OnUpdateProperties)
 END_MESSAGE_MAP()
 
 namespace {
@@ -515,3 +519,29 @@ void CContMgrView::OnDblClk(NMHDR*, LRESULT* pResult) {
 }
 
 void CContMgrView::OnNothing(NMHDR*, LRESULT* pResult) { *pResult = 0; }
+
+int CContMgrView::GetCurrentKeyNumber() const {
+  const CONTENTS_ITEM* pItem = GetItemRecord(m_nCurrent);
+  return pItem != NULL ? GetKeyOrder(*pItem) : 0;
+}
+
+void CContMgrView::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(GetListCtrl().GetSelectedCount() == 1); }
+
+void CContMgrView::OnProperties() {
+  CContMgrDoc* pDoc = Doc();
+  if (pDoc == NULL || m_nCurrent < 0) return;
+  CString caption;
+  caption.Format(LibString(IDS_LIB_FOLDER_PROP_TITLE), (LPCTSTR)GetCurrentTitle());
+  CPropertySheet sheet(caption, this);
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  CPageFileLib library;
+  CPageFileTrn transfer;
+  const int side = pDoc->IsTransferFolder(SelectedNode());
+  if (side == 0)
+    sheet.AddPage(&library);
+  else if (side == 1)
+    sheet.AddPage(&transfer);
+  else
+    return;
+  if (sheet.DoModal() == IDOK) RefreshList(m_nCurrent, TRUE, FALSE);
+}

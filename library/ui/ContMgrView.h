@@ -97,6 +97,11 @@ class CContMgrView : public CListView {
   CString GetCurrentTitle() const { return m_strCurrentTitle; }
   CString GetCurrentPath() const { return m_strCurrentPath; }
   int GetCurrentIndexKey() const { return m_nCurrentIndexKey; }
+  // The current item's storage key as a number (0: none).
+  int GetCurrentKeyNumber() const;
+  // The item's property sheet (command 20032): exactly one selected item.
+  afx_msg void OnProperties();
+  afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
   BOOL HasLink() const { return m_bLink; }
   void OnUpdateOpenLink(CCmdUI* pCmdUI);
 
