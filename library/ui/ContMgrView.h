@@ -102,6 +102,21 @@ class CContMgrView : public CListView {
   // The item's property sheet (command 20032): exactly one selected item.
   afx_msg void OnProperties();
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+
+  // Commands on the selected items (ContMgrCommands.cpp).
+  afx_msg void OnRename();
+  afx_msg void OnUpdateRename(CCmdUI* pCmdUI);
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
+  afx_msg void OnSelectAll();
+  afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+  afx_msg void OnAssignKey(UINT nID);
+  afx_msg void OnUpdateAssignKey(CCmdUI* pCmdUI);
+  afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  // Deletes the selected items: to the recycle bin, for good from the bin
+  // and the printer folders (after a question), from the printer.
+  void DeleteSelected();
   BOOL HasLink() const { return m_bLink; }
   void OnUpdateOpenLink(CCmdUI* pCmdUI);
 

@@ -64,3 +64,11 @@
 #define ID_LIB_CTX_PROPERTIES 20094
 #define ID_LIB_CTX_NEW_MSGLIST 20095
 #define ID_LIB_READ_PRINTER_FILES 32835
+
+// Commands of the contents list
+#define ID_LIB_ITEM_DELETE 20030
+#define ID_LIB_ITEM_RENAME 20031
+#define ID_LIB_KEY_FIRST 40000  // storage key none (40000) and keys 1..99
+#define ID_LIB_KEY_LAST 40099
+#define IDS_LIB_CONFIRM_DELETE 3530     // %s: the item; OK and Cancel
+#define IDS_LIB_CONFIRM_PRINTER_DELETE 10304  // %s: the file in the printer
