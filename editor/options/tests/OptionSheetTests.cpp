@@ -265,6 +265,29 @@ TEST_F(OptionSheet, EditPageGridWidthIsClampedWhenLeft) {
   EXPECT_EQ(0, m_settings.Grid);
 }
 
+TEST_F(OptionSheet, EditPageCodePageChoiceAbsentOnTheWindows95Family) {
+  for (BOOL bWin95 : {FALSE, TRUE}) {
+    SCOPED_TRACE(bWin95);
+    COptionEdit::s_bForceWin95Family = bWin95;
+    m_settings.CodePage = 1250;
+    bool bVisible = false;
+    Run(1, [&](CWnd* p) {
+      HWND hCombo = Item(Sheet(p), 1, IDC_OPT_CODEPAGE);
+      bVisible = ::IsWindowVisible(hCombo) != FALSE;
+      if (bVisible) {
+        // The row showing 1250 is selected; the first row (0) is chosen.
+        int nRow = (int)::SendMessageA(hCombo, CB_GETCURSEL, 0, 0);
+        EXPECT_EQ(1250, (int)::SendMessageA(hCombo, CB_GETITEMDATA, nRow, 0));
+        ::SendMessageA(hCombo, CB_SETCURSEL, 0, 0);
+      }
+      Sheet(p)->PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(!bWin95, bVisible);
+    EXPECT_EQ(bWin95 ? 1250 : 0, m_settings.CodePage);
+  }
+  COptionEdit::s_bForceWin95Family = FALSE;
+}
+
 TEST_F(OptionSheet, ViewPageMarginsCheckCouplesBitsOneAndThree) {
   struct Case {
     int nBefore;
