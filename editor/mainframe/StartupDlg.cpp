@@ -56,6 +56,13 @@ BOOL CStartupDlg::OnInitDialog() {
   CDialogHelp::OnInitDialog();
   m_pictures.SetStaticIcons(this, kPictures, (int)(sizeof(kPictures) / sizeof(kPictures[0])), IDB_STARTUP_PICTURES,
                             kPictureCount);
+  // The static controls paint with their own font: the links get theirs.
+  if (CFont* pLinkFont = GetLinkFont()) {
+    for (UINT nId : {(UINT)IDC_STARTUP_TUTORIAL, (UINT)IDC_STARTUP_SUPPORT}) {
+      CWnd* pLink = GetDlgItem(nId);
+      if (pLink != NULL) pLink->SetFont(pLinkFont, FALSE);
+    }
+  }
   if (m_bFromMenu) {
     ShortenForMenu();
   } else {
@@ -145,10 +152,7 @@ void CStartupDlg::OnNoAskClicked() {
   DialogHelpOnHelpInfo(this, m_helpIds, &info);
 }
 
-HBRUSH CStartupDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  HBRUSH hbr = CDialogHelp::OnCtlColor(pDC, pWnd, nCtlColor);
-  int nId = pWnd != NULL ? pWnd->GetDlgCtrlID() : 0;
-  if (nId != IDC_STARTUP_TUTORIAL && nId != IDC_STARTUP_SUPPORT) return hbr;
+CFont* CStartupDlg::GetLinkFont() {
   if (m_linkFont.GetSafeHandle() == NULL) {
     LOGFONTA lf = {};
     CFont* pFont = GetFont();
@@ -157,7 +161,14 @@ HBRUSH CStartupDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
       m_linkFont.CreateFontIndirect(&lf);
     }
   }
-  if (m_linkFont.GetSafeHandle() != NULL) pDC->SelectObject(&m_linkFont);
+  return m_linkFont.GetSafeHandle() != NULL ? &m_linkFont : NULL;
+}
+
+HBRUSH CStartupDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  HBRUSH hbr = CDialogHelp::OnCtlColor(pDC, pWnd, nCtlColor);
+  int nId = pWnd != NULL ? pWnd->GetDlgCtrlID() : 0;
+  if (nId != IDC_STARTUP_TUTORIAL && nId != IDC_STARTUP_SUPPORT) return hbr;
+  if (CFont* pLinkFont = GetLinkFont()) pDC->SelectObject(pLinkFont);
   pDC->SetTextColor(kLinkColor);
   pDC->SetBkMode(TRANSPARENT);
   return (HBRUSH)::GetStockObject(NULL_BRUSH);

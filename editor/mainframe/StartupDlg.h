@@ -36,6 +36,7 @@ class CStartupDlg : public CDialogHelp {
 
  protected:
   void ShortenForMenu();
+  CFont* GetLinkFont();
   afx_msg void OnPictureClicked(UINT nId);
   afx_msg void OnLinkClicked(UINT nId);
   afx_msg void OnNoAskClicked();
