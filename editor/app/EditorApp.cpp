@@ -8,6 +8,7 @@
 #include "editor/contents/ContentsLibrary.h"
 #include "editor/options/FormWizard.h"
 #include "editor/options/LayoutStyleInstaller.h"
+#include "editor/options/OptionPage.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
 #include "editor/dbviews/DBMainWnd.h"
@@ -351,6 +352,8 @@ void CEditorApp::LoadImageLists() {
   // whether printing draws a sheet's background theme.
   CWxDoc::s_hCutMarkers = m_cutLineMarkers.m_hImageList;
   CWxDoc::s_pfnPrintThemeOption = IsSheetOptionOn;
+  // The option sheet sets the unit through the main window.
+  SetOptionUnitSetter(SetMeasureUnit);
 }
 
 int CEditorApp::ExitInstance() {
@@ -358,6 +361,7 @@ int CEditorApp::ExitInstance() {
   // The documents lose what the start-up handed them before it goes.
   if (CWxDoc::s_hCutMarkers == m_cutLineMarkers.m_hImageList) CWxDoc::s_hCutMarkers = NULL;
   if (CWxDoc::s_pfnPrintThemeOption == IsSheetOptionOn) CWxDoc::s_pfnPrintThemeOption = NULL;
+  SetOptionUnitSetter(NULL);
   // A start that stopped before the settings were read (no resource
   // library, no OLE) must not write the built-in defaults over the user's.
   if (m_bSettingsLoaded) {

@@ -87,6 +87,12 @@ class CWeDocViewServices {
   // The dock set-up sheet opened at that page (0 panel order, 1 object
   // dock); answers the page shown last.
   virtual int RunDockSetup(int nStartPage) = 0;
+  // The option sheet for the document opened at that page; answers the
+  // page shown last.
+  virtual int RunOptions(CWxDoc* pDoc, int nStartPage) {
+    (void)pDoc;
+    return nStartPage;
+  }
 };
 // Returns the previous registration.
 CWeDocViewServices* SetWeDocViewServices(CWeDocViewServices* pServices);
@@ -179,6 +185,8 @@ class CWeDoc : public CWxDoc {
   afx_msg void OnDockSetup();
   afx_msg void OnDockSetupPanels();
   afx_msg void OnDockSetupObjects();
+  afx_msg void OnOptions();
+  afx_msg void OnViewOptions();
   afx_msg void OnOpenStyleFolder();
 
   DECLARE_MESSAGE_MAP()

@@ -15,6 +15,8 @@ enum {
   WEDOC_CUTLINE_SETTINGS = 32915,
   WEDOC_CUTLINE_ADD = 32916,
   WEDOC_CUTLINE_REMOVE = 32917,
+  WEDOC_OPTIONS = 33207,
+  WEDOC_VIEW_OPTIONS = 33208,
   WEDOC_DOCK_SETUP = 33209,
   WEDOC_OPEN_STYLE_FOLDER = 33211,
   WEDOC_PAGE_DELETE = 33402,
@@ -30,6 +32,9 @@ enum {
 // The page of the dock set-up sheet shown when it was last closed; the
 // program forgets it when it ends.
 int g_nLastDockPage = 0;
+// Likewise the page of the option sheet; the View options open on page 2.
+int g_nLastOptionPage = 0;
+const int kViewOptionPage = 2;
 
 BOOL ShellStart(LPCSTR pszFile, LPCSTR pszParams, LPCSTR pszFolder, int nShow) {
   return (INT_PTR)::ShellExecuteA(NULL, "open", pszFile, pszParams, pszFolder, nShow) > 32;
@@ -69,6 +74,8 @@ ON_COMMAND(WEDOC_DOCK_SETUP, OnDockSetup)
 ON_COMMAND(WEDOC_DOCK_SETUP_PANELS, OnDockSetupPanels)
 ON_COMMAND(WEDOC_DOCK_SETUP_OBJECTS, OnDockSetupObjects)
 ON_COMMAND(WEDOC_OPEN_STYLE_FOLDER, OnOpenStyleFolder)
+ON_COMMAND(WEDOC_OPTIONS, OnOptions)
+ON_COMMAND(WEDOC_VIEW_OPTIONS, OnViewOptions)
 END_MESSAGE_MAP()
 
 BOOL CWeDoc::IsInPlaceEditing() {
@@ -242,6 +249,16 @@ void CWeDoc::OnDockSetupPanels() {
 void CWeDoc::OnDockSetupObjects() {
   CWeDocViewServices* pServices = GetWeDocViewServices();
   if (pServices != NULL) g_nLastDockPage = pServices->RunDockSetup(1);
+}
+
+void CWeDoc::OnOptions() {
+  CWeDocViewServices* pServices = GetWeDocViewServices();
+  if (pServices != NULL) g_nLastOptionPage = pServices->RunOptions(this, g_nLastOptionPage);
+}
+
+void CWeDoc::OnViewOptions() {
+  CWeDocViewServices* pServices = GetWeDocViewServices();
+  if (pServices != NULL) g_nLastOptionPage = pServices->RunOptions(this, kViewOptionPage);
 }
 
 void CWeDoc::OnOpenStyleFolder() {

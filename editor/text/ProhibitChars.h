@@ -8,3 +8,10 @@
 
 extern CArray<WCHAR, WCHAR> g_TopProhibitChars;
 extern CArray<WCHAR, WCHAR> g_EndProhibitChars;
+
+// The sets as text in the application's code page: kind 1 the characters
+// that may not begin a line, kind 0 those that may not end one.
+CString GetProhibitedChars(int nKind);
+// Replaces the set in memory (the text settings write it to the profile
+// when the editor ends).
+void SetProhibitedChars(int nKind, LPCSTR pszChars);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "editor/document/WeDoc.h"
+#include "editor/options/OptionPage.h"
 #include "editor/panels/DockSetupSheet.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/LayoutSplitWnd.h"
@@ -123,6 +124,8 @@ class CWeDocViewLink : public CWeDocViewServices {
   }
 
   int RunDockSetup(int nStartPage) override { return RunDockSetupSheet(AfxGetMainWnd(), nStartPage); }
+
+  int RunOptions(CWxDoc* pDoc, int nStartPage) override { return RunOptionSheet(AfxGetMainWnd(), pDoc, nStartPage); }
 };
 
 }  // namespace

@@ -76,4 +76,15 @@
 #define IDC_STARTUP_EXTRA 3521
 #define IDC_STARTUP_TUTORIAL 3525
 #define IDC_STARTUP_SUPPORT 3526
+// The choices' pictures (a click selects the choice) and the links'
+// pictures, cut from the strip IDB_STARTUP_PICTURES (8 pictures: the five
+// choices, one spare, the tutorial and the support page).
+#define IDC_STARTUP_NEW_PIC 3515
+#define IDC_STARTUP_STYLE_PIC 3523
+#define IDC_STARTUP_WIZARD_PIC 3517
+#define IDC_STARTUP_LAST_PIC 3518
+#define IDC_STARTUP_OPEN_PIC 3519
+#define IDC_STARTUP_TUTORIAL_PIC 3527
+#define IDC_STARTUP_SUPPORT_PIC 3528
+#define IDB_STARTUP_PICTURES 561
 

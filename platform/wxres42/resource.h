@@ -23,6 +23,7 @@
 #include "platform/wxres42/ids_templates.h"
 #include "platform/wxres42/ids_pages.h"
 #include "platform/wxres42/ids_frame.h"
+#include "platform/wxres42/ids_options.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software

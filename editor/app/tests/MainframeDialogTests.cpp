@@ -22,6 +22,9 @@ struct StartupDrive {
   std::vector<int> visible;  // ids of visible controls
   int nDialogHeight = 0;
   bool bLastEnabled = true;
+  bool bLastPictureEnabled = true;
+  int nPicture = 0;            // picture to click, 0 none
+  int nCheckedAfterClick = 0;  // the radio checked after that click
 };
 
 void DriveStartup(CWnd* pWnd, void* pContext) {
@@ -33,6 +36,12 @@ void DriveStartup(CWnd* pWnd, void* pContext) {
   ::GetWindowRect(h, &rc);
   d->nDialogHeight = rc.bottom - rc.top;
   d->bLastEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_STARTUP_LAST)) != FALSE;
+  d->bLastPictureEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_STARTUP_LAST_PIC)) != FALSE;
+  if (d->nPicture != 0) {
+    ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(d->nPicture, STN_CLICKED), (LPARAM)::GetDlgItem(h, d->nPicture));
+    for (int id : {IDC_STARTUP_NEW, IDC_STARTUP_STYLE, IDC_STARTUP_WIZARD, IDC_STARTUP_LAST, IDC_STARTUP_OPEN})
+      if (::IsDlgButtonChecked(h, id) == BST_CHECKED) d->nCheckedAfterClick = id;
+  }
   if (d->nRadio != 0) {
     for (int id : {IDC_STARTUP_NEW, IDC_STARTUP_STYLE, IDC_STARTUP_WIZARD, IDC_STARTUP_LAST, IDC_STARTUP_OPEN})
       ::CheckDlgButton(h, id, id == d->nRadio ? BST_CHECKED : BST_UNCHECKED);
@@ -90,6 +99,7 @@ TEST_F(StartupDialog, MenuFormIsShorterAndLastFileNeedsRecentList) {
   full.bCancel = true;
   EXPECT_EQ(IDCANCEL, Run(atStart, full));
   EXPECT_FALSE(full.bLastEnabled);  // no recent files: no "open the last"
+  EXPECT_FALSE(full.bLastPictureEnabled);
   EXPECT_EQ(1, atStart.m_nAction);
 
   CStartupDlg fromMenu;
@@ -98,13 +108,37 @@ TEST_F(StartupDialog, MenuFormIsShorterAndLastFileNeedsRecentList) {
   menu.bCancel = true;
   EXPECT_EQ(IDCANCEL, Run(fromMenu, menu));
   EXPECT_TRUE(menu.bLastEnabled);
-  for (int id : {IDC_STARTUP_EXTRA, IDC_STARTUP_TUTORIAL, IDC_STARTUP_SUPPORT, IDC_STARTUP_NOASK}) {
+  EXPECT_TRUE(menu.bLastPictureEnabled);
+  for (int id : {IDC_STARTUP_EXTRA, IDC_STARTUP_TUTORIAL, IDC_STARTUP_SUPPORT, IDC_STARTUP_TUTORIAL_PIC,
+                 IDC_STARTUP_SUPPORT_PIC, IDC_STARTUP_NOASK}) {
     EXPECT_NE(full.visible.end(), std::find(full.visible.begin(), full.visible.end(), id)) << id;
     EXPECT_EQ(menu.visible.end(), std::find(menu.visible.begin(), menu.visible.end(), id)) << id;
   }
   for (int id : {IDC_STARTUP_NEW, IDC_STARTUP_OPEN, IDOK, IDCANCEL})
     EXPECT_NE(menu.visible.end(), std::find(menu.visible.begin(), menu.visible.end(), id)) << id;
   EXPECT_LT(menu.nDialogHeight, full.nDialogHeight);
+}
+
+TEST_F(StartupDialog, PictureSelectsItsChoiceAndTheSupportLinkOpens) {
+  CStartupDlg dlg;
+  StartupDrive drive;
+  drive.nPicture = IDC_STARTUP_WIZARD_PIC;
+  ASSERT_EQ(IDOK, Run(dlg, drive));
+  EXPECT_EQ(IDC_STARTUP_WIZARD, drive.nCheckedAfterClick);
+  EXPECT_EQ(3, dlg.m_nAction);
+
+  static std::string s_opened;
+  CStartupDlg::PFN_OPEN pOld = CStartupDlg::s_pfnOpen;
+  CStartupDlg::s_pfnOpen = [](LPCTSTR lpsz) { s_opened = lpsz; };
+  CStartupDlg link;
+  link.OpenLink(CStartupDlg::LinkOf(IDC_STARTUP_SUPPORT_PIC));
+  CStartupDlg::s_pfnOpen = pOld;
+  CString strDefault;
+  strDefault.LoadString(IDS_SUPPORT_URL);
+  // The support site's address is turned into the current model's page.
+  EXPECT_EQ(0u, s_opened.find((LPCSTR)strDefault));
+  EXPECT_NE(std::string::npos, s_opened.find("model="));
+  EXPECT_EQ(0, CStartupDlg::LinkOf(IDC_STARTUP_NOASK));
 }
 
 }  // namespace
