@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/database/DBDateTimeFormats.h"
+#include "editor/text/DateTimeFormats.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBPasswordDlg.h"
 #include "editor/ui/ProfileUtil.h"

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "editor/database/DBAccess.h"
-#include "editor/database/DBDateTimeFormats.h"
+#include "editor/text/DateTimeFormats.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/ProfileUtil.h"
 

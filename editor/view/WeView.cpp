@@ -12,6 +12,7 @@
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/table/TableObj.h"
 #include "editor/tables/TableSupport.h"
+#include "editor/text/DateTimeObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/EditTool.h"
@@ -92,6 +93,8 @@ void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
     case ID_INSERT_TEXT:
     case ID_INSERT_PICTURE:
     case ID_INSERT_TABLE:
+    case ID_INSERT_CALENDAR:
+    case ID_INSERT_DATETIME:
       pCmdUI->Enable(TRUE);
       break;
     case ID_INSERT_ADDRESS:
@@ -148,6 +151,12 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
       break;
     case ID_INSERT_TABLE:
       pObj = new CTableObj(rect);
+      break;
+    case ID_INSERT_CALENDAR:
+      pObj = new CDateTimeObj(rect, 2);
+      break;
+    case ID_INSERT_DATETIME:
+      pObj = new CDateTimeObj(rect, 0);
       break;
     case ID_INSERT_ADDRESS: {
       // A text holding the address chosen in the address search; nothing is

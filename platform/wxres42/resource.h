@@ -24,6 +24,7 @@
 #include "platform/wxres42/ids_pages.h"
 #include "platform/wxres42/ids_frame.h"
 #include "platform/wxres42/ids_options.h"
+#include "platform/wxres42/ids_datetime.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software

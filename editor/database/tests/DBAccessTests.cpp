@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/database/DBAccess.h"
-#include "editor/database/DBDateTimeFormats.h"
+#include "editor/text/DateTimeFormats.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"

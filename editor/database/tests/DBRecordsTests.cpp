@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/database/DBAccess.h"
-#include "editor/database/DBDateTimeFormats.h"
+#include "editor/text/DateTimeFormats.h"
 #include "editor/database/DBDoc.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/tests/EdProfileFixture.h"

@@ -1,0 +1,66 @@
+// Resource ids of Wxres42 used by the date, time and calendar objects
+// (included by resource.h). The format strings are named by number.
+#pragma once
+
+#define IDS_CALENDAR_TYPENAME 1178
+#define IDS_DATETIME_TYPENAME 1179
+#define IDS_HOLIDAY_FILE 13901
+#define IDS_DAY_ENTRY 13902
+
+// Date and time property page.
+#define IDD_DATETIME_PAGE 13500
+#define IDC_DT_DATE 13501
+#define IDC_DT_TIME 13502
+#define IDC_DT_FORMAT 13503
+#define IDC_DT_HOUR 13504
+#define IDC_DT_PREVIEW 13505
+#define IDC_DT_MINUTE 13506
+#define IDC_DT_CURRENT 13507
+#define IDC_DT_MONTH 13508
+#define IDC_DT_DAY 13510
+#define IDC_DT_YEAR 13512
+#define IDC_DT_YEAR_LABEL 13515
+#define IDC_DT_MONTH_LABEL 13516
+#define IDC_DT_DAY_LABEL 13517
+#define IDC_DT_TIME_LABEL 13518
+#define IDC_DT_OFFSET_LABEL1 13519
+#define IDC_DT_OFFSET_LABEL2 13520
+#define IDC_DT_OFFSET 13521
+#define IDC_DT_OFFSET_UNIT 13522
+#define IDC_DT_OFFSET_ON 13524
+#define IDC_DT_OFFSET_SPIN 13525
+#define IDC_DT_HORIZONTAL 14256
+#define IDC_DT_VERTICAL 14258
+#define IDB_DT_VERTICAL 14501
+#define IDB_DT_HORIZONTAL 14502
+
+// Holiday dialog.
+#define IDD_HOLIDAY 13600
+#define IDC_HOL_WEEKDAYS 13602
+#define IDC_HOL_HOLIDAY_COLOR 13603
+#define IDC_HOL_TOPWEEK 13604
+#define IDC_HOL_MONTH 13606
+#define IDC_HOL_DAYS 13607
+#define IDC_HOL_FESTIVAL_COLOR 13608
+#define IDC_HOL_CIRCLE 13609
+#define IDC_HOL_WEEKDAYS_LABEL 13610
+#define IDC_HOL_HOLIDAY_COLOR_LABEL 13611
+#define IDC_HOL_FESTIVAL_COLOR_LABEL 13612
+
+// Calendar property page.
+#define IDD_CALENDAR_PAGE 13620
+#define IDC_CAL_FORMAT 13621
+#define IDC_CAL_YEAR 13623
+#define IDC_CAL_MONTH 13624
+#define IDC_CAL_COUNT 13625
+#define IDC_CAL_LAYOUT 13626
+#define IDC_CAL_HOLIDAYS 13627
+#define IDC_CAL_PREVIEW 13628
+#define IDC_CAL_ORDER 13630
+
+// The offset badge of a date or time on screen.
+#define IDB_DT_OFFSET_BADGE 13910
+
+// Insert commands.
+#define ID_INSERT_CALENDAR 33104
+#define ID_INSERT_DATETIME 33105
