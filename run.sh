@@ -95,7 +95,9 @@ echo "Prints go to $prints (one PostScript file per job)."
 # wizard's templates and the layout-style source, with the machine-wide
 # auto-format folder in the display's prefix.
 if [ "$program" = Wxedit42 ]; then
-  tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_label_data_setup.exe" >/dev/null ||
+  # No notice may hold the start up (the labels need no printer of a kind).
+  WX_MSGBOX_AUTO=1 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_label_data_setup.exe" \
+    >/dev/null ||
     echo "run.sh: the ready-made labels could not be installed; the auto-format wizard will find no templates." >&2
 fi
 
