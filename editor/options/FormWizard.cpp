@@ -157,6 +157,8 @@ BOOL CFormPropertySheet::HandOver() {
     pFrame->ActivateFrame();
   }
   pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
+  // One more untitled label, so that the next one gets a name of its own.
+  if (CMultiDocTemplate* pMulti = DYNAMIC_DOWNCAST(CMultiDocTemplate, pTemplate)) pMulti->m_nUntitledCount++;
   return TRUE;
 }
 

@@ -71,6 +71,24 @@ class AutoFormatCommand : public EdProfileTest {
     m_pTemplate->LoadTemplate();
     TestApp().AddDocTemplate(m_pTemplate);
   }
+  // The machine-wide template folder that the installation registered,
+  // set under this test's profile keys too; empty when it is missing.
+  CString UseInstalledTemplates() {
+    CString strCompany, strProduct;
+    strCompany.LoadString(IDS_REGISTRY_KEY);
+    strProduct.LoadString(IDS_PROFILE_NAME);
+    CString strInstalled = RegReadString(
+        HKEY_LOCAL_MACHINE,
+        "Software\\" + strCompany + "\\" + strProduct + "\\Path\\" + GetNamedFolderName(NF_AUTOFORMAT), "Default", "");
+    EXPECT_STRCASEEQ(GetProgramFilePath(GetNamedFolderName(NF_AUTOFORMAT)), strInstalled)
+        << "the installation's set-up step (wx_label_data_setup) has not run in this prefix";
+    // The same machine-wide value under this test's profile keys.
+    PutString(HKEY_LOCAL_MACHINE, UserKey("Path\\AutoFormat"), "Default", strInstalled);
+    EXPECT_STRCASEEQ(strInstalled, GetDefaultFolder(NF_AUTOFORMAT));
+
+    return strInstalled.CompareNoCase(GetProgramFilePath(GetNamedFolderName(NF_AUTOFORMAT))) == 0 ? strInstalled
+                                                                                                  : CString();
+  }
   // The label Finish opened, or null.
   CWeDoc* NewLabel() {
     POSITION pos = m_pTemplate->GetFirstDocPosition();
@@ -178,17 +196,8 @@ void FinishFromInstalled(CWnd* pWnd, void* pContext) {
 TEST_F(AutoFormatCommand, InstalledTemplatesReachFinish) {
   ASSERT_TRUE(AfxOleInit());
   ScopedTestPrinter printer{TestPrinterSpec()};
-  CString strCompany, strProduct;
-  ASSERT_TRUE(strCompany.LoadString(IDS_REGISTRY_KEY));
-  ASSERT_TRUE(strProduct.LoadString(IDS_PROFILE_NAME));
-  CString strInstalled = RegReadString(
-      HKEY_LOCAL_MACHINE,
-      "Software\\" + strCompany + "\\" + strProduct + "\\Path\\" + GetNamedFolderName(NF_AUTOFORMAT), "Default", "");
-  ASSERT_STRCASEEQ(GetProgramFilePath(GetNamedFolderName(NF_AUTOFORMAT)), strInstalled)
-      << "the installation's set-up step (wx_label_data_setup) has not run in this prefix";
-  // The same machine-wide value under this test's profile keys.
-  PutString(HKEY_LOCAL_MACHINE, UserKey("Path\\AutoFormat"), "Default", strInstalled);
-  EXPECT_STRCASEEQ(strInstalled, GetDefaultFolder(NF_AUTOFORMAT));
+  CString strInstalled = UseInstalledTemplates();
+  ASSERT_FALSE(strInstalled.IsEmpty());
 
   OpenMainWindow();
   GetAutoFormatWizardState().strCategory = "Business";
@@ -219,6 +228,38 @@ TEST_F(AutoFormatCommand, InstalledTemplatesReachFinish) {
   // Finish stored the installed folder as the user's own.
   ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, UserKey("Path\\AutoFormat").c_str());
   EXPECT_STRCASEEQ(strInstalled, GetDefaultFolder(NF_AUTOFORMAT));
+}
+
+void NextToFinish(CWnd* pWnd, void*) {
+  CFormPropertySheet* pSheet = (CFormPropertySheet*)pWnd;
+  for (int i = 0; i < 3; i++) pSheet->PressButton(PSBTN_NEXT);
+  pSheet->PressButton(PSBTN_FINISH);
+}
+
+// Every label the wizard makes is a new untitled document with a name of
+// its own, counted like those of File > New.
+TEST_F(AutoFormatCommand, EachLabelGetsItsOwnUntitledName) {
+  ASSERT_TRUE(AfxOleInit());
+  ScopedTestPrinter printer{TestPrinterSpec()};
+  ASSERT_FALSE(UseInstalledTemplates().IsEmpty());
+  OpenMainWindow();
+  GetAutoFormatWizardState().strCategory = "Greetings";
+  std::vector<CString> titles;
+  for (int i = 0; i < 2; i++) {
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(NextToFinish, NULL);
+    TestApp().OnCmdMsg(ID_AUTOFORMAT_WIZARD, CN_COMMAND, NULL, NULL);
+    AfxSetModalDialogHook(pPrev, NULL);
+  }
+  for (POSITION pos = m_pTemplate->GetFirstDocPosition(); pos != NULL;)
+    titles.push_back(m_pTemplate->GetNextDoc(pos)->GetTitle());
+  ASSERT_EQ(2u, titles.size());
+  EXPECT_FALSE(titles[0].IsEmpty());
+  EXPECT_FALSE(titles[1].IsEmpty());
+  EXPECT_STRNE(titles[0], titles[1]);
+  CDocument* pNew = m_pTemplate->OpenDocumentFile(NULL);
+  ASSERT_NE(nullptr, pNew);
+  EXPECT_STRNE(titles[0], pNew->GetTitle());
+  EXPECT_STRNE(titles[1], pNew->GetTitle());
 }
 
 class InstalledLayoutStyles : public EdProfileTest {};
