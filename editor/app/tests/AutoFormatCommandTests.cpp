@@ -253,6 +253,15 @@ TEST_F(AutoFormatCommand, EachLabelGetsItsOwnUntitledName) {
   for (POSITION pos = m_pTemplate->GetFirstDocPosition(); pos != NULL;)
     titles.push_back(m_pTemplate->GetNextDoc(pos)->GetTitle());
   ASSERT_EQ(2u, titles.size());
+  // The labels made from it leave the template free for the next reader.
+  CString strTemplate =
+      JoinPath(JoinPath(GetDefaultFolder(NF_AUTOFORMAT), "Greetings"), GetAutoFormatWizardState().strTemplate);
+  IStorage* pStorage = NULL;
+  WCHAR wszPath[MAX_PATH] = L"";
+  ::MultiByteToWideChar(CP_ACP, 0, strTemplate, -1, wszPath, MAX_PATH);
+  EXPECT_EQ(S_OK, ::StgOpenStorage(wszPath, NULL, STGM_READ | STGM_SHARE_DENY_WRITE, NULL, 0, &pStorage))
+      << (LPCSTR)strTemplate;
+  if (pStorage != NULL) pStorage->Release();
   EXPECT_FALSE(titles[0].IsEmpty());
   EXPECT_FALSE(titles[1].IsEmpty());
   EXPECT_STRNE(titles[0], titles[1]);
