@@ -91,6 +91,15 @@ prints="$PWD/$build/prints"
 tools/wine/run-printers.sh "$arch" "$prefix" "$build/bin" "$prints" --display >/dev/null ||
   echo "run.sh: the printers could not be installed; the editor will say that no printer is available." >&2
 echo "Prints go to $prints (one PostScript file per job)."
+# The installation's ready-made labels beside the editor: the auto-format
+# wizard's templates and the layout-style source, with the machine-wide
+# auto-format folder in the display's prefix.
+if [ "$program" = Wxedit42 ]; then
+  # No notice may hold the start up (the labels need no printer of a kind).
+  WX_MSGBOX_AUTO=1 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_label_data_setup.exe" \
+    >/dev/null ||
+    echo "run.sh: the ready-made labels could not be installed; the auto-format wizard will find no templates." >&2
+fi
 
 status=0
 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$exe" "$@" || status=$?

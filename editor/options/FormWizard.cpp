@@ -104,6 +104,13 @@ int CFormPropertySheet::OpenTemplate(LPCTSTR lpszPath) {
   m_pWorkDoc->ReselectFonts();
   if (m_pWorkDoc->GetSummaryInfo() != NULL) m_pWorkDoc->GetSummaryInfo()->SetTitle(GetFileBaseName(lpszPath));
   m_pWorkDoc->SaveToTempFile(NULL);
+  // Without embedded items nothing reads the template's file again: let go
+  // of it, so that the label made from it does not lock the template
+  // against the next run of the wizard and the template list's previews.
+  if (m_pWorkDoc->GetStartPosition() == NULL && m_pWorkDoc->m_lpRootStg != NULL) {
+    m_pWorkDoc->m_lpRootStg->Release();
+    m_pWorkDoc->m_lpRootStg = NULL;
+  }
   m_strLoadedPath = lpszPath;
   return 1;
 }
@@ -157,6 +164,8 @@ BOOL CFormPropertySheet::HandOver() {
     pFrame->ActivateFrame();
   }
   pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
+  // One more untitled label, so that the next one gets a name of its own.
+  if (CMultiDocTemplate* pMulti = DYNAMIC_DOWNCAST(CMultiDocTemplate, pTemplate)) pMulti->m_nUntitledCount++;
   return TRUE;
 }
 

@@ -62,6 +62,8 @@
 #define ID_VIEW_RULER 33013
 #define ID_ZOOM_IN 33371
 #define ID_ZOOM_OUT 33372
+#define ID_FILE_EXPORT 32803          // export in one of the export formats
+#define ID_REGISTER_IN_LIBRARY 34202  // file the label in the label library
 #define ID_PAGE_ADD 33404
 #define ID_PAGE_NEXT 33406
 #define ID_PAGE_PREV 33407

@@ -27,6 +27,7 @@
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/ChildFrame.h"
@@ -621,6 +622,12 @@ class AddinHandOver : public LabelWindow {
     m_pOldResolver = SetDBGridResolver(ResolveAddinGrid);
     g_pAddinGrid = &m_grid;
     ::DeleteFileA(GetAddinDataPath());
+    // The hand-over's own steps on the label as the test lays it out: no
+    // layout style, neither the installation's catalogue beside the program
+    // nor a user's style folder that an earlier start filled.
+    m_strNoStyles = NewTempTestFolder("wxnostyles");
+    App()->WriteProfileString("Path", "LayoutStyleSrc", m_strNoStyles);
+    App()->WriteProfileString(CString("Path\\") + GetNamedFolderName(NF_LAYOUTSTYLE), "Default", m_strNoStyles);
   }
   void TearDown() override {
     CMainFrame::s_pfnAddinPrint = m_pfnOldPrint;
@@ -630,7 +637,9 @@ class AddinHandOver : public LabelWindow {
     g_pAddinGrid = NULL;
     if (m_hMapping != NULL) ::CloseHandle(m_hMapping);
     ::DeleteFileA(GetAddinDataPath());
+    ::RemoveDirectoryA(m_strNoStyles);
   }
+  CString m_strNoStyles;
   // Writes the text and hands the block over; answers the state word.
   DWORD HandOver(const std::string& text) {
     BYTE* p = (BYTE*)::MapViewOfFile(m_hMapping, FILE_MAP_WRITE, 0, 0, 0);

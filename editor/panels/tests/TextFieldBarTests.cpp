@@ -156,4 +156,52 @@ TEST_F(TextFieldBar, TableCellText) {
   EXPECT_TRUE(m_bar.m_edit.IsWindowEnabled());
 }
 
+// The object the view edits in place is the current one, before the
+// selection: a text shows its text and id and takes what is typed; a shape
+// shows no text and item 0 of the id list, with both controls on.
+TEST_F(TextFieldBar, ObjectEditedInPlace) {
+  m_pSecond->m_nKind = 1;
+  Select(m_pFirst);
+  m_pView->m_selText.m_pText = m_pSecond;
+  m_bar.SendMessage(WM_WX_OBJECTCHANGE, 0, 0);
+  EXPECT_STREQ("Second", EditText());
+  ASSERT_GE(m_bar.m_combo.GetCurSel(), 0);
+  EXPECT_EQ(1u, (UINT)m_bar.m_combo.GetItemData(m_bar.m_combo.GetCurSel()));
+  m_bar.m_edit.SetWindowText("Typed");
+  m_bar.m_edit.SetModify(TRUE);
+  m_bar.ApplyText();
+  CString strFirst, strSecond;
+  m_pFirst->GetText(strFirst);
+  m_pSecond->GetText(strSecond);
+  EXPECT_STREQ("First", strFirst);
+  EXPECT_STREQ("Typed", strSecond);
+
+  CRectObj* pRect = new CRectObj(CRect(2000, 100, 2500, 500));
+  m_pDoc->AddObject(pRect, FALSE, NULL);
+  m_pView->m_selText.m_pText = pRect;
+  m_bar.SendMessage(WM_WX_OBJECTCHANGE, 0, 0);
+  m_pView->m_selText.m_pText = NULL;
+  EXPECT_STREQ("", EditText());
+  EXPECT_EQ(0, m_bar.m_combo.GetCurSel());
+  EXPECT_TRUE(m_bar.m_combo.IsWindowEnabled());
+  EXPECT_TRUE(m_bar.m_edit.IsWindowEnabled());
+}
+
+// Context help: the control under the point (bar coordinates) gives its
+// help id; a control without one and a point off the bar give 0.
+TEST_F(TextFieldBar, HelpHitTestNamesTheControlUnderThePoint) {
+  const DWORD dwEditHelp = 0x20000 + IDC_FIELD_TEXT;
+  ASSERT_TRUE(::SetWindowContextHelpId(m_bar.m_edit.m_hWnd, dwEditHelp));
+  auto CentreOf = [this](CWnd& wnd) {
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    m_bar.ScreenToClient(&rc);
+    return rc.CenterPoint();
+  };
+  CPoint ptEdit = CentreOf(m_bar.m_edit), ptCombo = CentreOf(m_bar.m_combo);
+  EXPECT_EQ((LRESULT)dwEditHelp, m_bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(ptEdit.x, ptEdit.y)));
+  EXPECT_EQ(0, m_bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(ptCombo.x, ptCombo.y)));
+  EXPECT_EQ(0, m_bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(-20, -20)));
+}
+
 }  // namespace

@@ -65,6 +65,9 @@ TEST_F(WinWxres42, StartupStringsMenusAndIconsResolve) {
   ASSERT_NE(pPage->GetSubMenu(0), (CMenu*)NULL);
   EXPECT_NE((UINT)-1, pPage->GetSubMenu(0)->GetMenuState(ID_PAGE_ADD, MF_BYCOMMAND));
   EXPECT_NE((UINT)-1, docMenu.GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND));
+  // The label's File menu reaches the export and the library registration.
+  for (UINT nId : {ID_FILE_EXPORT, ID_REGISTER_IN_LIBRARY})
+    EXPECT_NE((UINT)-1, docMenu.GetSubMenu(0)->GetMenuState(nId, MF_BYCOMMAND)) << nId;
 
   EXPECT_NE((HACCEL)NULL, ::LoadAcceleratorsA(m_hRes, MAKEINTRESOURCEA(IDR_MAINFRAME)));
   EXPECT_NE((HACCEL)NULL, ::LoadAcceleratorsA(m_hRes, MAKEINTRESOURCEA(IDR_VIEW_ACCEL)));
