@@ -454,8 +454,7 @@ void CCaptureWnd::CancelStep() {
 }
 
 void CCaptureWnd::Finish(BOOL bSuccess) {
-  if (::IsRectEmpty(&m_rcBand) && !(m_rcBand.right > m_rcBand.left || m_rcBand.bottom > m_rcBand.top))
-    bSuccess = FALSE;
+  if (::IsRectEmpty(&m_rcBand) && !(m_rcBand.right > m_rcBand.left || m_rcBand.bottom > m_rcBand.top)) bSuccess = FALSE;
   if (bSuccess) {
     DrawBand(TRUE);  // the XOR drawing takes the band off the screen
     SIZE screen = ScreenSize();

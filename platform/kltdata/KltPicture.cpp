@@ -25,14 +25,14 @@ struct PICTURE_GROUP {
 // One group per part of the make-picture object: family 1 holds heads and
 // bodies, family 2 upper and lower halves, family 3 whole pictures.
 const PICTURE_GROUP kGroups[] = {
-    {201, 251, 36, KIND_HEAD, 10, 1, 45, 29},     {201, 301, 60, KIND_HEAD, 8, 1, 47, 29},
-    {201, 401, 20, KIND_HEAD, 6, 0, 49, 28},      {201, 101, 133, KIND_BODY, 14, 25, 42, 55},
-    {201, 501, 32, KIND_HEAD, 20, 2, 54, 30},     {201, 551, 24, KIND_BODY, 10, 25, 28, 55},
-    {202, 601, 52, KIND_TOP, 2, 0, 53, 35},       {202, 701, 78, KIND_BODY, 4, 24, 51, 55},
-    {203, 801, 72, KIND_STAR, 2, 2, 53, 53},      {203, 901, 29, KIND_FLOWER, 2, 2, 53, 53},
-    {203, 951, 20, KIND_RING, 2, 2, 53, 53},      {203, 1001, 31, KIND_STAR, 4, 4, 51, 51},
-    {203, 1051, 23, KIND_FLOWER, 4, 4, 51, 51},   {203, 1101, 41, KIND_RING, 3, 3, 52, 52},
-    {203, 1151, 35, KIND_STAR, 1, 1, 54, 54},     {203, 1201, 48, KIND_FLOWER, 1, 1, 54, 54},
+    {201, 251, 36, KIND_HEAD, 10, 1, 45, 29},   {201, 301, 60, KIND_HEAD, 8, 1, 47, 29},
+    {201, 401, 20, KIND_HEAD, 6, 0, 49, 28},    {201, 101, 133, KIND_BODY, 14, 25, 42, 55},
+    {201, 501, 32, KIND_HEAD, 20, 2, 54, 30},   {201, 551, 24, KIND_BODY, 10, 25, 28, 55},
+    {202, 601, 52, KIND_TOP, 2, 0, 53, 35},     {202, 701, 78, KIND_BODY, 4, 24, 51, 55},
+    {203, 801, 72, KIND_STAR, 2, 2, 53, 53},    {203, 901, 29, KIND_FLOWER, 2, 2, 53, 53},
+    {203, 951, 20, KIND_RING, 2, 2, 53, 53},    {203, 1001, 31, KIND_STAR, 4, 4, 51, 51},
+    {203, 1051, 23, KIND_FLOWER, 4, 4, 51, 51}, {203, 1101, 41, KIND_RING, 3, 3, 52, 52},
+    {203, 1151, 35, KIND_STAR, 1, 1, 54, 54},   {203, 1201, 48, KIND_FLOWER, 1, 1, 54, 54},
     {203, 1301, 10, KIND_RING, 5, 5, 50, 50},
 };
 
@@ -90,8 +90,10 @@ void BuildHead(int v, double l, double t, double r, double b, std::vector<Poly>&
   out.push_back(Lobed(cx, cy, rx, ry, 3 + v % 4, 0.03 * ((v / 4) % 3), 48));
   switch ((v / 12) % 3) {
     case 1:  // pointed ears
-      out.push_back(Poly{{cx - rx * 0.9, cy - ry * 0.2}, {cx - rx * 0.85, cy - ry * 1.15}, {cx - rx * 0.3, cy - ry * 0.8}});
-      out.push_back(Poly{{cx + rx * 0.3, cy - ry * 0.8}, {cx + rx * 0.85, cy - ry * 1.15}, {cx + rx * 0.9, cy - ry * 0.2}});
+      out.push_back(
+          Poly{{cx - rx * 0.9, cy - ry * 0.2}, {cx - rx * 0.85, cy - ry * 1.15}, {cx - rx * 0.3, cy - ry * 0.8}});
+      out.push_back(
+          Poly{{cx + rx * 0.3, cy - ry * 0.8}, {cx + rx * 0.85, cy - ry * 1.15}, {cx + rx * 0.9, cy - ry * 0.2}});
       break;
     case 2:  // round ears
       out.push_back(Ellipse(cx - rx * 0.8, cy - ry * 0.75, rx * 0.3, ry * 0.3, 20, false));
@@ -112,8 +114,8 @@ void BuildBody(int v, double l, double t, double r, double b, std::vector<Poly>&
   double arm = w * 0.08 + 0.5;
   switch ((v / 16) % 3) {
     case 1:  // arms down
-      out.push_back(Quad(cx - top, t + 1, cx - top + arm, t + 1, cx - bottom - arm, b - (b - t) * 0.3, cx - bottom - 2 * arm,
-                         b - (b - t) * 0.35));
+      out.push_back(Quad(cx - top, t + 1, cx - top + arm, t + 1, cx - bottom - arm, b - (b - t) * 0.3,
+                         cx - bottom - 2 * arm, b - (b - t) * 0.35));
       out.push_back(Quad(cx + top - arm, t + 1, cx + top, t + 1, cx + bottom + 2 * arm, b - (b - t) * 0.35,
                          cx + bottom + arm, b - (b - t) * 0.3));
       break;

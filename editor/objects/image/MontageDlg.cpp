@@ -489,7 +489,9 @@ void CMontagePartDlg::Layout() {
   m_grid.Invalidate();
 }
 
-void CMontagePartDlg::DrawCell(CDC* pDC, const RECT& rc, int nNumber) { DrawCandidate(pDC, rc, m_obj, m_nPart, nNumber); }
+void CMontagePartDlg::DrawCell(CDC* pDC, const RECT& rc, int nNumber) {
+  DrawCandidate(pDC, rc, m_obj, m_nPart, nNumber);
+}
 
 void CMontagePartDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
   if (nIDCtl != IDC_MONTAGE_GRID) {

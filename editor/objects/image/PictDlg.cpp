@@ -59,8 +59,7 @@ BOOL CPictDlg::OnInitDialog() {
   }
   if (hbm != NULL) ::DeleteObject(hbm);
   if (hMask != NULL) ::DeleteObject(hMask);
-  for (int i = 0; i < PICT_CATEGORY_COUNT; ++i)
-    m_list.InsertItem(i, ResString((UINT)g_pictCategories[i].nNameId), i);
+  for (int i = 0; i < PICT_CATEGORY_COUNT; ++i) m_list.InsertItem(i, ResString((UINT)g_pictCategories[i].nNameId), i);
   int nCategory = m_obj.m_nCategory;
   if (nCategory < 0 || nCategory >= PICT_CATEGORY_COUNT) nCategory = 0;
   ShowCategory(nCategory, TRUE);

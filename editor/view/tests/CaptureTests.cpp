@@ -36,9 +36,9 @@ TEST(CaptureGeometryTest, ShiftSnapsTheHeightToTheNearestOnTheScreen) {
     POINT anchor, pt;
     SIZE screen;
     LONG y;
-  } cases[] = {{{500, 100}, {500, 700}, {1280, 1024}, 820},  // 720 is nearest
-               {{500, 100}, {500, 700}, {1280, 800}, 460},   // 820 is off the screen
-               {{500, 900}, {500, 300}, {1280, 1024}, 180},  // upward
+  } cases[] = {{{500, 100}, {500, 700}, {1280, 1024}, 820},    // 720 is nearest
+               {{500, 100}, {500, 700}, {1280, 800}, 460},     // 820 is off the screen
+               {{500, 900}, {500, 300}, {1280, 1024}, 180},    // upward
                {{500, 100}, {1500, 700}, {1280, 1024}, 700}};  // pointer off the screen: unchanged
   for (const auto& c : cases) EXPECT_EQ(c.y, SnapCaptureHeight(c.anchor, c.pt, c.screen, snaps, 3).y) << c.y;
 }

@@ -150,10 +150,8 @@ TEST(MontagePlacementTest, PartsTurnAboutTheFaceCentre) {
     int nAngle;
     SIZE box;
     POINT org;
-  } cases[] = {{0, {100, 50}, {50, 0}},
-               {90, {100, 50}, {400, 50}},
-               {180, {100, 50}, {350, 400}},
-               {270, {100, 50}, {0, 350}}};
+  } cases[] = {
+      {0, {100, 50}, {50, 0}}, {90, {100, 50}, {400, 50}}, {180, {100, 50}, {350, 400}}, {270, {100, 50}, {0, 350}}};
   for (const auto& c : cases) {
     SIZE box;
     POINT org;
@@ -221,12 +219,12 @@ TEST(MontagePageTest, DragsFollowTheFlagsAndThePairs) {
     POINT pt;
     SIZE move;
   } cases[] = {
-      {0, 0, {50, 30}, {0, 0}},                    // 0x20: fixed
-      {0, MK_CONTROL, {50, 30}, {50, 30}},         // Ctrl ignores the flags
-      {3, 0, {50, 30}, {0, 30}},                   // 0x40: vertical only
-      {4, MK_SHIFT, {30, 20}, {20, 20}},           // Shift: diagonal
-      {4, MK_SHIFT, {30, 5}, {30, 0}},             // Shift: horizontal
-      {4, MK_SHIFT, {4, 40}, {0, 40}},             // Shift: vertical
+      {0, 0, {50, 30}, {0, 0}},             // 0x20: fixed
+      {0, MK_CONTROL, {50, 30}, {50, 30}},  // Ctrl ignores the flags
+      {3, 0, {50, 30}, {0, 30}},            // 0x40: vertical only
+      {4, MK_SHIFT, {30, 20}, {20, 20}},    // Shift: diagonal
+      {4, MK_SHIFT, {30, 5}, {30, 0}},      // Shift: horizontal
+      {4, MK_SHIFT, {4, 40}, {0, 40}},      // Shift: vertical
   };
   for (const auto& c : cases) {
     SIZE s = CMontageDlg::ConstrainDrag(c.nPart, c.nKeys, POINT{0, 0}, c.pt);

@@ -246,8 +246,8 @@ TEST(GalleryStartTest, StartKindByClassOrCommand) {
     UINT nCmd;
     CWxObj* pObj;
     int nKind;
-  } cases[] = {{33103, NULL, 0}, {33112, NULL, 1}, {33111, NULL, 2}, {33110, NULL, 3}, {33107, NULL, 4},
-               {33109, NULL, 0}, {33111, &symbol, 1}, {0, &pict, 2}, {0, &montage, 3}};
+  } cases[] = {{33103, NULL, 0}, {33112, NULL, 1},    {33111, NULL, 2}, {33110, NULL, 3}, {33107, NULL, 4},
+               {33109, NULL, 0}, {33111, &symbol, 1}, {0, &pict, 2},    {0, &montage, 3}};
   for (const auto& c : cases) EXPECT_EQ(c.nKind, FindImageGalleryKind(c.nCmd, c.pObj)) << c.nCmd;
 }
 
@@ -258,7 +258,7 @@ TEST_F(GalleryTest, StartPagesWithAndWithoutTheMontageFonts) {
     BOOL bFonts;
     int nPage, nPages;
   } cases[] = {{33110, FALSE, 0, 3}, {33107, FALSE, 0, 3}, {33111, FALSE, 2, 3},
-               {33112, FALSE, 1, 3}, {33110, TRUE, 3, 4}, {33107, TRUE, 0, 4}};
+               {33112, FALSE, 1, 3}, {33110, TRUE, 3, 4},  {33107, TRUE, 0, 4}};
   for (const auto& c : cases) {
     SetMontageFontLoaded(c.bFonts);
     GalleryRun run;
