@@ -23,6 +23,7 @@
 #include "editor/mainframe/StartupDlg.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/image/IconButtons.h"
+#include "editor/objects/image/MontageObj.h"
 #include "editor/options/FormatOrder.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/TapeInfo.h"
@@ -30,6 +31,7 @@
 #include "editor/ui/DialogHelp.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
+#include "editor/view/CaptureWnd.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/RulerWnd.h"
 #include "editor/view/WeDocViewLink.h"
@@ -307,8 +309,8 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
   // 3. The stored default sheet size is read by the sheet itself when a new
   //    label is made (CLayoutSheet::LoadSheetSize); there is no separate
   //    default sheet to fill here.
-  // 4. Ruler unit and paste order. The face-montage fonts come with the
-  //    picture objects' issue.
+  // 4. The face-montage fonts, the ruler unit and the paste order.
+  LoadMontageFonts();
   SetRulerUnit(g_nLengthUnit);
   LoadFormatOrder(NULL, FALSE);
   // 5. Dates in the user's format where the code page is single-byte.
@@ -439,8 +441,8 @@ void CEditorApp::AddToRecentFileList(LPCTSTR lpszPathName) {
 }
 
 void CEditorApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
-  // The screen capture (which holds the mouse and ignores help) comes with
-  // the picture objects' issue.
+  // The screen capture holds the mouse; help waits until it is over.
+  if (IsScreenCaptureRunning()) return;
   if (nCmd == HELP_CONTEXT) {
     // Context help: a popup of the quick-help file.
     LPCTSTR pszOld = m_pszHelpFilePath;

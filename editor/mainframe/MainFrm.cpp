@@ -8,11 +8,15 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/mainframe/MainSplitWnd.h"
+#include "editor/controls/ReturnAddressDlg.h"
 #include "editor/objects/barcode/AddressSearch.h"
+#include "editor/objects/image/ClipShape.h"
+#include "editor/objects/image/MontageObj.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/LayoutSplitWnd.h"
+#include "editor/view/PictureServices.h"
 #include "editor/view/RulerWnd.h"
 #include "platform/common/WindowPlacementText.h"
 #include "platform/wxres42/resource.h"
@@ -39,10 +43,8 @@ const UINT ID_MENU_CONTENTS_206 = 33103;
 const UINT ID_MENU_CONTENTS_201 = 33111;
 const UINT ID_MENU_PRINTER_0X40 = 32921;
 
-// Least forms of the feature tests whose issues have not landed: the
-// face-montage part font ("Pictures: ... montage") and the contents-data
-// library features ("Contents objects: ...") count as missing.
-BOOL MontageFontMissing() { return FALSE; }
+// The face montage is offered when its first part font was loaded.
+BOOL MontageFontMissing() { return !IsMontageFontLoaded(); }
 // Barcodes: the barcode engine's availability comes with the barcode
 // objects' issue ("Barcodes: ..."); until then the barcode library itself
 // is asked whether it is there.
@@ -52,7 +54,8 @@ BOOL BarcodeEngineLoadable() {
   ::FreeLibrary(hModule);
   return TRUE;
 }
-BOOL ContentsFeatureMissing(int) { return FALSE; }
+// A feature of the contents-data library (201 made pictures, 206 clip art).
+BOOL ContentsFeatureMissing(int nFeature) { return !ContentsDataHasFeature(nFeature); }
 
 DWORD CurrentPrinterFeatures() {
   CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
@@ -140,6 +143,7 @@ ON_COMMAND_EX_RANGE(kPropertyDockFirst, kPropertyDockLast, OnPropertyDockCommand
 ON_MESSAGE(WM_WX_OPENFILE, OnOpenFileAtom)
 ON_MESSAGE(WM_WX_DBCHANGED, OnDatabaseChanged)
 ON_COMMAND(ID_SETUP_ADDINS, OnSetupAddins)
+ON_COMMAND(ID_RETURN_ADDRESS, OnReturnAddress)
 ON_COMMAND(ID_VIEW_ZOOM_LIST, OnZoomDialog)
 ON_NOTIFY(TBN_DROPDOWN, MAINFRAME_BAR_TOOLBAR, OnToolBarDropDown)
 ON_NOTIFY(TBN_DROPDOWN, MAINFRAME_BAR_PICTURE, OnToolBarDropDown)
@@ -192,6 +196,7 @@ void CMainFrame::UnregisterFrameServices() {
   // Only our own registrations are withdrawn.
   if (GetViewFrameServices() == &m_frameServices) SetViewFrameServices(NULL);
   if (GetViewTapeServices() == &m_tapeServices) SetViewTapeServices(NULL);
+  if (GetViewObjectServices() == GetPictureObjectServices()) SetViewObjectServices(NULL);
   // The print services answer a default when none is registered; only
   // ours is withdrawn.
   CViewPrintServices* pOldPrint = SetViewPrintServices(NULL);

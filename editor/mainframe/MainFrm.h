@@ -283,6 +283,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnOpenFileAtom(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDatabaseChanged(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSetupAddins();
+  afx_msg void OnReturnAddress();
   afx_msg void OnCycleMeasureUnit();
   afx_msg void OnToggleInsert();
   afx_msg void OnUpdateOverwrite(CCmdUI* pCmdUI);

@@ -2,6 +2,7 @@
 // changed database, the add-in set-up program and the add-in hand-over.
 #include <string.h>
 
+#include "editor/controls/ReturnAddressDlg.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
 #include "editor/document/DocModelSource.h"
@@ -84,6 +85,11 @@ LRESULT CMainFrame::OnDatabaseChanged(WPARAM, LPARAM) {
     if (pMerge != NULL) pMerge->ReloadDatabase();
   }
   return 0;
+}
+
+void CMainFrame::OnReturnAddress() {
+  CReturnAddressDlg dlg(this);
+  dlg.DoModal();
 }
 
 void CMainFrame::OnSetupAddins() {

@@ -19,6 +19,7 @@
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/TapeInfo.h"
 #include "editor/text/FontPanel.h"
+#include "editor/view/PictureServices.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -274,6 +275,7 @@ void CMainFrame::RegisterViewServices() {
   SetDBMenuCompleter(CompleteDatabaseMenuByMainFrame);
   SetViewFrameServices(&m_frameServices);
   SetViewTapeServices(&m_tapeServices);
+  SetViewObjectServices(GetPictureObjectServices());
   SetViewPrintServices(&m_printServices);
   SetDocExportServices(&m_exportServices);
   SetLayoutStyleServices(&m_styleServices);

@@ -10,11 +10,13 @@
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/image/ImageGallery.h"
 #include "editor/objects/table/TableObj.h"
 #include "editor/tables/TableSupport.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/view/CaptureWnd.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/ViewServices.h"
@@ -95,6 +97,12 @@ void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
     case ID_INSERT_TABLE:
     case ID_INSERT_CALENDAR:
     case ID_INSERT_DATETIME:
+    case ID_INSERT_CLIPART:
+    case ID_INSERT_FIGURE:
+    case ID_INSERT_MONTAGE:
+    case ID_INSERT_MAKEPICTURE:
+    case ID_INSERT_SYMBOL:
+    case ID_INSERT_CAPTURE:
       pCmdUI->Enable(TRUE);
       break;
     case ID_INSERT_ADDRESS:
@@ -137,7 +145,25 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
   CWxDoc* pDoc = GetDocument();
   if (pDoc == NULL) return FALSE;
   CWxObj* pObj = NULL;
+  BOOL bKeepTool = FALSE;
   switch (nID) {
+    case ID_INSERT_CLIPART:
+    case ID_INSERT_FIGURE:
+    case ID_INSERT_MONTAGE:
+    case ID_INSERT_MAKEPICTURE:
+    case ID_INSERT_SYMBOL: {
+      // The gallery builds the object; it needs no further dialog. A symbol
+      // keeps the current tool.
+      CImageGallery gallery(IDS_IMAGE_GALLERY, this);
+      CWxObj* pChosen = NULL;
+      if (gallery.ChooseObject(nID, rect, &pChosen) != IDOK || pChosen == NULL) return FALSE;
+      pObj = pChosen;
+      bNoDialog = TRUE;
+      bKeepTool = pObj->IsKindOf(RUNTIME_CLASS(CSymbolObj));
+      break;
+    }
+    case ID_INSERT_CAPTURE:
+      return InsertScreenCapture();
     case ID_INSERT_TEXT:
     case ID_INSERT_TEXT_DIRECT:
     case ID_NEW_TEXT_OBJECT:
@@ -183,7 +209,7 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
   if (CEditTool::s_rec.nCurrentTool == TOOL_TABLE && !m_selection.IsEmpty() &&
       m_selection.GetHeadObj()->QueryInfo(20, MAKELPARAM(2, m_nSelCell), NULL) != 0)
     pCellTable = AsTable(m_selection.GetHeadObj());
-  if (pCellTable == NULL) ChooseSelectTool();
+  if (pCellTable == NULL && !bKeepTool) ChooseSelectTool();
   if (!bNoDialog && !pObj->EditProperties()) {
     pObj->Delete();
     return FALSE;
@@ -231,6 +257,17 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
     pDoc->StoreObjectsAsPartsFile(&made, 7);
   }
   return TRUE;
+}
+
+BOOL CWeView::InsertScreenCapture() {
+  CCaptureWnd capture(AfxGetMainWnd());
+  if (!capture.RunScreenCapture()) return FALSE;
+  COleDataObject data;
+  CLIPFORMAT cf = 0;
+  if (!capture.GetCaptureData(&data, &cf)) return FALSE;
+  BOOL bPasted = PasteData(&data, cf, NULL, FALSE);
+  data.Release();
+  return bPasted;
 }
 
 LRESULT CWeView::OnInsertObjectMessage(WPARAM wParam, LPARAM lParam) {

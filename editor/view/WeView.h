@@ -77,6 +77,8 @@ class CWeView : public CWxView {
   // Pastes the data in the format; the drop point is in client pixels.
   // TRUE when something was pasted.
   BOOL PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDropPoint, BOOL bRegister);
+  // Command 33116: a rectangle cut from the screen, pasted as a picture.
+  BOOL InsertScreenCapture();
   // Text goes to the text being edited, else to a text placeholder (under
   // the drop point, or chosen by the layout style), else into a new text.
   BOOL PasteText(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDropPoint, CWxObjList* pOldSelection);

@@ -862,7 +862,9 @@ void CWxView::OnReplacePicture() {
       CWxObj* pNew = NULL;
       if (g_pObjServices == NULL || g_pObjServices->ChooseFromGallery(this, p, rcArea, &pNew) != 1 || pNew == NULL)
         continue;
-      pNew->CopyAttributes(p, (DWORD)-1);
+      // The replacement keeps the old object's common attributes (colours,
+      // pen, raster operation); its own values are the ones just chosen.
+      pNew->CWxObj::CopyAttributes(p, (DWORD)-1);
       if (pTable != NULL) {
         pDoc->RecordUndoInStep(pTable, UNDO_CHANGED, &nStep);
         CTableCellServices* pCells = GetTableCellServices();

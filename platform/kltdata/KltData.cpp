@@ -1,6 +1,7 @@
 #include "platform/kltdata/KltData.h"
 
 #include "platform/kltdata/FrameShapes.h"
+#include "platform/kltdata/KltPicture.h"
 
 #include <math.h>
 #include <string.h>
@@ -92,12 +93,14 @@ void PlacePoints(const DESIGN& d, const RECT& rc, int nAngle, POINT* pOut) {
 }  // namespace
 
 KLTDATA_API int __cdecl KltHasFeature(int nFeature) {
-  // Clip art and make-picture parts come with later data sets.
+  // Clip art comes with a later data set.
+  if (KltPictureHasFeature(nFeature)) return 1;
   return (nFeature == KLT_FEATURE_CROPSHAPES || nFeature == KLT_FEATURE_FRAMES) ? 1 : 0;
 }
 
 KLTDATA_API KLT_SHAPE_DESC* __cdecl KltGetShape(int nFeature, int nIndex, const RECT* pRect, int nAngle) {
   if (nFeature == KLT_FEATURE_FRAMES) return pRect != NULL ? GetFrameShape(nIndex, *pRect, nAngle) : NULL;
+  if (KltPictureHasFeature(nFeature)) return KltPictureGetShape(nFeature, nIndex, pRect, nAngle);
   const DESIGN* d = FindDesign(nFeature, nIndex);
   if (d == NULL || pRect == NULL || pRect->right <= pRect->left || pRect->bottom <= pRect->top) return NULL;
   // One block: the descriptor, its record list, one record, the count and

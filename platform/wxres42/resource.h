@@ -25,6 +25,7 @@
 #include "platform/wxres42/ids_frame.h"
 #include "platform/wxres42/ids_options.h"
 #include "platform/wxres42/ids_datetime.h"
+#include "platform/wxres42/ids_picttools.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software

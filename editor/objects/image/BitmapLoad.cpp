@@ -141,6 +141,24 @@ BOOL CBitmapObj::LoadImageFile(LPCSTR lpszPath, BOOL bReportFailure) {
   return AfterImageLoaded(TRUE, m_strSourcePath);
 }
 
+BOOL CBitmapObj::AskImageFile(CString& strPath) {
+  CString strFilter = BuildPictureFilter();
+  CFileDialog dlg(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT,
+                  strFilter);
+  CString strFolder;
+  SetInitialFolder(2, strFolder, &dlg.m_ofn);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  strPath = dlg.GetPathName();
+  RememberLastFolder(2, strPath);
+  return TRUE;
+}
+
+BOOL CBitmapObj::ReplaceImageByDialog(BOOL bKeepEffect) {
+  CString strPath;
+  if (!AskImageFile(strPath)) return FALSE;
+  return ReplaceImageFile(strPath, bKeepEffect ? 1 : 0);
+}
+
 BOOL CBitmapObj::ReplaceImageFile(LPCSTR lpszPath, int nFlags) {
   if (lpszPath == NULL) return FALSE;
   CString strPath = lpszPath;

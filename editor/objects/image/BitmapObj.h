@@ -151,6 +151,12 @@ class CBitmapObj : public CImageObj {
   // ---- Loading ----
   BOOL LoadImageFile(LPCSTR lpszPath, BOOL bReportFailure);
   BOOL ReplaceImageFile(LPCSTR lpszPath, int nFlags);
+  // The open dialog for a picture file, starting in and remembering the
+  // pictures' folder (file group 2); FALSE when cancelled.
+  static BOOL AskImageFile(CString& strPath);
+  // Asks for a picture file and replaces the image with it; bKeepEffect
+  // keeps the effect values for a colour picture.
+  BOOL ReplaceImageByDialog(BOOL bKeepEffect);
   BOOL AfterImageLoaded(BOOL bResetSize, LPCSTR lpszPath);
   // A picture fetched from an address or path through a temporary file.
   // 1 with a picture (and, with no size asked, when nothing was fetched:
