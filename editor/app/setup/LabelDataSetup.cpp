@@ -33,18 +33,18 @@ const char kCatalogueDate[] = "20261201";
 
 // One text of a label, in 1/720 inch from the label's top left corner, with
 // its auto-format id (0 for none) and its size in tenths of a point.
-struct TEXT_SPEC {
+struct TEXT_DESIGN {
   int x, y, cx, cy;
   WORD wAutoFormatId;
   int nPointSize;
   const char* pszText;
 };
 
-struct LABEL_SPEC {
+struct LABEL_DESIGN {
   const char* pszFolder;  // below the kind of data the label belongs to
   const char* pszName;    // file name without extension
   int cx, cy;             // label size, 1/720 inch
-  TEXT_SPEC texts[6];     // ends with a text of no characters
+  TEXT_DESIGN texts[6];     // ends with a text of no characters
 };
 
 // Auto-format ids of the editor's table.
@@ -69,7 +69,7 @@ enum : WORD {
 };
 
 // 62 x 29 mm, 62 x 100 mm and 54 x 86 mm labels.
-const LABEL_SPEC kTemplates[] = {
+const LABEL_DESIGN kTemplates[] = {
     {"Address",
      "Address label",
      1757,
@@ -134,7 +134,7 @@ const LABEL_SPEC kTemplates[] = {
 
 // The layout styles of every kind: a title with a line of text below, and a
 // single centred text.
-const LABEL_SPEC kStyles[] = {
+const LABEL_DESIGN kStyles[] = {
     {"Basic",
      "Title and text",
      1757,
@@ -149,18 +149,18 @@ int Fail(const char* pszStep, const char* pszWhat) {
   return 1;
 }
 
-BOOL WriteLabel(const LABEL_SPEC& spec, const CString& strFile) {
+BOOL WriteLabel(const LABEL_DESIGN& spec, const CString& strFile) {
   CWeDoc* pDoc = new CWeDoc;
   BOOL bOk = FALSE;
   TRY {
     if (pDoc->OnNewDocument()) {
       CLayoutPage* pPage = pDoc->GetCurrentPage();
       if (pPage != NULL) {
-        CRect rcLabel(0, 0, spec.cx, spec.cy);
+        CRect rcLabel(0, 0, design.cx, design.cy);
         pPage->m_sheet.m_bPortrait = 1;
         pPage->m_sheet.SetValue(1024, 0, TRUE, &rcLabel);
       }
-      for (const TEXT_SPEC& t : spec.texts) {
+      for (const TEXT_DESIGN& t : design.texts) {
         if (t.pszText == NULL) break;
         CTextObj* pText = new CTextObj(CRect(t.x, t.y, t.x + t.cx, t.y + t.cy));
         pDoc->AddObject(pText, FALSE, NULL);
@@ -181,12 +181,12 @@ BOOL WriteLabel(const LABEL_SPEC& spec, const CString& strFile) {
   return bOk;
 }
 
-BOOL WriteLabels(const LABEL_SPEC* pSpecs, size_t nCount, const CString& strRoot) {
+BOOL WriteLabels(const LABEL_DESIGN* pDesigns, size_t nCount, const CString& strRoot) {
   for (size_t i = 0; i < nCount; i++) {
-    CString strFolder = JoinPath(strRoot, pSpecs[i].pszFolder);
+    CString strFolder = JoinPath(strRoot, pDesigns[i].pszFolder);
     MakeFolderPath(strFolder);
-    CString strFile = JoinPath(strFolder, pSpecs[i].pszName, "lbl", TRUE);
-    if (!WriteLabel(pSpecs[i], strFile)) {
+    CString strFile = JoinPath(strFolder, pDesigns[i].pszName, "lbl", TRUE);
+    if (!WriteLabel(pDesigns[i], strFile)) {
       fprintf(stderr, "wx_label_data_setup: writing %s failed\n", (LPCSTR)strFile);
       return FALSE;
     }
