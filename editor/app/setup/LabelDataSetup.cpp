@@ -149,7 +149,7 @@ int Fail(const char* pszStep, const char* pszWhat) {
   return 1;
 }
 
-BOOL WriteLabel(const LABEL_DESIGN& spec, const CString& strFile) {
+BOOL WriteLabel(const LABEL_DESIGN& design, const CString& strFile) {
   CWeDoc* pDoc = new CWeDoc;
   BOOL bOk = FALSE;
   TRY {
