@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "editor/database/DBDateTimeFormats.h"
+#include "editor/text/DateTimeFormats.h"
 #include "editor/document/WxDoc.h"
 #include "platform/wxres42/resource.h"
 

@@ -180,6 +180,22 @@ TEST_F(EditorFromOutside, AtomDdeAndSetupProgram) {
   ::Sleep(1000);
   log = ReadFile(m_log);
   EXPECT_EQ("\"" + m_folder + "Addins\\PlugSet.exe\" /noadd\n", log);
+
+  // The real setup program in its place opens its settings in the
+  // actions-only mode: the Add boxes are disabled.
+  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Addins\\PlugSet.exe").c_str(),
+                          (m_folder + "Addins\\PlugSet.exe").c_str(), FALSE));
+  ASSERT_TRUE(::PostMessageA(m_hEditor, WM_COMMAND, 34205, 0));
+  HWND hSettings = NULL;
+  for (int i = 0; i < 300 && hSettings == NULL; i++) {
+    hSettings = ::FindWindowA(NULL, "Dorvane Wexly Add-In Settings");
+    if (hSettings == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hSettings) << "PlugSet.exe shows its settings";
+  for (int id : {1010, 1012, 1016}) EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hSettings, id))) << id;
+  ::PostMessageA(hSettings, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 100 && ::IsWindow(hSettings); i++) ::Sleep(100);
+  EXPECT_FALSE(::IsWindow(hSettings));
 }
 
 }  // namespace
