@@ -367,6 +367,21 @@ TEST_F(DBRecords, FindModeFollowsTheTextAndTheColumnTypes) {
   EXPECT_FALSE(CDBFindDlg::HasForbiddenChars("*"));
 }
 
+TEST_F(DBRecords, FindCommandReachesTheGridThroughTheLabelWindow) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  int nFind = 0;
+  m_script.other = [&](HWND hDlg) {
+    if (::GetDlgItem(hDlg, IDC_DB_FIND_TEXT) != NULL) ++nFind;
+    ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+  };
+  // The menu's command arrives at the label window; the grid's own.
+  for (CWnd* pTarget : {(CWnd*)m_pChild, (CWnd*)Grid()}) {
+    nFind = 0;
+    pTarget->SendMessage(WM_COMMAND, ID_DB_FIND, 0);
+    EXPECT_EQ(1, nFind) << (pTarget == m_pChild ? "frame" : "grid");
+  }
+}
+
 TEST_F(DBRecords, FindDialogContinuesStartsOverAndMarksAllFound) {
   std::string mdb = m_dir + "find.mdb";
   MakePeopleDatabase(mdb, 12, false);
