@@ -539,3 +539,51 @@ TEST_F(DBRecords, FormShowsTheRecordWalksMnemonicsAndRefusesEmptyValues) {
   Pane()->OnCmdMsg(ID_DB_SHOW_GRID, CN_COMMAND, NULL, NULL);
   EXPECT_EQ(0, Pane()->m_nCurrentPane);
 }
+
+// ---------------------------------------------------------------------------
+// Dropping a file on the grid
+
+namespace {
+
+// A data object offering the path as a file list, as the shell drags it.
+IDataObject* FileListObject(const std::string& path) {
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + path.size() + 2);
+  DROPFILES* pDrop = (DROPFILES*)::GlobalLock(h);
+  pDrop->pFiles = sizeof(DROPFILES);
+  memcpy((char*)pDrop + sizeof(DROPFILES), path.data(), path.size());
+  ::GlobalUnlock(h);
+  COleDataSource* pSource = new COleDataSource;
+  pSource->CacheGlobalData(CF_HDROP, h);
+  return pSource->GetDataObject();  // the creator's reference
+}
+
+}  // namespace
+
+TEST_F(DBRecords, ADroppedDatabaseFileGoesToTheFrameAsAnAtom) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  const std::string longPath = "C:\\" + std::string(260, 'd') + "\\list.mdb";
+  const struct {
+    std::string path;
+    BOOL accepted;
+  } cases[] = {
+      {"C:\\data\\list.mdb", TRUE}, {"C:\\data\\book.XLS", TRUE}, {"C:\\data\\letter.doc", FALSE}, {longPath, FALSE}};
+  for (const auto& c : cases) {
+    MSG msg;
+    while (::PeekMessage(&msg, m_pChild->m_hWnd, WM_WX_DBFILEDROP, WM_WX_DBFILEDROP, PM_REMOVE)) {
+    }
+    IDataObject* pData = FileListObject(c.path);
+    DWORD dwEffect = 0;
+    pGrid->OLEDragDrop(pData, &dwEffect);
+    pData->Release();
+    const BOOL bPosted = ::PeekMessage(&msg, m_pChild->m_hWnd, WM_WX_DBFILEDROP, WM_WX_DBFILEDROP, PM_REMOVE);
+    EXPECT_EQ(c.accepted, bPosted) << c.path.size();
+    EXPECT_EQ(c.accepted ? (DWORD)DROPEFFECT_LINK : (DWORD)DROPEFFECT_NONE, dwEffect);
+    if (bPosted) {
+      char sz[300] = "";
+      ::GlobalGetAtomNameA((ATOM)msg.wParam, sz, sizeof(sz));
+      EXPECT_STREQ(c.path.c_str(), sz);
+      ::GlobalDeleteAtom((ATOM)msg.wParam);
+    }
+  }
+}
