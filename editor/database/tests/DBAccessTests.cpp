@@ -11,6 +11,7 @@
 #include "editor/database/DBDateTimeFormats.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBJoint.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
@@ -535,5 +536,18 @@ TEST_F(DBAccessTest, JoinDefinitionsAreReadFromTheExactlyNamedTable) {
     EXPECT_STREQ("[Code] & \"-\" & [ID]", (LPCSTR)pSecond->m_strName);
     // The read leaves no record set open.
     EXPECT_FALSE(a->m_bRecordsetOpen);
+  }
+}
+
+TEST_F(DBAccessTest, LabelsOfTheFirstVersionTakeTheirJoinsFromTheDatabase) {
+  std::wstring path = OutDir() + L"joints_v1.mdb";
+  MakeJointsDatabase(path, L"~#Jointctrl");
+  for (int nVersion : {1, 3}) {
+    CDBMergeEx merge;
+    merge.m_strTable = "Items";
+    merge.m_nStreamVersion = nVersion;
+    ASSERT_TRUE(merge.OpenMergeSource(Ansi(path), 0));
+    EXPECT_EQ(nVersion == 1 ? 1 : 0, merge.m_joint.m_items.GetCount()) << nVersion;
+    EXPECT_TRUE(merge.HasRecords());
   }
 }
