@@ -100,6 +100,8 @@ std::wstring BuildIndexedTableSql(const std::wstring& table, const CArray<std::w
 // Cursor and lock types of a table opened with OpenTable (kind 0).
 void ChooseTableCursor(BOOL bWritable, const CString& strSourceType, BOOL bIsTable, long& nCursor, long& nLock);
 
+class CDBJoint;
+
 class CDBAccess : public CObject {
  public:
   explicit CDBAccess(CDBDoc* pDoc);
@@ -241,6 +243,13 @@ class CDBAccess : public CObject {
   static BOOL ContainsMatchCase(const CString& strHaystack, const CString& strNeedle);
   static BOOL ContainsMatchWidth(const CString& strHaystack, const CString& strNeedle);
   BOOL FindByIndex(const CString& strColumn, int nNumber);
+
+  // ---- Join definitions kept in the database ----
+  // Appends one join item per row of the table "~#Jointctrl" (exact
+  // spelling) with the columns of the table that row names; the set is
+  // marked not empty. FALSE without a connection, with an open record set
+  // or when a table does not open.
+  BOOL LoadJoints(CDBJoint& joint, const CString& strPath);
 
   // Members, in the order of the design.
   CDBDoc* m_pDoc;

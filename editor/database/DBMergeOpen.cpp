@@ -46,6 +46,12 @@ BOOL CDBMerge::OpenInDocument(BOOL bWritable) {
   CString strFile = m_strDatabasePath.Mid(nSlash + 1);
   if (!pAccess->OpenSource(m_strDatabasePath, strFile, strExt, (BOOL)m_dwFirstRowNames, !bWritable)) return FALSE;
   m_pDBDoc->m_strPath = m_strDatabasePath;
+  // Labels of the first stream version keep their combined fields in the
+  // database itself.
+  if (m_nStreamVersion == 1 && strExt.CompareNoCase("mdb") == 0) {
+    m_joint.RemoveAllJoints();
+    pAccess->LoadJoints(m_joint, m_strDatabasePath);
+  }
   BSTR bstrTable = m_pDBDoc->AnsiToBstr(m_strTable);
   std::wstring table = bstrTable != NULL ? std::wstring(bstrTable, ::SysStringLen(bstrTable)) : std::wstring();
   ::SysFreeString(bstrTable);

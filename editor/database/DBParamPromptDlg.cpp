@@ -11,3 +11,8 @@ void CDBParamPromptDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_DB_PARAM_PROMPT, m_strPrompt);
   DDX_Text(pDX, IDC_DB_PARAM_VALUE, m_strValue);
 }
+
+void CDBParamPromptDlg::OnCancel() {
+  UpdateData(TRUE);
+  CDialogHelp::OnCancel();
+}

@@ -1,6 +1,6 @@
 // The prompt for the value of one parameter of a stored query: the
-// parameter's name is shown, the typed text is read after OK. Least form;
-// the database pane's record work completes it.
+// parameter's name is shown, the typed text is read after OK. Closing the
+// window keeps the typed text too; the caller looks at the result.
 #pragma once
 
 #include "editor/ui/DialogHelp.h"
@@ -15,4 +15,5 @@ class CDBParamPromptDlg : public CDialogHelp {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  void OnCancel() override;
 };

@@ -308,8 +308,22 @@ BOOL CDBAccess::FindWalk(bool bForward, VARIANT* pFound, const VARIANT& from, co
     }
     long nCount = m_pSearchSet.GetRecordCount();
     bool bBounded = !(nMode == 2 && (bForward ? nEndPos == nCount : nEndPos == 0));
+    // The narrowed search set of modes 0 and 1 numbers its own records: the
+    // block, the selection and the found rows are record positions of the
+    // record set, read through a clone that shares the bookmarks.
+    CWxRecordset positions;
+    if (nMode != 2) positions = FilteredClone(adLockReadOnly);
+    auto recordPosition = [&]() -> long {
+      if (!positions) return m_pSearchSet.GetAbsolutePosition();
+      VARIANT bm;
+      ::VariantInit(&bm);
+      m_pSearchSet.GetBookmarkVariant(&bm);
+      positions.SetBookmarkVariant(bm);
+      ::VariantClear(&bm);
+      return positions.GetAbsolutePosition();
+    };
     while (!atEnd()) {
-      long pos = m_pSearchSet.GetAbsolutePosition();
+      long pos = recordPosition();
       if (bBounded && (bForward ? pos > nEndPos : pos < nEndPos)) break;
       for (int c = 0; c < nColumns; ++c) {
         if (!MatchField(nMode, (int)aColumns[c], strText, bMatchCase, bMatchWidth)) continue;

@@ -6,6 +6,7 @@
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeHelpers.h"
+#include "editor/dbviews/DBFormView.h"
 #include "editor/dbviews/DBView.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/ChildFrame.h"
@@ -66,8 +67,13 @@ int CDBMainWnd::OnCreate(LPCREATESTRUCT lpcs) {
   m_apPanes[0] = pGrid;
   m_ahPaneWnd[0] = pGrid->m_hWnd;
   m_nCurrentPane = 0;
-  // The form view comes with its own work; until then the window has the
-  // grid only and command 40106 shows nothing else.
+  // The form view, hidden until command 40106, works with the grid.
+  CDBFormView* pForm = static_cast<CDBFormView*>(RUNTIME_CLASS(CDBFormView)->CreateObject());
+  if (pForm != NULL && pForm->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), this, AFX_IDW_DB_FORM_PANE, &context)) {
+    pForm->SetGridView(pGrid);
+    m_apPanes[1] = pForm;
+    m_ahPaneWnd[1] = pForm->m_hWnd;
+  }
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
   return 0;
 }
@@ -236,7 +242,12 @@ BOOL CDBMainWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
           } else {
             pDoc->m_nFormFirst = -1;
           }
-          if (SwitchPane(1) != NULL) m_nCurrentPane = 1;
+          if (SwitchPane(1) != NULL) {
+            m_nCurrentPane = 1;
+            CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, pDoc);
+            if (CDBFormView* pForm = DYNAMIC_DOWNCAST(CDBFormView, m_apPanes[1]))
+              pForm->RebuildFields(pEx != NULL && pEx->IsWorkTable());
+          }
         }
         return TRUE;
       }

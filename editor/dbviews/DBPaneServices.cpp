@@ -2,6 +2,7 @@
 // document's view operations, the merge engine's grid resolver and the
 // grid's class id, which the label view refuses to paste.
 #include "editor/database/DBDoc.h"
+#include "editor/dbviews/DBFormView.h"
 #include "editor/dbviews/DBMainWnd.h"
 #include "editor/dbviews/DBView.h"
 #include "editor/view/ChildFrame.h"
@@ -14,8 +15,7 @@ CDBViewEx* PaneGridOf(CView* pView) { return DYNAMIC_DOWNCAST(CDBViewEx, pView);
 class CPaneViewServices : public CDBDocViewServices {
  public:
   BOOL IsGridView(CView* pView) override { return DYNAMIC_DOWNCAST(CDBView, pView) != NULL; }
-  // The form view is not part of the pane yet.
-  BOOL IsFormView(CView*) override { return FALSE; }
+  BOOL IsFormView(CView* pView) override { return DYNAMIC_DOWNCAST(CDBFormView, pView) != NULL; }
   void SetGridRedraw(CView* pGrid, int nMode) override {
     CDBView* p = DYNAMIC_DOWNCAST(CDBView, pGrid);
     if (p != NULL && p->GetGrid() != NULL) p->GetGrid()->SetRedraw(nMode);
@@ -59,8 +59,13 @@ class CPaneViewServices : public CDBDocViewServices {
   void ReloadSource(CView* pGrid, BOOL bDirect) override {
     if (CDBViewEx* p = PaneGridOf(pGrid)) p->ReloadSource(bDirect);
   }
-  void ShowCurrentRecord(CView*) override {}
-  int CommitEdits(CView*) override { return 0; }
+  void ShowCurrentRecord(CView* pForm) override {
+    if (CDBFormView* p = DYNAMIC_DOWNCAST(CDBFormView, pForm)) p->ShowCurrentRecord();
+  }
+  int CommitEdits(CView* pForm) override {
+    CDBFormView* p = DYNAMIC_DOWNCAST(CDBFormView, pForm);
+    return p != NULL ? p->CommitEdits() : 0;
+  }
 };
 
 CPaneViewServices g_viewServices;

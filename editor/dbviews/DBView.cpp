@@ -56,12 +56,7 @@ DBGRID_SETTINGS& GetDBGridSettings() {
 
 IMPLEMENT_DYNCREATE(CDBView, CView)
 
-BEGIN_MESSAGE_MAP(CDBView, CView)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
+// The message map is with the commands (DBViewCommands.cpp).
 
 CDBView::CDBView()
     : m_bGridCreated(FALSE),

@@ -110,6 +110,61 @@ class CDBView : public CView, public CDBGridRows {
   // The cell leaving: its colours back, the number cell unmarked.
   void OnCursorLeave();
 
+  // ---- Grid commands ----
+  // The first column whose cells the user may write (2; 3 for the work
+  // table, whose first field is its key).
+  virtual long FirstWritableColumn() { return 2; }
+  // Asked before a reordering loses the check boxes; FALSE stops it.
+  virtual BOOL ConfirmReorder() { return TRUE; }
+  // The selection block (GetSelection), normalised: the smaller row and
+  // column first (a row selection of 0 stays), in list-box mode to the
+  // last column.
+  void GetNormalisedBlock(long& r1, long& c1, long& r2, long& c2);
+  // The cells of the block as tab-separated lines ("\n" between rows) and
+  // as quoted comma-separated lines ("\r\n" between rows; inner quotes
+  // kept as they are), hidden columns skipped.
+  CString BuildTabText(long r1, long c1, long r2, long c2);
+  CString BuildCsvText(long r1, long c1, long r2, long c2);
+  // The field-set image of the columns c1..c2 ("RVNMerge" data) in shared
+  // memory; null on failure.
+  HGLOBAL BuildMergeData(long c1, long c2);
+  // A new data source holding the three formats of the current block.
+  BOOL CopySelection();
+  // Writes tab-separated text into the selection (clipped to it or to the
+  // grid); the number of cells written.
+  int PasteText(const CString& strText);
+  void ClearSelectedCells();
+  // 40135..40139 on the records they concern.
+  void ApplyCheckCommand(UINT nID);
+  // Sorts by the cursor column and keeps the current record.
+  void SortByCursorColumn(BOOL bDescending);
+  // Reopens the record source after a filter change and refills.
+  void ReopenAfterFilter();
+  void RunFilterDialog();
+  void ClearFilter();
+  void RunSortDialog();
+  BOOL AddRecord();
+  void DeleteSelectedRecords();
+  BOOL ExportColumnsToCsv(LPCSTR lpszPath, BOOL bSelectedOnly);
+  // The grid's cursor follows the access object's current record.
+  void SyncGridToCursor();
+  // The keyboard table; TRUE when the key was used up.
+  void HandleGridKey(short* pKeyCode, short shift);
+  // A dropped file list: the first path, when it names a database file,
+  // goes to the frame as an atom with message 3093; FALSE otherwise.
+  BOOL AcceptDroppedFile(IDataObject* pData);
+  void LeaveListMode();
+
+  // ---- Finding ----
+  void ShowFindDialog();
+  BOOL FindNext() { return FindStep(TRUE); }
+  BOOL FindPrevious() { return FindStep(FALSE); }
+  BOOL FindInBlock(BOOL bRestart, BOOL bCollectAll);
+  static BOOL IsTypedSearchText(const CString& strText);
+  BOOL HasTypedColumn(const CUIntArray& aFields);
+  // The comparison mode of a search: 1 whole field, 2 typed contains, else 0.
+  int ChooseFindMode(const CString& strText, BOOL bWholeField, const CUIntArray& aFields);
+
   // ---- CDBGridRows (what the merge engine asks) ----
   int GetRows() override;
   BOOL IsRowChecked(int nRow) override { return IsRowCheckedRow(nRow); }
@@ -148,6 +203,7 @@ class CDBView : public CView, public CDBGridRows {
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   // The grid's events go to the view (CDBViewEx handles them).
   virtual IWxGridEvents* GetGridEvents() { return NULL; }
+  BOOL FindStep(BOOL bForward);
   // The record marker: a small picture made once per view.
   void MakeMarkerPicture();
   void SetNumberCellsLook(long nFirstRow, long nLastRow);
@@ -156,6 +212,33 @@ class CDBView : public CView, public CDBGridRows {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnEditCopy();
+  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  afx_msg void OnEditCut();
+  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+  afx_msg void OnEditPaste();
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  afx_msg void OnSelectAll();
+  afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+  afx_msg void OnEditUndo();
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  afx_msg void OnFind();
+  afx_msg void OnUpdateFind(CCmdUI* pCmdUI);
+  afx_msg void OnSortDialog();
+  afx_msg void OnSortAscending();
+  afx_msg void OnSortDescending();
+  afx_msg void OnInsertFields();
+  afx_msg void OnUpdateInsertFields(CCmdUI* pCmdUI);
+  afx_msg void OnFilter();
+  afx_msg void OnFilterRemove();
+  afx_msg void OnFilterToggle();
+  afx_msg void OnRecordAdd();
+  afx_msg void OnRecordDelete();
+  afx_msg void OnCheckCommand(UINT nID);
+  afx_msg void OnUpdateCheckCommand(CCmdUI* pCmdUI);
+  afx_msg void OnExportLabel();
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -202,6 +285,13 @@ class CDBViewEx : public CDBView, public IWxGridEvents {
   void BeforeDataRefresh(BOOL* pCancel) override;
   void AfterDataRefresh() override { AfterRefresh(); }
   void Error(long code, BOOL* pShowMessage) override;
+  void KeyDown(short* pKeyCode, short shift) override { HandleGridKey(pKeyCode, shift); }
+  void OLEStartDrag(IDataObject** ppData, DWORD* pdwAllowedEffects) override;
+  void OLEDragOver(IDataObject* pData, DWORD* pdwEffect) override;
+  void OLEDragDrop(IDataObject* pData, DWORD* pdwEffect) override;
+
+  long FirstWritableColumn() override { return IsWorkTableMode() ? 3 : 2; }
+  BOOL ConfirmReorder() override;
 
   // Members, in the order of the design.
   BOOL m_bOwnDataSource;

@@ -6,8 +6,8 @@
 #define IDC_DB_PASSWORD 17260
 // The prompt for a value of a stored query's parameter.
 #define IDD_DB_PARAM_PROMPT 17121
-#define IDC_DB_PARAM_PROMPT 17261
-#define IDC_DB_PARAM_VALUE 17262
+#define IDC_DB_PARAM_PROMPT 17325
+#define IDC_DB_PARAM_VALUE 17324
 
 // Messages of the database access object.
 #define IDS_DB_FIELD_WORD 17601  // the word inserted as %1 of IDS_DB_UNKNOWN_FIELD

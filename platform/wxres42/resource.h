@@ -15,6 +15,7 @@
 #include "platform/wxres42/ids_printing.h"
 #include "platform/wxres42/ids_database.h"
 #include "platform/wxres42/ids_dbpane.h"
+#include "platform/wxres42/ids_dbrecords.h"
 #include "platform/wxres42/ids_barcode.h"
 #include "platform/wxres42/ids_table.h"
 #include "platform/wxres42/ids_automation.h"

@@ -10,6 +10,8 @@
 #include "editor/database/DBAccess.h"
 #include "editor/text/DateTimeFormats.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBJoint.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
@@ -469,4 +471,83 @@ TEST(DBDateTimeFormats, LeastForms) {
   EXPECT_NE(-1, text.Find("05"));
   FormatDateText(text, 33317.5, 13071);
   EXPECT_NE(-1, text.Find("1991"));
+}
+
+namespace {
+
+// A database with a table Items and the join definitions of its combined
+// fields in "~#Jointctrl" (spelled as given) and the column list "~#J1".
+void MakeJointsDatabase(const std::wstring& path, const std::wstring& control) {
+  MakeDatabase(path, L"");
+  CWxCatalog cat;
+  ASSERT_EQ(S_OK, cat.CreateInstance());
+  CWxConnection c;
+  ASSERT_EQ(S_OK, c.CreateInstance());
+  c.SetMode(adModeReadWrite);
+  c.Open(Conn(path));
+  cat.SetActiveConnection(c.Get());
+  CWxTable t1, t2;
+  ASSERT_EQ(S_OK, t1.CreateInstance());
+  t1.SetName(control);
+  t1.AppendColumn(L"TABLENAME", adVarWChar, 64);
+  t1.AppendColumn(L"JOINTTABLENAME", adVarWChar, 64);
+  cat.AppendTable(t1.Get());
+  ASSERT_EQ(S_OK, t2.CreateInstance());
+  t2.SetName(L"~#J1");
+  t2.AppendColumn(L"TYPE", adSmallInt);
+  t2.AppendColumn(L"ID", adInteger);
+  t2.AppendColumn(L"NAME", adVarWChar, 255);
+  cat.AppendTable(t2.Get());
+  c.Execute(L"INSERT INTO [" + control + L"] ([TABLENAME], [JOINTTABLENAME]) VALUES ('Items', '~#J1')");
+  c.Execute(L"INSERT INTO [~#J1] ([TYPE], [ID], [NAME]) VALUES (0, 0, 'ID')");
+  c.Execute(L"INSERT INTO [~#J1] ([TYPE], [ID], [NAME]) VALUES (1, 1, '[Code] & \"-\" & [ID]')");
+  c.Close();
+}
+
+}  // namespace
+
+TEST_F(DBAccessTest, JoinDefinitionsAreReadFromTheExactlyNamedTable) {
+  for (const wchar_t* control : {L"~#Jointctrl", L"~#JointCtrl"}) {
+    const bool exact = std::wstring(control) == L"~#Jointctrl";
+    std::wstring path = OutDir() + (exact ? L"joints.mdb" : L"joints_case.mdb");
+    MakeJointsDatabase(path, control);
+    CDBDoc doc;
+    CDBAccess* a = doc.m_pAccess;
+    CDBJoint joint;
+    EXPECT_FALSE(a->LoadJoints(joint, "x.mdb"));  // not connected
+    ASSERT_TRUE(a->OpenSource(Ansi(path), "joints.mdb", "mdb", TRUE, FALSE));
+    ASSERT_TRUE(a->LoadJoints(joint, "C:\\d\\joints.mdb"));
+    EXPECT_FALSE(joint.m_bEmpty);
+    if (!exact) {
+      EXPECT_EQ(0, joint.m_items.GetCount());
+      continue;
+    }
+    ASSERT_EQ(1, joint.m_items.GetCount());
+    CDBJointItem* pItem = (CDBJointItem*)joint.m_items.GetHead();
+    EXPECT_STREQ("C:\\d\\joints.mdb", (LPCSTR)pItem->m_strDatabasePath);
+    EXPECT_STREQ("Items", (LPCSTR)pItem->m_strTable);
+    ASSERT_EQ(2, pItem->m_columns.GetCount());
+    CDBJointColumn* pFirst = (CDBJointColumn*)pItem->m_columns.GetHead();
+    CDBJointColumn* pSecond = (CDBJointColumn*)pItem->m_columns.GetTail();
+    EXPECT_EQ(0, pFirst->m_wKind);
+    EXPECT_STREQ("ID", (LPCSTR)pFirst->m_strName);
+    EXPECT_EQ(1, pSecond->m_wKind);
+    EXPECT_EQ(1, pSecond->m_nIndex);
+    EXPECT_STREQ("[Code] & \"-\" & [ID]", (LPCSTR)pSecond->m_strName);
+    // The read leaves no record set open.
+    EXPECT_FALSE(a->m_bRecordsetOpen);
+  }
+}
+
+TEST_F(DBAccessTest, LabelsOfTheFirstVersionTakeTheirJoinsFromTheDatabase) {
+  std::wstring path = OutDir() + L"joints_v1.mdb";
+  MakeJointsDatabase(path, L"~#Jointctrl");
+  for (int nVersion : {1, 3}) {
+    CDBMergeEx merge;
+    merge.m_strTable = "Items";
+    merge.m_nStreamVersion = nVersion;
+    ASSERT_TRUE(merge.OpenMergeSource(Ansi(path), 0));
+    EXPECT_EQ(nVersion == 1 ? 1 : 0, merge.m_joint.m_items.GetCount()) << nVersion;
+    EXPECT_TRUE(merge.HasRecords());
+  }
 }
