@@ -67,11 +67,12 @@ void CTextObj::ReadNativeText(CFile* pFile) {
       if (dwObject == 1) {
         CObject* pOb = NULL;
         ar >> pOb;
-        if (pOb == NULL || !pOb->IsKindOf(RUNTIME_CLASS(CWxObj))) {
-          delete pOb;
-          AfxThrowArchiveException(CArchiveException::badClass);
-        }
+        // Not deleted when refused: it may be an object read before (a
+        // back-reference), which its first owner still holds.
+        if (pOb != NULL && !pOb->IsKindOf(RUNTIME_CLASS(CWxObj))) AfxThrowArchiveException(CArchiveException::badClass);
         pObject = (CWxObj*)pOb;
+        // A null, or an object the text already holds, is refused.
+        CWxObj::TakeLoaded(ar, pObject);
       }
       TakeFormat(ff);
       SetColor(3, (COLORREF)crBack);

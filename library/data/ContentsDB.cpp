@@ -306,9 +306,28 @@ BOOL CContentsDB::OpenIndex(const CString& strBaseFolder) {
     if (answer == IDYES) ImportOldContents();
     if (answer == IDYES || answer == IDNO) pApp->WriteProfileInt("Settings", entry, 1);
   }
+  // The daily copy would replace the last one with this index: a damaged
+  // index is refused first (the library then shows its message), and the
+  // copy of a sound day stays for the user to go back to. Only then, so
+  // that other openings do not read the whole file.
+  if (Now() > m_dLastDailyCopy + 1.0 && !IsIndexSound()) {
+    CloseDatabase();
+    return FALSE;
+  }
   StartDailyCopy(path);
   m_strIndexPath = path;
   return TRUE;
+}
+
+BOOL CContentsDB::IsIndexSound() {
+  if (!m_connection) return FALSE;
+  try {
+    CWxRecordset rs = m_connection.Execute(L"SELECT * FROM pragma_quick_check(1)", NULL, adCmdText);
+    if (rs.IsEOF()) return FALSE;
+    return rs.GetText(0) == L"ok";
+  } catch (const CWxDbError&) {
+    return FALSE;
+  }
 }
 
 void CContentsDB::StartDailyCopy(const CString& strIndexPath) {

@@ -73,6 +73,9 @@ class CContentsDB {
   BOOL RecreateIndex(const CString& strPath);
   BOOL OpenIndex(const CString& strBaseFolder);
   void StartDailyCopy(const CString& strIndexPath);
+  // Whether every page of the open index reads back sound (the engine's
+  // quick check); FALSE for a damaged index or when it cannot be checked.
+  BOOL IsIndexSound();
   BOOL CompactDatabase();
   BOOL RefreshCache();
   BOOL BeginTrans();

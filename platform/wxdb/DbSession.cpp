@@ -417,11 +417,30 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   ins += ") VALUES (?";
   for (size_t i = 0; i < columns.size(); ++i) ins += ", ?";
   ins += ")";
-  CStmt st;
+  CStmt st, stEmpty;
   int rc = sqlite3_prepare_v2(m_db, ins.c_str(), -1, &st.p, NULL);
+  if (rc != SQLITE_OK) return SqlError(rc);
+  // A row without values (the empty rows between far-apart cells of a
+  // sheet) takes only its row id: every column is empty by default.
+  const std::string insEmpty = "INSERT INTO " + QuoteIdent(table) + " (_rowid_) VALUES (?)";
+  rc = sqlite3_prepare_v2(m_db, insEmpty.c_str(), -1, &stEmpty.p, NULL);
   if (rc != SQLITE_OK) return SqlError(rc);
   Exec("BEGIN");
   for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].empty()) {
+      sqlite3_reset(stEmpty.p);
+      if (pRowids)
+        sqlite3_bind_int64(stEmpty.p, 1, (*pRowids)[r]);
+      else
+        sqlite3_bind_null(stEmpty.p, 1);
+      rc = sqlite3_step(stEmpty.p);
+      if (rc != SQLITE_DONE) {
+        HRESULT e = SqlError(rc);
+        ExecQuiet("ROLLBACK");
+        return e;
+      }
+      continue;
+    }
     sqlite3_reset(st.p);
     if (pRowids)
       sqlite3_bind_int64(st.p, 1, (*pRowids)[r]);

@@ -3,6 +3,7 @@
 // first names them. A workbook opened for writing gets every change of its
 // tables written back into the file before the change counts.
 #include <algorithm>
+#include <array>
 #include <cwctype>
 #include <map>
 #include <set>
@@ -290,6 +291,23 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
   t.lastRow = row1;
   t.nextRow = row1 + 1;
   int scanTo = std::min(row1, t.firstRow + (m_nMaxScanRows > 0 ? m_nMaxScanRows : 16384) - 1);
+  // The kinds of each column's values in the scanned rows, taken from the
+  // cells the sheet holds (a sparse sheet may claim 65,536 x 256 positions
+  // with two cells in them): the cells are kept by row, then column.
+  const int nColumns = col1 - col0 + 1;
+  std::vector<std::array<int, kCellKinds>> counts((size_t)nColumns, std::array<int, kCellKinds>{});
+  std::vector<size_t> longest((size_t)nColumns, 0);
+  if (t.firstRow <= scanTo) {
+    auto end = sh.cells.lower_bound(CXlsSheet::Key(scanTo + 1, 0));
+    for (auto it = sh.cells.lower_bound(CXlsSheet::Key(t.firstRow, 0)); it != end; ++it) {
+      const int c = (int)(it->first & 0xFFFF);
+      if (c < col0 || c > col1) continue;
+      int k = KindOf(*m_book, &it->second);
+      if (k < 0) continue;
+      ++counts[c - col0][k];
+      if (k == kCellText) longest[c - col0] = std::max(longest[c - col0], it->second.text.size());
+    }
+  }
   for (int c = col0; c <= col1; ++c) {
     CColumn col;
     if (m_bHdr) {
@@ -298,20 +316,12 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
       if (v.V().vt == VT_BSTR) col.name = BstrText(v.V().bstrVal);
     }
     if (col.name.empty()) col.name = L"F" + std::to_wstring(c - col0 + 1);
-    int counts[kCellKinds] = {};
-    size_t longest = 0;
-    for (int r = t.firstRow; r <= scanTo; ++r) {
-      const CXlsCell* cell = sh.Cell(r, c);
-      int k = KindOf(*m_book, cell);
-      if (k < 0) continue;
-      ++counts[k];
-      if (k == kCellText) longest = std::max(longest, cell->text.size());
-    }
+    const std::array<int, kCellKinds>& n = counts[c - col0];
     int kinds = 0, best = kCellText;
     for (int k = 0; k < kCellKinds; ++k)
-      if (counts[k]) {
+      if (n[k]) {
         ++kinds;
-        if (counts[k] > counts[best]) best = k;
+        if (n[k] > n[best]) best = k;
       }
     // A mixed column is text when the connection asks for it (IMEX 1 or 2),
     // else it takes its most frequent kind.
@@ -319,7 +329,7 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
     static const long kTypes[kCellKinds] = {adVarWChar, adDouble, adDate, adCurrency, adBoolean};
     col.type = kTypes[kind];
     col.size = col.type == adVarWChar ? 255 : 8;
-    if (col.type == adVarWChar && longest > 255) {
+    if (col.type == adVarWChar && longest[c - col0] > 255) {
       col.type = adLongVarWChar;
       col.size = 0x7fffffff;
     }
@@ -329,8 +339,13 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
   std::vector<std::vector<CVar>> rows;
   std::vector<long long> ids;
   for (int r = t.firstRow; r <= row1; ++r) {
+    // A row without a cell in the table's columns is kept without values
+    // (all of them empty), so that the rows between far-apart cells cost
+    // almost nothing.
     std::vector<CVar> v;
-    for (int c = col0; c <= col1; ++c) v.push_back(CellValue(*m_book, sh.Cell(r, c), t.columns[c - col0].type));
+    auto it = sh.cells.lower_bound(CXlsSheet::Key(r, col0));
+    if (it != sh.cells.end() && it->first <= CXlsSheet::Key(r, col1))
+      for (int c = col0; c <= col1; ++c) v.push_back(CellValue(*m_book, sh.Cell(r, c), t.columns[c - col0].type));
     ids.push_back(r + 1);
     t.sheetRow[r + 1] = r;
     t.written[r + 1] = v;
@@ -387,7 +402,9 @@ HRESULT CSession::SyncWorkbook() {
       for (size_t c = 0; c < t.columns.size(); ++c) {
         const CVar& v = row.second[c];
         if (w != t.written.end()) {
-          const CVar& old = w->second[c];
+          // A row kept without values holds only empty ones.
+          static const CVar kNoValue = CVar::Null();
+          const CVar& old = c < w->second.size() ? w->second[c] : kNoValue;
           bool oldNull = old.V().vt == VT_NULL || old.V().vt == VT_EMPTY;
           bool newNull = v.V().vt == VT_NULL || v.V().vt == VT_EMPTY;
           if (oldNull == newNull && (newNull || CompareValues(old.V(), v.V()) == 0)) {

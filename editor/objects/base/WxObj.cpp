@@ -245,6 +245,12 @@ void CWxObj::Serialize(CArchive& ar) {
     m_pDocument = DYNAMIC_DOWNCAST(CWxDoc, ar.m_pDocument);
     LONG l, t, r, b;
     ar >> l >> t >> r >> b;
+    // Coordinates beyond a billion units (some 23 km at 1/720 inch) come
+    // only from a damaged file: the layout's sums of them would overflow
+    // and the object would change on every save.
+    const LONG kFar = 0x3FFFFFFF;
+    for (LONG v : {l, t, r, b})
+      if (v > kFar || v < -kFar) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     m_rect.left = l;
     m_rect.top = t;
     m_rect.right = r;

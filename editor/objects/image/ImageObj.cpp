@@ -93,9 +93,13 @@ CImageObj::CImageObj() { Init(); }
 
 CImageObj::CImageObj(const RECT& rect) : CWxObj(rect) { Init(); }
 
-CImageObj::~CImageObj() { FreeImageBuffers(); }
+CImageObj::~CImageObj() {
+  FreeImageBuffers();
+  delete m_pConvertedFrom;
+}
 
 void CImageObj::Init() {
+  m_pConvertedFrom = NULL;
   m_dwOption = 1;
   m_nFloatSide = 0;
   memset(&m_legacy, 0, sizeof(m_legacy));
@@ -374,7 +378,10 @@ int CImageObj::QueryInfo(int nCode, LPARAM lParam, void* pOut) {
       if (pOut != NULL) *(CString*)pOut = m_strSourcePath;
       return 1;
     case 37: {
-      CWxObj** ppSlot = (CWxObj**)lParam;
+      // The holder's slot comes as the out pointer (object lists, table
+      // cells, a string's inline object); the argument is taken when the
+      // out pointer is null.
+      CWxObj** ppSlot = pOut != NULL ? (CWxObj**)pOut : (CWxObj**)lParam;
       if (!m_legacy.bHasData || ppSlot == NULL || *ppSlot != this) return 1;
       // Clip art comes with its own class; until it is registered an older
       // clip-art record is kept as a bitmap picture so that it still shows.
@@ -391,7 +398,10 @@ int CImageObj::QueryInfo(int nCode, LPARAM lParam, void* pOut) {
       pNew->m_pOwner = m_pOwner;
       pNew->TakeImageSettings(&m_legacy);
       *ppSlot = pNew;
-      delete this;
+      // Not deleted: see m_pConvertedFrom. Only its data goes now.
+      FreeImageBuffers();
+      m_legacy.bHasData = 0;
+      pNew->m_pConvertedFrom = this;
       return 1;
     }
     default:

@@ -140,6 +140,11 @@ class CImageObj : public CWxObj {
   INT32 m_nFloatSide;
   IMAGE_LEGACY_SETTINGS m_legacy;
   CString m_strSourcePath;
+  // The older record this picture was converted from while loading. It is
+  // kept (without its picture data) until this picture goes: the archive
+  // that read it may still name it in a back-reference, which must find the
+  // object marked as owned rather than freed memory.
+  CImageObj* m_pConvertedFrom;
 
   afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()

@@ -924,14 +924,15 @@ void CTableObj::Serialize(CArchive& ar) {
     for (DWORD_PTR i = 0; i < nCells; ++i) {
       CObject* pRead = ar.ReadObject(NULL);
       if (pRead == NULL) continue;
-      if (!pRead->IsKindOf(RUNTIME_CLASS(CTableCell))) {
-        if (pRead->IsKindOf(RUNTIME_CLASS(CWxObj)))
-          ((CWxObj*)pRead)->Delete();
-        else
-          delete pRead;
-        AfxThrowArchiveException(CArchiveException::badClass);
-      }
+      // Anything but a cell means a damaged or foreign file. It is not
+      // deleted: it may be an object read before (a back-reference), which
+      // its first owner still holds.
+      if (!pRead->IsKindOf(RUNTIME_CLASS(CTableCell))) AfxThrowArchiveException(CArchiveException::badClass);
       CTableCell* pCell = (CTableCell*)pRead;
+      // A cell just read belongs to no table yet: one that does was named
+      // before (in this table or another), and a second owner would delete
+      // it twice.
+      if (pCell->GetTable() != NULL) AfxThrowArchiveException(CArchiveException::badIndex);
       pCell->SetTable(this);
       m_cells.AddTail(pCell);
     }

@@ -125,6 +125,43 @@ TEST_F(TextExchangeTest, NativeFormCarriesFormatsAndInlineObjects) {
   EXPECT_EQ(1, partial.GetCharCount());
 }
 
+// A native form whose second character names the first one's inline
+// object again (a back-reference), or names a null: the text would hold one
+// object twice and delete it twice. Refused with the archive error; the
+// first character and its object stay.
+TEST_F(TextExchangeTest, NativeFormNamingAnObjectTwiceOrANullIsRefused) {
+  for (bool bNull : {false, true}) {
+    SCOPED_TRACE(bNull ? "null" : "twice");
+    CTextObj* pBox = new CTextObj(RECT{0, 0, 300, 200});
+    FONT_FORMAT ff = MonoFormat(100);
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      ar << (DWORD)2;
+      for (int i = 0; i < 2; ++i) {
+        ar.Write(&ff, sizeof(ff));
+        ar << (DWORD)0 << (DWORD)0 << (DWORD)0xFFFFFF << (WORD)0 << (DWORD)1;
+        ar << (CObject*)(bNull && i == 1 ? NULL : pBox);
+      }
+    }
+    delete pBox;
+    CTextObj target;
+    Prepare(target, "");
+    file.SeekToBegin();
+    int nCause = -1;
+    try {
+      target.ReadNativeText(&file);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(CArchiveException::badIndex, nCause);
+    ASSERT_EQ(1, target.GetCharCount());
+    int nOffset;
+    EXPECT_NE(nullptr, target.GetPiece(target.FindPiece(0, &nOffset))->m_pObject);
+  }
+}
+
 TEST_F(TextExchangeTest, TemplateProfileKeys) {
   const std::string ini = TempIni("textprofile.ini");
   CTextObj obj;

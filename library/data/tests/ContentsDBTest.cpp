@@ -400,6 +400,43 @@ TEST_F(ContentsDBTest, OneHiddenDailyCopyPerDay) {
   EXPECT_TRUE(WaitForHiddenCopy(copy));
 }
 
+// An index with a damaged page of another table than the contents: the
+// first reads pass, but the opening that is due to make the daily copy
+// checks the whole file and refuses it; neither the index nor the last
+// daily copy changes, and no copy is started.
+TEST_F(ContentsDBTest, DamagedIndexIsRefusedBeforeItsDailyCopy) {
+  m_db.m_dLastDailyCopy = 0;  // long ago
+  OpenNew();
+  const std::string copy = Work() + "\\library0.idx";
+  ASSERT_TRUE(WaitForHiddenCopy(copy));
+  m_db.Close();
+  const std::string lastCopy = ReadFile(copy);
+  std::string bytes = ReadFile(IndexPath());
+  ASSERT_GE(bytes.size(), 100u);
+  // The page size: big-endian at offset 16 of the file's header.
+  size_t page = ((size_t)(unsigned char)bytes[16] << 8) | (unsigned char)bytes[17];
+  if (page == 1) page = 65536;
+  ASSERT_GE(bytes.size(), 4 * page);
+  // The page before the last (another table's) gets a page header no page
+  // can have.
+  memset(&bytes[bytes.size() - 2 * page], 0xFF, 16);
+  WriteFile(IndexPath(), bytes);
+  {
+    // The opening's first reads do not reach the damage; the check does.
+    CContentsDB probe;
+    EXPECT_TRUE(probe.OpenDatabase(Str(IndexPath()), FALSE));
+    EXPECT_TRUE(probe.TableExists("ContentsLibrary"));
+    EXPECT_FALSE(probe.IsIndexSound());
+    probe.Close();
+  }
+  const double dLast = m_db.m_dLastDailyCopy - 1.5;
+  m_db.m_dLastDailyCopy = dLast;
+  EXPECT_FALSE(m_db.OpenIndex(Str(Work())));
+  EXPECT_EQ(dLast, m_db.m_dLastDailyCopy);
+  EXPECT_EQ(bytes, ReadFile(IndexPath()));
+  EXPECT_EQ(lastCopy, ReadFile(copy));
+}
+
 // The older program's index: table "contents" in its base folder.
 class OldIndexTest : public ContentsDBTest {
  protected:

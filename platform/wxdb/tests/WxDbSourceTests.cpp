@@ -142,6 +142,20 @@ TEST(WxDbExcel, ListsSheetsQuotedAndNamedRangesWithoutDollar) {
   EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert"}), Column(sales, 0));
 }
 
+// A sheet with one cell in each of two opposite corners: the table spans
+// all 256 columns and 65,535 rows below the header, and the far cell is
+// found where it lies (the empty rows between are kept, without values).
+TEST(WxDbExcel, SparseSheetKeepsItsFarCell) {
+  CWxConnection conn = OpenBook(Xls(L"sparse.xls"), L"HDR=YES");
+  CWxRecordset all = Query(conn, L"SELECT COUNT(*) FROM [Sparse$]");
+  EXPECT_EQ(L"65535", all.GetText(0));
+  CWxRecordset rs = Query(conn, L"SELECT * FROM [Sparse$] WHERE [F256] IS NOT NULL");
+  ASSERT_EQ(256, rs.GetFieldCount());
+  EXPECT_EQ(L"Key", rs.GetFieldName(0));
+  EXPECT_EQ(L"F256", rs.GetFieldName(255));
+  EXPECT_EQ((std::vector<std::wstring>{L"far corner"}), Column(rs, 255));
+}
+
 TEST(WxDbExcel, CellFormatsTellNumbersDatesCurrencyAndBooleansApart) {
   CWxConnection conn = OpenBook(Xls(L"book.xls"), L"HDR=YES;MaxScanRows=0;IMEX=1");
   CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");

@@ -153,6 +153,17 @@ block_layout(blocks_path, "Rows")
 blocks_check = xlrd.open_workbook(blocks_path).sheet_by_index(0)
 assert blocks_check.nrows == 40 and blocks_check.cell_value(39, 0) == "r39"
 
+# A sparse sheet: one cell in each of two opposite corners of the sheet's
+# 65,536 x 256 positions.
+wb = xlwt.Workbook()
+sparse_sheet = wb.add_sheet("Sparse")
+sparse_sheet.write(0, 0, "Key")
+sparse_sheet.write(65535, 255, "far corner")
+sparse_path = os.path.join(xls, "sparse.xls")
+wb.save(sparse_path)
+sparse_check = xlrd.open_workbook(sparse_path).sheet_by_index(0)
+assert sparse_check.nrows == 65536 and sparse_check.ncols == 256
+
 
 
 def damaged_copy(name, change):

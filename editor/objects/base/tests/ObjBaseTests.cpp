@@ -219,6 +219,29 @@ TEST_F(ObjBase, TruncatedRecordThrows) {
   }
 }
 
+// A rectangle coordinate past a billion units (a damaged record: the layout
+// would overflow and the object change on every save) is refused; the far
+// ends of the range load.
+TEST_F(ObjBase, FarCoordinatesAreRefused) {
+  Bytes full = HandRecord(0xFFFFFF, 13, 3, 1, 0, true);
+  struct {
+    int at;  // which of left, top, right, bottom
+    LONG value;
+    bool ok;
+  } cases[] = {{0, (LONG)0x800000C8, false},
+               {2, 0x40000000, false},
+               {3, -0x40000000, false},
+               {0, -0x3FFFFFFF, true},
+               {2, 0x3FFFFFFF, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Bytes b = full;
+    memcpy(&b[4 * c.at], &c.value, 4);
+    CWxObj obj;
+    EXPECT_EQ(c.ok, LoadFromBytes(obj, b));
+  }
+}
+
 TEST_F(ObjBase, ObjectListStoresOnlyObjectsWorthStoring) {
   CDBFieldItem field;
   field.m_strName = "Name";

@@ -257,6 +257,38 @@ TEST_F(BitmapObjTest, UpgradeWithoutDataChangesNothing) {
   delete p;
 }
 
+// An object list holding an older picture record, then a back-reference to
+// it: the record was converted while loading (the list holds the new
+// bitmap picture), and the archive still names the record. The second name
+// is refused with the archive error and the list keeps the bitmap alone.
+TEST_F(BitmapObjTest, BackReferenceToAConvertedRecordIsRefused) {
+  BYTE* pDib = MakeDib24(4, 2);
+  Bytes data = BlockBytes(pDib, 54 + 12 * 2);
+  DibFree(pDib);
+  PicBytes x;
+  x.W(2);  // two objects
+  Bytes record = LegacyRecord(2, 13, 3, 0, data, "");
+  x.Raw(record.data(), record.size());
+  x.W(2);  // load map: 0 null, 1 the class, 2 the record
+  CMemFile file(x.b.data(), (UINT)x.b.size());
+  CArchive ar(&file, CArchive::load);
+  CWxObjList list;
+  int nCause = -1;
+  try {
+    list.Serialize(ar);
+  } catch (CArchiveException* e) {
+    nCause = e->m_cause;
+    e->Delete();
+  }
+  ar.Abort();
+  EXPECT_EQ(CArchiveException::badIndex, nCause);
+  ASSERT_EQ(1, list.GetCount());
+  CWxObj* pKept = (CWxObj*)list.GetHead();
+  EXPECT_TRUE(pKept->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
+  EXPECT_EQ(data.size(), ((CBitmapObj*)pKept)->GetImageDataSize());
+  pKept->Delete();
+}
+
 TEST_F(BitmapObjTest, DataLengthPastTheEndFailsCleanly) {
   // The length claims far more than the archive holds: end of file, no
   // allocation of the claimed size and no read past the buffer.

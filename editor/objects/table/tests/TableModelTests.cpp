@@ -353,6 +353,53 @@ TEST_F(TableModelTest, DamagedRecordsAreRefused) {
   }
 }
 
+// A cell named twice in one table, or in two tables of one archive (the
+// second time as a back-reference): two owners would delete it twice. The
+// second name is refused with the archive error.
+TEST_F(TableModelTest, CellNamedTwiceIsRefused) {
+  for (bool bSameTable : {true, false}) {
+    SCOPED_TRACE(bSameTable ? "same table" : "two tables");
+    CTableObj* pTemplate = MakeTable({0, 100}, {0, 100});
+    CTableCell* pCell = pTemplate->FindCell(1, 1, FALSE);
+    ASSERT_NE(nullptr, pCell);
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      // Each table by hand: the common part, version 110, AutoSize,
+      // KeepSize, one column and one row, the edges, the cells, reserved.
+      auto writeTable = [&](int nCells) {
+        pTemplate->CWxObj::Serialize(ar);
+        ar << (WORD)110 << (WORD)0 << (WORD)0 << (INT32)1 << (INT32)1;
+        for (int k = 0; k < 2; ++k) {
+          ar.WriteCount(2);
+          ar << (INT32)0 << (INT32)100;
+        }
+        ar.WriteCount(nCells);
+        CTableArchiveVersion version(ar, 110);
+        for (int i = 0; i < nCells; ++i) ar.WriteObject(pCell);
+        ar << (DWORD)0;
+      };
+      writeTable(bSameTable ? 2 : 1);
+      if (!bSameTable) writeTable(1);
+    }
+    std::vector<BYTE> bytes = FileBytes(file);
+    CTableObj first, second;
+    int nCause = -1;
+    try {
+      CMemFile in(bytes.data(), (UINT)bytes.size());
+      CArchive ar(&in, CArchive::load);
+      first.Serialize(ar);
+      if (!bSameTable) second.Serialize(ar);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(CArchiveException::badIndex, nCause);
+    EXPECT_EQ(1, first.GetCellCount() + second.GetCellCount()) << "the cell has one owner";
+    pTemplate->Delete();
+  }
+}
+
 // The block of the HTML reader as a test scripts it.
 class CScriptedBlock : public CHtmlTableBlock {
  public:
