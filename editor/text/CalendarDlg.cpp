@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "editor/objects/base/WxObjProperty.h"
+#include "editor/text/DateTimeDlg.h"
 #include "editor/text/DateTimeFormats.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/DateTimePanel.h"
@@ -343,22 +344,9 @@ void CCalendarDlg::OnHolidays() {
 
 void CCalendarDlg::OnPaint() {
   CPaintDC dc(this);
-  CWnd* pPreview = GetDlgItem(IDC_CAL_PREVIEW);
-  if (pPreview == NULL) return;
-  CRect rc;
-  pPreview->GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  rc.DeflateRect(1, 1);
-  const int nSaved = dc.SaveDC();
-  dc.IntersectClipRect(&rc);
-  dc.SetMapMode(MM_ANISOTROPIC);
-  dc.SetWindowExt(720, 720);
-  dc.SetViewportExt(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
-  dc.SetViewportOrg(rc.left, rc.top);
-  CRect rcArea(0, 0, rc.Width(), rc.Height());
-  dc.DPtoLP((POINT*)&rcArea, 2);
-  rcArea.OffsetRect(-rcArea.left, -rcArea.top);
-  dc.FillSolidRect(&rcArea, RGB(255, 255, 255));
+  CRect rcArea;
+  const int nSaved = BeginPreviewPaint(dc, this, IDC_CAL_PREVIEW, &rcArea);
+  if (nSaved == 0) return;
 
   FONT_FORMAT ff;
   if (m_pFontPage != NULL)

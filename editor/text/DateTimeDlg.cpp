@@ -389,13 +389,12 @@ BOOL CDateTimeDlg::OnKillActive() {
   return CPropertyPageHelp::OnKillActive();
 }
 
-void CDateTimeDlg::OnPaint() {
-  CPaintDC dc(this);
-  CWnd* pPreview = GetDlgItem(IDC_DT_PREVIEW);
-  if (pPreview == NULL) return;
+int BeginPreviewPaint(CDC& dc, CWnd* pDlg, UINT nPreviewId, CRect* pArea) {
+  CWnd* pPreview = pDlg->GetDlgItem(nPreviewId);
+  if (pPreview == NULL) return 0;
   CRect rc;
   pPreview->GetWindowRect(&rc);
-  ScreenToClient(&rc);
+  pDlg->ScreenToClient(&rc);
   rc.DeflateRect(1, 1);
   const int nSaved = dc.SaveDC();
   dc.IntersectClipRect(&rc);
@@ -407,6 +406,15 @@ void CDateTimeDlg::OnPaint() {
   dc.DPtoLP((POINT*)&rcArea, 2);
   rcArea.OffsetRect(-rcArea.left, -rcArea.top);
   dc.FillSolidRect(&rcArea, RGB(255, 255, 255));
+  *pArea = rcArea;
+  return nSaved;
+}
+
+void CDateTimeDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect rcArea;
+  const int nSaved = BeginPreviewPaint(dc, this, IDC_DT_PREVIEW, &rcArea);
+  if (nSaved == 0) return;
 
   FONT_FORMAT ff;
   if (m_pFontPage != NULL)

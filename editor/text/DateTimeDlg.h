@@ -13,6 +13,12 @@ class CColorDlg;
 // is allowed); -1 for anything else.
 int ParseUnsigned(LPCSTR lpszText);
 
+// Prepares a page's preview frame (control nPreviewId) for drawing in
+// twentieths of a point on white: clipped, mapped, cleared. Returns the
+// saved DC state to restore (0 when the page has no preview) and the area
+// in logical units.
+int BeginPreviewPaint(CDC& dc, CWnd* pDlg, UINT nPreviewId, CRect* pArea);
+
 class CDateTimeDlg : public CPropertyPageHelp {
   DECLARE_DYNCREATE(CDateTimeDlg)
  public:

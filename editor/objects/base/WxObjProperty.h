@@ -155,6 +155,15 @@ class CWxObjExDlg : public CPropertyPageHelp {
   DECLARE_MESSAGE_MAP()
 };
 
+class CWxObjProperty;
+
+// Runs an object's sheet of one page of its own (which edits copy, a
+// working object of the same class) with the common pages of mask 6; after
+// OK the object takes the copy's own values (0x80000000), and an object not
+// yet on a label gets a size and the panel's other values.
+template <class TObj, class TPage>
+BOOL EditWithOwnPage(TObj* pObj, TPage& page, TObj& copy);
+
 class CWxObjProperty : public CWxPropertySheet {
   DECLARE_DYNAMIC(CWxObjProperty)
  public:
@@ -195,3 +204,21 @@ class CWxObjProperty : public CWxPropertySheet {
   // with a preview object of their own report for it.
   int m_nQuery33;
 };
+
+template <class TObj, class TPage>
+BOOL EditWithOwnPage(TObj* pObj, TPage& page, TObj& copy) {
+  CString strCaption;
+  pObj->GetTypeName(strCaption);
+  CWxObjProperty sheet(strCaption);
+  copy.CopyAttributes(pObj, (DWORD)-1);
+  sheet.AddPage(&page);
+  if (sheet.EditObject(pObj, 6) != IDOK) return FALSE;
+  pObj->Invalidate(NULL);
+  pObj->CopyAttributes(&copy, 0x80000000);
+  if (pObj->m_pDocument == NULL) {
+    if (::IsRectEmpty(&pObj->m_rect)) ::InflateRect(&pObj->m_rect, 720, 720);
+    pObj->GetAttributes((DWORD)-1);
+  }
+  pObj->Invalidate(NULL);
+  return TRUE;
+}

@@ -236,21 +236,8 @@ void CPictObj::Draw(CDC* pDC, UINT nFlags) {
 }
 
 BOOL CPictObj::EditProperties() {
-  CString strCaption;
-  GetTypeName(strCaption);
-  CWxObjProperty sheet(strCaption);
   CPictDlg page;
-  page.m_obj.CopyAttributes(this, (DWORD)-1);
-  sheet.AddPage(&page);
-  if (sheet.EditObject(this, 6) != IDOK) return FALSE;
-  Invalidate(NULL);
-  CopyAttributes(&page.m_obj, 0x80000000);
-  if (m_pDocument == NULL) {
-    if (::IsRectEmpty(&m_rect)) ::InflateRect(&m_rect, 720, 720);
-    GetAttributes((DWORD)-1);
-  }
-  Invalidate(NULL);
-  return TRUE;
+  return EditWithOwnPage(this, page, page.m_obj);
 }
 
 int CPictObj::QueryInfo(int nCode, LPARAM lParam, void* pOut) {
