@@ -22,6 +22,7 @@
 #include "platform/wxres42/ids_propdock.h"
 #include "platform/wxres42/ids_templates.h"
 #include "platform/wxres42/ids_pages.h"
+#include "platform/wxres42/ids_dblink.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software
