@@ -133,7 +133,12 @@ class CDBDoc : public CDocument {
   // answer failure.
   BOOL GetPreviousVersionFilePath(CString& strPath);
   BOOL CopyPreviousVersionRecords();
-  BOOL ConvertLabelDatabase(LPCSTR lpszLabelPath);
+  // Takes over the database block of an older label file open for reading:
+  // writes it as the CSV file (which becomes the document's source) and
+  // gives the engine's join set its columns and combined expressions. 1 on
+  // success, 0 for a file that is no older label file (nothing changes), -1
+  // when the CSV path does not end in "csv" or the conversion failed.
+  int ConvertLabelDatabase(CFile* pFile, CDBMerge* pMerge, LPCSTR lpszCsvPath);
 
   // Members, in the order of the design.
   BOOL m_bNewJet;
@@ -206,6 +211,17 @@ class CDBDocEx : public CDBDoc {
   // table with its columns (work-table mode).
   BOOL OpenRecordSourceEx(BOOL bWorkTable);
   BOOL IsWorkTable() const { return m_bWorkTable; }
+  // Reads a delimited text file into records whose fields are separated by
+  // tabs (quotes gone, a delimiter inside quotes kept as text); a blank or
+  // one-character line is a record of its own. FALSE when the file cannot
+  // be read.
+  BOOL ReadDelimitedFile(LPCSTR lpszPath, CStringArray& records, char chDelimiter);
+  // Appends the records of the file to the open table, each mapped field
+  // (m_mapColumns: field name -> column name of the file's first line)
+  // from its column, the others by their defaults; stops at the first
+  // record the table refuses. Answers the number of entries read (header
+  // included), 0 without a record set or a readable file.
+  int ImportTextRecords(LPCSTR lpszPath, char chDelimiter, BOOL bFirstLineNames);
   static BOOL IsAppRoutedCommand(UINT nID);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

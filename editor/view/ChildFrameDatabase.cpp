@@ -16,6 +16,7 @@
 #include "editor/view/ChildFrame.h"
 #include "editor/view/DBFieldLinkDlg.h"
 #include "editor/view/DBFileDialog.h"
+#include "editor/view/DBGridDlg.h"
 #include "editor/view/DBTextImport.h"
 #include "editor/view/WxViewPrint.h"
 #include "platform/wxres42/resource.h"
@@ -372,6 +373,18 @@ BOOL CChildFrame::OnDatabaseFrameCommand(UINT nID, int nCode, void* pExtra) {
     case ID_DB_CLOSE_ADDIN:
     case ID_DB_EDIT_BINDINGS:
       break;
+    case ID_DB_IMPORT: {
+      // The database window's rule; the frame runs the import.
+      CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, GetDatabasePane(m_pMainSplit));
+      if (pWnd == NULL) return FALSE;
+      if (nCode == (int)CN_UPDATE_COMMAND_UI) {
+        ((CCmdUI*)pExtra)->Enable(pWnd->IsCommandEnabled(nID));
+        return TRUE;
+      }
+      if (pWnd->IsCommandEnabled(nID))
+        RunTextRecordImport(DYNAMIC_DOWNCAST(CDBDocEx, GetDatabaseDocument()), GetDatabaseGridView(), this);
+      return TRUE;
+    }
     case ID_EDIT_UNDO:
       // Only while the database document has something to undo; the label
       // view's own undo otherwise.

@@ -1,8 +1,6 @@
 // The text-import settings dialog and its record reading and conversion.
 #include "editor/view/DBTextImport.h"
 
-#include <mbctype.h>
-
 #include "editor/ui/PathUtil.h"
 #include "platform/common/ProcAddress.h"
 #include "platform/wxgrid/WxGrid.h"
@@ -36,13 +34,6 @@ std::wstring ImportWiden(const CString& s) {
   return w;
 }
 
-int CountImportQuotes(const CString& s) {
-  int n = 0;
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] == kImportQuote) ++n;
-  return n;
-}
-
 BOOL RunTextImportDialog(CWnd* pParent, CString& strPath, BOOL& bFirstRowNames) {
   CDBTextImportDlg dlg(pParent);
   dlg.m_strSourcePath = strPath;
@@ -68,172 +59,6 @@ BOOL RunTextImport(CWnd* pParent, CString& strPath, BOOL& bFirstRowNames) {
 }
 
 // ---------------------------------------------------------------------------
-// Engine format
-
-int ParseJetTextFormat(LPCSTR lpszFormat, char* pchDelimiter) {
-  if (lpszFormat == NULL) return 0;
-  if (strcmp(lpszFormat, "CSVDelimited") == 0) return 1;
-  if (strcmp(lpszFormat, "TabDelimited") == 0) return 2;
-  if (strncmp(lpszFormat, "Delimited(", 10) == 0 && strlen(lpszFormat) > 11) {
-    if (pchDelimiter != NULL) *pchDelimiter = lpszFormat[10];
-    return 3;
-  }
-  return 0;
-}
-
-int ReadJetTextFormat(char* pchDelimiter, HKEY hRoot, LPCSTR lpszKey) {
-  if (lpszKey == NULL) lpszKey = "SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Text";
-  HKEY hKey = NULL;
-  if (::RegOpenKeyExA(hRoot, lpszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return 0;
-  char szValue[256] = {0};
-  DWORD cb = sizeof(szValue) - 1, dwType = 0;
-  LONG lResult = ::RegQueryValueExA(hKey, "Format", NULL, &dwType, (LPBYTE)szValue, &cb);
-  ::RegCloseKey(hKey);
-  if (lResult != ERROR_SUCCESS || (dwType != REG_SZ && dwType != REG_EXPAND_SZ)) return 0;
-  szValue[sizeof(szValue) - 1] = 0;
-  return ParseJetTextFormat(szValue, pchDelimiter);
-}
-
-char EngineDelimiter(int nFormat, char chFormatDelimiter) {
-  if (nFormat == 2) return '\t';
-  if (nFormat == 3) return chFormatDelimiter;
-  return ',';
-}
-
-// ---------------------------------------------------------------------------
-// Reading records
-
-CTextRecordReader::CTextRecordReader(CFile* pFile) : m_pFile(pFile) {}
-
-BOOL CTextRecordReader::ReadLine(CString& strLine) {
-  strLine.Empty();
-  BOOL bAny = FALSE;
-  for (;;) {
-    if (m_nPos >= m_nLen) {
-      if (m_bEnd) return bAny;
-      m_nLen = m_pFile->Read(m_buf, sizeof(m_buf));
-      m_nPos = 0;
-      if (m_nLen == 0) {
-        m_bEnd = TRUE;
-        return bAny;
-      }
-    }
-    bAny = TRUE;
-    // Up to the next line feed; a carriage return before it is dropped.
-    UINT nStart = m_nPos;
-    while (m_nPos < m_nLen && m_buf[m_nPos] != '\n') ++m_nPos;
-    strLine += CString(m_buf + nStart, (int)(m_nPos - nStart));
-    if (m_nPos < m_nLen) {
-      ++m_nPos;
-      if (!strLine.IsEmpty() && strLine[strLine.GetLength() - 1] == '\r') strLine.Delete(strLine.GetLength() - 1);
-      return TRUE;
-    }
-  }
-}
-
-BOOL CTextRecordReader::Next(CString& strRecord) {
-  if (!ReadLine(strRecord)) return FALSE;
-  CString strLine;
-  while (CountImportQuotes(strRecord) % 2 != 0 && ReadLine(strLine)) {
-    strRecord += '\n';
-    strRecord += strLine;
-  }
-  return TRUE;
-}
-
-// ---------------------------------------------------------------------------
-// Preview and conversion: one pass over the record, rules a to e in order at
-// each position, with c and n the characters found there at its start.
-
-CString PreviewTextRecord(CString r, char d, int* pnTabs) {
-  BOOL bInQuotes = FALSE, bPlainField = FALSE;
-  for (int i = 0; i < r.GetLength() - 1;) {
-    const char c = r[i], n = r[i + 1];
-    if (c == d && !bInQuotes)
-      r.SetAt(i, '\t');
-    else if (d != '\t' && c == '\t')
-      r.SetAt(i, ' ');
-    if (c == kImportQuote && n != d && (bPlainField || bInQuotes)) {
-      r.Delete(i);
-      continue;
-    }
-    if (i == 0 && c != d && c != kImportQuote) bPlainField = TRUE;
-    if (c == d && n != kImportQuote && !bInQuotes) bPlainField = TRUE;
-    if (c == kImportQuote)
-      bInQuotes = !bInQuotes;
-    else if (n == d && !bInQuotes)
-      bPlainField = FALSE;
-    ++i;
-  }
-  if (!r.IsEmpty() && r[r.GetLength() - 1] == d) r.SetAt(r.GetLength() - 1, '\t');
-  int nTabs = 0;
-  for (int i = 0; i < r.GetLength(); ++i)
-    if (r[i] == '\t') ++nTabs;
-  if (pnTabs != NULL) *pnTabs = nTabs;
-  r.Remove(kImportQuote);
-  return r;
-}
-
-CString ConvertTextRecord(CString r, char s, char t) {
-  if (r.GetLength() < 2) return CString(kImportQuote) + r + CString(kImportQuote);
-  BOOL bInQuotes = FALSE, bPlainField = FALSE;
-  for (int i = 0; i < r.GetLength() - 1;) {
-    const char c = r[i], n = r[i + 1];
-    if (c == s && !bInQuotes) r.SetAt(i, t);
-    if (c == kImportQuote && n != s && (bPlainField || bInQuotes)) {
-      r.Delete(i);
-      continue;
-    }
-    if (i == 0 && c != s && c != kImportQuote) {
-      r.Insert(0, kImportQuote);
-      bPlainField = TRUE;
-      i = 1;
-    }
-    if (c == s && n != kImportQuote && !bInQuotes) {
-      r.Insert(i + 1, kImportQuote);
-      ++i;
-      bPlainField = TRUE;
-    }
-    if (c == kImportQuote) {
-      bInQuotes = !bInQuotes;
-    } else if (n == s && !bInQuotes) {
-      r.Insert(i + 1, kImportQuote);
-      ++i;
-      bPlainField = FALSE;
-    }
-    ++i;
-  }
-  if (r[r.GetLength() - 1] == s) r.SetAt(r.GetLength() - 1, t);
-  if (r[r.GetLength() - 1] != kImportQuote) r += kImportQuote;
-  if (CountImportQuotes(r) % 2 != 0) r += kImportQuote;
-  return r;
-}
-
-CString MakeTempCsvPath(LPCSTR lpszPath) {
-  CString strPath = lpszPath;
-  CString strFile = GetFileNamePart(strPath);
-  CString strFolder = strPath.Left(strPath.GetLength() - strFile.GetLength());
-  int nDot = strFile.ReverseFind('.');
-  CString strName = nDot >= 0 ? strFile.Left(nDot) : strFile;
-  CString strClean;
-  for (int i = 0; i < strName.GetLength(); ++i) {
-    const unsigned char ch = (unsigned char)strName[i];
-    if (_ismbblead(ch) && i + 1 < strName.GetLength()) {
-      strClean += (char)ch;
-      strClean += strName[++i];
-      continue;
-    }
-    if (ch == '!' || ch == '\'' || ch == '.' || ch == '[' || ch == ']') continue;
-    strClean += (char)ch;
-  }
-  for (int n = 1;; ++n) {
-    CString strCandidate;
-    strCandidate.Format("%s%s%d.csv", (LPCSTR)strFolder, (LPCSTR)strClean, n);
-    if (::GetFileAttributesA(strCandidate) == INVALID_FILE_ATTRIBUTES) return strCandidate;
-  }
-}
-
-// ---------------------------------------------------------------------------
 // The dialog
 
 BEGIN_MESSAGE_MAP(CDBTextImportDlg, CDialogHelp)
@@ -252,6 +77,7 @@ CDBTextImportDlg::CDBTextImportDlg(CWnd* pParent)
       m_chEngineDelimiter(','),
       m_bTyped(FALSE),
       m_nEngineFormat(0),
+      m_bChooseOnly(FALSE),
       m_hEngineRoot(HKEY_LOCAL_MACHINE) {}
 
 CDBTextImportDlg::~CDBTextImportDlg() {
@@ -436,7 +262,7 @@ void CDBTextImportDlg::OnOK() {
   }
   const char t = EngineDelimiter(m_nEngineFormat, m_chEngineDelimiter);
   m_chDelimiter = s;
-  if (s == t) {
+  if (s == t || m_bChooseOnly) {
     m_strOpenPath = m_strSourcePath;
     m_strOpenName = m_strSourceName;
     m_file.Close();

@@ -6,49 +6,10 @@
 // source and hands back the copy's path to open instead.
 #pragma once
 
+#include "editor/database/DBTextRecords.h"
 #include "editor/ui/DialogHelp.h"
 
 class IWxGrid;
-
-// The text engine's format ("Format" under the text engine's registry key):
-// 0 unrecognised or missing, 1 "CSVDelimited", 2 "TabDelimited", 3 a
-// "Delimited(x)" format, whose delimiter x goes to *pchDelimiter.
-int ParseJetTextFormat(LPCSTR lpszFormat, char* pchDelimiter);
-// Reads it from the key (the text engine's under HKEY_LOCAL_MACHINE unless
-// another is given).
-int ReadJetTextFormat(char* pchDelimiter, HKEY hRoot = HKEY_LOCAL_MACHINE, LPCSTR lpszKey = NULL);
-// The delimiter the engine reads for a format of ParseJetTextFormat.
-char EngineDelimiter(int nFormat, char chFormatDelimiter);
-
-// Reads the records of a delimited text file from its start: one line (CR LF
-// or LF ends it, not part of it), joined with the next lines after a line
-// feed while the record holds an odd number of double quotes.
-class CTextRecordReader {
- public:
-  explicit CTextRecordReader(CFile* pFile);
-  // FALSE at the end of the file. File exceptions pass through.
-  BOOL Next(CString& strRecord);
-
- private:
-  BOOL ReadLine(CString& strLine);
-  CFile* m_pFile;
-  char m_buf[4096];
-  UINT m_nPos = 0, m_nLen = 0;
-  BOOL m_bEnd = FALSE;
-};
-
-// A record of the preview: delimiter d outside quotes becomes a tab (tabs of
-// the text become blanks when d is not a tab), quotes are dropped. *pnTabs
-// gets the number of tabs (fields - 1).
-CString PreviewTextRecord(CString strRecord, char chDelimiter, int* pnTabs);
-// A record of the converted copy: every field in double quotes, separated
-// by the engine's delimiter t (source delimiter s). Doubled and stray
-// quotes inside fields are dropped; a delimiter inside quotes is kept.
-CString ConvertTextRecord(CString strRecord, char chSource, char chEngine);
-// The first "<folder><name><n>.csv" that does not exist, for n = 1, 2, ...:
-// name is the file name without its extension, with "!", "'", ".", "[" and
-// "]" removed (second bytes of double-byte characters left alone).
-CString MakeTempCsvPath(LPCSTR lpszPath);
 
 class CDBTextImportDlg : public CDialogHelp {
  public:
@@ -67,6 +28,9 @@ class CDBTextImportDlg : public CDialogHelp {
   char m_chEngineDelimiter;
   BOOL m_bTyped;
   int m_nEngineFormat;
+  // Only the delimiter and the first-row flag are asked for (the record
+  // import reads the file itself): OK writes no copy.
+  BOOL m_bChooseOnly;
   // Where the engine format is read (the text engine's key by default).
   HKEY m_hEngineRoot;
   CString m_strEngineKey;

@@ -32,3 +32,8 @@
 #define IDC_DBLINK_GRID 17312         // placeholder of the grid
 #define IDS_DBLINK_OBJECT 17718       // header of the object column
 #define IDS_DBLINK_FIELD 17719        // header of the field column
+// The column-mapping dialog of the record import.
+#define IDD_DB_GRID_MAP 17124
+#define IDC_DBMAP_GRID 17331          // placeholder of the grid
+#define IDC_DBMAP_ICON 17332          // the dialog's picture
+#define IDS_DBMAP_HEADERS 18001       // "field,column" headers of the grid

@@ -22,6 +22,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ChildFrame.h"
+#include "editor/view/DBFieldLinkDlg.h"
 #include "editor/view/DBFileDialog.h"
 #include "editor/view/DBTextImport.h"
 #include "editor/view/LayoutSplitWnd.h"
@@ -646,6 +647,75 @@ TEST_F(FrameDatabaseCommands, AtomAndAddinRecordMessages) {
   EXPECT_EQ(0, m_pChild->SendMessage(WM_WX_USE_ADDIN_RECORDS, 0, 0));
   EXPECT_EQ(2, Link()->GetMergeState());
   EXPECT_TRUE(m_boxes.texts.empty());
+}
+
+// The field-binding grid lists the page's objects that take fields but
+// neither locked ones nor ones whose content still comes from a layout
+// style; a bound object shows its field, a text its first line. OK unbinds
+// and binds in one undo step, which the label's undo takes back.
+void ChooseFieldsScript(CWnd* pWnd, void* pCtx) {
+  CDBFieldLinkDlg* pDlg = dynamic_cast<CDBFieldLinkDlg*>(pWnd);
+  if (pDlg == NULL || pDlg->m_grid == NULL) return;
+  std::vector<std::string>* pRows = (std::vector<std::string>*)pCtx;
+  for (long r = 0; r < pDlg->m_grid->GetRows(); ++r) {
+    BSTR b0 = pDlg->m_grid->GetTextMatrix(r, 0), b1 = pDlg->m_grid->GetTextMatrix(r, 1);
+    pRows->push_back(std::string(CString((LPCWSTR)b0)) + "|" + std::string(CString((LPCWSTR)b1)));
+    ::SysFreeString(b0);
+    ::SysFreeString(b1);
+  }
+  // Row 1 (Name) to no field, row 3 (the plain text) to City (entry 2).
+  pDlg->ChooseField(1, 0);
+  pDlg->ChooseField(3, 2);
+  pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(FrameDatabaseCommands, FieldBindingGridRowsAndRebinding) {
+  g_importAnswer = m_csv;
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  BindFields();
+  CTextObj* pPlain = new CTextObj(CRect(100, 900, 900, 1100));
+  pPlain->SetText("first\nsecond", 0);
+  m_pDoc->AddObject(pPlain, FALSE);
+  CTextObj* pLocked = new CTextObj(CRect(100, 1200, 900, 1400));
+  pLocked->SetText("locked", 0);
+  pLocked->m_dwFlags |= WXOBJ_LOCKED;
+  m_pDoc->AddObject(pLocked, FALSE);
+  CTextObj* pStyled = new CTextObj(CRect(100, 1500, 900, 1700));
+  pStyled->SetText("styled", 0);
+  pStyled->m_dwFlags |= WXOBJ_FIXED;
+  pStyled->SetLayoutStyleFlag(TRUE);
+  m_pDoc->AddObject(pStyled, FALSE);
+
+  std::vector<std::string> rows;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(ChooseFieldsScript, &rows);
+  m_print.m_dock.clear();
+  EXPECT_EQ(1, Update(ID_DB_EDIT_BINDINGS).m_nEnable);
+  Command(ID_DB_EDIT_BINDINGS);
+  AfxSetModalDialogHook(pPrev, NULL);
+  CString strNone;
+  strNone.LoadString(IDS_KIND_NONE);
+  ASSERT_EQ(4u, rows.size()) << Boxes();
+  EXPECT_EQ("[Name]|Name", rows[1]);
+  EXPECT_EQ("[City]|City", rows[2]);
+  EXPECT_EQ("\"first\"|" + std::string(strNone), rows[3]);
+  std::vector<CWxObj*> objs = Objects();
+  ASSERT_EQ(5u, objs.size());
+  EXPECT_EQ(0, objs[0]->QueryInfo(15, 0, NULL));
+  ASSERT_NE(0, objs[2]->QueryInfo(15, 0, NULL));
+  EXPECT_STREQ("City", objs[2]->m_pField->GetName());
+  EXPECT_STREQ("City", objs[1]->m_pField->GetName());
+  ASSERT_FALSE(m_print.m_dock.empty());
+  EXPECT_EQ((WPARAM)1, m_print.m_dock.back().w);
+  EXPECT_EQ((LPARAM)0, m_print.m_dock.back().l);
+
+  // One undo step takes both changes back.
+  m_pDoc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, NULL, NULL);
+  objs = Objects();
+  ASSERT_EQ(5u, objs.size());
+  ASSERT_NE(0, objs[0]->QueryInfo(15, 0, NULL));
+  EXPECT_STREQ("Name", objs[0]->m_pField->GetName());
+  EXPECT_EQ(0, objs[2]->QueryInfo(15, 0, NULL));
 }
 
 }  // namespace

@@ -14,7 +14,11 @@
 
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/view/DBGridDlg.h"
 #include "editor/view/DBTextImport.h"
+#include "platform/wxdb/WxDb.h"
 #include "platform/framework/include/afxmsgbox.h"
 #include "platform/wxgrid/WxGrid.h"
 #include "platform/wxres42/resource.h"
@@ -351,6 +355,72 @@ TEST_F(TextImportDialog, UnknownFormatOrUnreadableSourceCancels) {
     ASSERT_EQ(1u, m_boxes.ids.size()) << c.path;
     EXPECT_EQ(c.nMessage, m_boxes.ids[0]);
   }
+}
+
+// The column mapping of the record import: a number field offers only the
+// columns whose every value is a number, an equal name is chosen at once,
+// and OK fills the document's map ("" for a field not imported).
+struct MapScript {
+  std::vector<std::string> rows;
+  std::string qtyList;
+  bool okAfterMapping = false;
+};
+
+void RunMapScript(CWnd* pWnd, void* pCtx) {
+  CDBGridDlg* pDlg = dynamic_cast<CDBGridDlg*>(pWnd);
+  if (pDlg == NULL || pDlg->m_grid == NULL) return;
+  MapScript* p = (MapScript*)pCtx;
+  for (long r = 1; r < pDlg->m_grid->GetRows(); ++r) {
+    BSTR b = pDlg->m_grid->GetTextMatrix(r, 0);
+    p->rows.push_back(std::string(CString((LPCWSTR)b)) + "=" + std::string(pDlg->GetChoice(r)));
+    ::SysFreeString(b);
+  }
+  for (INT_PTR i = 0; i < pDlg->m_arrComboLists.GetSize(); ++i)
+    if (p->rows.size() > (size_t)i && p->rows[i].rfind("Qty=", 0) == 0) p->qtyList = (LPCSTR)pDlg->m_arrComboLists[i];
+  for (long r = 1; r < pDlg->m_grid->GetRows(); ++r)
+    if (p->rows[r - 1].rfind("Qty=", 0) == 0) pDlg->SetChoice(r, "Count");
+  p->okAfterMapping = ::IsWindowEnabled(::GetDlgItem(pWnd->m_hWnd, IDOK)) != FALSE;
+  pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(TextImportDialog, ColumnMappingOffersConvertibleColumns) {
+  const std::string mdb = m_dir + "mapped.mdb";
+  ::DeleteFileA(mdb.c_str());
+  CDBDocEx doc;
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  names.Add(L"Name");
+  types.Add(adVarWChar);
+  names.Add(L"Qty");
+  types.Add(adInteger);
+  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Items", names, types));
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
+  doc.m_strTable = L"Items";
+  ASSERT_TRUE(doc.OpenRecordSource());
+  const std::string src = m_dir + "mapped.txt";
+  PutFile(src, "Name;Count;Word\r\nPen;12;ab\r\nInk;7;cd\r\n");
+
+  MapScript script;
+  CString strNone;
+  strNone.LoadString(IDS_KIND_NONE);
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunMapScript, &script);
+  CDBGridDlg dlg(&doc, src.c_str(), ';', TRUE);
+  INT_PTR nResult = dlg.DoModal();
+  AfxSetModalDialogHook(pPrev, NULL);
+  ASSERT_EQ(IDOK, nResult);
+  ASSERT_GE(script.rows.size(), 2u);
+  EXPECT_EQ("Name=Name", script.rows[0]);
+  EXPECT_EQ("Qty=" + std::string(strNone), script.rows[1]);
+  EXPECT_EQ(std::string(strNone) + "|Count|", script.qtyList);
+  EXPECT_TRUE(script.okAfterMapping);
+  CString strColumn;
+  ASSERT_TRUE(doc.m_mapColumns.Lookup("Name", strColumn));
+  EXPECT_STREQ("Name", strColumn);
+  ASSERT_TRUE(doc.m_mapColumns.Lookup("Qty", strColumn));
+  EXPECT_STREQ("Count", strColumn);
+  EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ';', TRUE));
+  EXPECT_EQ(2, doc.GetRecordCount());
+  doc.m_pAccess->Close();
 }
 
 }  // namespace
