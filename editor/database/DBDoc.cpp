@@ -504,10 +504,68 @@ BOOL CDBDoc::RecreateDatabase(LPCSTR lpszPath, LPCSTR lpszTable) {
 
 BOOL CDBDoc::GetPreviousVersionFilePath(CString& strPath) {
   strPath.Empty();
-  return FALSE;
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  if (strName.IsEmpty()) return FALSE;
+  CString strFolder;
+  if (GetShellVersion() < 262215) {
+    char szModule[MAX_PATH] = {0};
+    ::GetModuleFileNameA(NULL, szModule, MAX_PATH);
+    strFolder = szModule;
+    strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1);
+  } else {
+    CWinApp* pApp = AfxGetApp();
+    CString strKey = pApp != NULL && pApp->m_pszRegistryKey != NULL ? pApp->m_pszRegistryKey : "";
+    const int nCut = strKey.FindOneOf(" ,.");
+    if (nCut >= 0) strKey = strKey.Left(nCut);
+    CString strProfile = pApp != NULL && pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "";
+    strFolder.Format("%s\\%s\\%s", (LPCSTR)GetSpecialFolder(26), (LPCSTR)strKey, (LPCSTR)strProfile);
+    strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1);
+  }
+  CString strCandidate = strFolder + "4.1\\" + strName;
+  if (::GetFileAttributesA(strCandidate) == INVALID_FILE_ATTRIBUTES) return FALSE;
+  strPath = strCandidate;
+  return TRUE;
 }
 
-BOOL CDBDoc::CopyPreviousVersionRecords() { return FALSE; }
+BOOL CDBDoc::CopyPreviousVersionRecords(LPCSTR lpszPath) {
+  CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, this);
+  if (pEx == NULL || !pEx->IsWorkTable() || lpszPath == NULL) return FALSE;
+  CString strTable;
+  strTable.LoadString(IDS_DB_ADDIN_TABLE);
+  if (!m_pAccess->ImportRecords(lpszPath, strTable, 1)) {
+    CString strFormat, strText;
+    strFormat.LoadString(IDS_DOC_INVALID_FORMAT);
+    strText.Format(strFormat.IsEmpty() ? "%s" : (LPCSTR)strFormat, lpszPath);
+    AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  m_pAccess->Requery();
+  m_pAccess->MarkAllTemporary();
+  m_pAccess->MoveFirst();
+  ClearUndo();
+  NotifyOtherEditors(1);
+  return TRUE;
+}
+
+void CDBDoc::OfferPreviousVersionRecords() {
+  CWinApp* pApp = AfxGetApp();
+  CString strValue;
+  strValue.Format("NoMsg%d", IDS_DB_PREVIOUS_OFFER);
+  if (pApp != NULL && pApp->GetProfileInt("Settings", strValue, 0) != 0) return;
+  CString strPath;
+  if (!GetPreviousVersionFilePath(strPath)) return;
+  const int nAnswer = AfxMessageBox(IDS_DB_PREVIOUS_OFFER, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (nAnswer == IDCANCEL) return;
+  if (nAnswer == IDYES) {
+    CString strFilter;
+    GetFilterText(strFilter);
+    if (!strFilter.IsEmpty() && AfxGetMainWnd() != NULL) AfxGetMainWnd()->SendMessage(WM_COMMAND, 40126, 0);
+    CView* pGrid = FindGridView();
+    if (CopyPreviousVersionRecords(strPath) && pGrid != NULL) GetDBDocViewServices()->ReloadSource(pGrid, TRUE);
+  }
+  if (pApp != NULL) pApp->WriteProfileInt("Settings", strValue, 1);
+}
 
 int CDBDoc::ConvertLabelDatabase(CFile* pFile, CDBMerge* pMerge, LPCSTR lpszCsvPath) {
   if (pFile == NULL || lpszCsvPath == NULL) return 0;

@@ -129,10 +129,17 @@ class CDBDoc : public CDocument {
   // one table of that name with the add-in columns (a date and nine long
   // texts); the file is not opened. FALSE when it cannot be made.
   BOOL RecreateDatabase(LPCSTR lpszPath, LPCSTR lpszTable);
-  // The take-over of older data belongs to a later stage: until then these
-  // answer failure.
-  BOOL GetPreviousVersionFilePath(CString& strPath);
-  BOOL CopyPreviousVersionRecords();
+  // The previous editor version's work file (string 17820 in the folder
+  // "4.1" beside the program's or the user's application-data folder); FALSE
+  // and an empty path when it does not exist.
+  static BOOL GetPreviousVersionFilePath(CString& strPath);
+  // Copies the records of that file's work table into the work table (only
+  // in work-table mode); message 61877 with the path when that fails.
+  BOOL CopyPreviousVersionRecords(LPCSTR lpszPath);
+  // After an automatic open of the add-in database: offers the previous
+  // version's records once (message 18002; "NoMsg18002" set after Yes or
+  // No, not after Cancel).
+  void OfferPreviousVersionRecords();
   // Takes over the database block of an older label file open for reading:
   // writes it as the CSV file (which becomes the document's source) and
   // gives the engine's join set its columns and combined expressions. 1 on

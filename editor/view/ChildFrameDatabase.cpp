@@ -226,6 +226,8 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
       bOpened = pEx->OpenDatabaseFile(strPath, nMode >= 1);
     else
       bOpened = pDBDoc->OpenDataSource(strPath, TRUE);
+    // The add-in database's records are those of its work table.
+    if (bOpened && nMode >= 1 && !pDBDoc->HasRecords()) pDBDoc->m_strTable = GetAddinTableNameW();
     if (bOpened) LoadRecords(pDBDoc);
   } else {
     pDoc->RefreshAllObjects(0);

@@ -37,3 +37,6 @@
 #define IDC_DBMAP_GRID 17331          // placeholder of the grid
 #define IDC_DBMAP_ICON 17332          // the dialog's picture
 #define IDS_DBMAP_HEADERS 18001       // "field,column" headers of the grid
+// The previous version's add-in records.
+#define IDS_DB_PREVIOUS_FILE 17820    // file name of the previous version's work file
+#define IDS_DB_PREVIOUS_OFFER 18002   // take over the previous version's records?

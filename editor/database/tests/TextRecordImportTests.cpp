@@ -13,6 +13,8 @@
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBTextRecords.h"
 #include "editor/database/tests/DBTestSupport.h"
+#include "editor/ui/PathUtil.h"
+#include "platform/wxres42/resource.h"
 #include "platform/wxdb/WxDb.h"
 
 namespace {
@@ -116,6 +118,53 @@ TEST_F(DBBoxTest, TextRecordsImportIntoATable) {
   EXPECT_EQ(0, doc.ImportTextRecords((dir + "missing.txt").c_str(), ';', TRUE));
   EXPECT_EQ(7, doc.GetRecordCount());
   doc.m_pAccess->Close();
+}
+
+// The previous version's work file lies in "4.1" in the user's
+// application-data folder of the program's registry key (cut at its first
+// blank) and profile name (its last part replaced); the offer of its records honours "NoMsg18002": Cancel leaves it
+// unset, No sets it, and then no question comes.
+TEST_F(DBBoxTest, PreviousVersionOfferAndItsProfileValue) {
+  CWinApp* pApp = AfxGetApp();
+  ASSERT_NE(nullptr, pApp);
+  CString strKey = pApp->m_pszRegistryKey;
+  const int nCut = strKey.FindOneOf(" ,.");
+  if (nCut >= 0) strKey = strKey.Left(nCut);
+  // The profile name's last part gives way to "4.1".
+  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
+  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  const CString strFile = strFolder + "\\" + strName;
+  ::DeleteFileA(strFile);
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+
+  CString strPath = "stale";
+  EXPECT_FALSE(CDBDoc::GetPreviousVersionFilePath(strPath));
+  EXPECT_TRUE(strPath.IsEmpty());
+  CDBDocEx doc;
+  doc.OfferPreviousVersionRecords();
+  EXPECT_TRUE(m_boxes.ids.empty());
+  EXPECT_EQ(0, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+
+  MakeAddinDatabase(strFile);
+  ASSERT_TRUE(CDBDoc::GetPreviousVersionFilePath(strPath));
+  EXPECT_STREQ(strFile, strPath);
+  m_boxes.answer = IDCANCEL;
+  doc.OfferPreviousVersionRecords();
+  EXPECT_EQ((std::vector<UINT>{IDS_DB_PREVIOUS_OFFER}), m_boxes.ids);
+  EXPECT_EQ(0, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+  m_boxes.answer = IDNO;
+  doc.OfferPreviousVersionRecords();
+  EXPECT_EQ(2u, m_boxes.ids.size());
+  EXPECT_EQ(1, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+  doc.OfferPreviousVersionRecords();
+  EXPECT_EQ(2u, m_boxes.ids.size());
+  // Outside work-table mode nothing is copied and nothing is said.
+  EXPECT_FALSE(doc.CopyPreviousVersionRecords(strFile));
+  EXPECT_EQ(2u, m_boxes.ids.size());
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+  ::DeleteFileA(strFile);
 }
 
 }  // namespace

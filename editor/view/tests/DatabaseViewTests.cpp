@@ -596,9 +596,9 @@ TEST_F(FrameDatabaseCommands, CloseAsksWhenFieldsAreBound) {
 }
 
 // The add-in database command: from a data-source file it asks 17823 with
-// the file's name (Cancel keeps the link); on a label without a database it
-// opens the add-in database, checks the command and sets the add-in flag;
-// the command again closes it and clears the flag.
+// the file's name (Cancel keeps the link); OK opens the add-in database in
+// its place, checks the command and sets the add-in flag; the command again
+// closes it and clears the flag.
 TEST_F(FrameDatabaseCommands, AddinDatabaseToggleAsksAndKeepsTheFlag) {
   ::DeleteFileA(GetAddinDataPath());
   g_importAnswer = m_csv;
@@ -612,8 +612,6 @@ TEST_F(FrameDatabaseCommands, AddinDatabaseToggleAsksAndKeepsTheFlag) {
   EXPECT_EQ(0, Link()->GetMergeState());
 
   m_boxes.answer = IDOK;
-  Command(ID_DB_CLOSE);
-  ASSERT_EQ(NULL, Link()->GetDBDoc());
   Command(ID_DB_ADDIN);
   EXPECT_EQ(1, Link()->GetMergeState()) << Boxes();
   EXPECT_TRUE(m_print.m_bAddin);
