@@ -1,5 +1,8 @@
 #include "editor/database/DBDoc.h"
 
+#include "editor/database/DBJoint.h"
+#include "editor/database/DBLbdToCsv.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -501,9 +504,145 @@ BOOL CDBDoc::RecreateDatabase(LPCSTR lpszPath, LPCSTR lpszTable) {
 
 BOOL CDBDoc::GetPreviousVersionFilePath(CString& strPath) {
   strPath.Empty();
-  return FALSE;
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  if (strName.IsEmpty()) return FALSE;
+  CString strFolder;
+  if (GetShellVersion() < 262215) {
+    char szModule[MAX_PATH] = {0};
+    ::GetModuleFileNameA(NULL, szModule, MAX_PATH);
+    strFolder = szModule;
+    strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1);
+  } else {
+    CWinApp* pApp = AfxGetApp();
+    CString strKey = pApp != NULL && pApp->m_pszRegistryKey != NULL ? pApp->m_pszRegistryKey : "";
+    const int nCut = strKey.FindOneOf(" ,.");
+    if (nCut >= 0) strKey = strKey.Left(nCut);
+    CString strProfile = pApp != NULL && pApp->m_pszProfileName != NULL ? pApp->m_pszProfileName : "";
+    strFolder.Format("%s\\%s\\%s", (LPCSTR)GetSpecialFolder(26), (LPCSTR)strKey, (LPCSTR)strProfile);
+    strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1);
+  }
+  CString strCandidate = strFolder + "4.1\\" + strName;
+  if (::GetFileAttributesA(strCandidate) == INVALID_FILE_ATTRIBUTES) return FALSE;
+  strPath = strCandidate;
+  return TRUE;
 }
 
-BOOL CDBDoc::CopyPreviousVersionRecords() { return FALSE; }
+BOOL CDBDoc::CopyPreviousVersionRecords(LPCSTR lpszPath) {
+  CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, this);
+  if (pEx == NULL || !pEx->IsWorkTable() || lpszPath == NULL) return FALSE;
+  CString strTable;
+  strTable.LoadString(IDS_DB_ADDIN_TABLE);
+  if (!m_pAccess->ImportRecords(lpszPath, strTable, 1)) {
+    CString strFormat, strText;
+    strFormat.LoadString(IDS_DOC_INVALID_FORMAT);
+    strText.Format(strFormat.IsEmpty() ? "%s" : (LPCSTR)strFormat, lpszPath);
+    AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  m_pAccess->Requery();
+  m_pAccess->MarkAllTemporary();
+  m_pAccess->MoveFirst();
+  ClearUndo();
+  NotifyOtherEditors(1);
+  return TRUE;
+}
 
-BOOL CDBDoc::ConvertLabelDatabase(LPCSTR) { return FALSE; }
+void CDBDoc::OfferPreviousVersionRecords() {
+  CWinApp* pApp = AfxGetApp();
+  CString strValue;
+  strValue.Format("NoMsg%d", IDS_DB_PREVIOUS_OFFER);
+  if (pApp != NULL && pApp->GetProfileInt("Settings", strValue, 0) != 0) return;
+  CString strPath;
+  if (!GetPreviousVersionFilePath(strPath)) return;
+  const int nAnswer = AfxMessageBox(IDS_DB_PREVIOUS_OFFER, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (nAnswer == IDCANCEL) return;
+  if (nAnswer == IDYES) {
+    CString strFilter;
+    GetFilterText(strFilter);
+    if (!strFilter.IsEmpty() && AfxGetMainWnd() != NULL) AfxGetMainWnd()->SendMessage(WM_COMMAND, 40126, 0);
+    CView* pGrid = FindGridView();
+    if (CopyPreviousVersionRecords(strPath) && pGrid != NULL) GetDBDocViewServices()->ReloadSource(pGrid, TRUE);
+  }
+  if (pApp != NULL) pApp->WriteProfileInt("Settings", strValue, 1);
+}
+
+int CDBDoc::ConvertLabelDatabase(CFile* pFile, CDBMerge* pMerge, LPCSTR lpszCsvPath) {
+  if (pFile == NULL || lpszCsvPath == NULL) return 0;
+  CDBLbdToCsv converter(pMerge);
+  BYTE header[98] = {0};
+  ULONGLONG nLength = 0;
+  try {
+    nLength = pFile->GetLength();
+  } catch (CFileException* e) {
+    e->Delete();
+    return 0;
+  }
+  // A file shorter than the header is no older label file.
+  if (nLength < sizeof(header) || !CDBLbdToCsv::ReadAt(pFile, 0, header, sizeof(header))) return 0;
+  const DWORD dwFirst = header[0] | (header[1] << 8) | (header[2] << 16) | ((DWORD)header[3] << 24);
+  const WORD wSignature = (WORD)(header[4] | (header[5] << 8));
+  const WORD wVersion = (WORD)(header[6] | (header[7] << 8));
+  const WORD wSections = (WORD)(header[58] | (header[59] << 8));
+  const WORD wHasBlock = (WORD)(header[62] | (header[63] << 8));
+  if (wSignature != 0x524F || wVersion > 49) return 0;
+
+  // The sections in front of the database block.
+  ULONGLONG nOffset = dwFirst;
+  for (int i = 0; i < wSections && nOffset < nLength; ++i) {
+    BYTE section[122];
+    if (!CDBLbdToCsv::ReadSectionHeader(pFile, nOffset, wVersion, section)) break;
+    const DWORD dwSize = section[0] | (section[1] << 8) | (section[2] << 16) | ((DWORD)section[3] << 24);
+    if (dwSize == 0) break;
+    nOffset += dwSize;
+  }
+
+  m_strPath = lpszCsvPath;
+  CString strTable = m_strPath.Mid(m_strPath.ReverseFind('\\') + 1);
+  m_strTable = AnsiToWString(strTable);
+  if (strTable.GetLength() < 3 || strTable.Right(3).CompareNoCase("csv") != 0) return -1;
+  m_strExt = "csv";
+
+  BOOL bConverted = FALSE;
+  if (nOffset < nLength && wHasBlock != 0) {
+    try {
+      pFile->Seek((LONGLONG)nOffset, CFile::begin);
+    } catch (CFileException* e) {
+      e->Delete();
+      return -1;
+    }
+    if (!converter.Convert(pFile, lpszCsvPath)) return -1;
+    bConverted = TRUE;
+  }
+
+  CDBJointItem* pItem = new CDBJointItem;
+  pItem->m_strTable = strTable;
+  pItem->m_strDatabasePath = lpszCsvPath;
+  if (bConverted) {
+    for (int i = 0; i < CDBLbdToCsv::kColumns; ++i) {
+      if (converter.m_columns[i].nUsed < 0) continue;
+      CDBJointColumn* pColumn = new CDBJointColumn;
+      pColumn->m_wKind = 0;
+      pColumn->m_nIndex = i;
+      pColumn->m_strName = CString(converter.m_columns[i].szName, (int)strnlen(converter.m_columns[i].szName, 22));
+      pItem->m_columns.AddTail(pColumn);
+    }
+    for (INT_PTR k = 0; k < converter.m_aExpressions.GetSize(); ++k) {
+      CDBJointColumn* pColumn = new CDBJointColumn;
+      pColumn->m_wKind = 1;
+      pColumn->m_nIndex = CDBLbdToCsv::kColumns;
+      pColumn->m_strName = converter.m_aExpressions[k];
+      pItem->m_columns.AddTail(pColumn);
+    }
+  }
+  if (pMerge != NULL) {
+    pMerge->m_joint.SetDBDoc(this);
+    pMerge->m_joint.AddItem(pItem);
+    pMerge->m_joint.m_bEmpty = FALSE;
+  } else {
+    for (POSITION pos = pItem->m_columns.GetHeadPosition(); pos != NULL;) delete pItem->m_columns.GetNext(pos);
+    delete pItem;
+  }
+  m_pMerge = pMerge;
+  return 1;
+}

@@ -129,11 +129,23 @@ class CDBDoc : public CDocument {
   // one table of that name with the add-in columns (a date and nine long
   // texts); the file is not opened. FALSE when it cannot be made.
   BOOL RecreateDatabase(LPCSTR lpszPath, LPCSTR lpszTable);
-  // The take-over of older data belongs to a later stage: until then these
-  // answer failure.
-  BOOL GetPreviousVersionFilePath(CString& strPath);
-  BOOL CopyPreviousVersionRecords();
-  BOOL ConvertLabelDatabase(LPCSTR lpszLabelPath);
+  // The previous editor version's work file (string 17820 in the folder
+  // "4.1" beside the program's or the user's application-data folder); FALSE
+  // and an empty path when it does not exist.
+  static BOOL GetPreviousVersionFilePath(CString& strPath);
+  // Copies the records of that file's work table into the work table (only
+  // in work-table mode); message 61877 with the path when that fails.
+  BOOL CopyPreviousVersionRecords(LPCSTR lpszPath);
+  // After an automatic open of the add-in database: offers the previous
+  // version's records once (message 18002; "NoMsg18002" set after Yes or
+  // No, not after Cancel).
+  void OfferPreviousVersionRecords();
+  // Takes over the database block of an older label file open for reading:
+  // writes it as the CSV file (which becomes the document's source) and
+  // gives the engine's join set its columns and combined expressions. 1 on
+  // success, 0 for a file that is no older label file (nothing changes), -1
+  // when the CSV path does not end in "csv" or the conversion failed.
+  int ConvertLabelDatabase(CFile* pFile, CDBMerge* pMerge, LPCSTR lpszCsvPath);
 
   // Members, in the order of the design.
   BOOL m_bNewJet;
@@ -206,6 +218,17 @@ class CDBDocEx : public CDBDoc {
   // table with its columns (work-table mode).
   BOOL OpenRecordSourceEx(BOOL bWorkTable);
   BOOL IsWorkTable() const { return m_bWorkTable; }
+  // Reads a delimited text file into records whose fields are separated by
+  // tabs (quotes gone, a delimiter inside quotes kept as text); a blank or
+  // one-character line is a record of its own. FALSE when the file cannot
+  // be read.
+  BOOL ReadDelimitedFile(LPCSTR lpszPath, CStringArray& records, char chDelimiter);
+  // Appends the records of the file to the open table, each mapped field
+  // (m_mapColumns: field name -> column name of the file's first line)
+  // from its column, the others by their defaults; stops at the first
+  // record the table refuses. Answers the number of entries read (header
+  // included), 0 without a record set or a readable file.
+  int ImportTextRecords(LPCSTR lpszPath, char chDelimiter, BOOL bFirstLineNames);
   static BOOL IsAppRoutedCommand(UINT nID);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

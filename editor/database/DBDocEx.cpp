@@ -225,7 +225,7 @@ BOOL CDBDocEx::OpenForLabel(LPCSTR lpszPath, CChildFrame*, BOOL bAutomatic) {
   }
   CView* pGrid = FindGridView();
   if (pGrid != NULL) GetDBDocViewServices()->ReloadSource(pGrid, bAutomatic);
-  // The offer of the previous version's records belongs to a later stage.
+  if (bAutomatic) OfferPreviousVersionRecords();
   return TRUE;
 }
 

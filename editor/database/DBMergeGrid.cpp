@@ -136,7 +136,7 @@ BOOL CDBMerge::ConvertSourceToCsv(CFile* pSource) {
   CString strText;
   AfxFormatString2(strText, IDS_DB_CONVERT_OLDER, strSource, strCsv);
   BOOL bOk = FALSE;
-  if (AfxMessageBox(strText, MB_YESNO) == IDYES && m_pDBDoc->ConvertLabelDatabase(strCsv) > 0) {
+  if (AfxMessageBox(strText, MB_YESNO) == IDYES && m_pDBDoc->ConvertLabelDatabase(pSource, this, strCsv) > 0) {
     m_strDatabasePath = strCsv;
     if (m_pDBDoc->OpenDataSource(strCsv, 1)) {
       BSTR bstrTable = m_pDBDoc->AnsiToBstr(m_strTable);

@@ -155,7 +155,18 @@ int FindFilterIndex(LPCSTR lpszFilter, LPCSTR lpszExtension) {
   return 1;
 }
 
-int PromptDatabaseFile(CString& strPath, int* /*pnCallerValue*/) {
+namespace {
+PFN_PROMPT_DATABASE_FILE g_pfnPrompt = NULL;
+}  // namespace
+
+PFN_PROMPT_DATABASE_FILE SetDatabaseFilePrompt(PFN_PROMPT_DATABASE_FILE pfn) {
+  PFN_PROMPT_DATABASE_FILE pOld = g_pfnPrompt;
+  g_pfnPrompt = pfn;
+  return pOld;
+}
+
+int PromptDatabaseFile(CString& strPath, int* pnCallerValue) {
+  if (g_pfnPrompt != NULL) return g_pfnPrompt(strPath, pnCallerValue);
   static const UINT kTypeIds[] = {IDS_DBFILTER_LABELDB, IDS_DBFILTER_ACCESS, IDS_DBFILTER_EXCEL,
                                   IDS_DBFILTER_TEXT,    IDS_DBFILTER_OLDER,  IDS_DBFILTER_ALL};
   CString strFilter = LoadStringsJoined(kTypeIds, (int)(sizeof(kTypeIds) / sizeof(kTypeIds[0])));

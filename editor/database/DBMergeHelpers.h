@@ -34,3 +34,7 @@ int FindFilterIndex(LPCSTR lpszFilter, LPCSTR lpszExtension);
 // chosen type's 1-based index; cancel answers 0 and leaves the path alone.
 // The caller value passes through the dialog unchanged.
 int PromptDatabaseFile(CString& strPath, int* pnCallerValue);
+// The views register the data-source file dialog with its first-row check
+// box (the caller value is then that flag); null restores the plain one.
+typedef int (*PFN_PROMPT_DATABASE_FILE)(CString& strPath, int* pnFirstRowNames);
+PFN_PROMPT_DATABASE_FILE SetDatabaseFilePrompt(PFN_PROMPT_DATABASE_FILE pfn);

@@ -239,6 +239,11 @@ class CWxDoc : public COleDocument {
   void RebindObjectFields(BOOL bByText, BOOL bStore);
   void UnbindObject(CWxObj* pObj);
   void ClearMergeValues();
+  // Redraws the views (hint 5) and, with nFlag 0, merges every object of
+  // every page again; then the document's state is updated.
+  void RefreshAllObjects(int nFlag);
+  // Clears the merged value of every object on every page.
+  void ClearAllMergeValues();
   // Fills the style-placed fill-in objects of the current page with the
   // texts of a map of captions (the add-in hand-over).
   void BindFieldsByMap(const CMapStringToString& map);

@@ -341,6 +341,31 @@ void CWxDoc::ClearMergeValues() {
   for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) pList->GetNextObj(pos)->ClearMergeValue();
 }
 
+void CWxDoc::RefreshAllObjects(int nFlag) {
+  UpdateAllViews(NULL, 5);
+  if (nFlag == 0 && m_pPageList != NULL) {
+    BOOL bModified = IsModified();
+    const BOOL bShow = IsMergeDisplayOn();
+    for (int i = 0; i < m_pPageList->GetCount(); ++i) {
+      CLayoutPage* pPage = m_pPageList->GetPage(i);
+      for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;) {
+        CWxObj* pObj = pPage->m_objects.GetNextObj(pos);
+        if (pObj->QueryInfo(15, 0, NULL) != 0) pObj->MergeField(m_pDBMerge, bShow);
+      }
+    }
+    SetModifiedFlag(bModified);
+  }
+  UpdateAllViews(NULL, 0);
+}
+
+void CWxDoc::ClearAllMergeValues() {
+  for (int i = 0; m_pPageList != NULL && i < m_pPageList->GetCount(); ++i) {
+    CLayoutPage* pPage = m_pPageList->GetPage(i);
+    for (POSITION pos = pPage->m_objects.GetHeadPosition(); pos != NULL;)
+      pPage->m_objects.GetNextObj(pos)->ClearMergeValue();
+  }
+}
+
 BOOL CWxDoc::GetDatabaseFileNameBeside(CString& strPath) {
   if (!LinkHasFieldSets()) return FALSE;
   CString strDb = m_pDBMerge->GetDatabasePath();

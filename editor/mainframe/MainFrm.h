@@ -214,6 +214,11 @@ class CMainFrame : public CMDIFrameWnd {
     explicit CPrintServices(CMainFrame* pFrame) : m_pFrame(pFrame) {}
     BOOL IsAddinFlagSet() override { return m_pFrame->m_bAddinFlag != 0; }
     void ClearAddinFlag() override { m_pFrame->m_bAddinFlag = 0; }
+    void SetAddinFlag() override { m_pFrame->m_bAddinFlag = 1; }
+    void SendToObjectDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+      if (m_pFrame->GetObjectDock() != NULL && m_pFrame->GetObjectDock()->GetSafeHwnd() != NULL)
+        m_pFrame->GetObjectDock()->SendMessage(nMsg, wParam, lParam);
+    }
     BOOL IsEmbeddingOrAutomation() override { return m_pFrame->m_bEmbeddingOrAutomation != 0; }
     void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
       m_pFrame->PostToPropertyDock(nMsg, wParam, lParam);

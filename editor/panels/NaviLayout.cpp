@@ -2,9 +2,11 @@
 
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
+#include "editor/dbviews/DBMainWnd.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/table/TableObj.h"
 #include "editor/text/TextObj.h"
+#include "editor/view/ChildFrame.h"
 #include "editor/view/WxView.h"
 #include "platform/wxres42/resource.h"
 
@@ -85,6 +87,19 @@ BOOL CNaviDatabase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     return pTop != NULL ? pTop->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
   }
   return CNaviDlg::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CDBMainWnd* CNaviDatabase::FindDatabaseWindow() {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return NULL;
+  for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
+    CView* pView = pDoc->GetNextView(pos);
+    CChildFrame* pFrame = pView != NULL ? DYNAMIC_DOWNCAST(CChildFrame, pView->GetParentFrame()) : NULL;
+    if (pFrame == NULL) continue;
+    if (CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, CChildFrame::GetDatabasePane(pFrame->GetMainSplitWnd())))
+      return pWnd;
+  }
+  return NULL;
 }
 
 void CNaviDatabase::ShowCounter() {
@@ -240,7 +255,25 @@ void CNaviDatabase::OnUpdateRecordCommand(CCmdUI* pCmdUI) {
   if (pClose != NULL) pClose->EnableWindow(GetDocument() != NULL);
   CDBMerge* pLink = GetNaviDatabaseLink();
   if (pLink != NULL) {
-    if (pLink->HasRecords()) ShowCounter();
+    const BOOL bRecords = pLink->HasRecords();
+    pCmdUI->Enable(bRecords);
+    if (!bRecords) return;
+    ShowCounter();
+    CDBMainWnd* pWnd = FindDatabaseWindow();
+    switch (nId) {
+      case 40104:
+        pCmdUI->Enable(pLink->GetRecordCount() > 0);
+        break;
+      case 40105:
+      case 40106: {
+        const BOOL bGrid = pWnd != NULL && pWnd->m_nCurrentPane == 0;
+        pCmdUI->SetRadio(nId == 40105 ? bGrid : (pWnd != NULL && !bGrid));
+        break;
+      }
+      default:
+        pCmdUI->Enable(pWnd != NULL && pWnd->IsCommandEnabled(nId));
+        break;
+    }
     return;
   }
   static const UINT kControls[] = {40100, 40101, 40102, 40103, 40105, 40106,

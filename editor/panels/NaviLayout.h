@@ -7,6 +7,7 @@
 #include "editor/panels/NaviBase.h"
 
 class CWxObj;
+class CDBMainWnd;
 
 class CNaviLayout : public CNaviDlg {
   DECLARE_DYNCREATE(CNaviLayout)
@@ -46,6 +47,8 @@ class CNaviDatabase : public CNaviDlg {
 
  protected:
   void ShowCounter();
+  // The database window of the label's frame, or null.
+  CDBMainWnd* FindDatabaseWindow();
   afx_msg void OnFieldSelected();
   afx_msg void OnFieldCloseUp();
   afx_msg void OnDoubleClicked(UINT nId);

@@ -6,6 +6,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WxView.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ ON_WM_MDIACTIVATE()
 ON_WM_SIZE()
 ON_MESSAGE(WM_WX_DBDOCCHANGED, OnDatabaseDocChanged)
 ON_MESSAGE(WM_WX_USE_ADDIN_RECORDS, OnUseAddinRecords)
+ON_MESSAGE(WM_WX_OPEN_DATABASE_ATOM, OnOpenDatabaseAtom)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() : m_pMainSplit(NULL) {
@@ -91,6 +93,7 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 
 BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI) {
+    if (OnDatabaseFrameCommand(nID, nCode, pExtra)) return TRUE;
     if (nID >= kDatabaseRangeFirst && nID <= kDatabaseRangeLast) {
       // The database window's own commands never reach the label view.
       CWnd* pPane = GetDatabasePane(m_pMainSplit);

@@ -14,6 +14,7 @@ class CLayoutSplitWnd;
 // records held in memory.
 #define WM_WX_USE_ADDIN_RECORDS 3094
 class CDBDoc;
+class CWxDoc;
 
 class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)
@@ -51,6 +52,21 @@ class CChildFrame : public CMDIChildWnd {
   // held in memory. FALSE when cancelled or when nothing could be opened;
   // a failed open leaves the label without a database.
   BOOL OpenDatabase(LPCTSTR lpszPath, int nMode);
+  // The database commands (ChildFrameDatabase.cpp): close the source (or
+  // the add-in database) after asking when fields are bound; pick another
+  // record source of the open database; switch the add-in database on or
+  // off; the field-binding dialog.
+  void CloseDatabaseCommand();
+  void ReopenDatabase();
+  void ToggleAddinDatabase();
+  void EditFieldBindings();
+  // The frame's label document, and its merge engine's database document;
+  // null when there is none.
+  CWxDoc* GetLabelDocument();
+  CDBDoc* GetDatabaseDocument();
+  // Whether a database command of the frame (40002-40007, 32912, undo of a
+  // field edit) is enabled; *pbChecked for the add-in database command.
+  BOOL IsDatabaseCommandEnabled(UINT nID, BOOL* pbChecked);
 
   // The database pane (ChildFrameDatabase.cpp): the splitter's second row
   // made with the database window (at the stored height) when missing;
@@ -82,6 +98,13 @@ class CChildFrame : public CMDIChildWnd {
   virtual void PostNcDestroy();
   // Deletes the database document OpenDatabase made, unlinking it first.
   void ReleaseOwnedDatabaseDoc();
+  // Runs or updates a database command of the frame; FALSE for other ids.
+  BOOL OnDatabaseFrameCommand(UINT nID, int nCode, void* pExtra);
+  void OnOpenDatabaseCommand();
+  void OnOpenDatabaseAgain();
+  void OnUndoDatabaseEdit();
+  BOOL RebindAfterReopen(CWxDoc* pDoc);
+  void BringGridToFront();
 
   CSplitterWnd* m_pMainSplit;  // owned
   // The database document OpenDatabase made for the label. No database
@@ -97,5 +120,8 @@ class CChildFrame : public CMDIChildWnd {
   // Message 3094: unless the label already merges the add-in records held
   // in memory, it switches to them (OpenDatabase mode 2); answers 0.
   afx_msg LRESULT OnUseAddinRecords(WPARAM wParam, LPARAM lParam);
+  // Message 3093: the global atom (wParam) names a data source to open; the
+  // atom is deleted; answers 0.
+  afx_msg LRESULT OnOpenDatabaseAtom(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

@@ -1,18 +1,8 @@
-// Opening a database for the label of a child frame: the routine the
-// frame's database commands, the main window, the label document and files
-// dropped on the label view share, and the frame's database pane (the
-// database window in row 1 of the main splitter, whose views own the
-// database document once they are attached to it).
-//
-// Not here yet: the data-source file dialog, the text-import settings
-// dialog and the field-binding dialog. Until they come:
-//  - without a path (the file dialog asks for one) nothing is opened, and a
-//    label that has a database document is not switched to the add-in
-//    records held in memory (mode 2);
-//  - a text source is opened as it is, its first row holding the names (the
-//    text-import dialog decides both once it exists);
-//  - a re-open that finds a bound object rebinds the label's fields without
-//    first showing the field-binding dialog.
+// The database commands of a label window and the routine that opens a
+// database for its label, which the frame's commands, the main window, the
+// label document and files dropped on the label view share; and the frame's
+// database pane (the database window in row 1 of the main splitter, whose
+// views own the database document once they are attached to it).
 // Without a database pane (no splitter registered its rows, or the grid
 // control cannot be made) the frame owns the document it makes and loads
 // the records of a text source's own table itself.
@@ -24,20 +14,26 @@
 #include "editor/document/LayoutPage.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/ChildFrame.h"
+#include "editor/view/DBFieldLinkDlg.h"
+#include "editor/view/DBFileDialog.h"
+#include "editor/view/DBGridDlg.h"
+#include "editor/view/DBTextImport.h"
 #include "editor/view/WxViewPrint.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
 
 // What the property dock is told after the label's database changed:
-// message 1151 with wParam 0x8000, lParam 1 (opened) or -1 (closed).
+// message 1151 with wParam 0x8000, lParam 1 (opened) or -1 (closed); wParam
+// 1 after the field bindings changed.
 const UINT kPropertyDockDatabaseMsg = 1151;
 const WPARAM kPropertyDockDatabaseFlag = 0x8000;
 
-void TellPropertyDock(LPARAM lState) {
+void TellPropertyDock(WPARAM wParam, LPARAM lState) {
   if (CViewPrintServices* pServices = GetViewPrintServices())
-    pServices->PostToPropertyDock(kPropertyDockDatabaseMsg, kPropertyDockDatabaseFlag, lState);
+    pServices->PostToPropertyDock(kPropertyDockDatabaseMsg, wParam, lState);
 }
+void TellPropertyDock(LPARAM lState) { TellPropertyDock(kPropertyDockDatabaseFlag, lState); }
 
 // Some object of the label is bound to a database field (query 15).
 BOOL HasBoundFields(CWxDoc* pDoc) {
@@ -58,6 +54,13 @@ BOOL PageHasBoundObject(CWxDoc* pDoc) {
     CWxObj* pObj = pList->GetNextObj(pos);
     if (pObj->QueryInfo(14, 0, NULL) != 0 && pObj->QueryInfo(15, 0, NULL) != 0) return TRUE;
   }
+  return FALSE;
+}
+
+BOOL PageHasFieldObject(CWxDoc* pDoc) {
+  CWxObjList* pList = pDoc->GetObjectList();
+  for (POSITION pos = pList != NULL ? pList->GetHeadPosition() : NULL; pos != NULL;)
+    if (pList->GetNextObj(pos)->QueryInfo(14, 0, NULL) != 0) return TRUE;
   return FALSE;
 }
 
@@ -90,32 +93,61 @@ BOOL LoadRecords(CDBDoc* pDBDoc) {
   return !pDBDoc->m_strTable.empty() && pDBDoc->OpenRecordSource() && pDBDoc->HasRecords();
 }
 
+// The document has a data source open.
+BOOL IsConnected(CDBDoc* pDBDoc) { return pDBDoc != NULL && (pDBDoc->HasRecords() || !pDBDoc->m_strPath.IsEmpty()); }
+
+// The document holds the add-in database.
+BOOL HoldsAddinDatabase(CDBMerge* pMerge, CDBDoc* pDBDoc) {
+  if (pDBDoc == NULL) return FALSE;
+  if (pMerge != NULL && pMerge->GetMergeState() == 1) return TRUE;
+  return !pDBDoc->m_strPath.IsEmpty() && pDBDoc->m_strPath.CompareNoCase(GetAddinDataPath()) == 0;
+}
+
+void SetAddinFlag(BOOL bSet) {
+  CViewPrintServices* pServices = GetViewPrintServices();
+  if (pServices == NULL) return;
+  if (bSet)
+    pServices->SetAddinFlag();
+  else
+    pServices->ClearAddinFlag();
+}
+
 }  // namespace
 
+CWxDoc* CChildFrame::GetLabelDocument() { return DYNAMIC_DOWNCAST(CWxDoc, GetActiveDocument()); }
+
+CDBDoc* CChildFrame::GetDatabaseDocument() {
+  CWxDoc* pDoc = GetLabelDocument();
+  CDBMerge* pMerge = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
+  return pMerge != NULL ? DYNAMIC_DOWNCAST(CDBDoc, pMerge->GetDBDoc()) : NULL;
+}
+
+// The first bound object of the page that can take fields opens the
+// field-binding dialog, then the label's fields are bound again. FALSE when
+// no object is bound.
+BOOL CChildFrame::RebindAfterReopen(CWxDoc* pDoc) {
+  if (!PageHasBoundObject(pDoc)) return FALSE;
+  EditFieldBindings();
+  pDoc->RebindFields();
+  return TRUE;
+}
+
+void CChildFrame::BringGridToFront() {
+  if (CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, GetDatabasePane(m_pMainSplit)))
+    pWnd->SendMessage(WM_COMMAND, ID_DB_SHOW_GRID, 0);
+}
+
 BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
-  CWxDoc* pDoc = DYNAMIC_DOWNCAST(CWxDoc, GetActiveDocument());
+  CWxDoc* pDoc = GetLabelDocument();
   if (pDoc == NULL) return FALSE;
-  // The file dialog (no path) comes with the database window.
-  if (nMode == 0 && (lpszPath == NULL || *lpszPath == 0)) return FALSE;
   CDBMerge* pMerge = pDoc->GetDatabaseLink();
   if (pMerge == NULL) pMerge = pDoc->CreateDatabaseLink();
   if (pMerge == NULL) return FALSE;
   CDBDoc* pDBDoc = pMerge->GetDBDoc();
   const BOOL bAlreadyOpen = pDBDoc != NULL;
-  if (nMode >= 2) {
-    // The add-in records held in memory. Switching a label with an open
-    // database document to them comes with the database window.
-    if (bAlreadyOpen) return FALSE;
-    pDoc->RefreshViews();
-    BindEngine(pMerge, NULL, this, 2);
-    return TRUE;
-  }
-  // Mode 1: the add-in database in the application-data folder (made when
-  // it is missing).
-  CString strAddinPath = nMode == 1 ? GetAddinDataPath() : CString();
-  if (nMode == 1 && strAddinPath.IsEmpty()) return FALSE;
 
-  int nFirstRowNames = 1;
+  BOOL bFirstRowNames = TRUE;
+  CString strCandidate;
   if (bAlreadyOpen) {
     BOOL bAsked = FALSE;
     if (nMode > 0 && pMerge->GetMergeState() < 1) {
@@ -132,21 +164,46 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
       bAsked = TRUE;
     }
     if (!bAsked && HasBoundFields(pDoc) && pMerge->ConfirmDatabaseChange() != IDOK) return FALSE;
-    nFirstRowNames = pDBDoc->m_bFirstRowNames;
+    if (pMerge->GetMergeState() < 1) strCandidate = pMerge->GetDatabasePath();
+    bFirstRowNames = pDBDoc->m_bFirstRowNames != 0;
   }
 
-  CString strPath = nMode == 1 ? strAddinPath : CString(lpszPath);
-  if (nMode == 0 && IsTextFileName(strPath, TRUE)) {
+  CString strPath;
+  BOOL bSkipTextStep = FALSE;
+  if (nMode > 0) {
+    // The add-in database in the application-data folder (made when it is
+    // missing).
+    strPath = GetAddinDataPath();
+    if (strPath.IsEmpty()) return FALSE;
+  } else if (lpszPath != NULL && *lpszPath != 0) {
+    strPath = lpszPath;
+    bFirstRowNames = bAlreadyOpen ? pDBDoc->m_bFirstRowNames != 0 : TRUE;
+  } else {
+    strPath = strCandidate;
+    const int nIndex = ChooseDatabaseFile(strPath, bFirstRowNames);
+    if (nIndex <= 0) return FALSE;
+    // Older label databases (their filter) are converted by the document
+    // itself.
+    bSkipTextStep = nIndex == 5;
+  }
+
+  if (nMode == 0 && !bSkipTextStep && IsTextFileName(strPath, TRUE)) {
     // The very text source the document shows already is not opened twice.
     if (bAlreadyOpen && pDBDoc->m_strPath == strPath) {
       AfxMessageBox(IDS_DB_OPEN_FAILED, MB_OK);
       return FALSE;
     }
-    nFirstRowNames = 1;
+    if (!RunTextImport(this, strPath, bFirstRowNames)) return FALSE;
   }
 
   BOOL bCreated = FALSE;
   if (!bAlreadyOpen) {
+    if (nMode >= 2) {
+      // The add-in records held in memory need no database document.
+      pDoc->RefreshAllObjects(0);
+      BindEngine(pMerge, NULL, this, 2);
+      return TRUE;
+    }
     pDBDoc = new CDBDocEx(pMerge);
     ReleaseOwnedDatabaseDoc();
     m_pOwnedDBDoc = pDBDoc;
@@ -154,17 +211,26 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     // The pane's views first: the document's open reloads its grid.
     if (EnsureDatabasePane() != NULL) AttachDatabaseViews(pDBDoc);
   }
-  pDBDoc->m_bFirstRowNames = nFirstRowNames;
+  pDBDoc->m_bFirstRowNames = bFirstRowNames;
 
   if (bAlreadyOpen) {
+    if (CDBView* pGrid = DYNAMIC_DOWNCAST(CDBView, GetDatabaseGridView())) pGrid->ResetGrid();
+    // The add-in database opens without questions, made again first when
+    // it is missing.
+    if (nMode >= 1 && ::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES) {
+      CString strTable(GetAddinTableNameW().c_str());
+      pDBDoc->RecreateDatabase(strPath, strTable);
+    }
     BOOL bOpened;
     if (CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, pDBDoc))
-      bOpened = pEx->OpenDatabaseFile(strPath, FALSE);
+      bOpened = pEx->OpenDatabaseFile(strPath, nMode >= 1);
     else
       bOpened = pDBDoc->OpenDataSource(strPath, TRUE);
+    // The add-in database's records are those of its work table.
+    if (bOpened && nMode >= 1 && !pDBDoc->HasRecords()) pDBDoc->m_strTable = GetAddinTableNameW();
     if (bOpened) LoadRecords(pDBDoc);
   } else {
-    pDoc->RefreshViews();
+    pDoc->RefreshAllObjects(0);
     // The add-in database opens without questions; its table is the work
     // table of the add-in records.
     BOOL bOpened = static_cast<CDBDocEx*>(pDBDoc)->OpenForLabel(strPath, this, nMode == 1);
@@ -172,15 +238,14 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     if (bOpened && LoadRecords(pDBDoc)) BindEngine(pMerge, pDBDoc, this, nMode);
   }
 
-  if (pDBDoc->HasRecords() && pMerge->GetDBDoc() == pDBDoc) {
-    pDoc->ClearMergeValues();
+  if ((pDBDoc->HasRecords() || nMode >= 2) && pMerge->GetDBDoc() == pDBDoc) {
+    pDoc->ClearAllMergeValues();
     if (bAlreadyOpen) {
-      if (RebindEngine(pMerge, pDBDoc, nMode) && PageHasBoundObject(pDoc))
-        pDoc->RebindFields();
-      else
-        pDoc->RefreshViews();
+      if (!RebindEngine(pMerge, pDBDoc, nMode) || !RebindAfterReopen(pDoc)) pDoc->RefreshAllObjects(0);
     }
+    // A new pane got its saved height when it was made.
     if (pDBDoc->FindGridView() == NULL && EnsureDatabasePane() != NULL) AttachDatabaseViews(pDBDoc);
+    BringGridToFront();
     TellPropertyDock(1);
     return TRUE;
   }
@@ -188,7 +253,7 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
   // Nothing open: the label goes back to having no database.
   if (bAlreadyOpen) {
     TellPropertyDock(-1);
-    pDoc->RefreshViews();
+    pDoc->RefreshAllObjects(0);
   }
   if (pMerge->GetDBDoc() == pDBDoc) pMerge->SetDBDoc(NULL);
   // Clearing the engine deletes its field items; objects still bound to
@@ -199,6 +264,180 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
   // The pane's views take the document they own with them.
   RemoveDatabasePane();
   return FALSE;
+}
+
+void CChildFrame::CloseDatabaseCommand() {
+  CWxDoc* pDoc = GetLabelDocument();
+  CDBDoc* pDBDoc = GetDatabaseDocument();
+  if (pDoc == NULL || pDBDoc == NULL) return;
+  CDBMerge* pMerge = pDoc->GetDatabaseLink();
+  if (HasBoundFields(pDoc) && AfxMessageBox(IDS_DB_CONFIRM_CLOSE, MB_OKCANCEL) != IDOK) return;
+  if (pMerge->GetMergeState() == 1) SetAddinFlag(FALSE);
+  pDBDoc->CommitFormEdits();
+  if (CDBView* pGrid = DYNAMIC_DOWNCAST(CDBView, GetDatabaseGridView())) pGrid->ResetGrid();
+  pMerge->SetDBDoc(NULL);
+  if (pDBDoc == m_pOwnedDBDoc) ReleaseOwnedDatabaseDoc();
+  RemoveDatabasePane();
+  TellPropertyDock(-1);
+  if (CViewPrintServices* pServices = GetViewPrintServices()) pServices->SendToObjectDock(1137, 1, 0);
+  // Clearing the engine deletes its field items: bound objects let go first.
+  if (HasBoundFields(pDoc)) pDoc->DetachDatabase(FALSE);
+  pDoc->RefreshAllObjects(0);
+  pMerge->Clear();
+}
+
+void CChildFrame::ReopenDatabase() {
+  CWxDoc* pDoc = GetLabelDocument();
+  CDBDoc* pDBDoc = GetDatabaseDocument();
+  CDBView* pGrid = DYNAMIC_DOWNCAST(CDBView, GetDatabaseGridView());
+  if (pDoc == NULL || pDBDoc == NULL || pGrid == NULL) return;
+  CDBMerge* pMerge = pDoc->GetDatabaseLink();
+  if (HasBoundFields(pDoc) && pMerge->ConfirmDatabaseChange() != IDOK) return;
+  BringGridToFront();
+  if (!pGrid->ChooseRecordSource(FALSE)) return;
+  TellPropertyDock(1);
+  if (!RebindEngine(pMerge, pDBDoc, 0) || !RebindAfterReopen(pDoc)) pDoc->RefreshAllObjects(0);
+}
+
+void CChildFrame::ToggleAddinDatabase() {
+  CWxDoc* pDoc = GetLabelDocument();
+  if (pDoc == NULL) return;
+  CDBDoc* pDBDoc = GetDatabaseDocument();
+  CDBMerge* pMerge = pDoc->GetDatabaseLink();
+  if (pDBDoc != NULL && pDBDoc->HasRecords() && pMerge->GetMergeState() == 1) {
+    CloseDatabaseCommand();
+    return;
+  }
+  OpenDatabase(NULL, 1);
+  SetAddinFlag(TRUE);
+}
+
+void CChildFrame::EditFieldBindings() {
+  CWxDoc* pDoc = GetLabelDocument();
+  if (pDoc == NULL) return;
+  CDBFieldLinkDlg dlg(pDoc, this);
+  if (dlg.DoModal() == IDOK) TellPropertyDock(1, 0);
+}
+
+void CChildFrame::OnOpenDatabaseCommand() { OpenDatabase(NULL, 0); }
+
+void CChildFrame::OnOpenDatabaseAgain() {
+  if (CDBDoc* pDBDoc = GetDatabaseDocument()) pDBDoc->CommitFormEdits();
+  OpenDatabase(NULL, 0);
+}
+
+void CChildFrame::OnUndoDatabaseEdit() {
+  if (CDBDoc* pDBDoc = GetDatabaseDocument()) pDBDoc->UndoLastEdit();
+}
+
+BOOL CChildFrame::IsDatabaseCommandEnabled(UINT nID, BOOL* pbChecked) {
+  CWxDoc* pDoc = GetLabelDocument();
+  CDBMerge* pMerge = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
+  CDBDoc* pDBDoc = GetDatabaseDocument();
+  const BOOL bConnected = IsConnected(pDBDoc);
+  const BOOL bAddin = bConnected && HoldsAddinDatabase(pMerge, pDBDoc);
+  BOOL bOneView = FALSE;
+  if (pDoc != NULL) {
+    POSITION pos = pDoc->GetFirstViewPosition();
+    bOneView = pos != NULL && (pDoc->GetNextView(pos), pos == NULL);
+  }
+  if (pbChecked != NULL) *pbChecked = FALSE;
+  switch (nID) {
+    case ID_DB_OPEN:
+      return bOneView && (pDBDoc == NULL || !bConnected || bAddin);
+    case ID_DB_CLOSE:
+      return bConnected;
+    case ID_DB_OPEN_AGAIN:
+      return bConnected && !bAddin;
+    case ID_DB_CHOOSE_TABLE:
+      return pDBDoc != NULL && pDBDoc->CanSort();
+    case ID_DB_ADDIN:
+      if (pbChecked != NULL) *pbChecked = bAddin;
+      return bOneView;
+    case ID_DB_CLOSE_ADDIN:
+      return bAddin;
+    case ID_DB_EDIT_BINDINGS:
+      return bConnected && PageHasFieldObject(pDoc) && pMerge != NULL && !pMerge->HasNoFieldSets();
+    case ID_EDIT_UNDO:
+      return pDBDoc != NULL && pDBDoc->HasUndo();
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CChildFrame::OnDatabaseFrameCommand(UINT nID, int nCode, void* pExtra) {
+  switch (nID) {
+    case ID_DB_OPEN:
+    case ID_DB_CLOSE:
+    case ID_DB_OPEN_AGAIN:
+    case ID_DB_CHOOSE_TABLE:
+    case ID_DB_ADDIN:
+    case ID_DB_CLOSE_ADDIN:
+    case ID_DB_EDIT_BINDINGS:
+      break;
+    case ID_DB_IMPORT: {
+      // The database window's rule; the frame runs the import.
+      CDBMainWnd* pWnd = DYNAMIC_DOWNCAST(CDBMainWnd, GetDatabasePane(m_pMainSplit));
+      if (pWnd == NULL) return FALSE;
+      if (nCode == (int)CN_UPDATE_COMMAND_UI) {
+        ((CCmdUI*)pExtra)->Enable(pWnd->IsCommandEnabled(nID));
+        return TRUE;
+      }
+      if (pWnd->IsCommandEnabled(nID))
+        RunTextRecordImport(DYNAMIC_DOWNCAST(CDBDocEx, GetDatabaseDocument()), GetDatabaseGridView(), this);
+      return TRUE;
+    }
+    case ID_EDIT_UNDO:
+      // Only while the database document has something to undo; the label
+      // view's own undo otherwise.
+      if (GetDatabaseDocument() == NULL || !GetDatabaseDocument()->HasUndo()) return FALSE;
+      break;
+    default:
+      return FALSE;
+  }
+  if (nCode == (int)CN_UPDATE_COMMAND_UI) {
+    CCmdUI* pCmdUI = (CCmdUI*)pExtra;
+    BOOL bChecked = FALSE;
+    pCmdUI->Enable(IsDatabaseCommandEnabled(nID, &bChecked));
+    if (nID == ID_DB_ADDIN) pCmdUI->SetCheck(bChecked);
+    return TRUE;
+  }
+  if (!IsDatabaseCommandEnabled(nID, NULL)) return TRUE;
+  switch (nID) {
+    case ID_DB_OPEN:
+      OnOpenDatabaseCommand();
+      break;
+    case ID_DB_CLOSE:
+    case ID_DB_CLOSE_ADDIN:
+      CloseDatabaseCommand();
+      break;
+    case ID_DB_OPEN_AGAIN:
+      OnOpenDatabaseAgain();
+      break;
+    case ID_DB_CHOOSE_TABLE:
+      ReopenDatabase();
+      break;
+    case ID_DB_ADDIN:
+      ToggleAddinDatabase();
+      break;
+    case ID_DB_EDIT_BINDINGS:
+      EditFieldBindings();
+      break;
+    case ID_EDIT_UNDO:
+      OnUndoDatabaseEdit();
+      break;
+  }
+  return TRUE;
+}
+
+LRESULT CChildFrame::OnOpenDatabaseAtom(WPARAM wParam, LPARAM) {
+  const ATOM atom = (ATOM)wParam;
+  char szPath[MAX_PATH + 1] = {0};
+  // Paths longer than an atom name can carry are refused, not cut.
+  const UINT nLen = ::GlobalGetAtomNameA(atom, szPath, sizeof(szPath));
+  ::GlobalDeleteAtom(atom);
+  if (nLen > 0 && nLen < 256) OpenDatabase(szPath, 0);
+  return 0;
 }
 
 CChildFrame::CPaneSplitter* CChildFrame::s_pPaneSplitter = NULL;

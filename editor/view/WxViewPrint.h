@@ -54,6 +54,13 @@ class CViewPrintServices {
   virtual ~CViewPrintServices() {}
   virtual BOOL IsAddinFlagSet() { return FALSE; }
   virtual void ClearAddinFlag() {}
+  virtual void SetAddinFlag() {}
+  // A message for the object dock (through the main window).
+  virtual void SendToObjectDock(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    (void)nMsg;
+    (void)wParam;
+    (void)lParam;
+  }
   virtual BOOL IsEmbeddingOrAutomation() { return FALSE; }
   // A message for the property dock (through the main window).
   virtual void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) {

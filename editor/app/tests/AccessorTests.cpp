@@ -16,6 +16,7 @@
 #include "editor/mainframe/MainSplitWnd.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/view/DBTextImport.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WeView.h"
@@ -88,7 +89,11 @@ TEST_F(EditorAccessors, FollowTheActiveLabelWindow) {
   EXPECT_EQ(nullptr, pLabelView->FindCurrentDatabaseDoc());
   std::string csv = DBTestOutDir("currentdb") + "people.csv";
   PutFile(csv, "Name,Town\r\nAnn,Oslo\r\n");
-  ASSERT_TRUE(pChild->OpenDatabase(csv.c_str(), 0));
+  // The text-import step keeps the file as it is.
+  PFN_TEXT_IMPORT pPrevImport = SetTextImportProc([](CWnd*, CString&, BOOL&) -> BOOL { return TRUE; });
+  const BOOL bOpened = pChild->OpenDatabase(csv.c_str(), 0);
+  SetTextImportProc(pPrevImport);
+  ASSERT_TRUE(bOpened);
   CDBDoc* pLinked = static_cast<CWxDoc*>(pDoc)->GetDatabaseLink()->GetDBDoc();
   ASSERT_NE(nullptr, pLinked);
   EXPECT_EQ(pLinked, GetCurrentDatabaseDoc());

@@ -102,10 +102,24 @@ TEST(EditorDatabasePaneChild, PasteCsvAndPrintGridRect) {
   ::EmptyClipboard();
   ASSERT_NE(nullptr, ::SetClipboardData(CF_HDROP, h));
   ::CloseClipboard();
-  // Paste (ID_EDIT_PASTE) on the label view.
-  ::SendMessageA(hMain, WM_COMMAND, 0xE125, 0);
+  // Paste (ID_EDIT_PASTE) on the label view. A text source passes through
+  // the text-import settings dialog: the delimiter item WX_PANE_DELIMITER
+  // (default 0, the comma) is picked and the dialog confirmed.
+  ::PostMessageA(hMain, WM_COMMAND, 0xE125, 0);
+  const char* pszItem = getenv("WX_PANE_DELIMITER");
+  const int nItem = pszItem != NULL ? atoi(pszItem) : 0;
   HWND hGrid = NULL;
+  BOOL bConfirmed = FALSE;
   for (int i = 0; i < 300 && hGrid == NULL; i++) {
+    HWND hImport = ::FindWindowA("#32770", "Text Import Settings");
+    if (hImport != NULL && !bConfirmed) {
+      ::Sleep(500);
+      HWND hCombo = ::GetDlgItem(hImport, 17290);
+      ::SendMessageA(hCombo, CB_SETCURSEL, nItem, 0);
+      ::SendMessageA(hImport, WM_COMMAND, MAKEWPARAM(17290, CBN_SELCHANGE), (LPARAM)hCombo);
+      ::PostMessageA(hImport, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hImport, IDOK));
+      bConfirmed = TRUE;
+    }
     ::EnumChildWindows(hMain, FindGrid, (LPARAM)&hGrid);
     if (hGrid == NULL) ::Sleep(100);
   }

@@ -145,3 +145,39 @@ TEST_F(NaviDatabasePage, CommonFieldShownAndFirstEntryUnbindsAllInOneStep) {
   m_pText[0]->m_dwFlags |= WXOBJ_LOCKED;
   EXPECT_EQ(0, m_pPage->FillFieldCombo());
 }
+
+namespace {
+
+class CRecordRadioUI : public CCmdUI {
+ public:
+  explicit CRecordRadioUI(UINT nID) { m_nID = nID; }
+  void Enable(BOOL bOn) override { m_nEnable = bOn ? 1 : 0; }
+  void SetRadio(BOOL bOn) override { m_nRadio = bOn ? 1 : 0; }
+  int m_nEnable = -1;
+  int m_nRadio = -1;
+};
+
+// The record commands' state on the page: enabled while the link holds
+// records (40104 with a record count above 0); without a database window
+// the sort commands stay disabled and neither view mode is marked; without
+// records everything is disabled.
+TEST_F(NaviDatabasePage, RecordCommandsFollowTheLinkAndTheDatabaseWindow) {
+  const struct {
+    UINT id;
+    int enable;
+    int radio;
+  } cases[] = {{40104, 1, -1}, {40105, 1, 0}, {40106, 1, 0}, {40110, 0, -1}, {40111, 0, -1}};
+  for (const auto& c : cases) {
+    CRecordRadioUI ui(c.id);
+    m_pPage->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui, NULL);
+    EXPECT_EQ(c.enable, ui.m_nEnable) << c.id;
+    EXPECT_EQ(c.radio, ui.m_nRadio) << c.id;
+  }
+  m_pChild->CloseDatabaseCommand();
+  ASSERT_FALSE(Link()->HasRecords());
+  CRecordRadioUI ui(40104);
+  m_pPage->OnCmdMsg(40104, CN_UPDATE_COMMAND_UI, &ui, NULL);
+  EXPECT_EQ(0, ui.m_nEnable);
+}
+
+}  // namespace

@@ -22,7 +22,11 @@
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ChildFrame.h"
+#include "editor/view/DBFieldLinkDlg.h"
+#include "editor/view/DBFileDialog.h"
+#include "editor/view/DBTextImport.h"
 #include "editor/view/LayoutSplitWnd.h"
+#include "editor/view/WxViewPrint.h"
 #include "editor/view/tests/ViewTestFixture.h"
 #include "platform/framework/include/afxmsgbox.h"
 #include "platform/wxres42/resource.h"
@@ -72,8 +76,49 @@ class CRecordCmdUI : public CCmdUI {
  public:
   explicit CRecordCmdUI(UINT nID) { m_nID = nID; }
   void Enable(BOOL bOn) override { m_nEnable = bOn ? 1 : 0; }
+  void SetCheck(int nCheck) override { m_nCheck = nCheck; }
   int m_nEnable = -1;
+  int m_nCheck = -1;
 };
+
+// The application's add-in flag and the docks' messages.
+class CRecordPrintServices : public CViewPrintServices {
+ public:
+  BOOL IsAddinFlagSet() override { return m_bAddin; }
+  void ClearAddinFlag() override { m_bAddin = FALSE; }
+  void SetAddinFlag() override { m_bAddin = TRUE; }
+  void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    m_dock.push_back({nMsg, wParam, lParam});
+  }
+  BOOL m_bAddin = FALSE;
+  struct Msg {
+    UINT n;
+    WPARAM w;
+    LPARAM l;
+  };
+  std::vector<Msg> m_dock;
+};
+
+// The data-source file dialog's answer and the text-import step's, noted.
+std::string g_chosenPath;
+int g_nChosenIndex = 0;
+int g_nChooserCalls = 0;
+int AnswerFileChoice(CString& strPath, BOOL& bFirstRowNames) {
+  ++g_nChooserCalls;
+  if (g_nChosenIndex <= 0) return 0;
+  strPath = g_chosenPath.c_str();
+  bFirstRowNames = TRUE;
+  return g_nChosenIndex;
+}
+std::vector<std::string> g_importedSources;
+std::string g_importAnswer;
+BOOL AnswerTextImport(CWnd*, CString& strPath, BOOL& bFirstRowNames) {
+  g_importedSources.push_back((LPCSTR)strPath);
+  if (g_importAnswer.empty()) return FALSE;
+  strPath = g_importAnswer.c_str();
+  bFirstRowNames = TRUE;
+  return TRUE;
+}
 
 class DatabaseView : public LabelWindowTestBase {
  protected:
@@ -197,8 +242,8 @@ TEST_F(DatabaseView, OpenCsvLinksTheLabelAndEnablesFieldCommand) {
 
 // The add-in modes: mode 2 merges the add-in records held in memory (no
 // database document); mode 1 opens the add-in database, made where it is
-// missing, whatever path is given, and takes the label out of mode 2. A
-// label with a database document is not switched back to memory here.
+// missing, whatever path is given, and takes the label out of mode 2; mode
+// 2 again switches the open add-in database's label back to memory.
 TEST_F(DatabaseView, AddinModesOpenTheRecordsInMemoryOrTheAddinDatabase) {
   const CString strAddin = GetAddinDataPath();
   ::DeleteFileA(strAddin);
@@ -209,8 +254,9 @@ TEST_F(DatabaseView, AddinModesOpenTheRecordsInMemoryOrTheAddinDatabase) {
   EXPECT_EQ(1, Link()->GetMergeState());
   ASSERT_NE((CDBDoc*)NULL, Link()->GetDBDoc());
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strAddin));
-  EXPECT_FALSE(m_pChild->OpenDatabase(NULL, 2));
-  EXPECT_EQ(1, Link()->GetMergeState());
+  // The add-in database's label switches to the records in memory.
+  EXPECT_TRUE(m_pChild->OpenDatabase(NULL, 2)) << Boxes();
+  EXPECT_EQ(2, Link()->GetMergeState());
   EXPECT_TRUE(m_boxes.ids.empty()) << Boxes();
 }
 
@@ -223,7 +269,7 @@ TEST_F(DatabaseView, OpenDatabaseRefusalsAndFailures) {
   m_pDoc->AddObject(pText, FALSE);
   m_pDoc->SetModifiedFlag(FALSE);
 
-  // Without a path (the file dialog): nothing.
+  // Without a path the file dialog asks; cancelled: nothing.
   EXPECT_FALSE(m_pChild->OpenDatabase(NULL, 0));
   EXPECT_TRUE(m_boxes.ids.empty());
   EXPECT_EQ(NULL, Link()->GetDBDoc());
@@ -447,6 +493,227 @@ TEST_F(DatabaseView, DroppedDatabaseFileOpensAndEndsTheList) {
   std::string again = FileBlock({missing, pic2});
   EXPECT_TRUE(m_pView->DropFiles((const DROPFILES*)again.data(), again.size(), NULL, FALSE));
   EXPECT_EQ(2, Count());
+}
+
+}  // namespace
+
+namespace {
+
+class FrameDatabaseCommands : public DatabaseView {
+ protected:
+  void SetUp() override {
+    DatabaseView::SetUp();
+    m_pPrevPrint = SetViewPrintServices(&m_print);
+    m_pPrevChooser = SetDatabaseFileChooser(AnswerFileChoice);
+    m_pPrevImport = SetTextImportProc(AnswerTextImport);
+    g_nChosenIndex = 0;
+    g_nChooserCalls = 0;
+    g_importedSources.clear();
+    g_importAnswer.clear();
+  }
+  void TearDown() override {
+    SetTextImportProc(m_pPrevImport);
+    SetDatabaseFileChooser(m_pPrevChooser);
+    SetViewPrintServices(m_pPrevPrint);
+    DatabaseView::TearDown();
+  }
+  // Binds the label's fields by inserting one text object per column.
+  void BindFields() {
+    m_services.m_nChoose = 0;
+    ASSERT_TRUE(m_pView->InsertDatabaseFields());
+  }
+  CRecordCmdUI Update(UINT nID) {
+    CRecordCmdUI ui(nID);
+    m_pChild->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, NULL);
+    return ui;
+  }
+  void Command(UINT nID) { m_pChild->SendMessage(WM_COMMAND, nID, 0); }
+
+  CRecordPrintServices m_print;
+  CViewPrintServices* m_pPrevPrint = NULL;
+  PFN_CHOOSE_DATABASE_FILE m_pPrevChooser = NULL;
+  PFN_TEXT_IMPORT m_pPrevImport = NULL;
+};
+
+// Command 40002 asks for the file, passes a text file through the import
+// step and opens the path that step answers; a cancelled step opens
+// nothing. Older label databases (type 4) skip the step.
+TEST_F(FrameDatabaseCommands, OpenCommandRunsFileDialogAndTextImport) {
+  EXPECT_EQ(1, Update(ID_DB_OPEN).m_nEnable);
+  EXPECT_EQ(0, Update(ID_DB_CLOSE).m_nEnable);
+  g_chosenPath = m_csv;
+  g_nChosenIndex = 4;  // text files
+  Command(ID_DB_OPEN);
+  EXPECT_EQ(1, g_nChooserCalls);
+  EXPECT_EQ((std::vector<std::string>{m_csv}), g_importedSources);
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+
+  g_importAnswer = m_csv2;
+  Command(ID_DB_OPEN);
+  ASSERT_TRUE(Link()->HasRecords()) << Boxes();
+  EXPECT_STREQ(m_csv2.c_str(), Link()->GetDatabasePath());
+  EXPECT_EQ(1, Update(ID_DB_CLOSE).m_nEnable);
+  EXPECT_EQ(1, Update(ID_DB_OPEN_AGAIN).m_nEnable);
+  EXPECT_EQ(0, Update(ID_DB_OPEN).m_nEnable);
+  EXPECT_EQ(0, Update(ID_DB_ADDIN).m_nCheck);
+  EXPECT_FALSE(m_print.m_dock.empty());
+  EXPECT_EQ(1151u, m_print.m_dock.back().n);
+  EXPECT_EQ((WPARAM)0x8000, m_print.m_dock.back().w);
+  EXPECT_EQ((LPARAM)1, m_print.m_dock.back().l);
+
+  // The file dialog answering the older labels' filter (5) goes straight
+  // to the document.
+  g_importedSources.clear();
+  g_chosenPath = m_csv;
+  g_nChosenIndex = 5;
+  EXPECT_TRUE(m_pChild->OpenDatabase(NULL, 0)) << Boxes();
+  EXPECT_TRUE(g_importedSources.empty());
+  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+}
+
+// Closing with bound fields asks 17688: Cancel keeps link and pane, OK
+// closes, unbinds and tells the property dock.
+TEST_F(FrameDatabaseCommands, CloseAsksWhenFieldsAreBound) {
+  g_importAnswer = m_csv;
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  BindFields();
+  m_boxes.ids.clear();
+  m_boxes.answer = IDCANCEL;
+  Command(ID_DB_CLOSE);
+  ASSERT_EQ((std::vector<UINT>{IDS_DB_CONFIRM_CLOSE}), m_boxes.ids);
+  EXPECT_TRUE(Link()->HasRecords());
+  EXPECT_EQ((std::vector<std::string>{"Name", "City"}), BoundNames());
+
+  m_boxes.answer = IDOK;
+  m_print.m_dock.clear();
+  Command(ID_DB_CLOSE);
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+  EXPECT_TRUE(Link()->HasNoFieldSets());
+  for (CWxObj* pObj : Objects()) EXPECT_EQ(0, pObj->QueryInfo(15, 0, NULL));
+  ASSERT_FALSE(m_print.m_dock.empty());
+  EXPECT_EQ((LPARAM)-1, m_print.m_dock.back().l);
+  EXPECT_EQ(0, Update(ID_DB_CLOSE).m_nEnable);
+}
+
+// The add-in database command: from a data-source file it asks 17823 with
+// the file's name (Cancel keeps the link); OK opens the add-in database in
+// its place, checks the command and sets the add-in flag; the command again
+// closes it and clears the flag.
+TEST_F(FrameDatabaseCommands, AddinDatabaseToggleAsksAndKeepsTheFlag) {
+  ::DeleteFileA(GetAddinDataPath());
+  g_importAnswer = m_csv;
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  m_boxes.texts.clear();
+  m_boxes.answer = IDCANCEL;
+  Command(ID_DB_ADDIN);
+  ASSERT_EQ(1u, m_boxes.texts.size());
+  EXPECT_NE(-1, m_boxes.texts[0].Find("addr.csv")) << (LPCSTR)m_boxes.texts[0];
+  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+  EXPECT_EQ(0, Link()->GetMergeState());
+
+  m_boxes.answer = IDOK;
+  Command(ID_DB_ADDIN);
+  EXPECT_EQ(1, Link()->GetMergeState()) << Boxes();
+  EXPECT_TRUE(m_print.m_bAddin);
+  EXPECT_EQ(1, Update(ID_DB_ADDIN).m_nCheck);
+  EXPECT_EQ(1, Update(ID_DB_CLOSE_ADDIN).m_nEnable);
+  EXPECT_EQ(0, Update(ID_DB_OPEN_AGAIN).m_nEnable);
+
+  Command(ID_DB_ADDIN);
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+  EXPECT_FALSE(m_print.m_bAddin);
+}
+
+// Message 3093 opens the atom's path without the file dialog and deletes
+// the atom; a path too long for an atom name is refused. Message 3094
+// switches to the records in memory, and does nothing more in that state.
+TEST_F(FrameDatabaseCommands, AtomAndAddinRecordMessages) {
+  ATOM atom = ::GlobalAddAtomA(m_csv.c_str());
+  ASSERT_NE(0, atom);
+  g_importAnswer = m_csv;
+  EXPECT_EQ(0, m_pChild->SendMessage(WM_WX_OPEN_DATABASE_ATOM, atom, 0));
+  EXPECT_EQ(0, g_nChooserCalls);
+  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+  EXPECT_EQ(0, ::GlobalFindAtomA(m_csv.c_str()));
+
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CLOSE, 0);
+  ASSERT_EQ(NULL, Link()->GetDBDoc());
+  EXPECT_EQ(0, m_pChild->SendMessage(WM_WX_USE_ADDIN_RECORDS, 0, 0));
+  EXPECT_EQ(2, Link()->GetMergeState());
+  m_boxes.ids.clear();
+  m_boxes.texts.clear();
+  EXPECT_EQ(0, m_pChild->SendMessage(WM_WX_USE_ADDIN_RECORDS, 0, 0));
+  EXPECT_EQ(2, Link()->GetMergeState());
+  EXPECT_TRUE(m_boxes.texts.empty());
+}
+
+// The field-binding grid lists the page's objects that take fields but
+// neither locked ones nor ones whose content still comes from a layout
+// style; a bound object shows its field, a text its first line. OK unbinds
+// and binds in one undo step, which the label's undo takes back.
+void ChooseFieldsScript(CWnd* pWnd, void* pCtx) {
+  CDBFieldLinkDlg* pDlg = dynamic_cast<CDBFieldLinkDlg*>(pWnd);
+  if (pDlg == NULL || pDlg->m_grid == NULL) return;
+  std::vector<std::string>* pRows = (std::vector<std::string>*)pCtx;
+  for (long r = 0; r < pDlg->m_grid->GetRows(); ++r) {
+    BSTR b0 = pDlg->m_grid->GetTextMatrix(r, 0), b1 = pDlg->m_grid->GetTextMatrix(r, 1);
+    pRows->push_back(std::string(CString((LPCWSTR)b0)) + "|" + std::string(CString((LPCWSTR)b1)));
+    ::SysFreeString(b0);
+    ::SysFreeString(b1);
+  }
+  // Row 1 (Name) to no field, row 3 (the plain text) to City (entry 2).
+  pDlg->ChooseField(1, 0);
+  pDlg->ChooseField(3, 2);
+  pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(FrameDatabaseCommands, FieldBindingGridRowsAndRebinding) {
+  g_importAnswer = m_csv;
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  BindFields();
+  CTextObj* pPlain = new CTextObj(CRect(100, 900, 900, 1100));
+  pPlain->SetText("first\nsecond", 0);
+  m_pDoc->AddObject(pPlain, FALSE);
+  CTextObj* pLocked = new CTextObj(CRect(100, 1200, 900, 1400));
+  pLocked->SetText("locked", 0);
+  pLocked->m_dwFlags |= WXOBJ_LOCKED;
+  m_pDoc->AddObject(pLocked, FALSE);
+  CTextObj* pStyled = new CTextObj(CRect(100, 1500, 900, 1700));
+  pStyled->SetText("styled", 0);
+  pStyled->m_dwFlags |= WXOBJ_FIXED;
+  pStyled->SetLayoutStyleFlag(TRUE);
+  m_pDoc->AddObject(pStyled, FALSE);
+
+  std::vector<std::string> rows;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(ChooseFieldsScript, &rows);
+  m_print.m_dock.clear();
+  EXPECT_EQ(1, Update(ID_DB_EDIT_BINDINGS).m_nEnable);
+  Command(ID_DB_EDIT_BINDINGS);
+  AfxSetModalDialogHook(pPrev, NULL);
+  CString strNone;
+  strNone.LoadString(IDS_KIND_NONE);
+  ASSERT_EQ(4u, rows.size()) << Boxes();
+  EXPECT_EQ("[Name]|Name", rows[1]);
+  EXPECT_EQ("[City]|City", rows[2]);
+  EXPECT_EQ("\"first\"|" + std::string(strNone), rows[3]);
+  std::vector<CWxObj*> objs = Objects();
+  ASSERT_EQ(5u, objs.size());
+  EXPECT_EQ(0, objs[0]->QueryInfo(15, 0, NULL));
+  ASSERT_NE(0, objs[2]->QueryInfo(15, 0, NULL));
+  EXPECT_STREQ("City", objs[2]->m_pField->GetName());
+  EXPECT_STREQ("City", objs[1]->m_pField->GetName());
+  ASSERT_FALSE(m_print.m_dock.empty());
+  EXPECT_EQ((WPARAM)1, m_print.m_dock.back().w);
+  EXPECT_EQ((LPARAM)0, m_print.m_dock.back().l);
+
+  // One undo step takes both changes back.
+  m_pDoc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, NULL, NULL);
+  objs = Objects();
+  ASSERT_EQ(5u, objs.size());
+  ASSERT_NE(0, objs[0]->QueryInfo(15, 0, NULL));
+  EXPECT_STREQ("Name", objs[0]->m_pField->GetName());
+  EXPECT_EQ(0, objs[2]->QueryInfo(15, 0, NULL));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "editor/document/LayoutSheet.h"
 #include "editor/printing/PrinterList.h"
+#include "editor/view/DBFileDialog.h"
+#include "editor/view/DBTextImport.h"
 
 void ViewTestBase::SetUp() {
   ::OleInitialize(NULL);
@@ -120,6 +122,12 @@ BOOL CTestMainSplit::CreateView(int row, int, CRuntimeClass* pViewClass, SIZE si
   return m_pLayout->CreatePageControls(0);
 }
 
+// Text sources open as they are in the label window tests: the text-import
+// dialog is tested on its own.
+static BOOL KeepTextSource(CWnd*, CString&, BOOL&) { return TRUE; }
+// The data-source file dialog is cancelled unless a test answers it.
+static int CancelFileChoice(CString&, BOOL&) { return 0; }
+
 void LabelWindowTestBase::OpenLabelWindow(CWinApp* pApp, CWxDoc* pDoc, CRuntimeClass* pViewClass) {
   m_pApp = pApp;
   CChildFrame::s_pMainSplitClass = RUNTIME_CLASS(CTestMainSplit);
@@ -140,6 +148,8 @@ void LabelWindowTestBase::OpenLabelWindow(CWinApp* pApp, CWxDoc* pDoc, CRuntimeC
   CWxView* pView = FirstLabelView();
   ASSERT_TRUE(pView != NULL && pView->IsKindOf(pViewClass));
   m_pChild->SetActiveView(pView);
+  m_pPrevTextImport = SetTextImportProc(KeepTextSource);
+  m_pPrevChooser = SetDatabaseFileChooser(CancelFileChoice);
 }
 
 CWxView* LabelWindowTestBase::FirstLabelView() {
@@ -158,6 +168,10 @@ void LabelWindowTestBase::CloseLabelWindow() {
   m_pApp = NULL;
   CChildFrame::s_pMainSplitClass = NULL;
   CTestMainSplit::s_pRow1ViewClass = NULL;
+  SetTextImportProc(m_pPrevTextImport);
+  m_pPrevTextImport = NULL;
+  SetDatabaseFileChooser(m_pPrevChooser);
+  m_pPrevChooser = NULL;
 }
 
 std::string TinyBmp() {

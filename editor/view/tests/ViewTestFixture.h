@@ -70,6 +70,9 @@ class LabelWindowTestBase : public ViewTestBase {
   CWnd* m_pOldMain = NULL;
   CMDIFrameWnd* m_pMain = NULL;
   CChildFrame* m_pChild = NULL;
+  // The text-import step in place while the window is open.
+  BOOL (*m_pPrevTextImport)(CWnd*, CString&, BOOL&) = NULL;
+  int (*m_pPrevChooser)(CString&, BOOL&) = NULL;
 };
 
 // The bytes of a 2 x 2 24-bit picture file.

@@ -1,0 +1,170 @@
+// Records appended from a delimited text file: the reader (quoted
+// delimiters and line breaks, blank and one-character lines each a record
+// of their own), the convertibility of a column per field type, and the
+// import into a real table with mapped columns, defaults and truncation.
+// The table is left in text_records_out for a reading by Python's sqlite3
+// (check_text_records.py).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBTextRecords.h"
+#include "editor/database/tests/DBTestSupport.h"
+#include "editor/ui/PathUtil.h"
+#include "platform/wxres42/resource.h"
+#include "platform/wxdb/WxDb.h"
+
+namespace {
+
+std::vector<std::string> Strings(const CStringArray& a) {
+  std::vector<std::string> v;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) v.push_back((LPCSTR)a[i]);
+  return v;
+}
+
+TEST(TextRecords, ReaderSplitsAtTheDelimiterOutsideQuotes) {
+  const std::string dir = DBTestOutDir("text_records_out");
+  const struct {
+    char d;
+    const char* text;
+    std::vector<std::string> records;
+  } cases[] = {
+      {',', "a,\"b,c\",d\r\n\"x\ny\",z\r\n", {"a\tb,c\td", "x\ny\tz"}},
+      {';', "Name;Note\n\nB\nAnn;\"t\tab\"\n", {"Name\tNote", "", "B", "Ann\tt ab"}},
+      {'\t', "a\tb\r\n;\r\n", {"a\tb", ";"}},
+      {';', "1;2;\r\n", {"1\t2\t"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = dir + "reader" + std::to_string(++n) + ".txt";
+    PutFile(path, c.text);
+    CDBDocEx doc;
+    CStringArray records;
+    ASSERT_TRUE(doc.ReadDelimitedFile(path.c_str(), records, c.d)) << c.text;
+    EXPECT_EQ(c.records, Strings(records)) << c.text;
+  }
+  CDBDocEx doc;
+  CStringArray records;
+  records.Add("stale");
+  EXPECT_FALSE(doc.ReadDelimitedFile((dir + "missing.txt").c_str(), records, ','));
+  EXPECT_EQ(0, records.GetSize());
+}
+
+TEST(TextRecords, ColumnConvertibilityByType) {
+  CStringArray numbers, mixed, dates, empty;
+  numbers.Add("12");
+  numbers.Add("-3");
+  mixed.Add("12");
+  mixed.Add("twelve");
+  dates.Add("1/31/2024");
+  const struct {
+    const CStringArray* samples;
+    int type;
+    BOOL ok;
+  } cases[] = {
+      {&numbers, 3, TRUE},  {&numbers, 2, TRUE},  {&numbers, 5, TRUE}, {&numbers, 17, FALSE}, {&mixed, 3, FALSE},
+      {&mixed, 202, TRUE},  {&mixed, 203, TRUE},  {&mixed, 129, TRUE}, {&dates, 7, TRUE},     {&mixed, 7, FALSE},
+      {&numbers, 11, TRUE}, {&mixed, 128, FALSE}, {&empty, 3, TRUE},   {&empty, 128, TRUE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.ok, IsColumnConvertible(*c.samples, c.type))
+        << c.type << " " << (c.samples->GetSize() > 1 ? (LPCSTR)(*c.samples)[1] : "");
+}
+
+// Mapped columns by name (the file's first line), a field without a value
+// by what it allows, a text cut to the field's size, a blank line a record
+// of its own; the first line as data when asked.
+TEST_F(DBBoxTest, TextRecordsImportIntoATable) {
+  const std::string dir = DBTestOutDir("text_records_out");
+  const std::string mdb = dir + "items.mdb";
+  ::DeleteFileA(mdb.c_str());
+  CDBDocEx doc;
+  {
+    CArray<std::wstring, const std::wstring&> names;
+    CArray<int, int> types;
+    names.Add(L"Name");
+    types.Add(adVarWChar);
+    names.Add(L"Qty");
+    types.Add(adInteger);
+    names.Add(L"Note");
+    types.Add(adLongVarWChar);
+    ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Items", names, types));
+  }
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
+  doc.m_strTable = L"Items";
+  ASSERT_TRUE(doc.OpenRecordSource());
+  const std::string src = dir + "items.txt";
+  PutFile(src,
+          "Title;Count;Remark\r\n"
+          "\"Pen;blue\";12;\"two\r\nlines\"\r\n"
+          "\r\n"
+          "Ink;7;\r\n");
+  doc.m_mapColumns.SetAt("Name", "Title");
+  doc.m_mapColumns.SetAt("Qty", "Count");
+  doc.m_mapColumns.SetAt("Note", "Remark");
+  EXPECT_EQ(4, doc.ImportTextRecords(src.c_str(), ';', TRUE)) << m_boxes.ids.size();
+  EXPECT_EQ(3, doc.GetRecordCount());
+
+  // Without names in the first line it is a record too; the unmapped
+  // field stays empty.
+  doc.m_mapColumns.RemoveAll();
+  doc.m_mapColumns.SetAt("Name", "Title");
+  EXPECT_EQ(4, doc.ImportTextRecords(src.c_str(), ';', FALSE));
+  EXPECT_EQ(7, doc.GetRecordCount());
+  // Nothing without a readable file.
+  EXPECT_EQ(0, doc.ImportTextRecords((dir + "missing.txt").c_str(), ';', TRUE));
+  EXPECT_EQ(7, doc.GetRecordCount());
+  doc.m_pAccess->Close();
+}
+
+// The previous version's work file lies in "4.1" in the user's
+// application-data folder of the program's registry key (cut at its first
+// blank) and profile name (its last part replaced); the offer of its records honours "NoMsg18002": Cancel leaves it
+// unset, No sets it, and then no question comes.
+TEST_F(DBBoxTest, PreviousVersionOfferAndItsProfileValue) {
+  CWinApp* pApp = AfxGetApp();
+  ASSERT_NE(nullptr, pApp);
+  CString strKey = pApp->m_pszRegistryKey;
+  const int nCut = strKey.FindOneOf(" ,.");
+  if (nCut >= 0) strKey = strKey.Left(nCut);
+  // The profile name's last part gives way to "4.1".
+  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
+  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  const CString strFile = strFolder + "\\" + strName;
+  ::DeleteFileA(strFile);
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+
+  CString strPath = "stale";
+  EXPECT_FALSE(CDBDoc::GetPreviousVersionFilePath(strPath));
+  EXPECT_TRUE(strPath.IsEmpty());
+  CDBDocEx doc;
+  doc.OfferPreviousVersionRecords();
+  EXPECT_TRUE(m_boxes.ids.empty());
+  EXPECT_EQ(0, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+
+  MakeAddinDatabase(strFile);
+  ASSERT_TRUE(CDBDoc::GetPreviousVersionFilePath(strPath));
+  EXPECT_STREQ(strFile, strPath);
+  m_boxes.answer = IDCANCEL;
+  doc.OfferPreviousVersionRecords();
+  EXPECT_EQ((std::vector<UINT>{IDS_DB_PREVIOUS_OFFER}), m_boxes.ids);
+  EXPECT_EQ(0, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+  m_boxes.answer = IDNO;
+  doc.OfferPreviousVersionRecords();
+  EXPECT_EQ(2u, m_boxes.ids.size());
+  EXPECT_EQ(1, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+  doc.OfferPreviousVersionRecords();
+  EXPECT_EQ(2u, m_boxes.ids.size());
+  // Outside work-table mode nothing is copied and nothing is said.
+  EXPECT_FALSE(doc.CopyPreviousVersionRecords(strFile));
+  EXPECT_EQ(2u, m_boxes.ids.size());
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+  ::DeleteFileA(strFile);
+}
+
+}  // namespace
