@@ -67,9 +67,9 @@ function(wx_def_exports target deffile)
   # The import library must map the decorated names our callers see onto the
   # undecorated exports (the linker's own --out-implib loses the decoration).
   if(WX_ARCH STREQUAL "i686")
-    set(_implib ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/lib${target}.dll.a)
+    # The import library the callers link, whatever the target's output name.
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_DLLTOOL} -k -d ${_def} -l ${_implib}
+      COMMAND ${CMAKE_DLLTOOL} -k -d ${_def} -l $<TARGET_LINKER_FILE:${target}>
       VERBATIM)
   endif()
 endfunction()
@@ -116,8 +116,12 @@ endfunction()
 # the runtime, so an exception thrown inside WxFramework.dll could not unwind
 # through a program's frames. Modules built on the framework DLL therefore
 # share one unwinder, libgcc_s_dw2-1.dll (with libwinpthread-1.dll, which it
-# needs), shipped beside them. On x86_64 unwinding uses the system's tables
-# and everything stays static.
+# needs), shipped beside them. A module that throws and catches exceptions
+# of its own and is loaded into such a program needs the shared unwinder too
+# (target property WX_SHARED_UNWINDER): its start-up code registers its
+# tables with the shared unwinder once that is loaded, so its own static copy
+# would find none and end the process on its first throw. On x86_64
+# unwinding uses the system's tables and everything stays static.
 function(wx_link_runtimes)
   _wx_collect_targets(${CMAKE_SOURCE_DIR} _all)
   set(_shared_gcc FALSE)
@@ -127,7 +131,8 @@ function(wx_link_runtimes)
       continue()
     endif()
     _wx_uses_framework(${_t} _fw)
-    if(WX_ARCH STREQUAL "i686" AND _fw)
+    get_target_property(_unwinder ${_t} WX_SHARED_UNWINDER)
+    if(WX_ARCH STREQUAL "i686" AND (_fw OR _unwinder))
       target_link_options(${_t} PRIVATE -static-libstdc++ -shared-libgcc)
       set(_shared_gcc TRUE)
     else()

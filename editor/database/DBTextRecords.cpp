@@ -253,7 +253,7 @@ BOOL IsColumnConvertible(const CStringArray& samples, int nType) {
     ::VariantInit(&dst);
     src.vt = VT_BSTR;
     src.bstrVal = b;
-    HRESULT hr = ::VariantChangeTypeEx(&dst, &src, LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE, vt);
+    HRESULT hr = ::VariantChangeTypeEx(&dst, &src, LOCALE_USER_DEFAULT, VARIANT_NOUSEROVERRIDE, vt);
     ::VariantClear(&src);
     ::VariantClear(&dst);
     if (FAILED(hr)) return FALSE;

@@ -432,7 +432,11 @@ TEST_F(DateTimeTest, OlderRecordOfACalendarStaysAligned) {
 // Sunday and from Monday, for a comparison with ncal outside Wine.
 TEST_F(DateTimeTest, CalendarLayoutOfEveryMonth) {
   RecordScope record;
-  std::ofstream f(OutDir() + "\\calendar_layout.txt", std::ios::binary | std::ios::trunc);
+  // Only the run the ncal check reads writes the file: other runs of this
+  // program may be going on at the same time.
+  std::ofstream f;
+  if (const char* pszOut = getenv("WX_CALENDAR_OUT"))
+    f.open(OutDir() + "\\" + pszOut, std::ios::binary | std::ios::trunc);
   CDateTimeSettings rec;
   rec.m_nMode = 2;
   rec.m_nFormat = 13151;

@@ -314,14 +314,14 @@ TEST_F(ContentsDBTest, LockNestsPerOpenSelection) {
   ASSERT_TRUE(second.SelectTable("ContentsLibrary", FALSE));
   EXPECT_EQ(2, GetContentsDatabaseLockDepth());
   // Another thread waits while the selections are open.
-  HANDLE h = ::CreateThread(
-      NULL, 0,
-      [](LPVOID) -> DWORD {
-        LockContentsDatabase();
-        UnlockContentsDatabase();
-        return 0;
-      },
-      NULL, 0, NULL);
+  struct CLocker {
+    static DWORD WINAPI Run(LPVOID) {
+      LockContentsDatabase();
+      UnlockContentsDatabase();
+      return 0;
+    }
+  };
+  HANDLE h = ::CreateThread(NULL, 0, &CLocker::Run, NULL, 0, NULL);
   EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(h, 200));
   second.CloseRecordset();
   EXPECT_EQ(1, GetContentsDatabaseLockDepth());

@@ -343,7 +343,9 @@ DWORD RunChild(const std::string& folder, const char* pszXlat, const char* pszTe
   ::CreateDirectoryA(folder.c_str(), NULL);
   const std::string exe = folder + "\\child.exe";
   if (!::CopyFileA(self, exe.c_str(), FALSE)) return 1000;
-  for (const char* dll : {"WxFramework.dll", "WxLibRes.dll"})
+  // The 32-bit build's shared unwinder and its thread library go along
+  // (where they exist).
+  for (const char* dll : {"WxFramework.dll", "WxLibRes.dll", "libgcc_s_dw2-1.dll", "libwinpthread-1.dll"})
     ::CopyFileA((bin + "\\" + dll).c_str(), (folder + "\\" + dll).c_str(), FALSE);
   if (pszXlat && !::CopyFileA((bin + "\\" + pszXlat).c_str(), (folder + "\\Xlat.dll").c_str(), FALSE)) return 1001;
   std::string cmd = "\"" + exe + "\" --gtest_filter=ConverterBindingChild." + pszTest;

@@ -103,7 +103,7 @@ TEST(WxDbSqlDate, UsFormFromVarBstrFromDate) {
   const double dates[] = {33317.0, 33317.5451388889, 45000.999988426, 2.25, 36526.0};
   for (double d : dates) {
     BSTR b = nullptr;
-    ASSERT_EQ(S_OK, ::VarBstrFromDate(d, 1033, 0, &b));
+    ASSERT_EQ(S_OK, ::VarBstrFromDate(d, 1033, LOCALE_NOUSEROVERRIDE, &b));
     DATE back = 0;
     EXPECT_TRUE(ParseUsDate(b, &back)) << d;
     EXPECT_NEAR(d, back, 1.0 / 86400 / 2) << d;
