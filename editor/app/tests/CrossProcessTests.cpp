@@ -187,9 +187,11 @@ TEST_F(EditorFromOutside, AtomDdeAndSetupProgram) {
                           (m_folder + "Addins\\PlugSet.exe").c_str(), FALSE));
   ASSERT_TRUE(::PostMessageA(m_hEditor, WM_COMMAND, 34205, 0));
   HWND hSettings = NULL;
-  for (int i = 0; i < 300 && hSettings == NULL; i++) {
+  // The dialog window exists (and has its caption) before its
+  // initialisation has set up the boxes; it is shown after that.
+  for (int i = 0; i < 300 && (hSettings == NULL || !::IsWindowVisible(hSettings)); i++) {
     hSettings = ::FindWindowA(NULL, "Dorvane Wexly Add-In Settings");
-    if (hSettings == NULL) ::Sleep(100);
+    if (hSettings == NULL || !::IsWindowVisible(hSettings)) ::Sleep(100);
   }
   ASSERT_NE(nullptr, hSettings) << "PlugSet.exe shows its settings";
   for (int id : {1010, 1012, 1016}) EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hSettings, id))) << id;

@@ -170,6 +170,11 @@ class WinPrint : public ::testing::Test {
       PumpPending();
     }
   }
+  // The job goes to the file printer by name: other test programs in the
+  // same prefix change the default printer while this one runs.
+  void UseFilePrinter(CPrintInfo& info) const {
+    info.m_pPD->m_pd.hDC = ::CreateDCA("WINSPOOL", kPrinterName, NULL, NULL);
+  }
   std::vector<UINT> Pages() const {
     std::vector<UINT> v;
     for (const PageCall& c : m_pView->m_calls) v.push_back(c.nPage);
@@ -187,6 +192,7 @@ TEST_F(WinPrint, DirectJobPrintsEveryPageToTheFile) {
   CPrintInfo info;
   info.m_bDirect = TRUE;
   info.m_strOutputFile = m_strOut.c_str();
+  UseFilePrinter(info);
   int nUserData = 42;
   info.m_lpUserData = &nUserData;
   AfxPrintView(m_pView, &info);
@@ -234,6 +240,7 @@ TEST_F(WinPrint, PageRangeAndEarlyEndLimitThePages) {
     CPrintInfo info;
     info.m_bDirect = TRUE;
     info.m_strOutputFile = m_strOut.c_str();
+    UseFilePrinter(info);
     AfxPrintView(m_pView, &info);
     EXPECT_EQ(c.expected, Pages()) << "pages " << c.nPages << " from " << c.nFrom << " to " << c.nTo;
     EXPECT_EQ((int)c.expected.size(), CountPsPages(ReadFile(m_strOut)));
@@ -246,6 +253,7 @@ TEST_F(WinPrint, CancelInTheStatusDialogAbortsTheJob) {
   CPrintInfo info;
   info.m_bDirect = TRUE;
   info.m_strOutputFile = m_strOut.c_str();
+  UseFilePrinter(info);
   AfxPrintView(m_pView, &info);
   EXPECT_EQ((std::vector<UINT>{1, 2}), Pages());
   EXPECT_EQ("end", m_pView->m_log.back());
