@@ -372,3 +372,16 @@ function(wx_add_layers prefix)
     list(APPEND _below ${_l})
   endforeach()
 endfunction()
+
+# wx_printer_tests(<test>...)
+# Test programs that add, remove or choose printers, printer driver keys or
+# the default printer of the build's one Wine prefix take turns: one of them
+# changing the prefix's printers under another made that one's printer
+# records and jobs come out wrong. Names without such a test are skipped.
+function(wx_printer_tests)
+  foreach(_t IN LISTS ARGN)
+    if(TEST ${_t})
+      set_property(TEST ${_t} APPEND PROPERTY RESOURCE_LOCK wine_printers)
+    endif()
+  endforeach()
+endfunction()
