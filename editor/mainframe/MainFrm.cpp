@@ -44,7 +44,7 @@ const UINT ID_MENU_CONTENTS_201 = 33111;
 const UINT ID_MENU_PRINTER_0X40 = 32921;
 
 // The face montage is offered when its first part font was loaded.
-BOOL MontageFontMissing() { return !IsMontageFontLoaded(); }
+BOOL MontageFontAvailable() { return IsMontageFontLoaded(); }
 // Barcodes: the barcode engine's availability comes with the barcode
 // objects' issue ("Barcodes: ..."); until then the barcode library itself
 // is asked whether it is there.
@@ -55,7 +55,7 @@ BOOL BarcodeEngineLoadable() {
   return TRUE;
 }
 // A feature of the contents-data library (201 made pictures, 206 clip art).
-BOOL ContentsFeatureMissing(int nFeature) { return !ContentsDataHasFeature(nFeature); }
+BOOL ContentsFeatureAvailable(int nFeature) { return ContentsDataHasFeature(nFeature) != 0; }
 
 DWORD CurrentPrinterFeatures() {
   CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
@@ -118,7 +118,7 @@ const UINT ID_WINDOW_NEW_LABEL = 57648;
 
 BOOL (*CMainFrame::s_pfnIsShiftDown)() = IsShiftDownNow;
 CMainFrame::MenuFeatures CMainFrame::s_menuFeatures = {BarcodeEngineLoadable, IsAddressSearchAvailable,
-                                                       MontageFontMissing, ContentsFeatureMissing,
+                                                       MontageFontAvailable, ContentsFeatureAvailable,
                                                        CurrentPrinterFeatures};
 int (*CMainFrame::s_pfnDesktopWidth)() = DesktopWidthNow;
 

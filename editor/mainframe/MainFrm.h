@@ -65,7 +65,8 @@ class CMainFrame : public CMDIFrameWnd {
   // pop-up go before it, then it and the commands this editor does not
   // offer (or whose feature is missing) are removed.
   void CompleteMenu(CMenu* pMenu);
-  // The installed features CompleteMenu asks for; a test may replace them.
+  // The installed features CompleteMenu asks for, each answering TRUE when
+  // the feature is there; a test may replace them.
   struct MenuFeatures {
     BOOL (*pfnBarcodes)();
     BOOL (*pfnAddressSearch)();

@@ -617,7 +617,7 @@ HMENU CWxView::BuildContextMenu(CPoint ptScreen, BOOL* pbOwn) {
   if (pEdit == NULL || pSheet == NULL || !(pSheet->GetMediaFlags() & 0x40)) ::DeleteMenu(hView, 32921, MF_BYCOMMAND);
   if (pEdit == NULL) {
     ::DeleteMenu(hView, 32922, MF_BYCOMMAND);
-    ::DeleteMenu(hView, ID_TEXT_PARAGRAPH, MF_BYCOMMAND);
+    ::DeleteMenu(hView, ID_INSERT_SYMBOL, MF_BYCOMMAND);
   }
   if (!CanConvertSelection(ID_CONVERT_TO_TEXT)) ::DeleteMenu(hView, ID_CONVERT_TO_TEXT, MF_BYCOMMAND);
   ::DeleteMenu(hView, ID_CONVERT_TO_ARRANGED, MF_BYCOMMAND);

@@ -10,7 +10,9 @@
 
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/mainframe/MainFrm.h"
+#include "editor/objects/image/ClipShape.h"
 #include "editor/objects/image/IconButtons.h"
+#include "editor/objects/image/MontageObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/RulerWnd.h"
 #include "editor/ui/tests/EdProfileFixture.h"
@@ -155,6 +157,31 @@ TEST_F(MainFrame, CompleteMenuByFeatures) {
   CMainFrame::s_menuFeatures = old;
   // The frame carries the property by which other programs find it.
   EXPECT_EQ((HANDLE)2, ::GetPropA(m_pFrame->m_hWnd, "Wxedit41Prop"));
+}
+
+// The frame's own feature tests answer "there": with the montage fonts
+// loaded the montage insert stays, without them it goes; the made-picture
+// insert stays because the contents-data library has feature 201, and the
+// clip-art insert goes because it lacks 206.
+TEST_F(MainFrame, CompleteMenuKeepsTheInsertsWhoseFeatureIsThere) {
+  ASSERT_NE(0, ContentsDataHasFeature(201)) << "the contents-data library is not beside the tests";
+  ASSERT_EQ(0, ContentsDataHasFeature(206));
+  const BOOL bOldFonts = IsMontageFontLoaded();
+  for (BOOL bFonts : {TRUE, FALSE}) {
+    SCOPED_TRACE(bFonts ? "fonts loaded" : "no fonts");
+    SetMontageFontLoaded(bFonts);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (UINT id : {33210u, 33103u, 33110u, 33111u, 33112u, 33116u}) menu.AppendMenu(MF_STRING, id, "item");
+    m_pFrame->CompleteMenu(&menu);
+    std::vector<UINT> inserts;
+    for (UINT id : CommandIds(menu))
+      if (id >= 33103 && id <= 33116) inserts.push_back(id);
+    EXPECT_EQ(
+        bFonts ? std::vector<UINT>({33110u, 33111u, 33112u, 33116u}) : std::vector<UINT>({33111u, 33112u, 33116u}),
+        inserts);
+  }
+  SetMontageFontLoaded(bOldFonts);
 }
 
 // Inserting named commands: texts from the source, 0 a separator, negative

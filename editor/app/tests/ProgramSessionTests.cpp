@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "editor/app/tests/ProgramRunner.h"
 #include "editor/document/WxDoc.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -224,6 +226,151 @@ TEST_F(EditorSession, FileCloseClosesOneLabelAndTheProgramGoesOn) {
   EXPECT_TRUE(::IsWindowVisible(editor.Main()));
 
   EXPECT_TRUE(editor.Close()) << "the program did not end with its main window";
+  ::DeleteFileA(label.c_str());
+}
+
+// The editor's own profile key (HKCU) of a section, as reg.exe names it.
+std::string EditorKey(const char* pszSection) {
+  return std::string("HKCU\\Software\\Dorvane Industries, Ltd.\\Wexly Label Editor\\4.2\\") + pszSection;
+}
+
+// The data of a value as Wine's "reg query <key> /v <value>" prints it (a
+// DWORD as 0x...), "<missing>" when reg reports no such key or value.
+std::string RegQueryData(const std::string& key, const char* pszValue) {
+  ProgramResult r = RunProgram("reg.exe query \"" + key + "\" /v " + pszValue, 30000);
+  if (!r.bFinished || r.dwExitCode != 0) return "<missing>";
+  for (const char* pszType : {"REG_SZ", "REG_DWORD"}) {
+    size_t pos = r.output.find(pszType);
+    if (pos == std::string::npos) continue;
+    pos += strlen(pszType);
+    while (pos < r.output.size() && r.output[pos] == ' ') pos++;
+    size_t end = r.output.find_first_of("\r\n", pos);
+    return r.output.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+  }
+  return "<missing>";
+}
+
+// A value of the editor's profile as it was, put back when the test ends.
+struct SavedValue {
+  std::string key;  // under HKCU
+  std::string name;
+  bool bPresent = false;
+  DWORD dwType = 0;
+  std::vector<BYTE> data;
+
+  SavedValue(const char* pszSection, const char* pszName) : key(EditorKey(pszSection).substr(5)), name(pszName) {
+    HKEY h = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return;
+    DWORD cb = 0;
+    if (::RegQueryValueExA(h, pszName, NULL, &dwType, NULL, &cb) == ERROR_SUCCESS) {
+      data.resize(cb);
+      bPresent = ::RegQueryValueExA(h, pszName, NULL, &dwType, data.data(), &cb) == ERROR_SUCCESS;
+    }
+    ::RegCloseKey(h);
+  }
+  ~SavedValue() {
+    HKEY h = NULL;
+    if (::RegCreateKeyA(HKEY_CURRENT_USER, key.c_str(), &h) != ERROR_SUCCESS) return;
+    if (bPresent)
+      ::RegSetValueExA(h, name.c_str(), 0, dwType, data.data(), (DWORD)data.size());
+    else
+      ::RegDeleteValueA(h, name.c_str());
+    ::RegCloseKey(h);
+  }
+};
+
+// The running editor's option sheet (command 33207), waited for.
+HWND OpenOptionSheet(RunningEditor& editor) {
+  ::PostMessageA(editor.Main(), WM_COMMAND, 33207, 0);
+  for (int i = 0; i < 300; i++) {
+    for (HWND h : editor.OtherVisibleWindows()) {
+      char sz[64] = "";
+      ::GetWindowTextA(h, sz, sizeof(sz));
+      if (strcmp(sz, "Options") == 0) return h;
+    }
+    ::Sleep(100);
+  }
+  return NULL;
+}
+
+// A control of the sheet's page at that position, the page made current.
+HWND PageItem(HWND hSheet, int nPage, int nId) {
+  ::SendMessageA(hSheet, PSM_SETCURSEL, (WPARAM)nPage, 0);
+  HWND hPage = (HWND)::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+  return hPage != NULL ? ::GetDlgItem(hPage, nId) : NULL;
+}
+
+// The text of another process's control (WM_GETTEXT asks the control
+// itself, as GetWindowText does not across processes).
+std::string ControlText(HWND h) {
+  char sz[512] = "";
+  if (h != NULL) ::SendMessageA(h, WM_GETTEXT, sizeof(sz), (LPARAM)sz);
+  return sz;
+}
+
+bool WaitUntilGone(HWND h) {
+  for (int i = 0; i < 300 && ::IsWindow(h) && ::IsWindowVisible(h); i++) ::Sleep(100);
+  return !::IsWindowVisible(h);
+}
+
+// Options changed on three pages of the running editor's sheet and OK'd are
+// in its profile after it ends, as reg.exe reads them, and the restarted
+// editor's sheet shows them: the general page's recent-file count, the edit
+// page's automatic resizing and the folders page's support address (written
+// at OK already).
+TEST_F(EditorSession, OptionSheetValuesSurviveARestart) {
+  const SavedValue saved[] = {{"Settings", "MaxMRU"}, {"Layout Settings", "AutoResize"}, {"Path", "URL"}};
+  std::string label = TempFolder("wx_app_session") + "options.lbl";
+  {
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    ASSERT_TRUE(pDoc->OnSaveDocument(label.c_str()));
+    delete pDoc;
+  }
+  const char kUrl[] = "https://labels.example/help/options-check/";
+  std::string autoResizeBefore;
+  {
+    RunningEditor editor;
+    ASSERT_TRUE(editor.Start("\"" + label + "\"")) << editor.Log();
+    HWND hSheet = OpenOptionSheet(editor);
+    ASSERT_NE(nullptr, hSheet) << "Tools > Options... opened no sheet: " << editor.Log();
+    HWND hMru = PageItem(hSheet, 0, IDC_OPT_MAXMRU);
+    ASSERT_NE(nullptr, hMru);
+    ::SendMessageA(hMru, WM_SETTEXT, 0, (LPARAM) "9");
+    HWND hResize = PageItem(hSheet, 1, IDC_OPT_AUTORESIZE);
+    ASSERT_NE(nullptr, hResize);
+    const bool bResized = ::SendMessageA(hResize, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    autoResizeBefore = bResized ? "0x1" : "0x0";
+    ::SendMessageA(hResize, BM_CLICK, 0, 0);
+    HWND hUrl = PageItem(hSheet, 6, IDC_OPT_SUPPORT_URL);
+    ASSERT_NE(nullptr, hUrl);
+    ::SendMessageA(hUrl, WM_SETTEXT, 0, (LPARAM)kUrl);
+    ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(WaitUntilGone(hSheet)) << "OK did not close the sheet";
+    editor.Settle();
+    EXPECT_EQ(kUrl, RegQueryData(EditorKey("Path"), "URL"));
+    ASSERT_TRUE(editor.Close()) << editor.Log();
+  }
+  const std::string autoResizeAfter = autoResizeBefore == "0x1" ? "0x0" : "0x1";
+  EXPECT_EQ("0x9", RegQueryData(EditorKey("Settings"), "MaxMRU"));
+  EXPECT_EQ(autoResizeAfter, RegQueryData(EditorKey("Layout Settings"), "AutoResize"));
+  EXPECT_EQ(kUrl, RegQueryData(EditorKey("Path"), "URL"));
+  {
+    RunningEditor editor;
+    ASSERT_TRUE(editor.Start("\"" + label + "\"")) << editor.Log();
+    HWND hSheet = OpenOptionSheet(editor);
+    ASSERT_NE(nullptr, hSheet) << editor.Log();
+    EXPECT_EQ("9", ControlText(PageItem(hSheet, 0, IDC_OPT_MAXMRU)));
+    EXPECT_EQ(autoResizeAfter == "0x1",
+              ::SendMessageA(PageItem(hSheet, 1, IDC_OPT_AUTORESIZE), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    EXPECT_EQ(kUrl, ControlText(PageItem(hSheet, 6, IDC_OPT_SUPPORT_URL)));
+    ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_TRUE(WaitUntilGone(hSheet));
+    EXPECT_TRUE(editor.Close()) << editor.Log();
+  }
+  // The restarted editor wrote the same values back on its way out.
+  EXPECT_EQ("0x9", RegQueryData(EditorKey("Settings"), "MaxMRU"));
+  EXPECT_EQ(kUrl, RegQueryData(EditorKey("Path"), "URL"));
   ::DeleteFileA(label.c_str());
 }
 

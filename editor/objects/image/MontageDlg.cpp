@@ -59,6 +59,16 @@ RECT SizedRegion(const RECT& rcDefault, const RECT& rcNow, UINT nCmd) {
 
 }  // namespace
 
+void SizeMontagePart(MONTAGE_SETTINGS* p, int nPart, UINT nCommand) {
+  if (nPart < 0 || nPart >= MONTAGE_PARTS || nCommand < 36310 || nCommand > 36314) return;
+  if (!(g_montageParts[nPart].nFlags & MONTAGE_SIZABLE)) return;
+  RECT rcDefault = GetMontageDefaultRegion(p->nFormat, nPart);
+  RECT r = SizedRegion(rcDefault, p->rgn[nPart], nCommand);
+  // The mouth keeps its bottom edge.
+  if (nPart == 8) ::OffsetRect(&r, 0, p->rgn[nPart].bottom - r.bottom);
+  p->rgn[nPart] = r;
+}
+
 int GetMontageAttribute(int nPart, int nNumber, int i) {
   if (nNumber <= 0) return 0xF;
   int nByte;
@@ -97,9 +107,12 @@ ON_BN_CLICKED(IDC_MONTAGE_MENU, OnPartMenuButton)
 ON_BN_CLICKED(IDC_MONTAGE_CHOOSER, OnChooser)
 ON_BN_CLICKED(IDC_MONTAGE_BUILDER, OnNewFaceButton)
 ON_COMMAND_EX_RANGE(36300, 36344, OnPartCommand)
+ON_STN_DBLCLK(IDC_MONTAGE_NOTE, OnNoteDblClk)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CMontageDlg::CMontageDlg() : CPropertyPageHelp(IDD_MONTAGE_PAGE), m_nPart(0), m_nDragPart(-1) {
+CMontageDlg::CMontageDlg()
+    : CPropertyPageHelp(IDD_MONTAGE_PAGE), m_nPart(0), m_nDragPart(-1), m_nCreditEntry(-1), m_nCreditStep(0) {
   m_ptDrag.x = m_ptDrag.y = 0;
   ::SetRect(&m_rcCanvas, 0, 0, 0, 0);
   ::SetRectEmpty(&m_rcFrame);
@@ -374,14 +387,8 @@ void CMontageDlg::RunCommand(UINT nId) {
   if (nId >= 36310 && nId <= 36314) {
     if (!IsCommandEnabled(nId)) return;
     int nPair = g_montageParts[m_nPart].nPair;
-    for (int p : {m_nPart, s_bPairMode ? nPair : -1}) {
-      if (p < 0) continue;
-      RECT rcDefault = GetMontageDefaultRegion(s.nFormat, p);
-      RECT r = SizedRegion(rcDefault, s.rgn[p], nId);
-      // The mouth keeps its bottom edge.
-      if (p == 8) ::OffsetRect(&r, 0, s.rgn[p].bottom - r.bottom);
-      s.rgn[p] = r;
-    }
+    for (int p : {m_nPart, s_bPairMode ? nPair : -1})
+      if (p >= 0) SizeMontagePart(&s, p, nId);
   } else if (nId >= 36331 && nId <= 36334) {
     s.nEffect[0] = (int)(nId - 36331);
   } else if (nId >= 36341 && nId <= 36344) {
@@ -407,6 +414,86 @@ void CMontageDlg::OnChooser() {
 }
 
 void CMontageDlg::OnNewFaceButton() { OnNewFace(); }
+
+// ---------------------------------------------------------------------------
+// The hidden credits
+
+namespace {
+
+const UINT_PTR kCreditsTimer = 2;
+const UINT kCreditsMillis = 120;
+const char kCreditsCaption[] = "** H&A Lylvo **";
+
+}  // namespace
+
+void CMontageDlg::OnNoteDblClk() { OnNoteDoubleClick(::GetKeyState(VK_SHIFT) < 0); }
+
+BOOL CMontageDlg::OnNoteDoubleClick(BOOL bShift) {
+  const RECT& rcGlasses = m_obj.m_settings.rgn[11];
+  if (!bShift || IsCreditsRunning() || rcGlasses.left >= 5 || rcGlasses.top >= 5) return FALSE;
+  m_nCreditEntry = 0;
+  m_nCreditStep = 12;
+  if (m_hWnd != NULL) {
+    SetTimer(kCreditsTimer, kCreditsMillis, NULL);
+    SetWindowText(kCreditsCaption);
+    CWnd* pParent = GetParent();
+    CWnd* pOk = pParent != NULL ? pParent->GetDlgItem(IDOK) : NULL;
+    if (pOk != NULL) pOk->EnableWindow(FALSE);
+    CWnd* pBuilder = GetDlgItem(IDC_MONTAGE_BUILDER);
+    if (pBuilder != NULL) pBuilder->EnableWindow(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CMontageDlg::StepCredits() {
+  if (!IsCreditsRunning()) return FALSE;
+  if (m_nCreditEntry >= MONTAGE_CREDITS) {
+    m_nCreditEntry = -1;
+    if (m_hWnd != NULL) {
+      KillTimer(kCreditsTimer);
+      // Nothing of the credits' faces is applied.
+      CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, GetParent());
+      if (pSheet != NULL) pSheet->PressButton(PSBTN_CANCEL);
+    }
+    return FALSE;
+  }
+  if (m_nCreditStep < -6) {
+    ++m_nCreditEntry;
+    m_nCreditStep = 12;
+    return TRUE;
+  }
+  if (m_nCreditStep < 0) {
+    --m_nCreditStep;
+    return TRUE;
+  }
+  const MONTAGE_CREDIT& entry = g_montageCredits[m_nCreditEntry];
+  MONTAGE_SETTINGS& s = m_obj.m_settings;
+  const int nPart = m_nCreditStep;
+  s.nFormat = entry.nFormat;
+  s.rgn[nPart] = GetMontageDefaultRegion(entry.nFormat, nPart);
+  s.nPart[nPart] = entry.nPart[nPart];
+  if (nPart == 0) {
+    RunMontageScript(&s, entry.pScript);
+    RepaintCanvas();
+    ::MessageBeep(MB_OK);
+    if (m_hWnd != NULL) {
+      CString strText;
+      strText.LoadString(entry.nTextId);
+      SetDlgItemText(IDC_MONTAGE_NOTE, strText);
+    }
+  } else {
+    RepaintCanvas();
+  }
+  --m_nCreditStep;
+  return TRUE;
+}
+
+void CMontageDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kCreditsTimer)
+    StepCredits();
+  else
+    CPropertyPageHelp::OnTimer(nIDEvent);
+}
 
 void CMontageDlg::OnNewFace() {
   int nAnswer = s_nNewFaceAnswer != 0 ? s_nNewFaceAnswer : AfxMessageBox(IDS_MONTAGE_NEWFACE, MB_YESNOCANCEL);

@@ -74,6 +74,27 @@ RECT MapCanvasToMontageRegion(const RECT& rc, const RECT& rcCanvas);
 // The size command that describes a region against the Format's default.
 UINT GetMontageSizeCommand(const RECT& rgn, const RECT& rcDefault);
 
+// The hidden credits of the montage page: entries shown one after another,
+// each a text, a face (a Format and the 13 part numbers) and a script. A
+// script is a list of 4-byte steps ended by a byte with its top bit set: a
+// step starting with the character '2' sets effects 0, 1 and 2 to its next
+// three bytes; any other step moves the region of the part named by its
+// first byte by its second and third bytes (signed, face units) and, when
+// its fourth byte is not 0, applies size command 36310 + that byte.
+struct MONTAGE_CREDIT {
+  UINT nTextId;
+  int nFormat;
+  int nPart[MONTAGE_PARTS];
+  const signed char* pScript;
+};
+enum { MONTAGE_CREDITS = 16 };
+extern const MONTAGE_CREDIT g_montageCredits[MONTAGE_CREDITS];
+void RunMontageScript(MONTAGE_SETTINGS* p, const signed char* pScript);
+// A part's region grown or shrunk by size command 36310-36314 against the
+// Format's default (36310 gives the default; the mouth keeps its bottom
+// edge). Parts without the size flag keep their region.
+void SizeMontagePart(MONTAGE_SETTINGS* p, int nPart, UINT nCommand);
+
 class CMontagePanel : public CWxPanel {
   DECLARE_SERIAL(CMontagePanel)
  public:
@@ -135,6 +156,13 @@ class CMontageDlg : public CPropertyPageHelp {
   // Whether the command is enabled in the current part's menu.
   BOOL IsCommandEnabled(UINT nId) const;
   void OnNewFace();
+  // A double click on the note: with Shift held and the glasses moved into
+  // the face's top-left corner it starts the credits (TRUE).
+  BOOL OnNoteDoubleClick(BOOL bShift);
+  // One tick of the credits; FALSE once they are over and the sheet was
+  // ended with Cancel.
+  BOOL StepCredits();
+  BOOL IsCreditsRunning() const { return m_nCreditEntry >= 0; }
 
   CMontageObj m_obj;
   CIconButtonArray m_buttons;
@@ -143,6 +171,10 @@ class CMontageDlg : public CPropertyPageHelp {
   POINT m_ptDrag;
   RECT m_rcCanvas;
   RECT m_rcFrame;
+  // The credits' entry (-1 when they do not run) and its step: 12 down to
+  // 0 puts the parts in, below 0 pauses.
+  int m_nCreditEntry;
+  int m_nCreditStep;
   static BOOL s_bPairMode;
   static BOOL s_bWholeFace;
   // Answer of the face builder's question (tests set it; 0 asks).
@@ -165,6 +197,8 @@ class CMontageDlg : public CPropertyPageHelp {
   afx_msg void OnChooser();
   afx_msg void OnNewFaceButton();
   afx_msg BOOL OnPartCommand(UINT nId);
+  afx_msg void OnNoteDblClk();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   DECLARE_MESSAGE_MAP()
 };
 

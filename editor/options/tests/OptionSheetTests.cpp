@@ -17,6 +17,7 @@
 #include "editor/options/OptionGeneral.h"
 #include "editor/options/OptionPath.h"
 #include "editor/options/OptionPrint.h"
+#include "editor/printing/PrinterInfo.h"
 #include "editor/ui/LengthUnit.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
@@ -344,6 +345,39 @@ TEST_F(OptionSheet, PrintPageBandsDefaultsAndDirectPrint) {
   EXPECT_EQ(512, CLayoutSheet::s_nYBand);
   // Direct printing on, and noted as changed by the user.
   EXPECT_EQ(0x10000001u, CLayoutSheet::s_dwDirectPrint);
+}
+
+// The length adjustment typed on the print page of a tape label is the
+// label printer's record's on OK (clamped to 20 %, bad text keeping the
+// value); Cancel leaves the record as it was.
+TEST_F(OptionSheet, PrintPageLengthAdjustmentReachesThePrinterRecord) {
+  // A printer record of the label's own (the tests' prefix may have none).
+  CPrinterInfo printer;
+  CPrinterInfo* pPrinter = &printer;
+  CPrinterInfo* pOldPrinter = SheetOfDoc()->m_pPrinter;
+  SheetOfDoc()->m_pPrinter = pPrinter;
+  SheetOfDoc()->m_wKind = 0;
+  const LCID lcidOld = CLengthUnit::GetLocale();
+  CLengthUnit::SetLocale(0x409);
+  const struct {
+    const char* pszTyped;
+    int nButton;
+    int nRecord;
+  } cases[] = {{"-2.5 %", PSBTN_OK, -25}, {"30", PSBTN_OK, 200}, {"abc", PSBTN_OK, 15}, {"4", PSBTN_CANCEL, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszTyped);
+    pPrinter->m_nLengthAdjust = 15;
+    std::string shown;
+    Run(7, [&](CWnd* p) {
+      shown = Text(Item(Sheet(p), 7, IDC_OPT_ADJUST));
+      ::SetWindowTextA(Item(Sheet(p), 7, IDC_OPT_ADJUST), c.pszTyped);
+      Sheet(p)->PressButton(c.nButton);
+    });
+    EXPECT_EQ("1.5 %", shown);
+    EXPECT_EQ(c.nRecord, pPrinter->m_nLengthAdjust);
+  }
+  CLengthUnit::SetLocale(lcidOld);
+  SheetOfDoc()->m_pPrinter = pOldPrinter;
 }
 
 TEST(OptionPrintAdjustment, ShownAndReadInTheLocalesFormat) {

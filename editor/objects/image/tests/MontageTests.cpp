@@ -3,9 +3,12 @@
 // (read back from an enhanced metafile) and the page's drag and size rules.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "editor/objects/image/ImageGallery.h"
 #include "editor/objects/image/MontageObj.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 
 namespace {
@@ -192,7 +195,10 @@ TEST_F(MontageTest, DrawsTheFaceCharactersInOrder) {
   EXPECT_FALSE(obj.EditProperties());
 }
 
-TEST(MontagePageTest, DragsFollowTheFlagsAndThePairs) {
+// The page's rules read the Formats' layouts from the resource library.
+class MontagePageTest : public MontageTest {};
+
+TEST_F(MontagePageTest, DragsFollowTheFlagsAndThePairs) {
   CMontageDlg page;
   ::SetRect(&page.m_rcCanvas, 0, 0, MONTAGE_FACE, MONTAGE_FACE);
   LoadMontageLayout(&page.m_obj.m_settings, 0);
@@ -233,7 +239,7 @@ TEST(MontagePageTest, DragsFollowTheFlagsAndThePairs) {
   }
 }
 
-TEST(MontagePageTest, SizeCommandsNeedFlag4) {
+TEST_F(MontagePageTest, SizeCommandsNeedFlag4) {
   CMontageDlg page;
   LoadMontageLayout(&page.m_obj.m_settings, 0);
   const RECT rcFace = page.m_obj.m_settings.rgn[0];
@@ -260,4 +266,113 @@ TEST(MontagePageTest, SizeCommandsNeedFlag4) {
   // Effects by command.
   page.RunCommand(36343);
   EXPECT_EQ(2, page.m_obj.m_settings.nEffect[1]);
+}
+
+// The script language of the credits: effects, a move, a size command on a
+// sizable part, none on a fixed one, and the end byte stops the script.
+TEST_F(MontagePageTest, CreditScriptsSetEffectsMoveAndSizeParts) {
+  MONTAGE_SETTINGS s;
+  InitMontageSettings(&s);
+  LoadMontageLayout(&s, 0);
+  const MONTAGE_SETTINGS before = s;
+  const signed char script[] = {'2', 1, 2, 3, 4, 10, -5, 0, 3, 0, 0, 1, 0, 7, 7, 1, -128, 9, 50, 50, 0};
+  RunMontageScript(&s, script);
+  EXPECT_EQ(1, s.nEffect[0]);
+  EXPECT_EQ(2, s.nEffect[1]);
+  EXPECT_EQ(3, s.nEffect[2]);
+  RECT r4 = before.rgn[4];
+  ::OffsetRect(&r4, 10, -5);
+  EXPECT_EQ(CRect(r4), CRect(s.rgn[4]));
+  EXPECT_EQ(CRect(before.rgn[5]), CRect(s.rgn[5]));  // a script moves its pair only when it names it
+  RECT r3 = before.rgn[3];                           // the nose grows by 1/16 of its default size
+  ::InflateRect(&r3, (r3.right - r3.left) / 16, (r3.bottom - r3.top) / 16);
+  EXPECT_EQ(CRect(r3), CRect(s.rgn[3]));
+  RECT r0 = before.rgn[0];  // the face moves but takes no size command
+  ::OffsetRect(&r0, 7, 7);
+  EXPECT_EQ(CRect(r0), CRect(s.rgn[0]));
+  EXPECT_EQ(CRect(before.rgn[9]), CRect(s.rgn[9]));  // after the end byte
+}
+
+namespace {
+
+// Drives the credits on the montage page of a real gallery sheet, tick by
+// tick, from the sheet's modal hook.
+struct CreditsRun {
+  BOOL bWithoutShift = TRUE, bOutOfCorner = TRUE, bStarted = FALSE;
+  std::string caption, firstText;
+  BOOL bOkEnabled = TRUE, bBuilderEnabled = TRUE;
+  MONTAGE_SETTINGS afterFirst = {};
+  int nTicks = 0;
+  BOOL bSheetOpenAtEnd = TRUE;
+};
+
+std::string WindowText(HWND h) {
+  char sz[256] = "";
+  ::GetWindowTextA(h, sz, sizeof(sz));
+  return sz;
+}
+
+void DriveCredits(CWnd* pWnd, void* pContext) {
+  CreditsRun* r = (CreditsRun*)pContext;
+  CImageGallery* pSheet = DYNAMIC_DOWNCAST(CImageGallery, pWnd);
+  if (pSheet == NULL || pSheet->m_pMontagePage == NULL || pSheet->GetActivePage() != pSheet->m_pMontagePage) return;
+  CMontageDlg* pPage = pSheet->m_pMontagePage;
+  RECT& rcGlasses = pPage->m_obj.m_settings.rgn[11];
+  ::OffsetRect(&rcGlasses, 10 - rcGlasses.left, 10 - rcGlasses.top);
+  r->bOutOfCorner = pPage->OnNoteDoubleClick(TRUE);
+  ::OffsetRect(&rcGlasses, -rcGlasses.left, 4 - rcGlasses.top);
+  r->bWithoutShift = pPage->OnNoteDoubleClick(FALSE);
+  r->bStarted = pPage->OnNoteDoubleClick(TRUE);
+  r->caption = WindowText(pPage->m_hWnd);
+  r->bOkEnabled = ::IsWindowEnabled(::GetDlgItem(pSheet->m_hWnd, IDOK));
+  r->bBuilderEnabled = ::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_MONTAGE_BUILDER));
+  // Steps 12 down to 0 put the first entry's parts in.
+  for (int i = 0; i < 13; ++i, ++r->nTicks) pPage->StepCredits();
+  r->afterFirst = pPage->m_obj.m_settings;
+  r->firstText = WindowText(::GetDlgItem(pPage->m_hWnd, IDC_MONTAGE_NOTE));
+  while (r->nTicks < 1000) {
+    ++r->nTicks;
+    if (!pPage->StepCredits()) break;
+  }
+  r->bSheetOpenAtEnd = ::IsWindowVisible(pSheet->m_hWnd) && pPage->IsCreditsRunning();
+}
+
+}  // namespace
+
+// A Shift double click on the note with the glasses in the corner runs the
+// sixteen entries (13 steps and a pause of 7 ticks each) and ends the sheet
+// with Cancel: nothing is inserted.
+TEST_F(MontageTest, CreditsRunTheirEntriesAndEndTheSheetWithCancel) {
+  SetMontageFontLoaded(TRUE);
+  CImageGallery gallery(IDS_IMAGE_GALLERY);
+  CreditsRun run;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveCredits, &run);
+  CWxObj* pObj = NULL;
+  RECT rc = {0, 0, 1000, 1000};
+  INT_PTR nResult = gallery.ChooseObject(33110, rc, &pObj);
+  AfxSetModalDialogHook(pPrev, NULL);
+  SetMontageFontLoaded(FALSE);
+  EXPECT_FALSE(run.bOutOfCorner);
+  EXPECT_FALSE(run.bWithoutShift);
+  ASSERT_TRUE(run.bStarted);
+  EXPECT_EQ("** H&A Lylvo **", run.caption);
+  EXPECT_FALSE(run.bOkEnabled);
+  EXPECT_FALSE(run.bBuilderEnabled);
+  const MONTAGE_CREDIT& first = g_montageCredits[0];
+  EXPECT_EQ(first.nFormat, run.afterFirst.nFormat);
+  for (int p = 0; p < MONTAGE_PARTS; ++p) {
+    EXPECT_EQ(first.nPart[p], run.afterFirst.nPart[p]) << p;
+    if (p != 0) {
+      EXPECT_EQ(CRect(GetMontageDefaultRegion(first.nFormat, p)), CRect(run.afterFirst.rgn[p])) << p;
+    }
+  }
+  CString strFirst;
+  strFirst.LoadString(first.nTextId);
+  EXPECT_FALSE(strFirst.IsEmpty());
+  EXPECT_EQ(std::string((LPCSTR)strFirst), run.firstText);
+  EXPECT_EQ(MONTAGE_CREDITS * 20 + 1, run.nTicks);
+  EXPECT_FALSE(run.bSheetOpenAtEnd);
+  EXPECT_EQ(IDCANCEL, nResult);
+  EXPECT_TRUE(pObj == NULL);
 }
