@@ -25,6 +25,25 @@ class CTextDCSave {
   int m_nSaved;
 };
 
+// SaveDC on the first change a measurement makes, RestoreDC at its end: a
+// measurement that finds everything it needs kept changes nothing.
+class CTextLazyDCSave {
+ public:
+  explicit CTextLazyDCSave(HDC hDC) : m_hDC(hDC), m_nSaved(0) {}
+  ~CTextLazyDCSave() {
+    if (m_nSaved) ::RestoreDC(m_hDC, m_nSaved);
+  }
+  void Save() {
+    if (m_nSaved == 0 && m_hDC != NULL) m_nSaved = ::SaveDC(m_hDC);
+  }
+  CTextLazyDCSave(const CTextLazyDCSave&) = delete;
+  void operator=(const CTextLazyDCSave&) = delete;
+
+ private:
+  HDC m_hDC;
+  int m_nSaved;
+};
+
 // SelectObject and its undo.
 class CTextSelect {
  public:

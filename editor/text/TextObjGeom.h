@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "editor/text/TextMeasureCache.h"
+
 // Writing terms of writing angle d (0, 90, 180, 270): along grows in the
 // writing direction, across from the first line towards the last.
 inline POINT TextToLocal(POINT pt, int d) {
@@ -53,7 +55,9 @@ inline int TextExtent(int n) { return n < 2 ? 1 : n; }
 // with the screen.
 class CTextMeasureDC {
  public:
-  CTextMeasureDC() : m_hDC(::GetDC(NULL)) {
+  // The kept display DC of this thread, or else the screen's DC.
+  CTextMeasureDC() : m_hDC(GetKeptMeasureDC()), m_bKept(m_hDC != NULL) {
+    if (!m_bKept) m_hDC = ::GetDC(NULL);
     if (m_hDC) {
       m_dc.Attach(m_hDC);
       m_dc.SetMapMode(MM_TEXT);
@@ -62,7 +66,10 @@ class CTextMeasureDC {
   ~CTextMeasureDC() {
     if (m_hDC) {
       m_dc.Detach();
-      ::ReleaseDC(NULL, m_hDC);
+      if (m_bKept)
+        ReleaseKeptMeasureDC(m_hDC);
+      else
+        ::ReleaseDC(NULL, m_hDC);
     }
   }
   CTextMeasureDC(const CTextMeasureDC&) = delete;
@@ -71,5 +78,6 @@ class CTextMeasureDC {
 
  private:
   HDC m_hDC;
+  BOOL m_bKept;
   CDC m_dc;
 };

@@ -12,6 +12,7 @@
 class CWxObj;
 class CWxDoc;
 class CTextObj;
+class CGlyphQuery;
 
 typedef CArray<GLYPHMETRICS, const GLYPHMETRICS&> CGlyphMetricsArray;
 
@@ -207,8 +208,8 @@ class CWxString : public CWordArray {
   void SetObjectMetrics();
   // The line totals from the stored metrics.
   void ComputeTotals();
-  // Glyph metrics of one character with the font selected.
-  void MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm);
+  // Glyph metrics of one character of the measured font.
+  void MeasureChar(CGlyphQuery& q, int nIndex, GLYPHMETRICS& gm);
   void DeleteInlineObject();
   // The line totals of a run that is an inline text box.
   void TakeInlineTextMetrics(CTextObj* pText);

@@ -13,6 +13,7 @@
 #include "editor/text/OutlineRender.h"
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/TextGdi.h"
+#include "editor/text/TextMeasureCache.h"
 #include "editor/text/TextObj.h"
 
 namespace {
@@ -108,7 +109,7 @@ void CWxString::GetEffectMargins(int nUnit, int* pMargins) const {
 
 // ---- Measuring ----
 
-void CWxString::MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm) {
+void CWxString::MeasureChar(CGlyphQuery& q, int nIndex, GLYPHMETRICS& gm) {
   const WORD nCode = GetAt(nIndex);
   memset(&gm, 0, sizeof(gm));
   if (nCode == 0 && m_pObject != NULL) {
@@ -124,10 +125,6 @@ void CWxString::MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm) {
     return;
   }
   // The glyph query's matrix flips y, so outlines come y-down.
-  MAT2 mat;
-  memset(&mat, 0, sizeof(mat));
-  mat.eM11.value = 1;
-  mat.eM22.value = -1;
   UINT nGlyph = nCode;
   UINT nFormat = GGO_METRICS;
   if (nIndex < m_Glyphs.GetSize() && m_Glyphs[nIndex] != WXGLYPH_BY_CODE && m_Glyphs[nIndex] != WXGLYPH_OBJECT) {
@@ -135,16 +132,16 @@ void CWxString::MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm) {
     nFormat |= GGO_GLYPH_INDEX;
   }
   UINT nNative = (nFormat & GGO_GLYPH_INDEX) | GGO_NATIVE;
-  if (::GetGlyphOutlineA(hDC, nGlyph, nFormat, &gm, 0, NULL, &mat) == GDI_ERROR) {
+  if (q.Get(nGlyph, nFormat, &gm, 0, NULL) == GDI_ERROR) {
     nGlyph = ' ';
     nNative = GGO_NATIVE;
-    if (::GetGlyphOutlineA(hDC, nGlyph, GGO_METRICS, &gm, 0, NULL, &mat) == GDI_ERROR) {
+    if (q.Get(nGlyph, GGO_METRICS, &gm, 0, NULL) == GDI_ERROR) {
       memset(&gm, 0, sizeof(gm));
       return;
     }
   }
   GLYPHMETRICS gmNative;
-  DWORD cbOutline = ::GetGlyphOutlineA(hDC, nGlyph, nNative, &gmNative, 0, NULL, &mat);
+  DWORD cbOutline = q.Get(nGlyph, nNative, &gmNative, 0, NULL);
   if (cbOutline == GDI_ERROR) cbOutline = 0;
   if (cbOutline == 0 || gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) {
     // No ink (a space): the cell is the box.
@@ -162,7 +159,7 @@ void CWxString::MeasureChar(HDC hDC, int nIndex, GLYPHMETRICS& gm) {
     if (outline.empty()) {
       outline.resize(cbOutline);
       GLYPHMETRICS g2;
-      if (::GetGlyphOutlineA(hDC, nGlyph, nNative, &g2, cbOutline, outline.data(), &mat) == GDI_ERROR) {
+      if (q.Get(nGlyph, nNative, &g2, cbOutline, outline.data()) == GDI_ERROR) {
         outline.clear();
         return 0;
       }
@@ -229,31 +226,70 @@ void CWxString::Measure(CDC* pDC, BOOL bRebuild) {
     lf.lfEscapement = lf.lfOrientation = 0;
     // The font outlives the saved state, which deselects it.
     CTextFont font;
-    CTextDCSave save(hDC);
-    ::SetMapMode(hDC, MM_TEXT);
+    CTextLazyDCSave save(hDC);
+    if (::GetMapMode(hDC) != MM_TEXT) {
+      save.Save();
+      ::SetMapMode(hDC, MM_TEXT);
+    }
+    // What the display answered for this font before is not asked again;
+    // the font is made and selected only when the device must be asked.
+    TEXT_FONT_MEASURES* pKept = FindTextFontMeasures(hDC, lf);
+    struct CEnsure {
+      HDC hDC;
+      const LOGFONTA* plf;
+      CTextFont* pFont;
+      CTextLazyDCSave* pSave;
+      BOOL bReady;
+      static void Run(void* p) {
+        CEnsure* e = (CEnsure*)p;
+        if (e->bReady) return;
+        e->bReady = TRUE;
+        e->pFont->Create(*e->plf);
+        e->pSave->Save();
+        ::SelectObject(e->hDC, e->pFont->m_hFont);  // undone by the saved state
+      }
+    } ensure = {hDC, &lf, &font, &save, FALSE};
     LOGFONTA lfCur;
     HFONT hCur = (HFONT)::GetCurrentObject(hDC, OBJ_FONT);
     if (hCur == NULL || ::GetObjectA(hCur, sizeof(lfCur), &lfCur) != sizeof(lfCur) || !SameFont(lfCur, lf)) {
       // The face's average width at its natural width serves synthetic
       // italic's shear.
-      LOGFONTA lfNatural = lf;
-      lfNatural.lfWidth = 0;
-      {
+      if (pKept != NULL && pKept->bNatural) {
+        m_nNaturalWidth = pKept->nNaturalWidth;
+      } else {
+        LOGFONTA lfNatural = lf;
+        lfNatural.lfWidth = 0;
         CTextFont natural(lfNatural);
         CTextSelect sel(hDC, natural.m_hFont);
         TEXTMETRICA tm;
-        if (::GetTextMetricsA(hDC, &tm)) m_nNaturalWidth = tm.tmAveCharWidth;
+        if (::GetTextMetricsA(hDC, &tm)) {
+          m_nNaturalWidth = tm.tmAveCharWidth;
+          if (pKept != NULL) {
+            pKept->bNatural = TRUE;
+            pKept->nNaturalWidth = tm.tmAveCharWidth;
+          }
+        }
       }
-      font.Create(lf);
-      ::SelectObject(hDC, font.m_hFont);  // undone by the saved state
+    } else {
+      ensure.bReady = TRUE;  // already the DC's font
     }
     OUTLINETEXTMETRICA otm;
-    memset(&otm, 0, sizeof(otm));
-    if (::GetOutlineTextMetricsA(hDC, sizeof(otm), &otm) == 0) {
+    if (pKept != NULL && pKept->bFace) {
+      otm = pKept->otm;
+    } else {
+      CEnsure::Run(&ensure);
       memset(&otm, 0, sizeof(otm));
-      ::GetTextMetricsA(hDC, &otm.otmTextMetrics);
+      if (::GetOutlineTextMetricsA(hDC, sizeof(otm), &otm) == 0) {
+        memset(&otm, 0, sizeof(otm));
+        ::GetTextMetricsA(hDC, &otm.otmTextMetrics);
+      }
+      if (pKept != NULL) {
+        pKept->otm = otm;
+        pKept->bFace = TRUE;
+      }
     }
     m_otm = otm;
+    CGlyphQuery query(hDC, pKept, &CEnsure::Run, &ensure);
     m_nEffectUnit = GetEffectUnit();
 
     if (bRebuild) {
@@ -277,6 +313,7 @@ void CWxString::Measure(CDC* pDC, BOOL bRebuild) {
         res.lStructSize = sizeof(res);
         res.lpGlyphs = (LPWSTR)glyphs.data();
         res.nGlyphs = (UINT)nCount;
+        query.EnsureFont();
         if (::GetCharacterPlacementA(hDC, text.data(), nCount, 500, &res, GCP_GLYPHSHAPE | GCP_LIGATE) != 0) {
           for (int i = 0; i < nCount && i < (int)res.nGlyphs; ++i)
             if (bKeep[i]) m_Glyphs[i] = glyphs[i];
@@ -286,7 +323,7 @@ void CWxString::Measure(CDC* pDC, BOOL bRebuild) {
     for (int i = 0; i < nCount; ++i) {
       if (!bRebuild && i < m_Metrics.GetSize() && m_Metrics[i].gmBlackBoxX != (UINT)-1) continue;
       GLYPHMETRICS gm;
-      MeasureChar(hDC, i, gm);
+      MeasureChar(query, i, gm);
       if (bRebuild || i >= m_Metrics.GetSize())
         m_Metrics.Add(gm);
       else

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontList.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextEnvironment.h"
+#include "editor/text/TextMeasureCache.h"
 #include "editor/text/WxString.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
@@ -151,6 +153,85 @@ TEST_F(WxStringMeasureTest, DejaVuMetricsForTheOutsideCheck) {
     EXPECT_EQ(0, ::GetMapMode(dc.m_hDC) - MM_TEXT) << "the context is restored";
   }
   fclose(f);
+  SetTextPlatformId(0);
+}
+
+// The font measurements kept for the display answer as the display does: each
+// run measured with nothing kept, then twice with the measurements kept (the
+// second time wholly from what was kept), gives the same glyph metrics, face
+// metrics and totals. Synthesised bold and italic read the outlines, so the
+// kept outline bytes are compared too.
+TEST_F(WxStringMeasureTest, KeptMeasurementsEqualTheDisplaysAnswers) {
+  SetTextPlatformId(VER_PLATFORM_WIN32_NT);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+  struct {
+    const char* pszFace;
+    int nSize;
+    LONG nWeight;
+    BYTE bItalic;
+    BOOL bSynth;
+    const char* pszText;
+  } const cases[] = {
+      {"DejaVu Sans", 720, FW_NORMAL, 0, FALSE, "Hamburgefonstiv"},
+      {"DejaVu Sans", 100, FW_BOLD, 0, TRUE, "R1C1 x"},
+      {"DejaVu Sans", 2000, FW_NORMAL, 1, TRUE, "Wavy AV"},
+      {"Liberation Serif", 1000, FW_BOLD, 1, FALSE, "Quick 0123"},
+      {"No Such Face", 500, FW_NORMAL, 0, FALSE, "fallback"},
+  };
+  struct CResult {
+    std::vector<GLYPHMETRICS> glyphs;
+    OUTLINETEXTMETRICA otm;
+    int nNatural, nAscent, nHeight, nAdvance, nInkLeft, nInkRight;
+  };
+  auto measure = [&](const decltype(cases[0])& c) {
+    CWxString run;
+    FillRun(run, c.pszFace, c.nSize, c.pszText);
+    FONT_FORMAT ff = run.m_Format;
+    ff.lf.lfWeight = c.nWeight;
+    ff.lf.lfItalic = c.bItalic;
+    ff.bSynthBold = ff.bSynthItalic = c.bSynth;
+    run.SetFontFormat(ff);
+    run.Measure(&dc, TRUE);
+    CResult r;
+    for (INT_PTR i = 0; i < run.m_Metrics.GetSize(); ++i) r.glyphs.push_back(run.m_Metrics[i]);
+    r.otm = run.m_otm;
+    r.nNatural = run.m_nNaturalWidth;
+    r.nAscent = run.m_nAscent;
+    r.nHeight = run.m_nHeight;
+    r.nAdvance = run.m_nAdvance;
+    r.nInkLeft = run.m_nInkLeft;
+    r.nInkRight = run.m_nInkRight;
+    return r;
+  };
+  auto same = [](const CResult& a, const CResult& b) {
+    return a.glyphs.size() == b.glyphs.size() &&
+           memcmp(a.glyphs.data(), b.glyphs.data(), a.glyphs.size() * sizeof(GLYPHMETRICS)) == 0 &&
+           memcmp(&a.otm, &b.otm, sizeof(a.otm)) == 0 && a.nNatural == b.nNatural && a.nAscent == b.nAscent &&
+           a.nHeight == b.nHeight && a.nAdvance == b.nAdvance && a.nInkLeft == b.nInkLeft &&
+           a.nInkRight == b.nInkRight;
+  };
+  for (const auto& c : cases) {
+    SetTextMeasureCache(FALSE);
+    const CResult asked = measure(c);
+    SetTextMeasureCache(TRUE);
+    const CResult first = measure(c);
+    const CResult kept = measure(c);
+    EXPECT_FALSE(asked.glyphs.empty()) << c.pszFace;
+    EXPECT_TRUE(same(asked, first)) << c.pszFace << " " << c.nSize;
+    EXPECT_TRUE(same(asked, kept)) << c.pszFace << " " << c.nSize;
+    EXPECT_EQ(MM_TEXT, ::GetMapMode(dc.m_hDC));
+  }
+  int nFonts = 0, nGlyphs = 0;
+  GetTextMeasureCacheSize(&nFonts, &nGlyphs);
+  EXPECT_GT(nFonts, 0);
+  // A printer's or a transformed context is always asked.
+  dc.SetMapMode(MM_LOMETRIC);
+  LOGFONTA lf = {};
+  strcpy(lf.lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(nullptr, FindTextFontMeasures(dc.m_hDC, lf));
+  dc.SetMapMode(MM_TEXT);
+  EXPECT_NE(nullptr, FindTextFontMeasures(dc.m_hDC, lf));
   SetTextPlatformId(0);
 }
 

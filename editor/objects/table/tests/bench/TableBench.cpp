@@ -2,19 +2,27 @@
 // cell, laid out whole (Relayout, forced and not), then one inner column
 // edge dragged (the button-up move with its full relayout). Reports
 // milliseconds per operation.
-// Usage: editor_table_bench [rounds]
+// The table is stored at the end and a digest of its bytes printed: runs with
+// and without the kept font measurements must print the same digest.
+// Usage: editor_table_bench [rounds] [columns and rows, default 100] [--no-cache]
 #include <windows.h>
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "editor/objects/table/TableObj.h"
 #include "editor/text/FontPanel.h"
+#include "editor/text/TextMeasureCache.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/BenchClock.h"
 
 int main(int argc, char** argv) {
-  const int nRounds = argc > 1 ? atoi(argv[1]) : 3;
+  const int nRounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+  const bool bNoCache = argc > 3 && strcmp(argv[3], "--no-cache") == 0;
+  if (bNoCache) SetTextMeasureCache(FALSE);
   // The text panels read their defaults through the application's profile.
   static CWinApp* s_pApp = new CWinApp("TableBench");
   (void)s_pApp;
@@ -22,7 +30,7 @@ int main(int argc, char** argv) {
   CFontPanel* pPanel = new CFontPanel;
   AddToPanelList(pPanel);
 
-  const int n = 100;
+  const int n = argc > 2 ? std::max(2, std::min(100, atoi(argv[2]))) : 100;
   CTableObj table(RECT{0, 0, 0, 0});
   table.m_nColumns = n;
   table.m_nRows = n;
@@ -90,5 +98,21 @@ int main(int argc, char** argv) {
   printf("full relayout %.1f ms, forced relayout %.1f ms\n", tRelayout, tForced);
   printf("edge drag: button-up move %.1f ms, one feedback step %.1f ms\n", tDrag, tTrack);
   printf("relayout that fits every text again (table widened) %.1f ms\n", tRefit);
+
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(&table);
+  }
+  const ULONGLONG nBytes = file.GetLength();
+  BYTE* pBytes = file.Detach();
+  unsigned long long h = 1469598103934665603ull;  // FNV-1a over the stored bytes
+  for (ULONGLONG i = 0; i < nBytes; ++i) h = (h ^ pBytes[i]) * 1099511628211ull;
+  free(pBytes);
+  int nFonts = 0, nGlyphs = 0;
+  GetTextMeasureCacheSize(&nFonts, &nGlyphs);
+  printf("font measurements kept: %d fonts, %d glyph answers\n", nFonts, nGlyphs);
+  printf("stored table: %llu bytes, digest %016llx%s\n", (unsigned long long)nBytes, h,
+         bNoCache ? " (font measurements not kept)" : "");
   return 0;
 }
