@@ -1,12 +1,15 @@
 // The Outlook add-in library driven through a fake Outlook: its buttons on
 // the explorer's and inspectors' command bars, their clicks, and what it
 // hands to a stand-in editor (the dumped blocks are also read back outside
-// Wine by check_handover_blocks.py).
+// Wine by check_handover_blocks.py) and to the real editor (its add-in
+// database is read by check_addin_database.py).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <ole2.h>
 #include <windows.h>
+// after windows.h
+#include <shlobj.h>
 
 #include <cstdio>
 #include <fstream>
@@ -446,6 +449,144 @@ TEST_F(MailPlugTest, ASecondClickReusesTheEditorAndTheActionIsStored) {
                          L"Bo Esq.\x01"),
             BlockText(dir, 2, &lParam));
   WriteExpect(dir, 1, true, {{L"Ann", L"Ann Esq.", L""}});
+  ann->Release();
+  bo->Release();
+}
+
+// An ANSI text (what a system without the wide clipboard format gives)
+// goes through the same block: the state word 1, the single-byte header and
+// records, a one-byte terminator, and lParam 27 for the 23 bytes of
+// "abc\r\ndef" after the state word.
+TEST_F(MailPlugTest, AnAnsiTextIsHandedOverWithItsOwnLengths) {
+  std::string dir = OutDir("ansi");
+  HandOverText text;
+  ASSERT_TRUE(BuildClipboardText("abc\r\ndef", 8, false, &text));
+  ASSERT_FALSE(text.utf16);
+  EXPECT_EQ(1, HandOverToEditor(text)) << "no editor held the block: one is started";
+  ASSERT_TRUE(WaitForFile(dir + "done.txt"));
+  std::string block = ReadAll(dir + "block_1.bin");
+  ASSERT_EQ(65536u, block.size());
+  EXPECT_EQ(std::string("\x01\0\0\0", 4), block.substr(0, 4)) << "the state word";
+  EXPECT_EQ(std::string("00000001\x02"
+                        "abc\x01"
+                        "abc\r\ndef\x01\x01"),
+            block.substr(4, 23));
+  EXPECT_EQ('\0', block[27]) << "the terminator";
+  EXPECT_EQ(27L, std::stol(ReadAll(dir + "block_1.txt"))) << "lParam";
+  WriteExpect(dir, 1, false, {{L"abc", L"abc\r\ndef", L"", L""}});
+  CloseHandOverBlock();
+}
+
+// The editor's main window, as other programs find it: a top-level window
+// that carries "Wxedit41Prop" with the value 2.
+BOOL CALLBACK FindEditorWindow(HWND hWnd, LPARAM lParam) {
+  if (::GetPropA(hWnd, "Wxedit41Prop") != (HANDLE)2) return TRUE;
+  *(HWND*)lParam = hWnd;
+  return FALSE;
+}
+
+// The file `name` in dir or in a folder up to depth levels below it, or "".
+std::string FindFileBelow(const std::string& dir, const char* name, int depth) {
+  if (Exists(dir + name)) return dir + name;
+  if (depth == 0) return "";
+  WIN32_FIND_DATAA fd;
+  HANDLE h = ::FindFirstFileA((dir + "*").c_str(), &fd);
+  std::string found;
+  for (BOOL more = h != INVALID_HANDLE_VALUE; more && found.empty(); more = ::FindNextFileA(h, &fd))
+    if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] != '.')
+      found = FindFileBelow(dir + fd.cFileName + "\\", name, depth - 1);
+  if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
+  return found;
+}
+
+// The add-in database below the user's application data (in the editor's
+// company and profile folders), or "".
+std::string FindAddinDatabase() {
+  char appData[MAX_PATH] = "";
+  if (FAILED(::SHGetFolderPathA(NULL, CSIDL_APPDATA, NULL, 0, appData))) return "";
+  return FindFileBelow(std::string(appData) + "\\", "Addin0001.mdb", 4);
+}
+
+// Two contacts clicked over to the real label editor, started by the add-in
+// in its edit mode ("/ad2"): its merge engine takes the records into the
+// add-in database, which outlives the editor. check_addin_database.py reads
+// the copy left in addins_out with Python's sqlite3.
+TEST_F(MailPlugTest, TheRealEditorTakesTheContactsIntoItsAddinDatabase) {
+  const std::string bin = BinFolder();
+  ASSERT_TRUE(Exists(bin + "Wxedit42.exe"));
+  // The editor starts only with a printer: the project's file printer.
+  STARTUPINFOA si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  std::string setup = "\"" + bin + "wx_fileprinter_setup.exe\"";
+  ASSERT_TRUE(::CreateProcessA(NULL, &setup[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
+  ::WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = 1;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  ASSERT_EQ(0u, code) << "file printer installed";
+  std::string old = FindAddinDatabase();
+  if (!old.empty()) ::DeleteFileA(old.c_str());
+
+  HKEY h;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kEditorKey, 0, NULL, 0, KEY_WRITE, NULL, &h, NULL));
+  std::string folder = bin.substr(0, bin.size() - 1);
+  ::RegSetValueExA(h, "ApplicationPath", 0, REG_SZ, (const BYTE*)folder.c_str(), (DWORD)folder.size() + 1);
+  ::RegCloseKey(h);
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kActionKey, 0, NULL, 0, KEY_WRITE, NULL, &h, NULL));
+  DWORD action = 2;
+  ::RegSetValueExA(h, "AddinActionOutlook", 0, REG_DWORD, (const BYTE*)&action, sizeof(action));
+  ::RegCloseKey(h);
+  struct Restore {
+    ~Restore() {
+      HKEY hKey;
+      if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEditorKey, 0, KEY_WRITE, &hKey) == ERROR_SUCCESS) {
+        std::string quoted = "\"" + MailPlugTest::s_editorDir + "\"";
+        ::RegSetValueExA(hKey, "ApplicationPath", 0, REG_SZ, (const BYTE*)quoted.c_str(), (DWORD)quoted.size() + 1);
+        ::RegCloseKey(hKey);
+      }
+      ::RegDeleteKeyA(HKEY_CURRENT_USER, kActionKey);
+    }
+  } restore;
+
+  FakeOutlook ol(L"12.0.0.6423", {L"Tools", L"Standard"});
+  ASSERT_EQ(0, m_init(nullptr, ol.app));
+  CFakeObject* ann = NewFakeContact(L"Ann Lee", L"1 Main St", L"111");
+  CFakeObject* bo = NewFakeContact(L"Bo Ek", L"2 Side Rd", L"222");
+  ol.Select({ann, bo});
+  ASSERT_EQ(S_OK, ClickFakeButton(ol.Button(kMenuCaption)));
+  // The database appears once the editor has taken the hand-over; the
+  // editor handles its messages in order, so a close posted afterwards
+  // comes when the records are in.
+  std::string db;
+  HWND hEditor = NULL;
+  DWORD start = ::GetTickCount();
+  while ((db.empty() || hEditor == NULL) && ::GetTickCount() - start < 120000) {
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ::Sleep(100);
+    if (hEditor == NULL) ::EnumWindows(FindEditorWindow, (LPARAM)&hEditor);
+    if (db.empty()) db = FindAddinDatabase();
+  }
+  ASSERT_NE(nullptr, hEditor) << "the editor runs";
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hEditor, &pid);
+  HANDLE hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+  EXPECT_FALSE(db.empty()) << "the add-in database was made";
+  ::PostMessageA(hEditor, WM_CLOSE, 0, 0);
+  bool ended = false;
+  for (start = ::GetTickCount(); !ended && ::GetTickCount() - start < 60000;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ended = ::WaitForSingleObject(hProcess, 100) == WAIT_OBJECT_0;
+  }
+  if (!ended) ::TerminateProcess(hProcess, 1);
+  ::CloseHandle(hProcess);
+  EXPECT_TRUE(ended) << "the editor ends when its window closes";
+  std::string dir = OutDir("real_editor");
+  ::DeleteFileA((dir + "Addin0001.mdb").c_str());
+  ASSERT_FALSE(db.empty());
+  ASSERT_TRUE(::CopyFileA(db.c_str(), (dir + "Addin0001.mdb").c_str(), FALSE));
   ann->Release();
   bo->Release();
 }

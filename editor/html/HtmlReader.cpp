@@ -334,7 +334,11 @@ void CHtmlReader::MakeBaseUrl(CString& strUrl) {
   int nDot = strObject.ReverseFind('.');
   if (nDot > 0) strObject = strObject.Left(strObject.ReverseFind('/') + 1);
   if (strObject.IsEmpty() || strObject[strObject.GetLength() - 1] != '/') strObject += "/";
-  strUrl = (dwService == AFX_INET_SERVICE_HTTP ? "http://" : "file://") + strServer + strObject;
+  // A server on another port than the default keeps it: the page's pictures
+  // and sheets come from the same server.
+  CString strPort;
+  if (dwService == AFX_INET_SERVICE_HTTP && nPort != INTERNET_DEFAULT_HTTP_PORT) strPort.Format(":%u", (unsigned)nPort);
+  strUrl = (dwService == AFX_INET_SERVICE_HTTP ? "http://" : "file://") + strServer + strPort + strObject;
 }
 
 int CHtmlReader::ResolveUrl(CString& strUrl) {

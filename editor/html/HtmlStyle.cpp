@@ -319,13 +319,23 @@ void CHtmlStyleSheet::ReadLinkedSheets(CHtmlReader& reader) {
     if (strUrl.IsEmpty()) continue;
     reader.ResolveUrl(strUrl);
     CHttpFetch cache(0);
+    CHttpFetch network(1);
+    BOOL bFetched = FALSE;
     if (cache.GetLength(strUrl) == 0) {
-      // The network fetch fills the system's cache for the read below.
-      CHttpFetch network(1);
+      // The network request fills the system's cache for the read below.
       network.GetLength(strUrl);
+      bFetched = TRUE;
     }
     int nSize = 0;
     BYTE* pBytes = cache.ReadAll(strUrl, &nSize);
+    if ((pBytes == NULL || nSize <= 0) && bFetched) {
+      // The cache may hold nothing even then (a sheet its server marks as not
+      // to be kept, or a system that keeps a body only once it was read):
+      // the sheet is read from the network.
+      free(pBytes);
+      nSize = 0;
+      pBytes = network.ReadAll(strUrl, &nSize);
+    }
     if (pBytes == NULL || nSize <= 0) {
       free(pBytes);
       continue;

@@ -72,9 +72,10 @@ BYTE* ReadLocalUrl(CString strUrl, int* pnSize) {
   if (pnSize) *pnSize = 0;
   CString strPath = UrlToLocalPath(strUrl);
   if (strPath.IsEmpty() || strPath.GetLength() > 511) return NULL;
-  DWORD dwLength = GetFileLength(strPath);
-  BYTE* pBlock = ReadWholeFile(strPath);
-  if (pBlock != NULL && pnSize) *pnSize = static_cast<int>(dwLength);
+  // The size is what the one read gave, never a length taken before it.
+  DWORD dwRead = 0;
+  BYTE* pBlock = ReadWholeFile(strPath, &dwRead);
+  if (pBlock != NULL && pnSize) *pnSize = static_cast<int>(dwRead);
   return pBlock;
 }
 
@@ -179,9 +180,9 @@ BYTE* CHttpFetch::ReadFromCache(const CString& strUrl, int* pnSize) {
   INTERNET_CACHE_ENTRY_INFOA* pInfo = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(pInfoBuf);
   if (::GetUrlCacheEntryInfoA(strUrl, pInfo, &dwInfo) && pInfo->lpszLocalFileName != NULL) {
     CString strPath = pInfo->lpszLocalFileName;
-    DWORD dwLength = GetFileLength(strPath);
-    pBlock = ReadWholeFile(strPath);
-    if (pBlock != NULL) *pnSize = static_cast<int>(dwLength);
+    DWORD dwRead = 0;
+    pBlock = ReadWholeFile(strPath, &dwRead);
+    if (pBlock != NULL) *pnSize = static_cast<int>(dwRead);
   }
   free(pInfoBuf);
   return pBlock;

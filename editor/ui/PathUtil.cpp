@@ -128,6 +128,29 @@ LPBYTE ReadWholeFile(LPCSTR pszPath) {
   return p;
 }
 
+LPBYTE ReadWholeFile(LPCSTR pszPath, DWORD* pcbRead) {
+  *pcbRead = 0;
+  // Others may write the file (a cache entry being filled): shared for
+  // writing, the size is taken from what the one read gives.
+  HANDLE h = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                           OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return NULL;
+  DWORD cb = ::GetFileSize(h, NULL);
+  LPBYTE p = NULL;
+  if (cb != 0 && cb != INVALID_FILE_SIZE) {
+    p = (LPBYTE)calloc(cb, 1);
+    DWORD cbRead = 0;
+    if (p && (!::ReadFile(h, p, cb, &cbRead, NULL) || cbRead == 0)) {
+      free(p);
+      p = NULL;
+    } else if (p) {
+      *pcbRead = cbRead;
+    }
+  }
+  ::CloseHandle(h);
+  return p;
+}
+
 BOOL WriteDataFile(LPCSTR pszPath, const void* pData, DWORD cb) {
   HANDLE h = ::CreateFileA(pszPath, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   if (h == INVALID_HANDLE_VALUE) return FALSE;

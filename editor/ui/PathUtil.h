@@ -31,6 +31,10 @@ BOOL FolderExists(LPCSTR pszPath);
 int CountMatchingFiles(LPCSTR pszPattern, LPCSTR pszFolder);
 DWORD GetFileLength(LPCSTR pszPath);
 LPBYTE ReadWholeFile(LPCSTR pszPath);  // free() the result
+// The bytes one read of the file gives, and their count in *pcbRead: a file
+// that another program shortens or lengthens meanwhile never makes the
+// count larger than the block. Null for an empty or unreadable file.
+LPBYTE ReadWholeFile(LPCSTR pszPath, DWORD* pcbRead);
 BOOL WriteDataFile(LPCSTR pszPath, const void* pData, DWORD cb);
 BOOL DeleteFileQuiet(LPCSTR pszPath);
 CString GetTempFolder();

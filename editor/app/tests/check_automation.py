@@ -6,7 +6,7 @@ are read by independent tools: configparser reads the template profile,
 Pillow the exported bitmap, olefile the saved label, ghostscript counts the
 pages of the print job.
 
-    check_automation.py SOURCE_DIR BIN_DIR ARCH PREFIX FIXTURE_LABEL PRINTER_TESTS
+    check_automation.py SOURCE_DIR BIN_DIR ARCH PREFIX FIXTURE_LABEL PRINTER_TESTS URL_CLIENT
 
 The prefix is made afresh: the set-up test of the printing tests
 (PRINTER_TESTS) installs its label printers on Wine's PostScript driver, each
@@ -14,6 +14,9 @@ is given a file path as its port, so that Wine's spooler writes the job
 there, and the editor registers its class (/RegServer). A label printer
 keeps a label's length, which a sheet printer would replace by its paper's.
 older.lbl, a label of the older flat format, is built here byte by byte.
+URL_CLIENT, a second program, creates the editor by the same ProgID and hands
+it "HTML Format" data objects held in its own process; the folder URLs the
+editor answers are compared here.
 """
 import configparser
 import os
@@ -26,7 +29,7 @@ import time
 import olefile
 from PIL import Image
 
-src, bindir, arch, prefix_dir, fixture, printer_tests = sys.argv[1:7]
+src, bindir, arch, prefix_dir, fixture, printer_tests, url_client = sys.argv[1:8]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
 from winetest import Prefix, fail, processes_of, wait_for, windows_path  # noqa: E402
 
@@ -139,6 +142,21 @@ try:
     print("print job: %d page(s)" % count)
     if count != 1:
         fail("the print job has %d pages, 1 expected" % count)
+    # A data object of another process: the copied page's folder URL from
+    # the "SourceURL:" line, nothing without the header or the format.
+    code, text = prefix.run([url_client], timeout=180)
+    print(text)
+    if code != 0:
+        fail("the URL client ended with %d" % code)
+    answers = {}
+    for line in text.splitlines():
+        if line.startswith("url "):
+            parts = line.split(" ", 2)
+            answers[parts[1]] = parts[2] if len(parts) > 2 else ""
+    expected = {"http": "http://shop.example.test/labels/", "file": "file:///C:/Web%20Pages/Shop/",
+                "noheader": "", "textonly": ""}
+    if answers != expected:
+        fail("GetUrlFromHtml answered %r, %r expected" % (answers, expected))
     # The editor ends with its last client.
     if not wait_for(lambda: not editor_processes(), 50, 0.2):
         fail("the editor is still running after the script released it")

@@ -336,6 +336,8 @@ TEST(HtmlReader, SourceUrlAndResolving) {
       {"http://h.test/a/b", "http://h.test/a/b/"},  // a last step without a dot is a folder
       {"http://h.test/a.d/b", "http://h.test/a.d/"},
       {"http://h.test", "http://h.test/"},
+      {"http://h.test:8080/a/p.htm", "http://h.test:8080/a/"},  // another port is kept
+      {"http://h.test:80/a/p.htm", "http://h.test/a/"},
       {"file:///C:/My%20Pages/page.htm", "file:///C:/My%20Pages/"},
       {"file:///C:\\dir\\page.htm", "file:///C:/dir/"},
       {"not a url", "not a url"},

@@ -7,8 +7,12 @@
 #include <stdlib.h>
 #include <wincrypt.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
+#include "editor/html/HtmlReader.h"
+#include "editor/html/HtmlStyle.h"
 #include "editor/html/HttpFetch.h"
 
 namespace {
@@ -130,6 +134,45 @@ TEST_F(HttpFetchChild, CredentialsAskedAndResentOnce) {
   EXPECT_EQ(Count(Log(), "/secret"), 4);
 }
 
+// The standard prompt in a run that answers message boxes itself, and in a
+// program whose main window is not shown: no dialog, code 1, no resend.
+TEST_F(HttpFetchChild, TheStandardPromptRefusesWhenNobodySeesIt) {
+  SetHttpCredentialsProc(ShowHttpCredentialsDialog);
+  ASSERT_NE(getenv("WX_MSGBOX_AUTO"), nullptr) << "run_http_tests.py runs with WX_MSGBOX_AUTO";
+  CHttpFetch f(1);
+  int before = Count(Log(), "/secret");
+  EXPECT_EQ(f.Open((m_base + "/secret").c_str()), 1);
+  EXPECT_EQ(Count(Log(), "/secret"), before + 1);
+  CWnd* pMain = AfxGetMainWnd();
+  ASSERT_TRUE(pMain == NULL || pMain->GetSafeHwnd() == NULL || !::IsWindowVisible(pMain->GetSafeHwnd()))
+      << "a shown main window would let the dialog appear";
+  const std::string saved = std::string("WX_MSGBOX_AUTO=") + getenv("WX_MSGBOX_AUTO");
+  _putenv("WX_MSGBOX_AUTO=");
+  int code = f.Open((m_base + "/secret").c_str());
+  _putenv(saved.c_str());
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(Count(Log(), "/secret"), before + 2);
+}
+
+// Style sheets that LINKs name over http are read and their rules apply,
+// also one that the system's cache may not keep (no-store).
+TEST_F(HttpFetchChild, LinkedStyleSheetsOverHttp) {
+  std::string page = "Version:0.9\r\nSourceURL:" + m_base +
+                     "/shop/page.htm\r\n<HTML><HEAD><LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"site.css\">"
+                     "<LINK REL=stylesheet TYPE=text/css HREF=\"/shop/nostore.css\"></HEAD><BODY>";
+  CHtmlReader r(page.c_str(), static_cast<int>(page.size()) + 1, 0);
+  CHtmlStyleSheet sheet;
+  sheet.ReadLinkedSheets(r);
+  EXPECT_NE(sheet.FindRuleSet("EM"), nullptr);
+  CHtmlStyle s;
+  s.PushStyle(HTML_SPAN, "SPAN CLASS=big", &sheet);
+  EXPECT_DOUBLE_EQ(s.GetFontSize(NULL), 20.0);
+  EXPECT_NE(sheet.FindRuleSet("STRONG"), nullptr) << "the sheet the cache does not keep";
+  std::string log = Log();
+  EXPECT_GE(Count(log, " /shop/site.css Accept=text/* UA=RVN"), 1) << log;
+  EXPECT_GE(Count(log, " /shop/nostore.css Accept=text/* UA=RVN"), 1) << log;
+}
+
 TEST_F(HttpFetchChild, NoRequestForOtherSchemesOrTheCacheOnlyForm) {
   std::string before = Log();
   CHttpFetch f(1);
@@ -181,6 +224,53 @@ TEST(HttpFetchLocal, FileUrls) {
   EXPECT_EQ(GetUrlServiceType("nonsense"), 0u);
   ::DeleteFileA(path.c_str());
   ::RemoveDirectoryA(dir.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// While another thread keeps cutting a file to 16 bytes and stretching it to
+// 64 KB again, every read of its URL gives a size no larger than the bytes
+// read: the first 16 are the text, the rest the zeros of the stretch.
+TEST(HttpFetchLocal, SizeIsWhatTheReadGave) {
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  std::string path = std::string(szTemp) + "wx_html_changing.bin";
+  FILE* fp = fopen(path.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  fputs("0123456789abcdef", fp);
+  fclose(fp);
+  std::atomic<bool> stop(false);
+  std::thread resizer([&] {
+    for (int i = 0; !stop; ++i) {
+      HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               NULL, OPEN_EXISTING, 0, NULL);
+      if (h == INVALID_HANDLE_VALUE) continue;
+      ::SetFilePointer(h, (i % 2) ? 16 : 65536, NULL, FILE_BEGIN);
+      ::SetEndOfFile(h);
+      ::CloseHandle(h);
+    }
+  });
+  std::string url = "file:///" + path;
+  for (char& c : url)
+    if (c == '\\') c = '/';
+  int nRead = 0, nBad = 0;
+  for (int i = 0; i < 3000; ++i) {
+    int n = -1;
+    BYTE* p = ReadLocalUrl(url.c_str(), &n);
+    if (p == NULL) continue;
+    ++nRead;
+    bool ok = n >= 16 && n <= 65536 && memcmp(p, "0123456789abcdef", 16) == 0;
+    for (int k = 16; ok && k < n; ++k) ok = p[k] == 0;
+    if (!ok) ++nBad;
+    free(p);
+  }
+  stop = true;
+  resizer.join();
+  ::DeleteFileA(path.c_str());
+  EXPECT_GT(nRead, 0);
+  EXPECT_EQ(nBad, 0) << "reads whose size is not the bytes they hold";
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(302, b"", [("Location", "http://127.0.0.1:%d/there.txt" % other)])
         elif self.path == "/moved-nowhere":
             self._send(302, b"")
+        elif self.path == "/shop/site.css":
+            self._send(200, b"EM { color: red } .big { font-size: 40pt }", [("Content-Type", "text/css")])
+        elif self.path == "/shop/nostore.css":
+            self._send(200, b"STRONG { color: red }", [("Content-Type", "text/css"), ("Cache-Control", "no-store")])
         elif self.path == "/secret":
             self._send(401, b"who are you", [("WWW-Authenticate", 'Basic realm="labels"')])
         else:

@@ -3,7 +3,8 @@
 // library, the driver keys with "Info Dll" and "TransferUI", DVWXMIF in the
 // driver folder's "3", and a port-library endpoint to the printer peer. The
 // set-up runs first as a test of its own. The printer system stays the real
-// one, except that nothing may rewrite a printer's default DEVMODE.
+// one, except that nothing may rewrite a printer's default DEVMODE. The
+// printer-settings command starts the real settings tool on these printers.
 #include <winsock2.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "library/printer/PrinterSystem.h"
 #include "library/transfer/Pd3File.h"
 #include "library/transfer/TransferMgr.h"
+#include "library/ui/TransferCommands.h"
 #include "library/ui/TransferProgressDlg.h"
 #include "platform/framework/tests/PostScriptPrinterSupport.h"
 #include "xfer/tests/PeerControl.h"
@@ -145,6 +147,20 @@ std::vector<UINT> g_boxes;
 int RecordBox(LPCTSTR, UINT, UINT nId, void*) {
   g_boxes.push_back(nId);
   return IDOK;
+}
+
+// The top-level window of another process that carries `property` (and,
+// with a control id, holds that control); pid 0 takes any process.
+HWND FindToolWindow(const char* property, int control, DWORD pid) {
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(h, &owner);
+    if (owner == ::GetCurrentProcessId() || (pid != 0 && owner != pid)) continue;
+    if (property != NULL && ::GetPropA(h, property) == NULL) continue;
+    if (control != 0 && ::GetDlgItem(h, control) == NULL) continue;
+    return h;
+  }
+  return NULL;
 }
 
 }  // namespace
@@ -294,4 +310,62 @@ TEST(LibWinePrinter, ReadyPrintersAndTheTransferRoundTrip) {
   EXPECT_EQ(want, got);
   EXPECT_EQ(0, guard.m_refused);
   SetTransferSupportedHook(NULL);
+}
+
+// The library's printer-settings command starts the real settings tool
+// beside the program with the model in quotes ("20784" for 0x5130). Its
+// window opens on that model, and its Read takes the settings from the
+// printer peer behind "Lib RK-230S".
+TEST(LibWinePrinter, SettingsCommandStartsTheToolOnTheModelsPrinters) {
+  PeerControl peer;
+  ASSERT_TRUE(peer.Connect()) << peer.Error();
+  peer.Must("reset");
+  peer.Must("set model 5130");
+  peer.Must("xset l 0c04");  // French, 1036
+  const std::string endpoint = "tcp:127.0.0.1:" + std::to_string(peer.DataPort());
+  ::SetEnvironmentVariableA("WXFILO_LIB_RK_230S", endpoint.c_str());
+  std::string folder = ProgramFolder();
+  folder.resize(folder.size() - 1);
+  ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((folder + "\\WxSet.exe").c_str()));
+  ASSERT_EQ(nullptr, FindToolWindow("PrinterSettingWindow", 0, 0)) << "no settings tool runs yet";
+
+  ASSERT_TRUE(CTransferCommands::StartSettingsTool(folder.c_str(), 0x5130, NULL));
+  HWND window = NULL;
+  for (int i = 0; i < 600 && window == NULL; ++i) {
+    window = FindToolWindow("PrinterSettingWindow", 0, 0);
+    if (window == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, window) << "WxSet.exe shows its settings";
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  HWND language = ::GetDlgItem(window, 3130);
+  ASSERT_NE(nullptr, language);
+  auto languageData = [&] {
+    return ::SendMessageA(language, CB_GETITEMDATA, ::SendMessageA(language, CB_GETCURSEL, 0, 0), 0);
+  };
+  // Whatever the tool's settings file held before, the read must change it.
+  ::SendMessageA(language, CB_SETCURSEL, ::SendMessageA(language, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "English"),
+                 0);
+  ASSERT_EQ(1033, languageData());
+  ::PostMessageA(window, WM_COMMAND, 3154, 0);  // Read
+  bool chosen = false, read = false;
+  for (int i = 0; i < 600 && !read; ++i) {
+    // Several printers of the model: the tool asks which one.
+    HWND choice = chosen ? NULL : FindToolWindow(NULL, 3104, pid);
+    if (choice != NULL) {
+      HWND list = ::GetDlgItem(choice, 3104);
+      ::SendMessageA(list, LB_SETCURSEL, ::SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)kPrinter), 0);
+      ::PostMessageA(choice, WM_COMMAND, IDOK, 0);
+      chosen = true;
+    }
+    read = languageData() == 1036;
+    if (!read) ::Sleep(100);
+  }
+  EXPECT_TRUE(read) << "the language read from the printer";
+  const std::string events = peer.Events();
+  EXPECT_NE(std::string::npos, events.find("Xl:read")) << events;
+  EXPECT_NE(std::string::npos, events.find("X:leave")) << events;
+  ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 300 && ::IsWindow(window); ++i) ::Sleep(100);
+  EXPECT_FALSE(::IsWindow(window));
 }
