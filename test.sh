@@ -24,5 +24,10 @@ if [ "$arch" != i686 ] && [ "${WX_SKIP_32BIT:-0}" != 1 ]; then
   echo "== build of the 32-bit product (i686, compile and link only)"
   wx_configure i686 build/i686 -DWX_BUILD_TESTS=OFF
   cmake --build build/i686 -j "$jobs" || rc=1
+elif [ "$arch" = i686 ] && [ "${WX_SKIP_64BIT:-0}" != 1 ]; then
+  # The code stays 64-bit clean where the tests run on the 32-bit build.
+  echo "== build of the 64-bit product (x86_64, compile and link only)"
+  wx_configure x86_64 build/x86_64 -DWX_BUILD_TESTS=OFF
+  cmake --build build/x86_64 -j "$jobs" || rc=1
 fi
 exit $rc
