@@ -89,6 +89,8 @@ class CDBView : public CView, public CDBGridRows {
   BOOL CreateGrid(BOOL bProbeOnly);
   BOOL ApplyGridFontRecord(const GRID_FONT& font);
   BOOL ChooseRecordSource(BOOL bAutomatic);
+  // Puts the menu of the label window that holds the pane back in the main
+  // window, in place of the database menu.
   void RestoreEditorMenu();
   BOOL IsRowCheckedRow(int nRow);
   void SetRowChecked(int nRow, BOOL bChecked);
