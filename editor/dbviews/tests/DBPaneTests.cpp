@@ -235,11 +235,15 @@ TEST_F(DBPane, CheckStatesSurviveARefreshByBookmark) {
   EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
   EXPECT_FALSE(pGrid->IsRowCheckedRow(2));
   EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
-  // The engine's reload keeps the record position and the grid's rows.
+  // The engine's reload keeps the record position, the grid's rows and
+  // the check boxes on their records.
   m_pChild->OnCmdMsg(ID_DB_RECORD_NEXT, CN_COMMAND, NULL, NULL);
   EXPECT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
   EXPECT_EQ(2, DBDoc()->m_pAccess->GetAbsolutePosition());
   EXPECT_EQ(4, pGrid->GetGrid()->GetRows());
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
 }
 
 // The add-in database's work table: its [INDEX] and [Temporary] columns are
@@ -292,6 +296,28 @@ TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
   pGrid->RestoreCheckStatesByRecord();
   EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
   EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  // Another editor adds a record that the work table's order puts first
+  // (its [Temporary] mark): the engine reads the add-in database again and
+  // the check boxes stay with "one" and "three".
+  {
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath);
+    CWxConnection c;
+    ASSERT_EQ(S_OK, c.CreateInstance());
+    c.SetMode(adModeReadWrite);
+    c.Open(conn);
+    c.Execute(L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + Wide(aNames[1]) +
+              L"], [Temporary]) VALUES ('new', 1)");
+    c.Close();
+  }
+  ASSERT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
+  ASSERT_EQ(4, g->GetRows());
+  ASSERT_EQ("new", Text(g, 1, 3));
+  EXPECT_EQ("one", Text(g, 2, 3));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(1));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
 }
 
 // The view's own data source (workbooks): field 0 the check box kept by
@@ -542,6 +568,11 @@ TEST_F(DBPane, OneSheetWorkbookOpensThroughTheViewsOwnDataSource) {
   ASSERT_TRUE(DBDoc()->m_pAccess->GetFieldValue(1, &v, FALSE));
   EXPECT_EQ(CString("Roma"), DBDoc()->m_pAccess->FormatValue(v, 0));
   ::VariantClear(&v);
+  // Read again by the engine: the check box stays on its record.
+  ASSERT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
+  EXPECT_EQ("Roma", Text(g, 2, 3));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(3));
   // The pane goes: the grid lets go of the data source.
   m_pChild->RemoveDatabasePane();
   EXPECT_EQ(nullptr, Pane());
@@ -591,8 +622,9 @@ TEST_F(DBPane, GridActivationSwapsTheMenuAndTheLabelMenuComesBack) {
 }
 
 // The view's refresh timer (50 s) reads the rows again: a record changed
-// through the document's record set shows its new value and the record
-// numbers are written afresh. Not while a cell is being edited.
+// through the document's record set shows its new value, the record
+// numbers are written afresh and the check boxes stay on their records.
+// Not while a cell is being edited.
 TEST_F(DBPane, RefreshTimerReadsTheRowsAgain) {
   std::string mdb = m_dir + "people_t.mdb";
   MakePeopleDatabase(mdb, 2, false);
@@ -617,8 +649,12 @@ TEST_F(DBPane, RefreshTimerReadsTheRowsAgain) {
   EXPECT_EQ(0, pGrid->m_arrRowHeights.GetSize());
   EXPECT_EQ("N2", Text(g, 2, 2));
   pGrid->m_bEditing = FALSE;
+  // The record selection for printing outlasts the tick.
+  pGrid->SetRowChecked(2, TRUE);
   pGrid->SendMessage(WM_TIMER, pGrid->m_nTimerId, 0);
   EXPECT_EQ("Changed", Text(g, 2, 2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(1));
   EXPECT_EQ("2", Text(g, 2, 1));
   EXPECT_EQ(3, pGrid->m_arrRowHeights.GetSize());
 }
