@@ -49,7 +49,8 @@ BOOL TakePostedPrint(CWnd* pMain) {
 }
 
 struct FinishScript {
-  int nPages = 0;  // pages reached
+  int nPages = 0;            // pages reached
+  BOOL bMediumEnabled = -1;  // the options page's "use the current medium" box
 };
 
 void TypeAndFinish(CWnd* pWnd, void* pContext) {
@@ -62,7 +63,11 @@ void TypeAndFinish(CWnd* pWnd, void* pContext) {
     pSheet->m_text.m_edit.SetWindowText("Ann Example");
     pSheet->m_text.m_edit.SetModify(TRUE);
     pSheet->PressButton(PSBTN_NEXT);
-    if (pSheet->GetActiveIndex() == 3) s->nPages = 4;
+    if (pSheet->GetActiveIndex() == 3) {
+      s->nPages = 4;
+      CWnd* pMedium = pSheet->m_option.GetDlgItem(IDC_FORM_MEDIUM);
+      if (pMedium != NULL) s->bMediumEnabled = pMedium->IsWindowEnabled();
+    }
   }
   pSheet->PressButton(PSBTN_FINISH);
 }
@@ -155,6 +160,8 @@ TEST_F(AutoFormatCommand, FinishOpensTheFilledLabelUntitled) {
   EXPECT_TRUE(TestApp().OnCmdMsg(ID_AUTOFORMAT_WIZARD, CN_COMMAND, NULL, NULL));
   AfxSetModalDialogHook(pPrev, NULL);
   EXPECT_EQ(4, script.nPages);
+  // No label is open: there is no current medium to take.
+  EXPECT_FALSE(script.bMediumEnabled);
 
   CWeDoc* pDoc = NewLabel();
   ASSERT_NE(nullptr, pDoc);

@@ -99,6 +99,20 @@ TEST_F(DBPane, RecordSourceDialogListsTablesAndQueries) {
   EXPECT_FALSE(Enabled(ID_DB_IMPORT));
 }
 
+// Without a connected source the dialog shows the one item "No Database
+// loaded!", and OK stays off.
+TEST_F(DBPane, RecordSourceDialogWithoutADatabase) {
+  CDBDocEx* pDoc = static_cast<CDBDocEx*>(RUNTIME_CLASS(CDBDocEx)->CreateObject());
+  ASSERT_NE(nullptr, pDoc);
+  CDBSourceTreeDlg dlg(NULL);
+  dlg.SetDocument(pDoc, TRUE);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ(1, m_script.sourceDialogs);
+  EXPECT_EQ(std::vector<std::string>{"No Database loaded!"}, m_script.leaves);
+  EXPECT_FALSE(m_script.okEnabledOnRoot);
+  delete pDoc;
+}
+
 TEST(DBSourceNames, DisplayNamesAndGroups) {
   struct {
     const wchar_t* name;
