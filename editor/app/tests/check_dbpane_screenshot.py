@@ -5,7 +5,8 @@ layer's test program, suite EditorDatabasePaneChild, answers the question
 how the workbook is to be opened with "edit") and checks in a screenshot
 taken with ImageMagick's `import` that the records show in the database pane
 below the label: a grid below the label view, with the header row, a check
-box and a record number per record row and the records' texts.
+box and a record number per record row, the records' texts and the marker
+on the current record.
 
     check_dbpane_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_PNG
 """
@@ -27,8 +28,9 @@ wine = Prefix(arch, prefix, display=True)
 def record_rows(png, gx, gy, gw, gh):
     """The record rows the grid shows, top to bottom: for each row between
     two of the grid's horizontal lines below the header, whether its first
-    column holds a check box, the dark pixels of its number cell (a glyph,
-    relative to the row) and the number of dark pixels of its field cells."""
+    column holds a check box, the dark pixels of its number (a glyph,
+    relative to the row), the number of dark pixels of the current-record
+    marker (the picture right in the number cell) and of its field cells."""
     from PIL import Image
     with Image.open(png) as im:
         im = im.convert("RGB")
@@ -43,8 +45,9 @@ def record_rows(png, gx, gy, gw, gh):
             white = sum(1 for y in band for x in range(gx + 1, gx + 16) if px(x, y) == (255, 255, 255))
             frame = sum(1 for y in band for x in range(gx + 1, gx + 16) if 200 <= sum(px(x, y)) < 600)
             glyph = frozenset((x - gx, y - top) for y in band for x in range(gx + 17, gx + 30) if sum(px(x, y)) < 200)
+            marker = sum(1 for y in band for x in range(gx + 34, gx + 49) if sum(px(x, y)) < 200)
             text = sum(1 for y in band for x in range(gx + 50, gx + gw - 40) if sum(px(x, y)) < 200)
-            rows.append((white >= 20 and frame >= 20, glyph, text))
+            rows.append((white >= 20 and frame >= 20, glyph, marker, text))
         return rows
 
 
@@ -65,16 +68,19 @@ def check_grid(png, gx, gy, gw, gh, view_top):
     # The workbook's three records, each with a check box (white inside, grey
     # frame, on the fixed columns' face colour), a record number of its own
     # and its texts; no fourth record row.
-    rows = [r for r in record_rows(png, gx, gy, gw, gh) if r[0] or r[1] or r[2]]
+    rows = [r for r in record_rows(png, gx, gy, gw, gh) if r[0] or r[1] or r[3]]
     records = [r for r in rows if r[0]]
     if len(records) != 3:
-        return "%d record rows with a check box, not 3: %s" % (len(records), [(b, len(g), t) for b, g, t in rows])
-    if any(not g for _, g, _ in records) or len({g for _, g, _ in records}) != 3:
+        return "%d record rows with a check box, not 3: %s" % (len(records), [(b, len(g), m, t) for b, g, m, t in rows])
+    if any(not g for _, g, _, _ in records) or len({g for _, g, _, _ in records}) != 3:
         return "the record rows do not carry three different record numbers"
-    if any(t < 20 for _, _, t in records):
-        return "a record row without texts: %s" % [t for _, _, t in records]
+    if any(t < 20 for _, _, _, t in records):
+        return "a record row without texts: %s" % [t for _, _, _, t in records]
+    # The marker picture on the current record, the first, only.
+    if records[0][2] < 6 or records[1][2] or records[2][2]:
+        return "the current-record marker is not on the first record alone: %s" % [m for _, _, m, _ in records]
     print("grid at (%d, %d) %d x %d below the label view: %d dark, %d white pixels; 3 records with check boxes "
-          "and numbers" % (gx, gy, gw, gh, dark, white))
+          "and numbers, the marker on the first" % (gx, gy, gw, gh, dark, white))
     return None
 
 
