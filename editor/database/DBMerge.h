@@ -56,7 +56,12 @@ class CDBGridRows {
   // The grid control's property of the given dispatch id.
   virtual void SetGridProperty(DISPID /*dispid*/, const VARIANT& /*value*/) {}
   virtual void ApplyGridFont(const struct GRID_FONT& /*font*/) {}
-  // Reads the rows again after the record set was re-read.
+  // The record set is about to be read again: the grid notes its row
+  // heights and which records are checked, so that RefreshRows can put the
+  // check boxes back on the same records.
+  virtual void KeepRowsForReread() {}
+  // Reads the rows again after the record set was re-read; the check boxes
+  // stay on their records.
   virtual void RefreshRows() {}
 };
 

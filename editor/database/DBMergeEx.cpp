@@ -418,6 +418,10 @@ BOOL CDBMergeEx::Requery() {
   if (pDocEx == NULL || !pDocEx->IsWorkTable()) return CDBMerge::Requery();
   // The add-in database may have gained records from another editor: the
   // cache is refreshed and the current record kept, or the nearest end.
+  // The grid keeps its row heights, and its check boxes by the records'
+  // [INDEX] values, across the new reading.
+  CDBGridRows* pGrid = GetGridView();
+  if (pGrid != NULL) pGrid->KeepRowsForReread();
   CDBAccess* pAccess = Access();
   int nPosition = pAccess->GetAbsolutePosition();
   pAccess->RefreshCache();
@@ -429,5 +433,6 @@ BOOL CDBMergeEx::Requery() {
     pAccess->MoveFirst();
   else
     pAccess->MoveTo(nPosition);
+  if (pGrid != NULL) pGrid->RefreshRows();
   return TRUE;
 }

@@ -20,6 +20,7 @@ const DISPID kGridPropertyId = 24;
 BOOL CDBMerge::ReloadDatabase() {
   CDBAccess* pAccess = Access();
   const int nPosition = pAccess != NULL ? pAccess->GetAbsolutePosition() : 0;
+  if (CDBGridRows* pGrid = GetGridView()) pGrid->KeepRowsForReread();
   if (!Requery()) return FALSE;
   pAccess = Access();
   const int nCount = pAccess != NULL ? pAccess->GetRecordCount() : 0;

@@ -652,9 +652,16 @@ BOOL CDBView::PrintGrid(const CString& strTitle, BOOL bShowDialog) {
 
 void CDBView::RestoreEditorMenu() {
   CMDIFrameWnd* pTop = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
-  if (pTop == NULL || pTop->m_hMenuDefault == NULL) return;
-  CMenu* pDefault = CMenu::FromHandle(pTop->m_hMenuDefault);
-  HMENU hWindow = pTop->GetWindowMenuPopup(pTop->m_hMenuDefault);
-  pTop->MDISetMenu(pDefault, hWindow != NULL ? CMenu::FromHandle(hWindow) : NULL);
+  if (pTop == NULL) return;
+  // The label window that holds the pane gets its own menu back (the one
+  // its document template gave it); only a pane outside a label window
+  // falls back to the main window's menu. A label window that is not the
+  // active one leaves the menu bar to the active window.
+  CMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CMDIChildWnd, GetParentFrame());
+  if (pChild != NULL && pTop->MDIGetActive() != pChild) return;
+  HMENU hMenu = pChild != NULL && pChild->m_hMenuShared != NULL ? pChild->m_hMenuShared : pTop->m_hMenuDefault;
+  if (hMenu == NULL) return;
+  HMENU hWindow = pTop->GetWindowMenuPopup(hMenu);
+  pTop->MDISetMenu(CMenu::FromHandle(hMenu), hWindow != NULL ? CMenu::FromHandle(hWindow) : NULL);
   pTop->DrawMenuBar();
 }

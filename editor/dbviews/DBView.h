@@ -89,6 +89,8 @@ class CDBView : public CView, public CDBGridRows {
   BOOL CreateGrid(BOOL bProbeOnly);
   BOOL ApplyGridFontRecord(const GRID_FONT& font);
   BOOL ChooseRecordSource(BOOL bAutomatic);
+  // Puts the menu of the label window that holds the pane back in the main
+  // window, in place of the database menu.
   void RestoreEditorMenu();
   BOOL IsRowCheckedRow(int nRow);
   void SetRowChecked(int nRow, BOOL bChecked);
@@ -263,10 +265,18 @@ class CDBViewEx : public CDBView, public IWxGridEvents {
   void SaveRowHeights();
   void SaveCheckStatesByRecord();
   void RestoreCheckStatesByRecord();
+  // Notes which records are checked (by [INDEX] in the work table, by
+  // record position with the own data source, else by bookmark), and puts
+  // the check boxes back on them after the rows were read again.
+  void KeepCheckStates();
+  void PutBackCheckStates();
   BOOL IsWorkTableMode() const;
   // Clears the three sort keys and reloads (the merge engine's entries).
   void ClearSort() override;
   void ClearSortForMerge(BOOL bDirect) override;
+  // The merge engine's re-reading of the records (CDBGridRows).
+  void KeepRowsForReread() override;
+  void RefreshRows() override;
 
   // ---- Grid events ----
   void BeforeEdit(long row, long col, BOOL* pCancel) override;
@@ -300,6 +310,8 @@ class CDBViewEx : public CDBView, public IWxGridEvents {
   CArray<int, int> m_arrRowHeights;
   UINT_PTR m_nTimerId;
   BOOL m_bSkipRowHeights;
+  BOOL m_bChecksKept;
+  CMap<UINT, UINT, short, short> m_mapKeptChecks;  // own data source: by record position
 
  protected:
   void OnInitialUpdate() override;

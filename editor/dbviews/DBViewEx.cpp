@@ -202,7 +202,7 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CDBViewEx::CDBViewEx() : m_bOwnDataSource(FALSE), m_nTimerId(0), m_bSkipRowHeights(TRUE) {}
+CDBViewEx::CDBViewEx() : m_bOwnDataSource(FALSE), m_nTimerId(0), m_bSkipRowHeights(TRUE), m_bChecksKept(FALSE) {}
 
 CDBViewEx::~CDBViewEx() { RemoveMergeClipboardEntry(); }
 
@@ -349,6 +349,55 @@ void CDBViewEx::RestoreCheckStatesByRecord() {
   }
 }
 
+void CDBViewEx::KeepCheckStates() {
+  if (IsWorkTableMode()) {
+    SaveCheckStatesByRecord();
+  } else if (m_bOwnDataSource) {
+    m_mapKeptChecks.RemoveAll();
+    UINT nRecord = 0;
+    short nState = 0;
+    for (POSITION pos = m_dataSource.m_mapChecks.GetStartPosition(); pos != NULL;) {
+      m_dataSource.m_mapChecks.GetNextAssoc(pos, nRecord, nState);
+      if (nState != 0) m_mapKeptChecks[nRecord] = nState;
+    }
+  } else {
+    CDBView::SaveCheckStates();
+  }
+  m_bChecksKept = TRUE;
+}
+
+void CDBViewEx::PutBackCheckStates() {
+  if (!m_bChecksKept) return;
+  m_bChecksKept = FALSE;
+  if (IsWorkTableMode()) {
+    RestoreCheckStatesByRecord();
+  } else if (m_bOwnDataSource) {
+    if (m_grid == NULL) return;
+    UINT nRecord = 0;
+    short nState = 0;
+    for (POSITION pos = m_mapKeptChecks.GetStartPosition(); pos != NULL;) {
+      m_mapKeptChecks.GetNextAssoc(pos, nRecord, nState);
+      if ((long)nRecord + 1 < m_grid->GetRows()) SetRowChecked((int)nRecord + 1, TRUE);
+    }
+    m_mapKeptChecks.RemoveAll();
+  } else {
+    CDBView::RestoreCheckStates();
+  }
+}
+
+void CDBViewEx::KeepRowsForReread() {
+  SaveRowHeights();
+  KeepCheckStates();
+}
+
+void CDBViewEx::RefreshRows() {
+  // Not noted before the record set was read again: the grid still shows
+  // the records as they were read, which is what the notes need.
+  if (!m_bChecksKept) KeepCheckStates();
+  RefreshGrid();
+  PutBackCheckStates();
+}
+
 void CDBViewEx::SaveColumnWidths() {
   if (IsWorkTableMode()) CDBView::SaveColumnWidths();
 }
@@ -392,8 +441,12 @@ void CDBViewEx::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   if (!m_bEditing && m_bGridCreated && !m_bOwnDataSource && m_pFindDlg == NULL) {
+    // The refresh unchecks every row: the record selection for printing
+    // is put back on its records.
     SaveRowHeights();
+    KeepCheckStates();
     RefreshGrid();
+    PutBackCheckStates();
   }
 }
 

@@ -9,9 +9,12 @@
 
 #include "editor/app/EditorApp.h"
 #include "editor/app/tests/AppTestApplication.h"
+#include "editor/document/DocModelSource.h"
+#include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/mainframe/MainFrm.h"
 #include "editor/mainframe/MainSplitWnd.h"
+#include "editor/objects/shapes/RectObj.h"
 #include "editor/options/FormWizard.h"
 #include "editor/options/LayoutStyleInstaller.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
@@ -35,8 +38,19 @@ void RemoveFolder(const CString& strFolder) {
   ::SHFileOperationA(&op);
 }
 
+// Takes the print command (57607) that Finish posts to the main window, if
+// any is waiting.
+BOOL TakePostedPrint(CWnd* pMain) {
+  MSG msg;
+  BOOL bFound = FALSE;
+  while (::PeekMessageA(&msg, pMain->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    if (LOWORD(msg.wParam) == ID_FILE_PRINT) bFound = TRUE;
+  return bFound;
+}
+
 struct FinishScript {
-  int nPages = 0;  // pages reached
+  int nPages = 0;            // pages reached
+  BOOL bMediumEnabled = -1;  // the options page's "use the current medium" box
 };
 
 void TypeAndFinish(CWnd* pWnd, void* pContext) {
@@ -49,7 +63,11 @@ void TypeAndFinish(CWnd* pWnd, void* pContext) {
     pSheet->m_text.m_edit.SetWindowText("Ann Example");
     pSheet->m_text.m_edit.SetModify(TRUE);
     pSheet->PressButton(PSBTN_NEXT);
-    if (pSheet->GetActiveIndex() == 3) s->nPages = 4;
+    if (pSheet->GetActiveIndex() == 3) {
+      s->nPages = 4;
+      CWnd* pMedium = pSheet->m_option.GetDlgItem(IDC_FORM_MEDIUM);
+      if (pMedium != NULL) s->bMediumEnabled = pMedium->IsWindowEnabled();
+    }
   }
   pSheet->PressButton(PSBTN_FINISH);
 }
@@ -142,6 +160,8 @@ TEST_F(AutoFormatCommand, FinishOpensTheFilledLabelUntitled) {
   EXPECT_TRUE(TestApp().OnCmdMsg(ID_AUTOFORMAT_WIZARD, CN_COMMAND, NULL, NULL));
   AfxSetModalDialogHook(pPrev, NULL);
   EXPECT_EQ(4, script.nPages);
+  // No label is open: there is no current medium to take.
+  EXPECT_FALSE(script.bMediumEnabled);
 
   CWeDoc* pDoc = NewLabel();
   ASSERT_NE(nullptr, pDoc);
@@ -155,6 +175,110 @@ TEST_F(AutoFormatCommand, FinishOpensTheFilledLabelUntitled) {
   EXPECT_NE(nullptr, pDoc->GetFirstViewPosition());
   // The folder the category page showed is the new auto-format folder.
   EXPECT_STREQ(strFolder, GetDefaultFolder(NF_AUTOFORMAT));
+  // Not asked to print.
+  EXPECT_FALSE(TakePostedPrint(m_pFrame));
+
+  RemoveFolder(strFolder);
+}
+
+struct OptionScript {
+  BOOL bMediumEnabled = FALSE;
+  BOOL bOptionPage = FALSE;
+};
+
+void TickOptionsAndFinish(CWnd* pWnd, void* pContext) {
+  OptionScript* s = (OptionScript*)pContext;
+  CFormPropertySheet* pSheet = (CFormPropertySheet*)pWnd;
+  for (int i = 0; i < 3; i++) pSheet->PressButton(PSBTN_NEXT);
+  s->bOptionPage = pSheet->GetActiveIndex() == 3;
+  CFormOption& page = pSheet->m_option;
+  CWnd* pMedium = page.GetDlgItem(IDC_FORM_MEDIUM);
+  s->bMediumEnabled = pMedium != NULL && pMedium->IsWindowEnabled();
+  for (UINT nId : {IDC_FORM_MEDIUM, IDC_FORM_PRINT, IDC_FORM_COLORMODE}) page.CheckDlgButton(nId, BST_CHECKED);
+  pSheet->PressButton(PSBTN_FINISH);
+}
+
+// The options page with a label open: "use the current medium" gives the
+// new label the current label's medium with the template's objects fitted
+// into it, the colour mode turns ink-and-paper colours on, "print at once"
+// posts the print command to the main window, and the process keeps the
+// three boxes for the next run.
+TEST_F(AutoFormatCommand, OptionsTakeTheCurrentMediumColourModeAndPrint) {
+  ASSERT_TRUE(AfxOleInit());
+  ScopedTestPrinter printer{TestPrinterSpec()};
+  CString strFolder = NewTempTestFolder("wxautoformat_options");
+  App()->WriteProfileString(CString("Path\\") + GetNamedFolderName(NF_AUTOFORMAT), "Default", strFolder);
+  // The template: a text and a box over the lower right quarter of its
+  // layout area.
+  RECT rcOld = {};
+  {
+    CWxDoc label;
+    ASSERT_TRUE(label.OnNewDocument());
+    CTextObj* pText = new CTextObj(CRect(100, 100, 2000, 400));
+    label.AddObject(pText, FALSE, NULL);
+    pText->SetText("Your name", 0);
+    pText->m_nKind = 1;
+    label.GetLayoutRect(NULL, &rcOld, FALSE);
+    CRect rcQuarter((rcOld.left + rcOld.right) / 2, (rcOld.top + rcOld.bottom) / 2, rcOld.right, rcOld.bottom);
+    label.AddObject(new CRectObj(rcQuarter), FALSE, NULL);
+    ASSERT_TRUE(label.OnSaveDocument(JoinPath(strFolder, "Name card.lbl")));
+  }
+  OpenMainWindow();
+  // The current label, with a medium of its own.
+  CWeDoc* pCurrent = DYNAMIC_DOWNCAST(CWeDoc, m_pTemplate->OpenDocumentFile(NULL));
+  ASSERT_NE(nullptr, pCurrent);
+  ASSERT_EQ(pCurrent, GetCurrentDoc());
+  CLayoutSheet* pCurrentSheet = pCurrent->GetCurrentSheet();
+  ASSERT_NE(nullptr, pCurrentSheet);
+  pCurrentSheet->m_bAutoLength = FALSE;
+  pCurrentSheet->m_bPortrait = TRUE;
+  pCurrentSheet->m_nWidth = 1000;
+  pCurrentSheet->m_nLength = 720;
+  pCurrentSheet->m_bInkPaper = FALSE;
+  pCurrentSheet->m_nMediaId = 4321;
+  ASSERT_FALSE(TakePostedPrint(m_pFrame));
+
+  OptionScript script;
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(TickOptionsAndFinish, &script);
+  EXPECT_TRUE(TestApp().OnCmdMsg(ID_AUTOFORMAT_WIZARD, CN_COMMAND, NULL, NULL));
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_TRUE(script.bOptionPage);
+  EXPECT_TRUE(script.bMediumEnabled);
+
+  CWeDoc* pNew = NULL;
+  for (POSITION pos = m_pTemplate->GetFirstDocPosition(); pos != NULL;) {
+    CDocument* pDoc = m_pTemplate->GetNextDoc(pos);
+    if (pDoc != pCurrent) pNew = DYNAMIC_DOWNCAST(CWeDoc, pDoc);
+  }
+  ASSERT_NE(nullptr, pNew);
+  CLayoutSheet* pSheet = pNew->GetCurrentSheet();
+  ASSERT_NE(nullptr, pSheet);
+  EXPECT_EQ(4321, pSheet->m_nMediaId);
+  EXPECT_EQ(1000, pSheet->m_nWidth);
+  EXPECT_EQ(720, pSheet->m_nLength);
+  EXPECT_TRUE(pSheet->m_bInkPaper);
+  // The box covers the lower right quarter of the new layout area: the
+  // objects were refitted from the old area into the new one.
+  RECT rcLayout = {};
+  pNew->GetLayoutRect(NULL, &rcLayout, FALSE);
+  ASSERT_FALSE(EqualRect(&rcOld, &rcLayout));
+  CRectObj* pBox = NULL;
+  for (POSITION pos = pNew->GetObjectList()->GetHeadPosition(); pos != NULL && pBox == NULL;)
+    pBox = DYNAMIC_DOWNCAST(CRectObj, pNew->GetObjectList()->GetNextObj(pos));
+  ASSERT_NE(nullptr, pBox);
+  CRect rcBox(pBox->m_rect);
+  rcBox.NormalizeRect();
+  EXPECT_NEAR((rcLayout.left + rcLayout.right) / 2, rcBox.left, 1);
+  EXPECT_NEAR((rcLayout.top + rcLayout.bottom) / 2, rcBox.top, 1);
+  EXPECT_NEAR(rcLayout.right, rcBox.right, 1);
+  EXPECT_NEAR(rcLayout.bottom, rcBox.bottom, 1);
+  EXPECT_TRUE(TakePostedPrint(m_pFrame));
+  // The current label keeps its own medium and colours.
+  EXPECT_FALSE(pCurrentSheet->m_bInkPaper);
+  const AUTOFORMAT_WIZARD_STATE& state = GetAutoFormatWizardState();
+  EXPECT_TRUE(state.bMedium);
+  EXPECT_TRUE(state.bPrint);
+  EXPECT_TRUE(state.bColorMode);
 
   RemoveFolder(strFolder);
 }

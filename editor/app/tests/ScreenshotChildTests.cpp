@@ -76,12 +76,13 @@ BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam) {
   return TRUE;
 }
 
-// Started by check_dbpane_screenshot.py: a CSV file (WX_PANE_CSV) pasted
-// onto the running editor's label as a file list opens in the database pane
-// below the label; prints the grid's screen rectangle.
-TEST(EditorDatabasePaneChild, PasteCsvAndPrintGridRect) {
-  const char* pszCsv = getenv("WX_PANE_CSV");
-  ASSERT_NE(nullptr, pszCsv) << "WX_PANE_CSV names the CSV file";
+// Started by check_dbpane_screenshot.py: a data source file (WX_PANE_FILE,
+// a workbook or a text file) pasted onto the running editor's label as a
+// file list opens in the database pane below the label; prints the grid's
+// screen rectangle.
+TEST(EditorDatabasePaneChild, PasteSourceFileAndPrintGridRect) {
+  const char* pszFile = getenv("WX_PANE_FILE");
+  ASSERT_NE(nullptr, pszFile) << "WX_PANE_FILE names the data source file";
   HWND hMain = NULL, hView = NULL;
   for (int i = 0; i < 600 && hView == NULL; i++) {
     ::EnumWindows(FindEditor, (LPARAM)&hMain);
@@ -91,26 +92,39 @@ TEST(EditorDatabasePaneChild, PasteCsvAndPrintGridRect) {
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   ::Sleep(1000);
   // The file list on the clipboard, as the shell puts a copied file there.
-  const size_t nPath = strlen(pszCsv);
+  const size_t nPath = strlen(pszFile);
   HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + nPath + 2);
   ASSERT_NE(nullptr, h);
   DROPFILES* pDrop = (DROPFILES*)::GlobalLock(h);
   pDrop->pFiles = sizeof(DROPFILES);
-  memcpy((char*)pDrop + sizeof(DROPFILES), pszCsv, nPath);
+  memcpy((char*)pDrop + sizeof(DROPFILES), pszFile, nPath);
   ::GlobalUnlock(h);
   ASSERT_TRUE(::OpenClipboard(NULL));
   ::EmptyClipboard();
   ASSERT_NE(nullptr, ::SetClipboardData(CF_HDROP, h));
   ::CloseClipboard();
-  // Paste (ID_EDIT_PASTE) on the label view. A text source passes through
-  // the text-import settings dialog: the delimiter item WX_PANE_DELIMITER
-  // (default 0, the comma) is picked and the dialog confirmed.
+  // Paste (ID_EDIT_PASTE) on the label view. A writable workbook first asks
+  // how it is to be opened: the file itself is edited (button 3703). A text
+  // source passes through the text-import settings dialog: the delimiter
+  // item WX_PANE_DELIMITER (default 0, the comma) is picked and the dialog
+  // confirmed. A workbook of one sheet needs no choice of record source.
   ::PostMessageA(hMain, WM_COMMAND, 0xE125, 0);
   const char* pszItem = getenv("WX_PANE_DELIMITER");
   const int nItem = pszItem != NULL ? atoi(pszItem) : 0;
   HWND hGrid = NULL;
-  BOOL bConfirmed = FALSE;
+  BOOL bConfirmed = FALSE, bModeAnswered = FALSE, bSourceDialog = FALSE;
   for (int i = 0; i < 300 && hGrid == NULL; i++) {
+    HWND hMode = ::FindWindowA("#32770", "Open Database");
+    if (hMode != NULL && !bModeAnswered) {
+      ::Sleep(500);
+      HWND hEdit = ::GetDlgItem(hMode, 3703);
+      ::SendMessageA(hEdit, BM_SETCHECK, BST_CHECKED, 0);
+      ::SendMessageA(hMode, WM_COMMAND, MAKEWPARAM(3703, BN_CLICKED), (LPARAM)hEdit);
+      ::PostMessageA(hMode, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hMode, IDOK));
+      bModeAnswered = TRUE;
+      printf("MODE edit\n");
+      fflush(stdout);
+    }
     HWND hImport = ::FindWindowA("#32770", "Text Import Settings");
     if (hImport != NULL && !bConfirmed) {
       ::Sleep(500);
@@ -120,9 +134,17 @@ TEST(EditorDatabasePaneChild, PasteCsvAndPrintGridRect) {
       ::PostMessageA(hImport, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hImport, IDOK));
       bConfirmed = TRUE;
     }
+    // The record-source dialog would mean that the one sheet was not taken
+    // by itself.
+    HWND hSource = ::FindWindowA("#32770", "Select Table");
+    if (hSource != NULL) {
+      bSourceDialog = TRUE;
+      ::PostMessageA(hSource, WM_COMMAND, IDCANCEL, 0);
+    }
     ::EnumChildWindows(hMain, FindGrid, (LPARAM)&hGrid);
     if (hGrid == NULL) ::Sleep(100);
   }
+  EXPECT_FALSE(bSourceDialog) << "the record source was asked for";
   ASSERT_NE(nullptr, hGrid) << "no grid in a database pane";
   ::Sleep(2000);
   RECT rc;

@@ -4,7 +4,9 @@
 // the layout rules (column widths in the profile, row heights, currency
 // formats, scroll tip), check states across a refresh, the window's pane
 // ids and enabling rules, navigation, compaction that cannot reopen the file,
-// the record-source dialog and a grid control that cannot be made.
+// the record-source dialog and a grid control that cannot be made; a
+// one-sheet workbook through the view's own data source, the menu swap on
+// activation, the refresh timer and the question before a sort.
 #include "editor/dbviews/tests/DBPaneFixture.h"
 
 TEST_F(DBPane, CsvOpensInThePaneBelowTheLabel) {
@@ -95,6 +97,20 @@ TEST_F(DBPane, RecordSourceDialogListsTablesAndQueries) {
   EXPECT_FALSE(Enabled(ID_DB_FILTER));
   EXPECT_FALSE(Enabled(ID_DB_SORT_ASCENDING));
   EXPECT_FALSE(Enabled(ID_DB_IMPORT));
+}
+
+// Without a connected source the dialog shows the one item "No Database
+// loaded!", and OK stays off.
+TEST_F(DBPane, RecordSourceDialogWithoutADatabase) {
+  CDBDocEx* pDoc = static_cast<CDBDocEx*>(RUNTIME_CLASS(CDBDocEx)->CreateObject());
+  ASSERT_NE(nullptr, pDoc);
+  CDBSourceTreeDlg dlg(NULL);
+  dlg.SetDocument(pDoc, TRUE);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ(1, m_script.sourceDialogs);
+  EXPECT_EQ(std::vector<std::string>{"No Database loaded!"}, m_script.leaves);
+  EXPECT_FALSE(m_script.okEnabledOnRoot);
+  delete pDoc;
 }
 
 TEST(DBSourceNames, DisplayNamesAndGroups) {
@@ -233,11 +249,15 @@ TEST_F(DBPane, CheckStatesSurviveARefreshByBookmark) {
   EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
   EXPECT_FALSE(pGrid->IsRowCheckedRow(2));
   EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
-  // The engine's reload keeps the record position and the grid's rows.
+  // The engine's reload keeps the record position, the grid's rows and
+  // the check boxes on their records.
   m_pChild->OnCmdMsg(ID_DB_RECORD_NEXT, CN_COMMAND, NULL, NULL);
   EXPECT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
   EXPECT_EQ(2, DBDoc()->m_pAccess->GetAbsolutePosition());
   EXPECT_EQ(4, pGrid->GetGrid()->GetRows());
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
 }
 
 // The add-in database's work table: its [INDEX] and [Temporary] columns are
@@ -290,6 +310,28 @@ TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
   pGrid->RestoreCheckStatesByRecord();
   EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
   EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  // Another editor adds a record that the work table's order puts first
+  // (its [Temporary] mark): the engine reads the add-in database again and
+  // the check boxes stay with "one" and "three".
+  {
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath);
+    CWxConnection c;
+    ASSERT_EQ(S_OK, c.CreateInstance());
+    c.SetMode(adModeReadWrite);
+    c.Open(conn);
+    c.Execute(L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + Wide(aNames[1]) +
+              L"], [Temporary]) VALUES ('new', 1)");
+    c.Close();
+  }
+  ASSERT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
+  ASSERT_EQ(4, g->GetRows());
+  ASSERT_EQ("new", Text(g, 1, 3));
+  EXPECT_EQ("one", Text(g, 2, 3));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(1));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
 }
 
 // The view's own data source (workbooks): field 0 the check box kept by
@@ -488,4 +530,183 @@ TEST_F(DBPane, GridThatCannotBeMadeShowsMessage17709) {
   // Opening a source then goes on without the pane.
   EXPECT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
   EXPECT_EQ(nullptr, Pane());
+}
+
+// A one-sheet workbook written by xlwt: edited in place (the open-mode
+// question answered with "edit"), its one sheet accepted without the
+// record-source dialog, and shown through the view's own data source with
+// check boxes and record numbers. A cell typed into the grid lands in the
+// file (read back by xlrd after the tests: editor_dbpane_workbook_edit).
+TEST_F(DBPane, OneSheetWorkbookOpensThroughTheViewsOwnDataSource) {
+  std::string fixture = m_dir + "..\\dbpane_workbook\\staff.xls";
+  std::string book = m_dir + "staff_edited.xls";
+  ::SetFileAttributesA(book.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(::CopyFileA(fixture.c_str(), book.c_str(), FALSE)) << fixture;
+  ASSERT_TRUE(m_pChild->OpenDatabase(book.c_str(), 0)) << Boxes();
+  EXPECT_EQ(1, m_script.modeDialogs);
+  EXPECT_EQ(0, m_script.sourceDialogs);
+  ASSERT_NE(nullptr, DBDoc());
+  EXPECT_EQ(std::wstring(L"Staff$"), std::wstring(DBDoc()->m_strTable));
+  CDBViewEx* pGrid = Grid();
+  ASSERT_NE(nullptr, pGrid);
+  EXPECT_TRUE(pGrid->m_bOwnDataSource);
+  EXPECT_EQ(1, pGrid->m_dataSource.m_nRefCount);  // the grid holds it
+  IWxGrid* g = pGrid->GetGrid();
+  ASSERT_EQ(4, g->GetRows());
+  ASSERT_EQ(5, g->GetCols());
+  EXPECT_EQ("Name", Text(g, 0, 2));
+  EXPECT_EQ("City", Text(g, 0, 3));
+  EXPECT_EQ("Qty", Text(g, 0, 4));
+  EXPECT_EQ("Bob", Text(g, 2, 2));
+  EXPECT_EQ("Bern", Text(g, 3, 3));
+  EXPECT_EQ("10", Text(g, 3, 4));
+  for (long r = 1; r <= 3; ++r) EXPECT_EQ(std::to_string(r), Text(g, r, 1));
+  EXPECT_EQ(2, CellLong(g, flexcpChecked, 2, 0));
+  // A check box is the data source's, by record position.
+  pGrid->SetRowChecked(2, TRUE);
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(1));
+  short nState = 0;
+  EXPECT_TRUE(pGrid->m_dataSource.m_mapChecks.Lookup(1, nState) && nState != 0);
+  EXPECT_EQ(1, m_pDoc->GetDatabaseLink()->GetGridView()->IsRowChecked(2));
+  // Moving the grid's cursor moves the record set.
+  g->SetRow(3);
+  pGrid->OnCursorEnter();
+  EXPECT_EQ(3, DBDoc()->m_pAccess->GetAbsolutePosition());
+  // A typed cell goes through the data source into the sheet.
+  g->SetTextMatrix(2, 3, L"Roma");
+  EXPECT_EQ("Roma", Text(g, 2, 3));
+  ASSERT_TRUE(DBDoc()->m_pAccess->MoveTo(2));
+  VARIANT v;
+  ::VariantInit(&v);
+  ASSERT_TRUE(DBDoc()->m_pAccess->GetFieldValue(1, &v, FALSE));
+  EXPECT_EQ(CString("Roma"), DBDoc()->m_pAccess->FormatValue(v, 0));
+  ::VariantClear(&v);
+  // Read again by the engine: the check box stays on its record.
+  ASSERT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
+  EXPECT_EQ("Roma", Text(g, 2, 3));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(3));
+  // The pane goes: the grid lets go of the data source.
+  m_pChild->RemoveDatabasePane();
+  EXPECT_EQ(nullptr, Pane());
+}
+
+// The grid in front puts the database document's menu into the main window
+// (radio mark on the grid item, selection in the highlight colours); the
+// label view in front again, or the pane removed, brings the label
+// window's own menu back and the grid's selection takes the inactive
+// colours.
+TEST_F(DBPane, GridActivationSwapsTheMenuAndTheLabelMenuComesBack) {
+  CMenu mainMenu, labelMenu;
+  ASSERT_TRUE(mainMenu.LoadMenu(IDR_MAINFRAME));
+  ASSERT_TRUE(labelMenu.LoadMenu(IDR_WXLABELTYPE));
+  m_pMain->m_hMenuDefault = mainMenu.m_hMenu;
+  m_pChild->m_hMenuShared = labelMenu.m_hMenu;
+  m_pChild->MDIActivate();
+  ASSERT_EQ(m_pChild, m_pMain->MDIGetActive());
+  auto shown = [&] { return ::GetMenu(m_pMain->m_hWnd); };
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBDocEx* pDoc = DYNAMIC_DOWNCAST(CDBDocEx, DBDoc());
+  ASSERT_NE(nullptr, pDoc);
+  ASSERT_NE(nullptr, pDoc->m_menuDatabase.m_hMenu);
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  CView* pLabel = FirstLabelView();
+  m_pChild->SetActiveView(pLabel);
+  m_pChild->SetActiveView(pGrid);
+  EXPECT_EQ(pDoc->m_menuDatabase.m_hMenu, shown());
+  EXPECT_TRUE(pDoc->m_menuDatabase.GetMenuState(ID_DB_SHOW_GRID, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(pDoc->m_menuDatabase.GetMenuState(ID_DB_SHOW_FORM, MF_BYCOMMAND) & MF_CHECKED);
+  m_pChild->SetActiveView(pLabel);
+  EXPECT_EQ(labelMenu.m_hMenu, shown());
+  EXPECT_EQ(::GetSysColor(COLOR_INACTIVECAPTION), g->GetColor(WXGRID_COLOR_BACKSEL));
+  EXPECT_EQ(::GetSysColor(COLOR_INACTIVECAPTIONTEXT), g->GetColor(WXGRID_COLOR_FORESEL));
+  m_pChild->SetActiveView(pGrid);
+  EXPECT_EQ(pDoc->m_menuDatabase.m_hMenu, shown());
+  EXPECT_EQ(::GetSysColor(COLOR_HIGHLIGHT), g->GetColor(WXGRID_COLOR_BACKSEL));
+  m_pChild->SetActiveView(pLabel);
+  m_pChild->SetActiveView(pGrid);
+  m_pChild->RemoveDatabasePane();
+  EXPECT_EQ(labelMenu.m_hMenu, shown());
+  // The menus stay this test's: the windows that close must not take them.
+  ::SetMenu(m_pMain->m_hWnd, NULL);
+  m_pMain->m_hMenuDefault = NULL;
+  m_pChild->m_hMenuShared = NULL;
+}
+
+// The view's refresh timer (50 s) reads the rows again: a record changed
+// through the document's record set shows its new value, the record
+// numbers are written afresh and the check boxes stay on their records.
+// Not while a cell is being edited.
+TEST_F(DBPane, RefreshTimerReadsTheRowsAgain) {
+  std::string mdb = m_dir + "people_t.mdb";
+  MakePeopleDatabase(mdb, 2, false);
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  EXPECT_NE(0u, pGrid->m_nTimerId);
+  IWxGrid* g = pGrid->GetGrid();
+  ASSERT_EQ("N2", Text(g, 2, 2));
+  CDBAccess* pAccess = DBDoc()->m_pAccess;
+  ASSERT_TRUE(pAccess->MoveTo(2));
+  VARIANT v;
+  v.vt = VT_BSTR;
+  v.bstrVal = ::SysAllocString(L"Changed");
+  ASSERT_TRUE(pAccess->SetFieldValue(std::wstring(L"Name"), v));
+  ::VariantClear(&v);
+  EXPECT_EQ("N2", Text(g, 2, 2));  // the grid shows what it read
+  g->SetTextMatrix(2, 1, L"x");
+  pGrid->m_arrRowHeights.RemoveAll();
+  pGrid->m_bEditing = TRUE;
+  pGrid->SendMessage(WM_TIMER, pGrid->m_nTimerId, 0);
+  EXPECT_EQ("x", Text(g, 2, 1));
+  EXPECT_EQ(0, pGrid->m_arrRowHeights.GetSize());
+  EXPECT_EQ("N2", Text(g, 2, 2));
+  pGrid->m_bEditing = FALSE;
+  // The record selection for printing outlasts the tick.
+  pGrid->SetRowChecked(2, TRUE);
+  pGrid->SendMessage(WM_TIMER, pGrid->m_nTimerId, 0);
+  EXPECT_EQ("Changed", Text(g, 2, 2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(2));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(1));
+  EXPECT_EQ("2", Text(g, 2, 1));
+  EXPECT_EQ(3, pGrid->m_arrRowHeights.GetSize());
+}
+
+// A sort with checked records asks first (message 17698): No leaves order
+// and check boxes, Yes sorts and the check boxes go. Without a checked
+// record nothing is asked.
+TEST_F(DBPane, SortAsksBeforeTheCheckBoxesGo) {
+  std::string mdb = m_dir + "people_o.mdb";
+  MakePeopleDatabase(mdb, 3, false);
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  int nAsked = 0;
+  UINT nAnswer = IDNO;
+  m_script.other = [&](HWND hDlg) {
+    ++nAsked;
+    ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nAnswer));
+  };
+  pGrid->SetRowChecked(1, TRUE);
+  pGrid->SetRowChecked(3, TRUE);
+  g->SetCol(4);  // Fee
+  pGrid->SortByCursorColumn(TRUE);
+  EXPECT_EQ(1, nAsked);
+  EXPECT_EQ("N1", Text(g, 1, 2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(1));
+  EXPECT_FALSE(pGrid->IsRowCheckedRow(2));
+  EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
+  nAnswer = IDYES;
+  g->SetCol(4);
+  pGrid->SortByCursorColumn(TRUE);
+  EXPECT_EQ(2, nAsked);
+  EXPECT_EQ("N3", Text(g, 1, 2));
+  EXPECT_EQ("N1", Text(g, 3, 2));
+  EXPECT_EQ(4, g->GetRows());
+  EXPECT_EQ(0, pGrid->CountCheckedRows());
+  g->SetCol(4);
+  pGrid->SortByCursorColumn(FALSE);
+  EXPECT_EQ(2, nAsked);
+  EXPECT_EQ("N1", Text(g, 1, 2));
 }

@@ -9,6 +9,7 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/objects/table/TableObj.h"
 #include "editor/options/AutoFormat.h"
 #include "editor/options/FormWizard.h"
 #include "editor/text/TextObj.h"
@@ -256,6 +257,111 @@ TEST_F(FormWizard, EmptyFolderShowsMessage) {
   EXPECT_EQ(std::vector<std::string>{"Empty"}, s.items);
   EXPECT_EQ(0, s.nAfterNext);
   EXPECT_EQ(1, s.nMessages);
+}
+
+// The text page's preview: a click on a text makes it the current text, a
+// click on a table takes the text of the cell under the point, and what was
+// typed for the text before goes into the label first.
+struct ClickScript {
+  CString strAfterText, strAfterCell, strTypedKept;
+  BOOL bTextPage = FALSE;
+};
+
+// Clicks the text page's preview at a point in layout units, as the mouse
+// would.
+void ClickPreview(CFormText& page, CPoint ptLayout) {
+  CClientDC dc(&page.m_preview);
+  page.m_preview.PrepareDC(&dc, NULL);
+  CPoint pt = ptLayout;
+  dc.LPtoDP(&pt);
+  page.m_preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  page.m_preview.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+CPoint CentreOf(const CWxObj* pObj) {
+  CRect rc(pObj->m_rect);
+  rc.NormalizeRect();
+  return rc.CenterPoint();
+}
+
+void ClickTextsInPreview(CWnd* pWnd, void* pCtx) {
+  ClickScript* s = (ClickScript*)pCtx;
+  CFormPropertySheet* pSheet = (CFormPropertySheet*)pWnd;
+  pSheet->PressButton(PSBTN_NEXT);
+  pSheet->PressButton(PSBTN_NEXT);
+  s->bTextPage = pSheet->GetActiveIndex() == 2;
+  CFormText& page = pSheet->m_text;
+  CWxObjList* pList = page.m_pDocument != NULL ? page.m_pDocument->GetObjectList() : NULL;
+  if (s->bTextPage && pList != NULL) {
+    CWxObj* pPlain = NULL;
+    CWxObj* pRightCell = NULL;
+    for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+      CWxObj* pObj = pList->GetNextObj(pos);
+      CString strText;
+      if (CTableObj* pTable = DYNAMIC_DOWNCAST(CTableObj, pObj)) {
+        CTableCell* pCell = pTable->FindCell(2, 1, TRUE);
+        if (pCell != NULL) pRightCell = pCell->GetContent();
+        continue;
+      }
+      pObj->GetText(strText);
+      if (strText == "Plain") pPlain = pObj;
+    }
+    // The first text shown is not the plain one: type for it, then click.
+    page.m_edit.SetWindowText("Typed first");
+    page.m_edit.SetModify(TRUE);
+    CWxObj* pFirst = page.m_pObject;
+    if (pPlain != NULL && pFirst != pPlain) {
+      ClickPreview(page, CentreOf(pPlain));
+      page.m_edit.GetWindowText(s->strAfterText);
+      if (pFirst != NULL) pFirst->GetText(s->strTypedKept);
+    }
+    if (pRightCell != NULL) {
+      ClickPreview(page, CentreOf(pRightCell));
+      page.m_edit.GetWindowText(s->strAfterCell);
+    }
+  }
+  pSheet->PressButton(PSBTN_CANCEL);
+}
+
+TEST_F(FormWizard, PreviewClickChoosesTheTextOrTheTableCell) {
+  {
+    CWxDoc label;
+    ASSERT_TRUE(label.OnNewDocument());
+    CTextObj* pPlain = new CTextObj(CRect(100, 100, 1500, 400));
+    label.AddObject(pPlain, FALSE, NULL);
+    pPlain->SetText("Plain", 0);
+    CTableObj* pTable = new CTableObj(CRect(100, 1000, 2100, 1400));
+    pTable->m_bAutoSize = 0;
+    pTable->m_nColumns = 2;
+    pTable->m_nRows = 1;
+    pTable->LayoutEdges(0, 0, 0);
+    pTable->FitRectToGrid();
+    pTable->RebuildCells();
+    label.AddObject(pTable, FALSE, NULL);
+    pTable->SetDocument(&label);
+    LPCSTR texts[] = {"Cell A", "Cell B"};
+    for (int nColumn = 1; nColumn <= 2; nColumn++) {
+      CTableCell* pCell = pTable->FindCell(nColumn, 1, TRUE);
+      ASSERT_NE(nullptr, pCell);
+      CTextObj* pText = new CTextObj(CRect(100 + 1000 * (nColumn - 1), 1000, 1100 + 1000 * (nColumn - 1), 1400));
+      pText->SetText(texts[nColumn - 1], 0);
+      pCell->SetContent(pText);
+    }
+    // Added last, so that the page starts with it.
+    CTextObj* pLast = new CTextObj(CRect(100, 500, 1500, 800));
+    label.AddObject(pLast, FALSE, NULL);
+    pLast->SetText("Last", 0);
+    ASSERT_TRUE(label.OnSaveDocument(JoinPath(m_strBase, "table.lbl")));
+  }
+  ClickScript script;
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(ClickTextsInPreview, &script);
+  CTestFormSheet sheet;
+  sheet.Run();
+  AfxSetModalDialogHook(pPrev, NULL);
+  ASSERT_TRUE(script.bTextPage);
+  EXPECT_STREQ("Plain", script.strAfterText);
+  EXPECT_STREQ("Typed first", script.strTypedKept);
+  EXPECT_STREQ("Cell B", script.strAfterCell);
 }
 
 }  // namespace
