@@ -18,6 +18,7 @@
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/FontObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/ViewServices.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -561,6 +562,41 @@ TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
   }
   EXPECT_EQ(95, ParseNaviFontSize("9.5"));
   EXPECT_EQ(0, ParseNaviFontSize(""));
+}
+
+// A size typed on the text panel reaches the selected object through the
+// real view, which changes it in one undo step: undo brings the old size
+// back.
+TEST_F(NaviPages, TextPageSizeChangesTheSelectionThroughTheViewWithUndo) {
+  MakeView(400, 300, 2000, 3000, 1000);
+  g_pCurrentDoc = m_pDoc;
+  g_pActiveView = m_pView;
+  CFontObj* pObj = new CFontObj(RECT{100, 100, 900, 400});
+  pObj->m_fmtFont.nPointSize = 110;
+  m_pDoc->AddObject(pObj);
+  m_pView->SelectObject(pObj, FALSE);
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  HWND hSize = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_SIZE);
+  ::SetWindowTextA(hSize, "20");
+  pText->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_SIZE, CBN_EDITCHANGE), (LPARAM)hSize);
+  EXPECT_EQ(110, pObj->m_fmtFont.nPointSize) << "not before the timer";
+  pText->SendMessage(WM_TIMER, NAVI_TIMER_SIZE, 0);
+  Pump();
+  EXPECT_EQ(200, pObj->m_fmtFont.nPointSize);
+  EXPECT_EQ(1204, m_pDoc->GetCurrentPage()->m_undo.GetUndoStepId());
+  EXPECT_TRUE(m_pDoc->IsModified());
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+  Pump();
+  // The undo step put the object's old copy back.
+  CFontObj* pBack = nullptr;
+  CWxObjList* pList = m_pDoc->GetObjectList();
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+    CWxObj* p = pList->GetNextObj(pos);
+    if (p->IsKindOf(RUNTIME_CLASS(CFontObj))) pBack = (CFontObj*)p;
+  }
+  ASSERT_NE(nullptr, pBack);
+  EXPECT_EQ(110, pBack->m_fmtFont.nPointSize);
+  m_pDoc->SetModifiedFlag(FALSE);
 }
 
 TEST_F(NaviPages, TextPageShowsTheFormatANoticeCarriesWhenItIsOneOfOurs) {
