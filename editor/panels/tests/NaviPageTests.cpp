@@ -568,6 +568,13 @@ TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
 // real view, which changes it in one undo step: undo brings the old size
 // back.
 TEST_F(NaviPages, TextPageSizeChangesTheSelectionThroughTheViewWithUndo) {
+  // The view also makes the size the default of new texts: the editor-wide
+  // font panel is given back afterwards.
+  struct FontPanelScope {
+    CFontPanel saved;
+    FontPanelScope() { saved.Assign(GetFontPanel()); }
+    ~FontPanelScope() { GetFontPanel()->Assign(&saved); }
+  } keepDefaults;
   MakeView(400, 300, 2000, 3000, 1000);
   g_pCurrentDoc = m_pDoc;
   g_pActiveView = m_pView;
@@ -583,6 +590,7 @@ TEST_F(NaviPages, TextPageSizeChangesTheSelectionThroughTheViewWithUndo) {
   pText->SendMessage(WM_TIMER, NAVI_TIMER_SIZE, 0);
   Pump();
   EXPECT_EQ(200, pObj->m_fmtFont.nPointSize);
+  EXPECT_EQ(200, GetFontPanel()->GetPointSize());
   EXPECT_EQ(1204, m_pDoc->GetCurrentPage()->m_undo.GetUndoStepId());
   EXPECT_TRUE(m_pDoc->IsModified());
   m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
