@@ -471,6 +471,9 @@ class CPageSetupRunner {
   // of that index (-1 the first); IDOK when the copy was accepted. *pnPage
   // answers the index of the page shown last.
   virtual INT_PTR RunPageSetup(CWxDoc* pDoc, CLayoutSheet* pSheet, int nStartPage, int* pnPage) = 0;
+  // After an accepted sheet: the main window's docks show the label's new
+  // printer and sheet.
+  virtual void RefreshDocks() {}
 };
 // Returns the previous registration.
 CPageSetupRunner* SetPageSetupRunner(CPageSetupRunner* pRunner);

@@ -67,6 +67,7 @@ void CWxDoc::OnPageSetup(UINT nID) {
   }
   CPrinterList* pPrinters = GetPrinterList();
   if (pPrinters != NULL && copy.GetPrinter() != NULL) pPrinters->SetCurrent(copy.GetPrinter());
+  g_pPageSetupRunner->RefreshDocks();
   CWnd* pMain = AfxGetMainWnd();
   CAppSettings* pSettings = GetAppSettings();
   BOOL bStampNow = copy.IsStampWithMediaFlag();

@@ -8,6 +8,7 @@
 #include "bkgrtheme/WxBkgr2.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/mainframe/MainFrm.h"
 #include "editor/objects/image/BkgrTheme.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/printing/PrinterEnum.h"
@@ -768,4 +769,9 @@ INT_PTR CEditorPageSetupRunner::RunPageSetup(CWxDoc* pDoc, CLayoutSheet* pSheet,
   INT_PTR nResult = sheet.DoModal();
   if (pnPage != NULL) *pnPage = sheet.m_nLastActivePage;
   return nResult;
+}
+
+void CEditorPageSetupRunner::RefreshDocks() {
+  CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+  if (pFrame != NULL) pFrame->UpdateDocks();
 }

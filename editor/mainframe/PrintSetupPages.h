@@ -193,4 +193,5 @@ class CPrintSetupDriver : public CPropertyPageHelp {
 class CEditorPageSetupRunner : public CPageSetupRunner {
  public:
   INT_PTR RunPageSetup(CWxDoc* pDoc, CLayoutSheet* pSheet, int nStartPage, int* pnPage) override;
+  void RefreshDocks() override;
 };

@@ -8,6 +8,7 @@
 
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/mainframe/MainFrm.h"
+#include "editor/panels/PropDockBar.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/ViewServices.h"
 #include "editor/view/WxViewPrint.h"
@@ -121,6 +122,35 @@ TEST_F(MainFrameBars, BarAndPanelCommands) {
   m_pFrame->SendMessage(WM_COMMAND, 32920);
   EXPECT_TRUE(m_pFrame->GetTextFieldBar()->IsVisible());
   EXPECT_TRUE(::IsWindowVisible(::GetParent(m_pFrame->GetTextFieldBar()->m_hWnd)));
+}
+
+// Keys typed inside the property dock reach it from the application's
+// pre-translation: Escape closes an open combo list and is used up, Enter
+// in an edit box goes on to the dock; an ordinary key in an edit box stays
+// the edit box's.
+TEST_F(MainFrameBars, KeysInsideTheDockReachItThroughTheApplication) {
+  CPropDockBar* pDock = m_pFrame->GetPropertyDock();
+  ASSERT_NE(nullptr, pDock);
+  ASSERT_TRUE(pDock->Initialize());
+  m_pFrame->SendMessage(WM_COMMAND, 33005);
+  m_pFrame->SendMessage(WM_COMMAND, 33053);  // the text panel
+  Pump();
+  CNaviDlg* pText = pDock->GetPageWindow(NAVI_PAGE_TEXT);
+  ASSERT_NE(nullptr, pText);
+  HWND hFace = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_FACE);
+  HWND hSpacing = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_CHAR_SPACING);
+  ASSERT_NE(nullptr, hFace);
+  ASSERT_NE(nullptr, hSpacing);
+  ::SendMessage(hFace, CB_SHOWDROPDOWN, TRUE, 0);
+  MSG msg = {hFace, WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(TestApp().PreTranslateMessage(&msg));
+  EXPECT_FALSE(::SendMessage(hFace, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(::IsWindow(pText->m_hWnd));
+  msg.hwnd = hSpacing;
+  msg.wParam = VK_RETURN;
+  EXPECT_TRUE(TestApp().PreTranslateMessage(&msg));
+  msg.wParam = '7';
+  EXPECT_FALSE(TestApp().PreTranslateMessage(&msg));
 }
 
 TEST_F(MainFrameBars, DockHelpers) {

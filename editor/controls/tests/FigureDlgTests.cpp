@@ -1,14 +1,19 @@
 // The figure page driven headless with its preview grid: the folder combo
 // over a temporary figure folder, the parent's files when the folder holds
 // none, the start on the current figure's sub-folder and file, a change of
-// folder, and OK that keeps the path without a drawn file.
+// folder, OK that keeps the path without a drawn file and takes a file
+// whose preview was drawn, and the program's own folder when the
+// configured one is missing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "editor/controls/FileListWnd.h"
+#include "editor/document/DocModelSource.h"
+#include "editor/document/WxDoc.h"
 #include "editor/objects/shapes/FigureDlg.h"
+#include "editor/objects/shapes/RectObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/framework/include/afxdlgs.h"
@@ -31,7 +36,28 @@ struct FigureScript {
   std::string selectedFile;
   std::vector<std::string> filesAfterChange;  // after choosing the last entry
   bool bChange = false;
+  int nChoose = -1;  // a cell to select and draw before OK
+  bool bDrawnPreview = false;
 };
+
+// Draws a cell of the grid as the page's owner drawing does.
+void DrawGridCell(CFileGrid* pGrid, int n) {
+  HDC hScreen = ::GetDC(NULL);
+  HDC hMem = ::CreateCompatibleDC(hScreen);
+  HBITMAP hCanvas = ::CreateCompatibleBitmap(hScreen, 120, 100);
+  ::ReleaseDC(NULL, hScreen);
+  HGDIOBJ hOld = ::SelectObject(hMem, hCanvas);
+  DRAWITEMSTRUCT dis = {};
+  dis.CtlType = ODT_LISTBOX;
+  dis.itemID = (UINT)n;
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.hDC = hMem;
+  ::SetRect(&dis.rcItem, 0, 0, 120, 100);
+  pGrid->DrawItem(&dis);
+  ::SelectObject(hMem, hOld);
+  ::DeleteObject(hCanvas);
+  ::DeleteDC(hMem);
+}
 
 std::vector<std::string> GridNames(CFileListWnd* pList) {
   std::vector<std::string> v;
@@ -65,6 +91,11 @@ void DriveFigurePage(CWnd* pWnd, void* pContext) {
       pCombo->SendMessage(CB_SETCURSEL, n - 1, 0);
       pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FIGURE_FOLDER, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
       s->filesAfterChange = GridNames(pList);
+    }
+    if (s->nChoose >= 0) {
+      pList->SetCurSel(s->nChoose);
+      DrawGridCell(pPage->m_pFileList, s->nChoose);
+      s->bDrawnPreview = pPage->m_pFileList->HasPreview(s->nChoose) != FALSE;
     }
   }
   pSheet->PressButton(PSBTN_OK);
@@ -150,6 +181,55 @@ TEST_F(FigurePage, StartsOnTheCurrentFiguresFolderAndFileAndOkWithoutPreviewKeep
   EXPECT_EQ((Names{"ant.lbp", "cat.lbp"}), script.files);
   EXPECT_EQ(1, script.nFileSel);
   EXPECT_EQ("cat.lbp", script.selectedFile);
+}
+
+// A figure file holds layout parts; its preview is drawn through the
+// current label.
+TEST_F(FigurePage, OkTakesAChosenFileOnceItsPreviewIsDrawn) {
+  CString strAnimals = Folder("Animals");
+  {
+    CWxDoc parts;
+    ASSERT_TRUE(parts.OnNewDocument());
+    CWxObjList list;
+    CRectObj* pRect = new CRectObj(CRect(100, 100, 600, 400));
+    list.AddTail(pRect);
+    for (LPCSTR psz : {"ant.lbp", "cat.lbp"}) ASSERT_TRUE(parts.ExportObjectsToFile(JoinPath(strAnimals, psz), &list));
+    pRect->Delete();
+  }
+  Touch(JoinPath(strAnimals, "bad.lbp"));  // no label file: no preview
+  static CWxDoc* s_pCurrent = nullptr;
+  s_pCurrent = new CWxDoc;
+  ASSERT_TRUE(s_pCurrent->OnNewDocument());
+  SetCurrentDocProvider([]() { return s_pCurrent; });
+  const CString strCurrent = JoinPath(strAnimals, "cat.lbp");
+  struct Case {
+    int nChoose;
+    bool bDrawn;
+    CString strAfter;
+  } cases[] = {{0, true, JoinPath(strAnimals, "ant.lbp")}, {1, false, strCurrent}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nChoose);
+    FigureScript script;
+    script.nChoose = c.nChoose;
+    EXPECT_EQ(std::string(c.strAfter), std::string(Run(strCurrent, script)));
+    EXPECT_EQ((Names{"ant.lbp", "bad.lbp", "cat.lbp"}), script.files);
+    EXPECT_EQ(c.bDrawn, script.bDrawnPreview);
+  }
+  SetCurrentDocProvider(NULL);
+  delete s_pCurrent;
+  s_pCurrent = nullptr;
+}
+
+// A configured figure folder that is missing, or none at all, gives way to
+// the "Figure" folder beside the program.
+TEST_F(FigurePage, MissingConfiguredFolderFallsBackToTheProgramsFolder) {
+  EXPECT_EQ(std::string(m_strRoot), std::string(GetFigureBaseFolder()));
+  const std::string own = std::string(GetProgramFilePath("Figure"));
+  EXPECT_NE(std::string(m_strRoot), own);
+  for (CString configured : {JoinPath(m_strParent, "Gone"), CString()}) {
+    App()->WriteProfileString("Path", "Figure", configured);
+    EXPECT_EQ(own, std::string(GetFigureBaseFolder())) << (LPCSTR)configured;
+  }
 }
 
 TEST_F(FigurePage, OkInAnEmptyFolderKeepsThePath) {

@@ -22,6 +22,7 @@
 #include "editor/printing/tests/FakeDriverSupport.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "platform/wxmdamm/WxMdamm.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -298,6 +299,53 @@ TEST_F(PrintSetup, TapeDetectionWithoutAnAnswerSaysSo) {
   EXPECT_FALSE(bDetectEnabled);  // no tape-detection library here
   EXPECT_EQ(std::vector<UINT>{IDS_NO_TAPE_FOUND}, m_boxes);
   EXPECT_EQ(nMedia, m_sheet.m_nMediaId);
+}
+
+// The tape-detection stand-in reports the tape loaded in a printer of its
+// own (no other test configures it): a width the printer has a roll for
+// chooses that roll, without a message.
+TEST_F(PrintSetup, DetectedTapeChoosesItsRoll) {
+  const char* kPrinter = "Setup Detect Tape 430";
+  m_driver.Add(TapePrinter(kPrinter, "Dorvane WX-410"));
+  CPrinterInfo* pPrinter = GetPrinterList()->FindOrCreatePrinter(kPrinter, 0);
+  ASSERT_NE(nullptr, pPrinter);
+  m_sheet.BindPrinter(pPrinter);
+  m_sheet.GetPrintArea(0);
+  ASSERT_TRUE(m_sheet.IsTapeKind());
+  // A continuous roll of whole millimetres that the sheet does not use yet.
+  const PRINTER_MEDIA* pRoll = NULL;
+  for (int i = 0; i < pPrinter->GetMediaCount() && pRoll == NULL; ++i) {
+    const PRINTER_MEDIA* m = pPrinter->GetMedia(i);
+    if (m->wId != m_sheet.m_nMediaId && !(m->dwFlags & (MEDIA_DIE_CUT | 0x100)) && m->nLanes == 1 &&
+        m->nWidthTenthMm % 10 == 0 && m->nWidthTenthMm / 10 < 256 &&
+        pPrinter->FindMediaForSheet(m->nWidthTenthMm, 0, (int)m_sheet.m_wKind) == m->wId)
+      pRoll = m;
+  }
+  ASSERT_NE(nullptr, pRoll);
+  HKEY h = NULL;
+  ASSERT_EQ(ERROR_SUCCESS,
+            ::RegCreateKeyExA(HKEY_CURRENT_USER, WXMDAMM_TAPES_KEY, 0, NULL, 0, KEY_WRITE, NULL, &h, NULL));
+  DWORD dwTape = 0x00010500u | (DWORD)(pRoll->nWidthTenthMm / 10);  // kind 1, flags 5, the width
+  ::RegSetValueExA(h, kPrinter, 0, REG_DWORD, (const BYTE*)&dwTape, 4);
+  BOOL bDetectEnabled = FALSE;
+  int nMediaSeen = 0;
+  SheetScript script;
+  script.fn = [&](CPropertySheet* p) {
+    CPrintSetupLabel* pPage = LabelPage(p);
+    bDetectEnabled = ::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_SETUP_DETECT_TAPE));
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SETUP_DETECT_TAPE, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(pPage->m_hWnd, IDC_SETUP_DETECT_TAPE));
+    int nSel = pPage->m_mediaCombo.GetCurSel();
+    nMediaSeen = nSel >= 0 ? (int)pPage->m_mediaCombo.GetItemData(nSel) : 0;
+  };
+  INT_PTR nResult = RunSetup(script, 1);
+  ::RegDeleteValueA(h, kPrinter);
+  ::RegCloseKey(h);
+  ASSERT_EQ(IDOK, nResult);
+  EXPECT_TRUE(bDetectEnabled);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ((int)pRoll->wId, m_sheet.m_nMediaId);
+  EXPECT_EQ((int)pRoll->wId, nMediaSeen);  // the medium list shows it
 }
 
 // The driver's dialog: Cancel answers 0 and leaves the sheet; a confirmed

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/FontObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/ViewServices.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -40,6 +42,16 @@ class CRecordingView : public CView {
   std::vector<Request> m_requests;
   // Reads the record of a request while it is still alive.
   int (*m_pfnValue)(UINT nMsg, WPARAM wParam, LPARAM lParam) = nullptr;
+  // Commands its command map answers, and those it ran.
+  std::vector<UINT> m_answered;
+  std::vector<UINT> m_ran;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+    if (std::find(m_answered.begin(), m_answered.end(), nID) != m_answered.end()) {
+      if (nCode == (int)CN_COMMAND && pHandlerInfo == NULL) m_ran.push_back(nID);
+      return TRUE;
+    }
+    return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
 
  protected:
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
@@ -56,12 +68,21 @@ class CRecordingView : public CView {
 class CRecordingFrame : public CFrameWnd {
  public:
   std::vector<UINT> m_commands;
+  std::vector<LPARAM> m_params;
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     m_commands.push_back(LOWORD(wParam));
+    m_params.push_back(lParam);
     return CFrameWnd::OnCommand(wParam, lParam);
   }
+};
+
+// A dock that keeps the pages its pages ask it to show.
+class CSelectRecordingDock : public CPropDockBar {
+ public:
+  std::vector<int> m_selected;
+  void SelectPage(int nIndex) override { m_selected.push_back(nIndex); }
 };
 
 CView* g_pActiveView = nullptr;
@@ -179,8 +200,8 @@ class NaviPages : public ViewTestBase {
     EXPECT_TRUE(pPage->CreatePage(m_pHost, 0, 0, nTemplate));
     return pPage;
   }
-  CPropDockBar* MakeDock() {
-    m_pDock = new CPropDockBar;
+  CPropDockBar* MakeDock(CPropDockBar* pDock = nullptr) {
+    m_pDock = pDock != nullptr ? pDock : new CPropDockBar;
     EXPECT_TRUE(m_pDock->Create(m_pHost, CPropDockBar::GetTemplateId(), WS_CHILD | WS_VISIBLE | CBRS_TOP, 59503));
     return m_pDock;
   }
@@ -248,6 +269,84 @@ TEST_F(NaviPages, BarRoutesNotificationsToFixedPages) {
   EXPECT_EQ(1u, m_pHost->m_commands.size());
 }
 
+// The panel commands of any page ask its bar for the page they name; the
+// sheet and print pages follow the current label's kind. Save from a page
+// becomes "save as" posted to the main window with the page's id.
+TEST_F(NaviPages, PageCommandsAskTheBarForTheirPageAndSaveBecomesSaveAs) {
+  CSelectRecordingDock* pDock = new CSelectRecordingDock;
+  MakeDock(pDock);
+  CPropDockColor* pPage = new CPropDockColor;
+  m_pages.push_back(pPage);
+  ASSERT_TRUE(pPage->CreatePage(pDock, 0, 0, IDD_PROPDOCK_COLOR));
+  struct Case {
+    WORD wKind;  // of the current label
+    UINT nCommand;
+    int nPage;
+  } cases[] = {{0, 33050, 0}, {0, 33051, 7}, {0, 33052, 1},  {0, 33053, 3}, {0, 33054, 2},
+               {0, 33055, 5}, {0, 33056, 4}, {10, 33051, 8}, {10, 33055, 6}};
+  for (const Case& c : cases) {
+    MakeCurrentDoc(c.wKind);
+    pDock->m_selected.clear();
+    pPage->SendMessage(WM_COMMAND, c.nCommand, 0);
+    EXPECT_EQ(std::vector<int>{c.nPage}, pDock->m_selected) << c.nCommand << " kind " << c.wKind;
+    m_pDoc->OnCloseDocument();
+    m_pDoc = nullptr;
+    g_pCurrentDoc = nullptr;
+  }
+  Pump();
+  m_pHost->m_commands.clear();
+  m_pHost->m_params.clear();
+  pDock->m_selected.clear();
+  pPage->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+  auto SavesAs = [this]() {
+    std::vector<LPARAM> params;
+    for (size_t i = 0; i < m_pHost->m_commands.size(); ++i)
+      if (m_pHost->m_commands[i] == ID_FILE_SAVE_AS) params.push_back(m_pHost->m_params[i]);
+    return params;
+  };
+  EXPECT_TRUE(SavesAs().empty()) << "posted, not sent";
+  Pump();
+  EXPECT_EQ(std::vector<LPARAM>{(LPARAM)pPage->GetDlgCtrlID()}, SavesAs());
+  EXPECT_EQ(0, std::count(m_pHost->m_commands.begin(), m_pHost->m_commands.end(), (UINT)ID_FILE_SAVE));
+  EXPECT_TRUE(pDock->m_selected.empty());
+}
+
+// The layout page offers its commands below 0xF000 to the editing view
+// first (the focus then goes back to the view); what the view does not
+// answer stays with the page. A double click on the spacing and size
+// buttons repeats the command.
+TEST_F(NaviPages, LayoutPageHandsItsCommandsToTheView) {
+  CSelectRecordingDock* pDock = new CSelectRecordingDock;
+  MakeDock(pDock);
+  CNaviLayout* pLayout = new CNaviLayout;
+  m_pages.push_back(pLayout);
+  ASSERT_TRUE(pLayout->CreatePage(pDock, 0, 0, IDD_PROPDOCK_LAYOUT));
+  m_pRecorder->m_answered = {33331, 33350, 33312, 0xF100};
+  HWND hAlign = ::GetDlgItem(pLayout->m_hWnd, 33331);
+  ASSERT_NE(nullptr, hAlign);
+  ::SetFocus(hAlign);
+  pLayout->SendMessage(WM_COMMAND, MAKEWPARAM(33331, BN_CLICKED), (LPARAM)hAlign);
+  EXPECT_EQ(std::vector<UINT>{33331}, m_pRecorder->m_ran);
+  EXPECT_EQ(m_pRecorder->m_hWnd, ::GetFocus());
+  // Not for the view: a command it does not answer, and one from 0xF000 on.
+  pLayout->SendMessage(WM_COMMAND, 33050, 0);
+  pLayout->SendMessage(WM_COMMAND, 0xF100, 0);
+  EXPECT_EQ(std::vector<UINT>{33331}, m_pRecorder->m_ran);
+  EXPECT_EQ(std::vector<int>{0}, pDock->m_selected);
+  // Click and double click: the command twice; a double click on another
+  // button adds nothing.
+  m_pRecorder->m_ran.clear();
+  HWND hSpacing = ::GetDlgItem(pLayout->m_hWnd, 33350);
+  HWND hOther = ::GetDlgItem(pLayout->m_hWnd, 33312);
+  ASSERT_NE(nullptr, hSpacing);
+  ASSERT_NE(nullptr, hOther);
+  pLayout->SendMessage(WM_COMMAND, MAKEWPARAM(33350, BN_CLICKED), (LPARAM)hSpacing);
+  pLayout->SendMessage(WM_COMMAND, MAKEWPARAM(33350, BN_DOUBLECLICKED), (LPARAM)hSpacing);
+  pLayout->SendMessage(WM_COMMAND, MAKEWPARAM(33312, BN_CLICKED), (LPARAM)hOther);
+  pLayout->SendMessage(WM_COMMAND, MAKEWPARAM(33312, BN_DOUBLECLICKED), (LPARAM)hOther);
+  EXPECT_EQ((std::vector<UINT>{33350, 33350, 33312}), m_pRecorder->m_ran);
+}
+
 TEST_F(NaviPages, DockOpensPanelsOnFirstUseAndForwardsOnlyToShownPages) {
   CPropDockBar* pDock = MakeDock();
   ASSERT_TRUE(pDock->Initialize());
@@ -272,6 +371,58 @@ TEST_F(NaviPages, DockOpensPanelsOnFirstUseAndForwardsOnlyToShownPages) {
   EXPECT_FALSE(pLayout->GetStyle() & WS_VISIBLE);
   pDock->SaveSettings();
   EXPECT_EQ(PropDockMaskOf(pDock->GetState().open), AfxGetApp()->GetProfileInt("PropertyDock", "ShowProperty", -1));
+}
+
+// The text panel's extend button (8409) shows or hides its extra controls
+// and widens or narrows the panel; the dock remembers the state as
+// "TextPropExtend", and a new panel starts in the remembered state.
+TEST_F(NaviPages, TextPanelExtendButtonIsRememberedByTheDock) {
+  AfxGetApp()->WriteProfileInt("PropertyDock", "TextPropExtend", 1);
+  CPropDockBar* pDock = MakeDock();
+  ASSERT_TRUE(pDock->Initialize());
+  ASSERT_EQ(1, pDock->m_bTextExtended);
+  CPropDockText* pText = new CPropDockText;
+  m_pages.push_back(pText);
+  ASSERT_TRUE(pText->CreatePage(pDock, 0, 0, IDD_PROPDOCK_TEXT));
+  HWND hExtra = ::GetDlgItem(pText->m_hWnd, IDC_PROPDOCK_EXTRA_FIRST);
+  HWND hExtend = ::GetDlgItem(pText->m_hWnd, IDC_PROPDOCK_EXTEND);
+  ASSERT_NE(nullptr, hExtra);
+  ASSERT_NE(nullptr, hExtend);
+  auto Width = [pText]() {
+    CRect rc;
+    pText->GetWindowRect(&rc);
+    return rc.Width();
+  };
+  auto Click = [pText, hExtend]() {
+    pText->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PROPDOCK_EXTEND, BN_CLICKED), (LPARAM)hExtend);
+  };
+  EXPECT_TRUE(pText->m_bExtended);
+  EXPECT_TRUE(::GetWindowLong(hExtra, GWL_STYLE) & WS_VISIBLE);
+  const int cxExtended = Width();
+
+  Click();
+  EXPECT_FALSE(pText->m_bExtended);
+  EXPECT_FALSE(::GetWindowLong(hExtra, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(::GetWindowLong(hExtend, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_LT(Width(), cxExtended);
+  EXPECT_EQ(0, pDock->m_bTextExtended);
+  pDock->SaveSettings();
+  EXPECT_EQ(0, AfxGetApp()->GetProfileInt("PropertyDock", "TextPropExtend", -1));
+
+  Click();
+  EXPECT_TRUE(pText->m_bExtended);
+  EXPECT_TRUE(::GetWindowLong(hExtra, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(cxExtended, Width());
+  pDock->SaveSettings();
+  EXPECT_EQ(1, AfxGetApp()->GetProfileInt("PropertyDock", "TextPropExtend", -1));
+
+  // Compact remembered: a new panel starts compact.
+  Click();
+  CPropDockText* pSecond = new CPropDockText;
+  m_pages.push_back(pSecond);
+  ASSERT_TRUE(pSecond->CreatePage(pDock, 0, 0, IDD_PROPDOCK_TEXT));
+  EXPECT_FALSE(pSecond->m_bExtended);
+  EXPECT_FALSE(::GetWindowLong(::GetDlgItem(pSecond->m_hWnd, IDC_PROPDOCK_EXTRA_FIRST), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(NaviPages, EscapeClosesAComboListAndNeverThePage) {
@@ -360,22 +511,30 @@ TEST_F(NaviPages, SpinWithAutomaticLengthOnlySwitchesItOff) {
   EXPECT_EQ(1, (int)Requests()[1].lParam);
 }
 
-TEST_F(NaviPages, SheetPageChangesTheLabelThroughTheViewWithUndo) {
+// The page only asks: the view applies the length to the label's sheet and
+// marks the label modified and its sheet edited.
+TEST_F(NaviPages, SheetPageChangesTheLabelThroughTheView) {
   MakeView(400, 300, 2000, 3000, 1000);
   g_pCurrentDoc = m_pDoc;
   g_pActiveView = m_pView;
   CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
   pSheet->m_bAutoLength = 0;
   const int nOld = pSheet->m_nLength;
+  m_pDoc->SetModifiedFlag(FALSE);
+  m_pDoc->m_bSheetEdited = 0;
   CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
   HWND hEdit = ::GetDlgItem(pPage->m_hWnd, IDC_NAVI_LENGTH);
   CLengthUnit unit(GetMeasureUnit(FALSE), 720);
   ::SetWindowTextA(hEdit, unit.FormatLengthText(nOld + 720, TRUE));
+  EXPECT_EQ(nOld, pSheet->m_nLength) << "the page does not write the sheet";
   pPage->ApplyLength();
   Pump();
   // The view applied the length (fitted to the sheet's printer).
   EXPECT_NE(nOld, pSheet->m_nLength);
   EXPECT_EQ(0, pSheet->m_bAutoLength);
+  EXPECT_TRUE(m_pDoc->IsModified());
+  EXPECT_EQ(1, m_pDoc->m_bSheetEdited);
+  m_pDoc->SetModifiedFlag(FALSE);
 }
 
 TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
@@ -403,6 +562,49 @@ TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
   }
   EXPECT_EQ(95, ParseNaviFontSize("9.5"));
   EXPECT_EQ(0, ParseNaviFontSize(""));
+}
+
+// A size typed on the text panel reaches the selected object through the
+// real view, which changes it in one undo step: undo brings the old size
+// back.
+TEST_F(NaviPages, TextPageSizeChangesTheSelectionThroughTheViewWithUndo) {
+  // The view also makes the size the default of new texts: the editor-wide
+  // font panel is given back afterwards.
+  struct FontPanelScope {
+    CFontPanel saved;
+    FontPanelScope() { saved.Assign(GetFontPanel()); }
+    ~FontPanelScope() { GetFontPanel()->Assign(&saved); }
+  } keepDefaults;
+  MakeView(400, 300, 2000, 3000, 1000);
+  g_pCurrentDoc = m_pDoc;
+  g_pActiveView = m_pView;
+  CFontObj* pObj = new CFontObj(RECT{100, 100, 900, 400});
+  pObj->m_fmtFont.nPointSize = 110;
+  m_pDoc->AddObject(pObj);
+  m_pView->SelectObject(pObj, FALSE);
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  HWND hSize = ::GetDlgItem(pText->m_hWnd, IDC_NAVI_SIZE);
+  ::SetWindowTextA(hSize, "20");
+  pText->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_SIZE, CBN_EDITCHANGE), (LPARAM)hSize);
+  EXPECT_EQ(110, pObj->m_fmtFont.nPointSize) << "not before the timer";
+  pText->SendMessage(WM_TIMER, NAVI_TIMER_SIZE, 0);
+  Pump();
+  EXPECT_EQ(200, pObj->m_fmtFont.nPointSize);
+  EXPECT_EQ(200, GetFontPanel()->GetPointSize());
+  EXPECT_EQ(1204, m_pDoc->GetCurrentPage()->m_undo.GetUndoStepId());
+  EXPECT_TRUE(m_pDoc->IsModified());
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+  Pump();
+  // The undo step put the object's old copy back.
+  CFontObj* pBack = nullptr;
+  CWxObjList* pList = m_pDoc->GetObjectList();
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+    CWxObj* p = pList->GetNextObj(pos);
+    if (p->IsKindOf(RUNTIME_CLASS(CFontObj))) pBack = (CFontObj*)p;
+  }
+  ASSERT_NE(nullptr, pBack);
+  EXPECT_EQ(110, pBack->m_fmtFont.nPointSize);
+  m_pDoc->SetModifiedFlag(FALSE);
 }
 
 TEST_F(NaviPages, TextPageShowsTheFormatANoticeCarriesWhenItIsOneOfOurs) {
