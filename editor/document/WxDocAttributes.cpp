@@ -11,6 +11,7 @@
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextPanel.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -57,12 +58,20 @@ void CWxDoc::OnFontAttributes() {
   CDocViewSelection* pViews = GetDocViewSelection();
   CView* pView = FindActiveView();
   if (pViews == NULL || pView == NULL) return;
+  // The chosen fonts and text layout travel in a panel of their own, which
+  // texts apply as they apply the property dock's values: to the edited
+  // characters, or to every character of a selected text. (Copying the
+  // attributes from the temporary text would carry its text settings only,
+  // not its fonts.)
+  const DWORD dwApply = dwMask & 0x300;
+  CTextPanel chosen;
+  temp.GetAttributes(dwApply, 0, &chosen);
   // The text being edited takes them; else the selected objects.
   CWxObj* pEdit = pViews->GetEditObject(pView);
   if (pEdit != NULL) {
     RecordUndo(pEdit, UNDO_CHANGED_STYLE, kStepTextStyle);
     pEdit->Invalidate(NULL);
-    BOOL bTaken = pEdit->CopyAttributes(&temp, dwMask);
+    BOOL bTaken = pEdit->SetAttributes(dwApply, 0, &chosen);
     pEdit->Invalidate(NULL);
     if (bTaken) {
       SetModifiedFlag(TRUE);
@@ -71,7 +80,18 @@ void CWxDoc::OnFontAttributes() {
   }
   CWxObjList selection;
   pViews->GetSelection(pView, selection);
-  ApplyToObjects(this, selection, &temp, dwMask, FALSE);
+  int nStep = kStepAttributes, nApplied = 0;
+  for (POSITION pos = selection.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = selection.GetNextObj(pos);
+    if (pObj->GetAttributeCaps(dwApply) == 0) continue;  // no fonts, no text layout
+    RecordUndo(pObj, UNDO_CHANGED, nStep);
+    nStep = 0;  // one step for all
+    pObj->Invalidate(NULL);
+    pObj->SetAttributes(dwApply, 0, &chosen);
+    pObj->Invalidate(NULL);
+    ++nApplied;
+  }
+  if (nApplied > 0) SetModifiedFlag(TRUE);
   selection.RemoveAll();
 }
 

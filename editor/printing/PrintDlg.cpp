@@ -97,6 +97,11 @@ BOOL ReadQualityCombo(CComboBox& box, CPrinterInfo* pPrinter, DWORD* pdwOptions,
   return TRUE;
 }
 
+PRINT_DIALOG_ENV& GetPrintDialogEnv() {
+  static PRINT_DIALOG_ENV env = {FALSE, FALSE};
+  return env;
+}
+
 CPrinterInfo* IPrintDlgHost::GetFirstEnumeratedPrinter() {
   CString strName;
   if (!GetPrinterList()->GetFirstPrinterName(strName)) return NULL;

@@ -12,6 +12,16 @@
 class CPrinterInfo;
 struct CPrintInfo;
 
+// Values of the application that the print dialogs follow, both 0 until
+// the program sets them: the dialogs open topmost, and the record-range
+// group is hidden when the data source has fewer than two records. Hosts
+// answer WantsTopmost and HidesRangeForFewRecords from here.
+struct PRINT_DIALOG_ENV {
+  BOOL bTopmost;
+  BOOL bHideRangeForFewRecords;
+};
+PRINT_DIALOG_ENV& GetPrintDialogEnv();
+
 // What the dialogs ask of the view, its document and sheet and the
 // application. The defaults describe a document without database and
 // without numbered objects on a sheet bound to no printer.

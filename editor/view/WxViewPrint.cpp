@@ -142,6 +142,9 @@ class CViewPrintDlgHost : public IPrintDlgHost {
     else
       pSettings->PrintSettings &= ~1;
   }
+  // The application's values for the dialogs' placement and range group.
+  BOOL WantsTopmost() override { return GetPrintDialogEnv().bTopmost; }
+  BOOL HidesRangeForFewRecords() override { return GetPrintDialogEnv().bHideRangeForFewRecords; }
   // The stamp dialog's controls 12026 and 12027 ("TrialPrint").
   BOOL ShowsStampExtras() override {
     CAppSettings* pSettings = GetAppSettings();

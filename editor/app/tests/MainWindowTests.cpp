@@ -18,6 +18,7 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/document/DocExport.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/mainframe/AddinData.h"
@@ -33,7 +34,9 @@
 #include "editor/view/ChildFrame.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/text/TextObj.h"
+#include "editor/view/PictureServices.h"
 #include "editor/view/PrintStatusDlg.h"
+#include "editor/view/ViewServices.h"
 #include "editor/view/WeView.h"
 #include "editor/view/WxViewPrint.h"
 #include "platform/framework/include/afxdisp.h"
@@ -292,6 +295,14 @@ TEST_F(LabelWindow, ZoomCommands) {
   ASSERT_NE(nullptr, pLayout->GetLayoutView());
   EXPECT_EQ(1250, pLayout->GetLayoutView()->GetZoom());
   pSettings->ViewZoom = nOldZoom;
+}
+
+// The main window hands the label views their services: the picture
+// services (the replacement dialog of command 32910 among them) and the
+// document's export services.
+TEST_F(LabelWindow, MainWindowRegistersTheViewServices) {
+  EXPECT_EQ(GetPictureObjectServices(), GetViewObjectServices());
+  EXPECT_NE(nullptr, GetDocExportServices());
 }
 
 TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {

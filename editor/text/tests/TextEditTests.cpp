@@ -167,6 +167,38 @@ TEST_F(TextEditTest, ThaiMarksStayWithTheirConsonant) {
   EXPECT_EQ(0, obj.GetCharCount());
 }
 
+// A line is measured from the first character's ink start: when that ink
+// starts right of the pen position (a positive glyph origin), the blank
+// before it takes no room of the line, so a line that fits only without it
+// is not broken; with the first character's usual origin it is.
+TEST_F(TextEditTest, LineBreakMeasuresFromTheFirstInkStart) {
+  for (BOOL bShifted : {FALSE, TRUE}) {
+    SCOPED_TRACE(bShifted);
+    CTextObj obj;
+    Prepare(obj, "AAAA");
+    CWxString* p = obj.GetPiece(0);
+    ASSERT_EQ(4, p->GetSize());
+    GLYPHMETRICS first, last;
+    p->GetCharCell(0, first);
+    p->GetCharCell(3, last);
+    const int nStep = p->GetStep(0);
+    ASSERT_GT(nStep, 4);
+    // From the first ink start to the last ink end with the usual origin,
+    // and a shift of the first ink by most of a character.
+    const int nNeeded = 3 * nStep + last.gmptGlyphOrigin.x + (int)last.gmBlackBoxX - first.gmptGlyphOrigin.x;
+    const int nShift = nStep * 3 / 4;
+    if (bShifted) p->m_Metrics[0].gmptGlyphOrigin.x += nShift;
+    CTextSegmentArray segments;
+    TEXT_SEGMENT seg = {0, nNeeded - nShift / 2, FALSE};
+    segments.Add(seg);
+    const int nNext = obj.BreakLine(0, segments);
+    if (bShifted)
+      EXPECT_EQ(obj.GetCharCount(), nNext) << "the whole line fits";
+    else
+      EXPECT_EQ(3, nNext) << "the fourth character goes to the next line";
+  }
+}
+
 TEST_F(TextEditTest, CaretKeysFollowTheWritingAngle) {
   struct {
     int nAngle;

@@ -124,6 +124,22 @@ TEST(WxStringTest, OldVersionsCarryNoColoursNorObject) {
   }
 }
 
+// The stored angle keeps its low 16 bits as they are: 3600 and more are not
+// folded back into one turn.
+TEST(WxStringTest, StoredAngleKeepsItsLowWord) {
+  const struct {
+    DWORD stored;
+    int angle;
+  } cases[] = {{0x00010384, 900}, {0x00000E10, 3600}, {0x00020E74, 3700}, {0xFFFF1C20, 7200}};
+  for (const auto& c : cases) {
+    Bytes b = Header(3, c.stored, 0, 1, 7, 0);
+    b.D(0xDEAD);
+    CWxString run;
+    ASSERT_TRUE(LoadRun(run, b.m_v)) << c.stored;
+    EXPECT_EQ(c.angle, run.m_nAngle) << c.stored;
+  }
+}
+
 TEST(WxStringTest, Version102TakesTheSecondColour) {
   Bytes b = Header(0, 0, 0, 0, 0, 102);
   b.D(0x111111).D(0x222222).D(0x333333).W(0).W(0);  // two null references

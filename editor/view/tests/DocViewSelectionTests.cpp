@@ -12,6 +12,8 @@
 #include "editor/document/WeDoc.h"
 #include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/shapes/RectObj.h"
+#include "editor/text/FontDlg.h"
+#include "editor/text/TextDlg.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -57,6 +59,21 @@ class DocViewSelection : public LabelWindowTestBase {
     m_pDoc->AddObject(pObj, TRUE, NULL);
     return pObj;
   }
+  // A 10-point text "abc".
+  CTextObj* AddText(int x) {
+    CTextObj* pText = new CTextObj(CRect(x, 1000, x + 800, 1400));
+    pText->m_fmtFont.SetSize(100);
+    pText->SetText("abc", 0);
+    m_pDoc->AddObject(pText, TRUE, NULL);
+    return pText;
+  }
+  // Makes the label window's view the one the document's commands act on.
+  void ActivateLabel() {
+    m_pChild->SetActiveView(m_pLabel);
+    m_pMain->MDIActivate(m_pChild);
+    ASSERT_EQ(m_pLabel, m_pDoc->FindActiveView());
+  }
+  CUndoList& Undo() { return m_pDoc->GetCurrentPage()->m_undo; }
 
   CDialogTestProfile* m_pProfile = NULL;
   CWxView* m_pLabel = NULL;
@@ -231,6 +248,144 @@ TEST_F(DocViewSelection, ColourCommandAppliesToTheSelectionInOneStep) {
     EXPECT_NE(RGB(10, 200, 30), pList->GetNextObj(pos)->m_logbrush.lbColor);
   SetCurrentDocProvider(NULL);
   s_pCurrent = NULL;
+}
+
+namespace {
+
+// The font sheet: the user types 24 points.
+INT_PTR ChooseSize24(CWxPropertySheet&, CTextDlg*, CFontDlg* pFont) {
+  if (pFont == NULL) return IDABORT;
+  pFont->m_strSize = "24";
+  return IDOK;
+}
+INT_PTR ChooseSize36(CWxPropertySheet&, CTextDlg*, CFontDlg* pFont) {
+  if (pFont == NULL) return IDABORT;
+  pFont->m_strSize = "36";
+  return IDOK;
+}
+INT_PTR CancelFontSheet(CWxPropertySheet&, CTextDlg*, CFontDlg*) { return IDCANCEL; }
+
+int SizeOf(CTextObj* pText) { return pText->GetPiece(0)->m_Format.nPointSize; }
+CString TextOf(CTextObj* pText) {
+  CString s;
+  pText->GetText(s);
+  return s;
+}
+
+}  // namespace
+
+// The font commands (33201, and 57696 of the tool bar) open the font sheet
+// on a temporary text: the text being edited takes the chosen font, else
+// every selected object does, in one undo step each time; Cancel changes
+// nothing.
+TEST_F(DocViewSelection, FontCommandsGoToTheEditedTextOrTheSelection) {
+  CTextObj* pA = AddText(100);
+  CTextObj* pB = AddText(1000);
+  CTextObj* pEdited = AddText(1900);
+  m_pLabel->SelectObject(pA, FALSE);
+  m_pLabel->SelectObject(pB, TRUE);
+  ActivateLabel();
+  CTextObj::PFN_RUN_TEXT_SHEET pOld = CTextObj::SetTextSheetRunner(CancelFontSheet);
+  const int nSteps = Undo().GetUndoCount();
+  Command(33201);
+  EXPECT_EQ(nSteps, Undo().GetUndoCount());
+  EXPECT_EQ(100, SizeOf(pA));
+
+  CTextObj::SetTextSheetRunner(ChooseSize24);
+  Command(33201);
+  EXPECT_STREQ("abc", TextOf(pA));
+  EXPECT_EQ(240, SizeOf(pA));
+  EXPECT_EQ(240, SizeOf(pB));
+  EXPECT_EQ(100, SizeOf(pEdited));
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  EXPECT_EQ(1204, Undo().GetUndoStepId());
+  // One undo brings both back (as the copies the step held).
+  Command(ID_UNDO);
+  CWxObjList* pList = m_pDoc->GetObjectList();
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) EXPECT_EQ(100, SizeOf((CTextObj*)pList->GetNextObj(pos)));
+  pA = (CTextObj*)pList->GetHeadObj();
+
+  // While a text is edited in place, its selected characters alone take
+  // the font.
+  m_pLabel->SelectObject(pA, FALSE);
+  m_pLabel->m_selText.Attach(pEdited, NULL);
+  pEdited->m_bEditing = TRUE;
+  pEdited->m_nSelStart = 0;
+  pEdited->m_nSelEnd = 2;
+  const int nStepsEditing = Undo().GetUndoCount();
+  CTextObj::SetTextSheetRunner(ChooseSize36);
+  Command(57696);
+  CTextObj::SetTextSheetRunner(pOld);
+  EXPECT_EQ(360, SizeOf(pEdited));
+  EXPECT_EQ(100, pEdited->GetPiece(pEdited->GetPieceCount() - 1)->m_Format.nPointSize);
+  EXPECT_STREQ("abc", TextOf(pEdited));
+  EXPECT_EQ(100, SizeOf(pA));
+  EXPECT_EQ(nStepsEditing + 1, Undo().GetUndoCount());
+  EXPECT_EQ(1205, Undo().GetUndoStepId());
+  m_pDoc->EndTextEditInViews(NULL);
+  Paint();
+}
+
+namespace {
+
+// The line and fill page: the user picks the widest pen, then OK.
+void ChooseWidestPen(CWnd* pWnd, void* pContext) {
+  CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
+  if (pSheet == NULL) return;
+  ++*(int*)pContext;
+  CWnd* pPage = pSheet->GetActivePage();
+  CComboBox* pWidth = pPage != NULL ? (CComboBox*)pPage->GetDlgItem(IDC_DRAW_PEN_WIDTH) : NULL;
+  if (pWidth != NULL) {
+    pWidth->SetCurSel(pWidth->GetCount() - 1);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DRAW_PEN_WIDTH, CBN_SELCHANGE), (LPARAM)pWidth->m_hWnd);
+  }
+  pSheet->PressButton(PSBTN_OK);
+}
+
+class CRecordCmdUI : public CCmdUI {
+ public:
+  explicit CRecordCmdUI(UINT nID) { m_nID = nID; }
+  void Enable(BOOL bOn) override { m_nEnable = bOn ? 1 : 0; }
+  int m_nEnable = -1;
+};
+
+}  // namespace
+
+// The line and fill command (33203) gives the pen chosen on the object
+// sheet's line page to every selected object in one step; the colour
+// command (33204) is disabled while the sheet draws in ink/paper mode.
+TEST_F(DocViewSelection, LineCommandAppliesToTheSelectionAndColoursFollowTheInkMode) {
+  CWxObj* pA = AddRect(100);
+  CWxObj* pB = AddRect(600);
+  CWxObj* pOther = AddRect(1200);
+  m_pLabel->SelectObject(pA, FALSE);
+  m_pLabel->SelectObject(pB, TRUE);
+  ActivateLabel();
+  s_pCurrent = m_pDoc;
+  SetCurrentDocProvider([]() { return s_pCurrent; });
+  const LONG nWidthBefore = pA->m_logpen.lopnWidth.x;
+  const int nSteps = Undo().GetUndoCount();
+  int nSheets = 0;
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(ChooseWidestPen, &nSheets);
+  Command(33203);
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(1, nSheets);
+  EXPECT_GT(pA->m_logpen.lopnWidth.x, nWidthBefore);
+  EXPECT_EQ(pA->m_logpen.lopnWidth.x, pB->m_logpen.lopnWidth.x);
+  EXPECT_EQ(nWidthBefore, pOther->m_logpen.lopnWidth.x);
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  EXPECT_EQ(1204, Undo().GetUndoStepId());
+
+  for (INT32 nInk : {0, 1}) {
+    m_pDoc->GetCurrentSheet()->m_bInkPaper = nInk;
+    CRecordCmdUI ui(33204);
+    m_pDoc->OnCmdMsg(33204, (int)CN_UPDATE_COMMAND_UI, &ui, NULL);
+    EXPECT_EQ(nInk ? 0 : 1, ui.m_nEnable) << nInk;
+  }
+  m_pDoc->GetCurrentSheet()->m_bInkPaper = 0;
+  SetCurrentDocProvider(NULL);
+  s_pCurrent = NULL;
+  Paint();
 }
 
 // A duplicated selection is one undo step of one insertion per clone: undo

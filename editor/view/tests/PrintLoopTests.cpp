@@ -13,6 +13,7 @@
 #include "editor/database/DBMergeNav.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/printing/PrintDlg.h"
 #include "editor/printing/PrintSettings.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -694,6 +695,67 @@ TEST_F(PrintLoop, PrintDialogHostRunsTheSetupAndKeepsTheNumberBit) {
   EXPECT_EQ(0, GetAppSettings()->PrintSettings & 1);
   SetViewPrintServices(pOldServices);
   SetPageSetupRunner(pOldRunner);
+}
+
+// The print dialogs follow the application's values through the view's
+// host: the dialog opens topmost when asked, the record-range group hides
+// below two records only when that value is on, and the stamp dialog shows
+// controls 12026 and 12027 only with "TrialPrint".
+TEST_F(PrintLoop, PrintDialogsFollowTheApplicationsValues) {
+  class CBoundObj : public CWxObj {
+   public:
+    int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+      return nCode == 15 ? 1 : CWxObj::QueryInfo(nCode, lParam, pOut);
+    }
+  };
+  BindPrinter(0x04);
+  m_pPrinter->m_model.wCopiesLimit = 99;  // a limit of 1 hides the range group anyway
+  m_pDoc->AddObject(new CBoundObj);
+  if (m_pDoc->GetDatabaseLink() == NULL) m_pDoc->CreateDatabaseLink();
+  ASSERT_TRUE(m_pDoc->GetDatabaseLink() != NULL);
+  const PRINT_DIALOG_ENV envBefore = GetPrintDialogEnv();
+  const INT32 nTrialBefore = GetAppSettings()->TrialPrint;
+  auto visible = [](CWnd* p, UINT nID) { return (p->GetDlgItem(nID)->GetStyle() & WS_VISIBLE) != 0; };
+  struct Case {
+    BOOL bTopmost, bHide;
+    int nRecords;
+    BOOL bRangeShown;
+  } cases[] = {{FALSE, FALSE, 1, TRUE}, {TRUE, TRUE, 1, FALSE}, {FALSE, TRUE, 2, TRUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bTopmost << c.bHide << c.nRecords);
+    GetPrintDialogEnv().bTopmost = c.bTopmost;
+    GetPrintDialogEnv().bHideRangeForFewRecords = c.bHide;
+    m_nav.m_nCount = c.nRecords;
+    BOOL bTopmost = -1, bRange = -1;
+    DialogScript script = {[&](CWnd* p) {
+      bTopmost = (p->GetExStyle() & WS_EX_TOPMOST) != 0;
+      bRange = visible(p, IDC_PRINT_RANGE_GROUP) && visible(p, IDC_PRINT_RECORD_FROM);
+      ClickButton(p, IDCANCEL);
+    }};
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunDialogScript, &script);
+    m_pView->OnFilePrint();
+    AfxSetModalDialogHook(pPrev, NULL);
+    EXPECT_EQ(c.bTopmost, bTopmost);
+    EXPECT_EQ(c.bRangeShown, bRange);
+  }
+  m_pSheet->m_wKind = 10;  // a stamp sheet: the stamp dialog
+  for (INT32 nTrial : {0, 1}) {
+    GetAppSettings()->TrialPrint = nTrial;
+    BOOL bExtra1 = -1, bExtra2 = -1;
+    DialogScript script = {[&](CWnd* p) {
+      bExtra1 = visible(p, IDC_PRINT_STAMP_EXTRA1);
+      bExtra2 = visible(p, IDC_PRINT_STAMP_EXTRA2);
+      ClickButton(p, IDCANCEL);
+    }};
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunDialogScript, &script);
+    m_pView->OnFilePrint();
+    AfxSetModalDialogHook(pPrev, NULL);
+    EXPECT_EQ(nTrial != 0, bExtra1) << nTrial;
+    EXPECT_EQ(nTrial != 0, bExtra2) << nTrial;
+  }
+  GetAppSettings()->TrialPrint = nTrialBefore;
+  GetPrintDialogEnv() = envBefore;
+  EXPECT_TRUE(m_sink.m_pages.empty());
 }
 
 }  // namespace

@@ -203,10 +203,12 @@ TEST_F(EditorLinkTest, ThumbnailsComeFromTheSharedInstance) {
   EXPECT_NE(std::string::npos, LogText().find("OpenDocument " + label + " | 0; ShowFrame 0; GetImage 0 40; Close"))
       << LogText();
 
-  // No picture for a CSV file; kind 2 for other files.
+  // No picture for a CSV file, and no document of it left open in the
+  // shared instance; kind 2 for other files.
   ClearLog();
   BYTE* picture = NULL;
   EXPECT_EQ(0, link.RenderThumbnail(MakeLabel("data.csv", {"a,b"}).c_str(), 40, &picture));
+  EXPECT_EQ(std::string::npos, LogText().find("OpenDocument")) << LogText();
   EXPECT_EQ(std::string::npos, LogText().find("GetImage")) << LogText();
   EXPECT_GT(link.RenderThumbnail(MakeLabel("parts.lbp", kLabel).c_str(), 16, &picture), 0);
   free(picture);
