@@ -102,6 +102,12 @@ class CEditorApp : public CWinApp {
   // Posts a command to the main window.
   virtual void PostMainCommand(UINT nId);
 
+ public:
+  // Opens the add-in records' database pane in the active label window
+  // (the "LabelListOpen" setting asks for it on new labels).
+  virtual void OpenLabelListPane();
+
+ protected:
   afx_msg void OnAppAbout();
   afx_msg void OnStartupAction();
   afx_msg void OnStartupDialog();

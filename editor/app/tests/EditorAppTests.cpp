@@ -192,6 +192,48 @@ TEST_F(EditorStartupFlow, MenuFormPostsByChoice) {
   EXPECT_TRUE(TestApp().m_posted.empty());
 }
 
+// "LabelListOpen" opens the add-in records' pane for new labels: at start-up
+// for actions 1 and 2 (no label with merged records yet), and after a new
+// label with a layout style through command 40006 outside add-in mode.
+TEST_F(EditorStartupFlow, LabelListOpensThePaneForNewLabels) {
+  CMainFrame::s_pfnIsShiftDown = ShiftUp;
+  struct Case {
+    int nListOpen;
+    int nAction;
+    int nOpens;
+  };
+  const Case cases[] = {{1, 1, 1}, {1, 2, 1}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {0, 1, 0}, {0, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "LabelListOpen " << c.nListOpen << " action " << c.nAction);
+    TestApp().Reset();
+    TestApp().GetSettings().LabelListOpen = c.nListOpen;
+    TestApp().GetSettings().StartAction = c.nAction;
+    TestApp().OnStartupAction();
+    EXPECT_EQ(c.nOpens, TestApp().m_nLabelListOpens);
+  }
+
+  struct StyleCase {
+    int nListOpen;
+    int nAddinMode;
+    std::vector<UINT> posted;
+  };
+  const StyleCase styleCases[] = {
+      {1, ADDIN_MODE_NONE, {40006u, 33326u}},
+      {1, ADDIN_MODE_EDIT, {33326u}},
+      {1, ADDIN_MODE_PREVIEW, {33326u}},
+      {0, ADDIN_MODE_NONE, {33326u}},
+  };
+  for (const StyleCase& c : styleCases) {
+    SCOPED_TRACE(testing::Message() << "LabelListOpen " << c.nListOpen << " add-in mode " << c.nAddinMode);
+    TestApp().Reset();
+    TestApp().GetSettings().LabelListOpen = c.nListOpen;
+    TestApp().AddinMode() = c.nAddinMode;
+    TestApp().OnNewWithLayoutStyle();
+    EXPECT_EQ(c.posted, TestApp().m_posted);
+    EXPECT_EQ(0, TestApp().m_nLabelListOpens);
+  }
+}
+
 // Help topic of the lesson command by the current sheet.
 class EditorHelpTopic : public EdProfileTest {};
 
