@@ -4,6 +4,7 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/objects/base/GrpObj.h"
+#include "editor/text/DateTimeObj.h"
 
 namespace {
 
@@ -135,6 +136,70 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
     EXPECT_TRUE(pDoc->GetSaveFlags() & WXDOC_SAVE_SKIP_PATHNAME);
     delete pDoc;
   }
+}
+
+// Kind 5 is a date, time or calendar record: its chunks (common part, the
+// 210-byte settings block, a calendar block longer than what is read of it,
+// a trailing chunk) are read to the record's end, so the frame after it is
+// read too.
+TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
+  std::vector<BYTE> rec;
+  auto put16 = [&](int v) {
+    rec.push_back((BYTE)v);
+    rec.push_back((BYTE)(v >> 8));
+  };
+  auto put32 = [&](DWORD v) {
+    put16((int)(v & 0xFFFF));
+    put16((int)(v >> 16));
+  };
+  rec.resize(10, 0);  // the object header, filled in below
+  put32(0x80000010);
+  put32(0);
+  std::vector<BYTE> common(24, 0);
+  PutW(common, 8, 50);
+  PutW(common, 10, 60);
+  PutW(common, 12, 150);
+  PutW(common, 14, 90);
+  rec.insert(rec.end(), common.begin(), common.end());
+  std::vector<BYTE> block(210, 0);
+  block[18] = 2;  // calendar
+  block[20] = 1;  // its second format
+  block[22] = 1;  // fixed
+  rec.insert(rec.end(), block.begin(), block.end());
+  put32(0x80000020);
+  put32(30);
+  put16(2026);
+  put16(3);
+  for (int i = 4; i < 30; ++i) rec.push_back(0xEE);
+  put32(0x80000011);
+  put32(3);
+  for (int i = 0; i < 3; ++i) rec.push_back(7);
+  put32(0x80000002);
+  PutD(rec, 0, (DWORD)rec.size());
+  PutW(rec, 4, 5);
+  PutW(rec, 8, 0x02);  // another record follows
+  std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
+  rec.insert(rec.end(), frame.begin(), frame.end());
+
+  OlderPage page;
+  page.objects = rec;
+  BOOL bOk = FALSE;
+  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+  ASSERT_TRUE(bOk);
+  CWxObjList* pList = pDoc->GetObjectList();
+  ASSERT_EQ(2, pList->GetCount());
+  CDateTimeObj* pCalendar = DYNAMIC_DOWNCAST(CDateTimeObj, pList->GetHeadObj());
+  ASSERT_TRUE(pCalendar != NULL);
+  EXPECT_EQ(pDoc, pCalendar->m_pDocument);
+  EXPECT_TRUE(pCalendar->IsCalendar());
+  EXPECT_EQ(13141, pCalendar->m_Settings.m_nFormat);
+  EXPECT_FALSE(pCalendar->m_Settings.m_bCurrent);
+  EXPECT_EQ(2026, pCalendar->m_Settings.m_nYear);
+  EXPECT_EQ(3, pCalendar->m_Settings.m_nMonth);
+  EXPECT_EQ(100, pCalendar->m_rect.left);  // 50 dots at 360 dpi
+  EXPECT_EQ(300, pCalendar->m_rect.right);
+  EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
+  delete pDoc;
 }
 
 TEST_F(OlderLabel, KindNineIsAGroupUpToVersionSixteen) {
