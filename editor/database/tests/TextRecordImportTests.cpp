@@ -16,6 +16,7 @@
 #include "editor/ui/PathUtil.h"
 #include "platform/wxres42/resource.h"
 #include "platform/wxdb/WxDb.h"
+#include "platform/wxdb/WxDbPtr.h"
 
 namespace {
 
@@ -117,6 +118,70 @@ TEST_F(DBBoxTest, TextRecordsImportIntoATable) {
   // Nothing without a readable file.
   EXPECT_EQ(0, doc.ImportTextRecords((dir + "missing.txt").c_str(), ';', TRUE));
   EXPECT_EQ(7, doc.GetRecordCount());
+  doc.m_pAccess->Close();
+}
+
+// Fields the file gives no value take what they allow: a nullable one
+// stays empty, a boolean is false, a binary field gets one zero byte, a
+// text that may not be empty its column default, one that may be empty "";
+// a text longer than the field is cut to its size and an unreadable date
+// gives no value. The table stays for check_text_records.py.
+// Mended: the empty text where the field allows it (no value there had the
+// record refused) and the default's text without the quotes of its
+// definition.
+TEST_F(DBBoxTest, UnmappedFieldsTakeWhatTheyAllowAndTextsAreCut) {
+  const std::string dir = DBTestOutDir("text_records_out");
+  const std::string mdb = dir + "defaults.mdb";
+  ::DeleteFileA(mdb.c_str());
+  {
+    const std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + std::wstring(mdb.begin(), mdb.end());
+    CWxCatalog cat;
+    ASSERT_EQ(S_OK, cat.CreateInstance());
+    cat.Create(conn);
+    CWxTable t;
+    ASSERT_EQ(S_OK, t.CreateInstance());
+    t.SetName(L"Items");
+    t.AppendColumn(L"Name", adVarWChar, 4);
+    t.SetColumnAttributes(L"Name", adColNullable);
+    t.AppendColumn(L"Done", adBoolean);
+    t.AppendColumn(L"Pic", adLongVarBinary);
+    t.AppendColumn(L"Code", adVarWChar, 10);
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = ::SysAllocString(L"it's");
+    t.SetColumnProperty(L"Code", L"Default", v);
+    ::VariantClear(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = VARIANT_FALSE;
+    t.SetColumnProperty(L"Code", L"Jet OLEDB:Allow Zero Length", v);
+    t.AppendColumn(L"Note", adVarWChar, 10);
+    v.boolVal = VARIANT_TRUE;
+    t.SetColumnProperty(L"Note", L"Jet OLEDB:Allow Zero Length", v);
+    t.AppendColumn(L"Day", adDate);
+    t.SetColumnAttributes(L"Day", adColNullable);
+    t.AppendColumn(L"Memo", adLongVarWChar);
+    t.SetColumnAttributes(L"Memo", adColNullable);
+    cat.AppendTable(t.Get());
+  }
+  CDBDocEx doc;
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
+  doc.m_strTable = L"Items";
+  ASSERT_TRUE(doc.OpenRecordSource());
+  const std::string src = dir + "defaults.txt";
+  PutFile(src, "Title;When\r\nPencil;2026-03-05\r\nInk;not a date\r\n");
+  doc.m_mapColumns.SetAt("Name", "Title");
+  doc.m_mapColumns.SetAt("Day", "When");
+  EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ';', TRUE));
+  EXPECT_EQ(2, doc.GetRecordCount());
+  for (const CString& t : m_boxes.texts) ADD_FAILURE() << (LPCSTR)t;
+  // The default is the text, not the literal of the column's definition.
+  VARIANT def;
+  ::VariantInit(&def);
+  doc.m_pAccess->GetColumnDefault(def, L"Items", "Code");
+  ASSERT_EQ(VT_BSTR, def.vt);
+  EXPECT_STREQ(L"it's", def.bstrVal);
+  ::VariantClear(&def);
   doc.m_pAccess->Close();
 }
 
