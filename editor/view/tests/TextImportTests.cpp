@@ -440,7 +440,6 @@ struct MapScript {
   std::vector<std::string> rows;
   std::string qtyList;
   bool okAfterMapping = false;
-  bool okAtStart = false;
   bool icon = false;  // the picture is icon 17150 of the resource library
 };
 
@@ -449,7 +448,6 @@ void RunMapScript(CWnd* pWnd, void* pCtx) {
   if (pDlg == NULL || pDlg->m_grid == NULL) return;
   MapScript* p = (MapScript*)pCtx;
   p->icon = IsResourceIcon(pDlg, IDC_DBMAP_ICON, 17150);
-  p->okAtStart = ::IsWindowEnabled(::GetDlgItem(pWnd->m_hWnd, IDOK)) != FALSE;
   for (long r = 1; r < pDlg->m_grid->GetRows(); ++r) {
     BSTR b = pDlg->m_grid->GetTextMatrix(r, 0);
     p->rows.push_back(std::string(CString((LPCWSTR)b)) + "=" + std::string(pDlg->GetChoice(r)));
@@ -501,6 +499,62 @@ TEST_F(TextImportDialog, ColumnMappingOffersConvertibleColumns) {
   EXPECT_STREQ("Count", strColumn);
   EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ';', TRUE));
   EXPECT_EQ(2, doc.GetRecordCount());
+  doc.m_pAccess->Close();
+}
+
+// A required field (a boolean, which may not stay empty) left at the
+// not-imported entry keeps OK disabled; mapping it enables OK, taking the
+// mapping back disables it again.
+struct RequiredScript {
+  std::vector<int> ok;  // OK's state at start, after mapping, after unmapping
+};
+
+void RunRequiredScript(CWnd* pWnd, void* pCtx) {
+  CDBGridDlg* pDlg = dynamic_cast<CDBGridDlg*>(pWnd);
+  if (pDlg == NULL || pDlg->m_grid == NULL) return;
+  RequiredScript* p = (RequiredScript*)pCtx;
+  auto ok = [&] { p->ok.push_back(::IsWindowEnabled(::GetDlgItem(pWnd->m_hWnd, IDOK)) ? 1 : 0); };
+  long nDone = -1;
+  for (long r = 1; r < pDlg->m_grid->GetRows(); ++r) {
+    BSTR b = pDlg->m_grid->GetTextMatrix(r, 0);
+    if (CString((LPCWSTR)b) == "Done") nDone = r;
+    ::SysFreeString(b);
+  }
+  ok();
+  if (nDone > 0) {
+    pDlg->SetChoice(nDone, "Flag");
+    ok();
+    CString strNone;
+    strNone.LoadString(IDS_KIND_NONE);
+    pDlg->SetChoice(nDone, strNone);
+    ok();
+  }
+  pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+TEST_F(TextImportDialog, RequiredFieldKeepsOkDisabled) {
+  const std::string mdb = m_dir + "required.mdb";
+  ::DeleteFileA(mdb.c_str());
+  CDBDocEx doc;
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  names.Add(L"Name");
+  types.Add(adVarWChar);
+  names.Add(L"Done");
+  types.Add(adBoolean);
+  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Tasks", names, types));
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
+  doc.m_strTable = L"Tasks";
+  ASSERT_TRUE(doc.OpenRecordSource());
+  const std::string src = m_dir + "required.txt";
+  PutFile(src, "Name;Flag\r\nPen;1\r\nInk;0\r\n");
+  RequiredScript script;
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunRequiredScript, &script);
+  CDBGridDlg dlg(&doc, src.c_str(), ';', TRUE);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  AfxSetModalDialogHook(pPrev, NULL);
+  // Name is mapped at once by its equal name, Done is not.
+  EXPECT_EQ((std::vector<int>{0, 1, 0}), script.ok);
   doc.m_pAccess->Close();
 }
 
