@@ -10,6 +10,7 @@
 
 #include "editor/clipboard/LayoutClipboard.h"
 #include "editor/clipboard/tests/LayoutStreamSupport.h"
+#include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
 #include "editor/database/DBMerge.h"
@@ -21,6 +22,7 @@
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/TextObj.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/DBFieldLinkDlg.h"
@@ -30,6 +32,7 @@
 #include "editor/view/WxViewPrint.h"
 #include "editor/view/tests/ViewTestFixture.h"
 #include "platform/framework/include/afxmsgbox.h"
+#include "platform/wxdb/WxDbPtr.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -665,6 +668,75 @@ TEST_F(FrameDatabaseCommands, AddinDatabaseToggleAsksAndKeepsTheFlag) {
   Command(ID_DB_ADDIN);
   EXPECT_EQ(NULL, Link()->GetDBDoc());
   EXPECT_FALSE(m_print.m_bAddin);
+}
+
+// The add-in database missing, the add-in command makes it again and
+// offers the previous version's work file once: Yes copies its records into
+// the work table, joining the two texts the previous version kept apart and
+// marking them temporary. The made database is copied for a reading by
+// Python's sqlite3 (check_addin_database.py).
+TEST_F(FrameDatabaseCommands, MadeAddinDatabaseTakesThePreviousVersionsRecords) {
+  CWinApp* pApp = AfxGetApp();
+  CString strKey = pApp->m_pszRegistryKey;
+  const int nCut = strKey.FindOneOf(" ,.");
+  if (nCut >= 0) strKey = strKey.Left(nCut);
+  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
+  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  const CString strPrevious = strFolder + "\\" + strName;
+  ::DeleteFileA(strPrevious);
+  ::SHCreateDirectoryExA(NULL, strFolder, NULL);
+  {
+    // The previous version's work table: the add-in columns and the record
+    // number, without the temporary mark.
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    const std::string path = (LPCSTR)strPrevious;
+    const std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + std::wstring(path.begin(), path.end());
+    const std::wstring table = GetAddinTableNameW();
+    auto wide = [](const CString& c) { return std::wstring(c.GetString(), c.GetString() + c.GetLength()); };
+    CWxCatalog cat;
+    ASSERT_EQ(S_OK, cat.CreateInstance());
+    cat.Create(conn);
+    CWxTable t;
+    ASSERT_EQ(S_OK, t.CreateInstance());
+    t.SetName(table);
+    for (int i = 0; i < aNames.GetSize(); ++i) {
+      t.AppendColumn(wide(aNames[i]), GetAddinColumnType(i));
+      t.SetColumnAttributes(wide(aNames[i]), adColNullable);
+    }
+    VARIANT yes;
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    t.AppendColumn(L"INDEX", adInteger);
+    t.SetColumnProperty(L"INDEX", L"AutoIncrement", yes);
+    t.AppendKey(L"PrimaryKey", adKeyPrimary, L"INDEX");
+    cat.AppendTable(t.Get());
+    CWxConnection c;
+    ASSERT_EQ(S_OK, c.CreateInstance());
+    c.SetMode(adModeReadWrite);
+    c.Open(conn);
+    for (const wchar_t* pszText : {L"older one", L"older two"})
+      c.Execute(L"INSERT INTO [" + table + L"] ([" + wide(aNames[1]) + L"], [" + wide(aNames[2]) + L"]) VALUES ('" +
+                pszText + L"', 'second')");
+    c.Close();
+  }
+  const CString strAddin = GetAddinDataPath();
+  ::DeleteFileA(strAddin);
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+  m_boxes.ids.clear();
+  m_boxes.answer = IDYES;
+  Command(ID_DB_ADDIN);
+  EXPECT_EQ((std::vector<UINT>{IDS_DB_PREVIOUS_OFFER}), m_boxes.ids) << Boxes();
+  EXPECT_EQ(1, Link()->GetMergeState());
+  EXPECT_EQ(2, Link()->GetRecordCount()) << Boxes();
+  EXPECT_EQ(1, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+  EXPECT_TRUE(::CopyFileA(strAddin, (m_dir + "addin_made.mdb").c_str(), FALSE));
+  Command(ID_DB_ADDIN);
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+  ::DeleteFileA(strPrevious);
 }
 
 // Message 3093 opens the atom's path without the file dialog and deletes
