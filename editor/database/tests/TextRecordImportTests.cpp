@@ -11,6 +11,7 @@
 
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/DBTextRecords.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/PathUtil.h"
@@ -182,6 +183,50 @@ TEST_F(DBBoxTest, UnmappedFieldsTakeWhatTheyAllowAndTextsAreCut) {
   ASSERT_EQ(VT_BSTR, def.vt);
   EXPECT_STREQ(L"it's", def.bstrVal);
   ::VariantClear(&def);
+  doc.m_pAccess->Close();
+}
+
+// In work-table mode the unmapped date of a record is today (at midnight),
+// and every imported row is marked temporary in the file (the mark follows
+// the re-read, so check_text_records.py reads it with Python's sqlite3).
+TEST_F(DBBoxTest, WorkTableRecordsGetTodayAndTheTemporaryMark) {
+  const std::string dir = DBTestOutDir("text_records_out");
+  const CString strMdb = (dir + "worktable.mdb").c_str();
+  ::DeleteFileA(strMdb);
+  MakeAddinDatabase(strMdb);
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  CDBDocEx doc;
+  ASSERT_TRUE(doc.OpenDataSource(strMdb, 0));
+  ASSERT_TRUE(doc.OpenRecordSourceEx(TRUE));
+  ASSERT_TRUE(doc.IsWorkTable());
+  const std::string src = dir + "worktable.txt";
+  PutFile(src, "Who\r\nAnn\r\nBob\r\n");
+  doc.m_mapColumns.SetAt(aNames[1], "Who");
+  SYSTEMTIME before;
+  ::GetLocalTime(&before);
+  EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ',', TRUE));
+  SYSTEMTIME after;
+  ::GetLocalTime(&after);
+  ASSERT_EQ(2, doc.GetRecordCount());
+  ASSERT_TRUE(doc.m_pAccess->MoveFirst());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    VARIANT v;
+    ::VariantInit(&v);
+    ASSERT_TRUE(doc.m_pAccess->GetFieldValue(aNames[0], &v, FALSE));
+    VARIANT d;
+    ::VariantInit(&d);
+    ASSERT_TRUE(SUCCEEDED(::VariantChangeType(&d, &v, 0, VT_DATE)));
+    SYSTEMTIME st = {};
+    ::VariantTimeToSystemTime(d.date, &st);
+    // Midnight of the day the import ran (either side of a midnight).
+    EXPECT_TRUE((st.wYear == before.wYear && st.wMonth == before.wMonth && st.wDay == before.wDay) ||
+                (st.wYear == after.wYear && st.wMonth == after.wMonth && st.wDay == after.wDay));
+    EXPECT_EQ(0, st.wHour + st.wMinute + st.wSecond);
+    ::VariantClear(&v);
+    doc.m_pAccess->MoveNext();
+  }
   doc.m_pAccess->Close();
 }
 

@@ -7,7 +7,9 @@ the first line imported as data when it holds no names.
 Then the table of unmapped fields (test UnmappedFieldsTakeWhatTheyAllow...):
 a text cut to its size, false for a boolean, one zero byte for binary data,
 the column default's text, "" where an empty text is allowed, a readable
-date kept and an unreadable one left empty.
+date kept and an unreadable one left empty. Last the work table of an
+add-in database after an import in work-table mode: the same midnight date
+in both records and the temporary mark on each.
 
     check_text_records.py BIN_DIR
 """
@@ -43,3 +45,16 @@ if not ok:
     print("defaults: Items reads as %r" % (rows,))
     sys.exit(1)
 print("defaults: %d rows as expected" % len(rows))
+
+path = os.path.join(sys.argv[1], "text_records_out", "worktable.mdb")
+if not os.path.exists(path):
+    print("missing: %s (run the model layer's tests first)" % path)
+    sys.exit(1)
+con = sqlite3.connect(path)
+rows = [tuple(r) for r in con.execute('SELECT "Received", "Name", "Temporary" FROM "AddinRecords" ORDER BY "INDEX"')]
+ok = (len(rows) == 2 and [r[1] for r in rows] == ["Ann", "Bob"] and all(r[2] == 1 for r in rows)
+      and rows[0][0] is not None and str(rows[0][0]).endswith("00:00:00") and rows[0][0] == rows[1][0])
+if not ok:
+    print("worktable: AddinRecords reads as %r" % (rows,))
+    sys.exit(1)
+print("worktable: %d rows marked temporary, dated %s" % (len(rows), rows[0][0]))
