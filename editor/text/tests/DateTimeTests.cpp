@@ -271,6 +271,53 @@ TEST_F(DateTimeTest, OffsetBadgeOnlyOnScreen) {
   EXPECT_EQ(0, blue(printed));
 }
 
+// Fitting: a strip calendar becomes ten times as wide as high, a grid
+// calendar twice (turned objects the other way round); a fixed date takes
+// its text's measured box, at 90 degrees with width and height exchanged,
+// and a longer text a wider box; the anchor point stays where it was.
+TEST_F(DateTimeTest, FittingFollowsTheContent) {
+  const struct {
+    int nFormat, nAngle;
+    RECT rc;
+    int cx, cy;
+  } calendars[] = {
+      {13150, 0, {100, 100, 400, 400}, 3000, 300},   // strip
+      {13150, 90, {100, 100, 400, 400}, 300, 3000},  // strip, turned
+      {13151, 0, {100, 100, 400, 900}, 1600, 800},   // grid
+      {13151, 270, {100, 100, 900, 400}, 800, 1600},
+  };
+  for (const auto& c : calendars) {
+    SCOPED_TRACE(testing::Message() << c.nFormat << " at " << c.nAngle);
+    CDateTimeObj obj(c.rc, 2);
+    obj.m_Settings.m_nFormat = c.nFormat;
+    obj.m_nAngle = obj.m_Settings.m_nAngle = c.nAngle;
+    obj.FitToContent();
+    const CRect rc(obj.m_rect);
+    EXPECT_EQ(c.cx, rc.Width());
+    EXPECT_EQ(c.cy, rc.Height());
+  }
+  auto fitted = [](int nFormat, int nAngle) {
+    CDateTimeObj obj(RECT{1000, 1000, 1100, 1100}, 0);
+    obj.m_Settings.m_nFormat = nFormat;
+    obj.m_Settings.m_bCurrent = 0;
+    obj.m_Settings.m_nYear = 2025;
+    obj.m_Settings.m_nMonth = 12;
+    obj.m_Settings.m_nDay = 24;
+    obj.m_nAngle = obj.m_Settings.m_nAngle = nAngle;
+    const CRect rcBefore(obj.GetNormalizedRect());
+    obj.FitToContent();
+    const CRect rc(obj.GetNormalizedRect());
+    EXPECT_EQ(rcBefore.TopLeft(), rc.TopLeft()) << "the top left anchor moved";
+    return CSize(rc.Width(), rc.Height());
+  };
+  const CSize flat = fitted(13020, 0), turned = fitted(13020, 90), longer = fitted(13021, 0);
+  EXPECT_GT(flat.cx, flat.cy);
+  EXPECT_EQ(flat.cx, turned.cy);
+  EXPECT_EQ(flat.cy, turned.cx);
+  EXPECT_GT(longer.cx, flat.cx);
+  EXPECT_EQ(flat, fitted(13020, 0));
+}
+
 // ---- Stored form and profile --------------------------------------------------------
 
 namespace {
