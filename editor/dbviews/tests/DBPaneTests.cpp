@@ -7,6 +7,7 @@
 // the record-source dialog and a grid control that cannot be made.
 #include "editor/dbviews/tests/DBPaneFixture.h"
 #include "editor/database/DBFieldSet.h"
+#include "editor/text/TextObj.h"
 #include "editor/view/DBFieldLinkDlg.h"
 #include "editor/view/DBFileDialog.h"
 
@@ -110,8 +111,8 @@ int ChooseReopenPath(CString& strPath, BOOL& bFirstRowNames) {
 }
 
 // Command 40005 lets the user pick another record source of the open
-// database (a cancelled pick keeps the query); command 40004 opens another
-// file in the same pane.
+// database (a cancelled pick keeps the query), asking 17687 first while a
+// field is bound; command 40004 opens another file in the same pane.
 TEST_F(DBPane, ChooseAnotherTableAndOpenAgain) {
   std::string mdb = m_dir + "people_t.mdb";
   MakePeopleDatabase(mdb, 3, true);
@@ -133,6 +134,35 @@ TEST_F(DBPane, ChooseAnotherTableAndOpenAgain) {
   EXPECT_EQ(4, Grid()->GetGrid()->GetRows());
   EXPECT_TRUE(m_pDoc->GetDatabaseLink()->HasRecords());
   EXPECT_TRUE(m_boxes.ids.empty()) << Boxes();
+
+  // With a bound field the choice asks 17687 first: Cancel shows no
+  // dialog and keeps the table; OK goes on to the record-source dialog.
+  CTextObj* pText = new CTextObj(CRect(100, 100, 900, 300));
+  pText->SetText("x", 0);
+  m_pDoc->AddObject(pText, FALSE);
+  {
+    CDBFieldSet set;
+    set.InitFromMerge(m_pDoc->GetDatabaseLink());
+    ASSERT_TRUE(set.FillFromColumns(0x40EFF, m_pDoc->GetDatabaseLink()));
+    ASSERT_TRUE(m_pDoc->GetDatabaseLink()->AssignField(pText, set.GetItem(0)));
+  }
+  ASSERT_NE(0, pText->QueryInfo(15, 0, NULL));
+  m_boxes.texts.clear();
+  m_boxes.answer = IDCANCEL;
+  m_script.pick = "Rich";
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CHOOSE_TABLE, 0);
+  // Question 17687 names the linked database.
+  CString strAsk;
+  AfxFormatString1(strAsk, 17687, mdb.c_str());
+  ASSERT_EQ(1u, m_boxes.texts.size());
+  EXPECT_STREQ(strAsk, m_boxes.texts[0]);
+  EXPECT_EQ(3, m_script.sourceDialogs);
+  EXPECT_EQ(0, DBDoc()->m_nSourceKind);
+  m_boxes.answer = IDOK;
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CHOOSE_TABLE, 0);
+  EXPECT_EQ(4, m_script.sourceDialogs);
+  EXPECT_EQ(1, DBDoc()->m_nSourceKind);
+  m_pDoc->RemoveObject(pText, TRUE);
 
   g_reopenPath = m_csv;
   int (*pOld)(CString&, BOOL&) = SetDatabaseFileChooser(ChooseReopenPath);
