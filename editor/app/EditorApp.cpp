@@ -535,12 +535,14 @@ void CEditorApp::OnStartupAction() {
   // With the label list kept open, a new label (actions 1 and 2) shows the
   // add-in records at once, unless its link already merges records.
   if (m_settings.LabelListOpen && (nAction == 1 || nAction == 2)) {
-    CWxDoc* pLabel = GetCurrentLabelDoc();
+    CWxDoc* pLabel = GetStartupLabel();
     CDBMerge* pLink = pLabel != NULL ? pLabel->GetDatabaseLink() : NULL;
     if (pLink == NULL || !pLink->HasRecords() || pLink->GetMergeState() <= 0) OpenLabelListPane();
   }
   if (nCommand != 0) PostMainCommand(nCommand);
 }
+
+CWxDoc* CEditorApp::GetStartupLabel() { return GetCurrentLabelDoc(); }
 
 void CEditorApp::OpenLabelListPane() {
   CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, m_pMainWnd);

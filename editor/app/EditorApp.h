@@ -101,6 +101,9 @@ class CEditorApp : public CWinApp {
   virtual void SavePrintSettings();
   // Posts a command to the main window.
   virtual void PostMainCommand(UINT nId);
+  // The label whose link the start-up action looks at: the current one (a
+  // hook a test may replace).
+  virtual CWxDoc* GetStartupLabel();
 
  public:
   // Opens the add-in records' database pane in the active label window

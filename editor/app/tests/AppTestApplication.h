@@ -18,6 +18,7 @@ class CTestEditorApp : public CEditorApp {
   std::vector<std::string>* m_pExitLog = nullptr;
   std::vector<std::string> m_ddeCommands;
   int m_nLabelListOpens = 0;  // OpenLabelListPane calls
+  CWxDoc* m_pStartupLabel = nullptr;
 
   BOOL OnDDECommand(LPTSTR lpszCommand) override {
     m_ddeCommands.push_back(lpszCommand);
@@ -32,6 +33,7 @@ class CTestEditorApp : public CEditorApp {
     m_pExitLog = nullptr;
     m_bSettingsLoaded = FALSE;
     m_nLabelListOpens = 0;
+    m_pStartupLabel = nullptr;
     m_nAddinMode = ADDIN_MODE_NONE;
   }
   void OpenLabelListPane() override { m_nLabelListOpens++; }
@@ -54,6 +56,7 @@ class CTestEditorApp : public CEditorApp {
     if (m_pExitLog != nullptr) m_pExitLog->push_back("printers");
   }
   void PostMainCommand(UINT nId) override { m_posted.push_back(nId); }
+  CWxDoc* GetStartupLabel() override { return m_pStartupLabel; }
 };
 
 CTestEditorApp& TestApp();
