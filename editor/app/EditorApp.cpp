@@ -36,6 +36,7 @@
 #include "editor/view/RulerWnd.h"
 #include "editor/view/WeDocViewLink.h"
 #include "editor/view/WeView.h"
+#include "platform/wxres42/ids_dblink.h"
 #include "platform/wxres42/resource.h"
 
 // {95B1D028-12A9-4112-B3D4-4F4FDD01D548}
@@ -531,9 +532,22 @@ void CEditorApp::OnStartupAction() {
   }
   CString strTemplate = GetTemplatePath();
   UINT nCommand = GetStartupCommand(nAction, m_settings, !strTemplate.IsEmpty() && FileExists(strTemplate));
-  // The label list's database pane for actions 1 and 2 comes with the
-  // database window's issue.
+  // With the label list kept open, a new label (actions 1 and 2) shows the
+  // add-in records at once, unless its link already merges records.
+  if (m_settings.LabelListOpen && (nAction == 1 || nAction == 2)) {
+    CWxDoc* pLabel = GetStartupLabel();
+    CDBMerge* pLink = pLabel != NULL ? pLabel->GetDatabaseLink() : NULL;
+    if (pLink == NULL || !pLink->HasRecords() || pLink->GetMergeState() <= 0) OpenLabelListPane();
+  }
   if (nCommand != 0) PostMainCommand(nCommand);
+}
+
+CWxDoc* CEditorApp::GetStartupLabel() { return GetCurrentLabelDoc(); }
+
+void CEditorApp::OpenLabelListPane() {
+  CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, m_pMainWnd);
+  CFrameWnd* pFrame = pMain != NULL && pMain->m_hWnd != NULL ? pMain->GetActiveFrame() : NULL;
+  if (CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, pFrame)) pChild->OpenDatabase(NULL, 1);
 }
 
 void CEditorApp::OnStartupDialog() {
@@ -545,8 +559,9 @@ void CEditorApp::OnStartupDialog() {
 
 void CEditorApp::OnNewWithLayoutStyle() {
   if (m_pDocTemplate != NULL) m_pDocTemplate->OpenDocumentFile(NULL);
-  // 40006 (the database pane for the label list) comes with the database
-  // window's issue.
+  // The add-in command opens the label list's pane once the new label's
+  // window is active.
+  if (m_nAddinMode == ADDIN_MODE_NONE && m_settings.LabelListOpen) PostMainCommand(ID_DB_ADDIN);
   PostMainCommand(ID_STARTUP_LAYOUT_STYLE);
 }
 

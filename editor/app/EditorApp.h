@@ -101,7 +101,16 @@ class CEditorApp : public CWinApp {
   virtual void SavePrintSettings();
   // Posts a command to the main window.
   virtual void PostMainCommand(UINT nId);
+  // The label whose link the start-up action looks at: the current one (a
+  // hook a test may replace).
+  virtual CWxDoc* GetStartupLabel();
 
+ public:
+  // Opens the add-in records' database pane in the active label window
+  // (the "LabelListOpen" setting asks for it on new labels).
+  virtual void OpenLabelListPane();
+
+ protected:
   afx_msg void OnAppAbout();
   afx_msg void OnStartupAction();
   afx_msg void OnStartupDialog();

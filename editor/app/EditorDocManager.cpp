@@ -46,8 +46,9 @@ void CEditorDocManager::OnFileNew() {
   if (m_templateList.IsEmpty()) return;
   CDocTemplate* pTemplate = (CDocTemplate*)m_templateList.GetHead();
   pTemplate->OpenDocumentFile(NULL);
-  // Opening the label list's database pane (LabelListOpen) comes with the
-  // database window's issue.
+  CEditorApp* pApp = GetEditorApp();
+  if (pApp != NULL && pApp->GetAddinMode() == ADDIN_MODE_NONE && pApp->GetSettings().LabelListOpen)
+    pApp->OpenLabelListPane();
 }
 
 CWxDoc* CEditorDocManager::GetCurrentLabel() { return GetCurrentDoc(); }

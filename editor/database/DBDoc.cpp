@@ -562,6 +562,11 @@ void CDBDoc::OfferPreviousVersionRecords() {
     GetFilterText(strFilter);
     if (!strFilter.IsEmpty() && AfxGetMainWnd() != NULL) AfxGetMainWnd()->SendMessage(WM_COMMAND, 40126, 0);
     CView* pGrid = FindGridView();
+    // The offer follows the automatic open of the add-in database, before
+    // its work table is open: the records go there, so it is opened first
+    // (else the copy would be refused and the offer never made again).
+    CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, this);
+    if (pEx != NULL && !pEx->IsWorkTable()) pEx->OpenRecordSourceEx(TRUE);
     if (CopyPreviousVersionRecords(strPath) && pGrid != NULL) GetDBDocViewServices()->ReloadSource(pGrid, TRUE);
   }
   if (pApp != NULL) pApp->WriteProfileInt("Settings", strValue, 1);

@@ -229,6 +229,21 @@ VARIANT& CDBAccess::GetColumnDefault(VARIANT& value, const std::wstring& table, 
     ::VariantClear(&value);
     ReportComError(e);
   }
+  // The catalog gives a text default as the literal of its definition
+  // ('x' or "x", an inner quote doubled); the field is to hold the text.
+  if (value.vt == VT_BSTR && value.bstrVal != NULL) {
+    const UINT n = ::SysStringLen(value.bstrVal);
+    const wchar_t q = n >= 2 ? value.bstrVal[0] : 0;
+    if ((q == L'\'' || q == L'"') && value.bstrVal[n - 1] == q) {
+      std::wstring text;
+      for (UINT i = 1; i + 1 < n; ++i) {
+        text += value.bstrVal[i];
+        if (value.bstrVal[i] == q && i + 2 < n && value.bstrVal[i + 1] == q) ++i;
+      }
+      ::SysFreeString(value.bstrVal);
+      value.bstrVal = ::SysAllocStringLen(text.data(), (UINT)text.size());
+    }
+  }
   return value;
 }
 

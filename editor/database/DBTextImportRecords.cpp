@@ -96,6 +96,13 @@ int CDBDocEx::ImportTextRecords(LPCSTR lpszPath, char chDelimiter, BOOL bFirstLi
     types.Add(m_pAccess->GetFieldType(k));
   }
 
+  // Nullable and outside the primary key: a field that may stay empty.
+  CArray<BOOL, BOOL> nullable;
+  for (int k = 0; k < nFields; ++k)
+    nullable.Add((m_pAccess->GetColumnAttributesAt(k) & 2) != 0 &&
+                 !m_pAccess->IsPrimaryKeyColumn(m_strTable, names[k]));
+  auto IsNullableField = [&nullable](int k) { return nullable[k]; };
+
   CStringArray cells;
   for (INT_PTR r = bFirstLineNames ? 1 : 0; r < records.GetSize(); ++r) {
     SplitCells(records[r], cells);
@@ -125,7 +132,9 @@ int CDBDocEx::ImportTextRecords(LPCSTR lpszPath, char chDelimiter, BOOL bFirstLi
         } else if (nType >= 200 && nType <= 203) {
           CString strText = s;
           if (sizes[k] > 0 && sizes[k] < strText.GetLength()) strText = strText.Left(sizes[k]);
-          if (!((nType == 202 || nType == 203) && s.IsEmpty())) value = TextVariant(strText);
+          // An empty cell leaves a nullable field empty; a field that must
+          // hold a value gets the empty text (a null would be refused).
+          if (!((nType == 202 || nType == 203) && s.IsEmpty()) || !IsNullableField(k)) value = TextVariant(strText);
           bHasValue = TRUE;
         } else {
           value = TextVariant(s);
@@ -134,8 +143,7 @@ int CDBDocEx::ImportTextRecords(LPCSTR lpszPath, char chDelimiter, BOOL bFirstLi
       }
       if (!bHasValue) {
         // No value from the file: what the field allows.
-        const BOOL bNullable = (m_pAccess->GetColumnAttributesAt(k) & 2) != 0;
-        if ((bNullable && !m_pAccess->IsPrimaryKeyColumn(m_strTable, strName)) || m_pAccess->IsAutoIncrement(strName)) {
+        if (IsNullableField(k) || m_pAccess->IsAutoIncrement(strName)) {
           if (nType == 7 && m_bWorkTable) {
             value.vt = VT_R8;
             value.dblVal = Today();
@@ -156,6 +164,10 @@ int CDBDocEx::ImportTextRecords(LPCSTR lpszPath, char chDelimiter, BOOL bFirstLi
             value.vt = VT_BOOL;
             value.boolVal = VARIANT_FALSE;
           }
+        } else {
+          // The field may hold an empty text but no null: an empty value
+          // would have the whole record refused.
+          value = TextVariant(CString());
         }
       }
       valueItems.Add(value);

@@ -267,6 +267,9 @@ class CWxDoc : public COleDocument {
   // The object dock reloads for the current command and learns whether the
   // label has records, else the sheet's orientation.
   void NotifyObjectDock();
+  // The same notice under the name the database commands use: a label that
+  // has just got its data source lets the object dock learn of its records.
+  void NotifyPropertyDock() { NotifyObjectDock(); }
   // The printer's copy count for a print of that many copies: 1 while the
   // label is cut into parts.
   void SetPrinterCopies(int nCopies);

@@ -169,7 +169,6 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
   }
 
   CString strPath;
-  BOOL bSkipTextStep = FALSE;
   if (nMode > 0) {
     // The add-in database in the application-data folder (made when it is
     // missing).
@@ -180,14 +179,13 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     bFirstRowNames = bAlreadyOpen ? pDBDoc->m_bFirstRowNames != 0 : TRUE;
   } else {
     strPath = strCandidate;
-    const int nIndex = ChooseDatabaseFile(strPath, bFirstRowNames);
-    if (nIndex <= 0) return FALSE;
-    // Older label databases (their filter) are converted by the document
-    // itself.
-    bSkipTextStep = nIndex == 5;
+    // Whichever filter the file was found under, a delimited text file
+    // still needs its delimiter settled below: the text filter (4) must not
+    // link a semicolon file as one column.
+    if (ChooseDatabaseFile(strPath, bFirstRowNames) <= 0) return FALSE;
   }
 
-  if (nMode == 0 && !bSkipTextStep && IsTextFileName(strPath, TRUE)) {
+  if (nMode == 0 && IsTextFileName(strPath, TRUE)) {
     // The very text source the document shows already is not opened twice.
     if (bAlreadyOpen && pDBDoc->m_strPath == strPath) {
       AfxMessageBox(IDS_DB_OPEN_FAILED, MB_OK);
@@ -245,6 +243,7 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     }
     // A new pane got its saved height when it was made.
     if (pDBDoc->FindGridView() == NULL && EnsureDatabasePane() != NULL) AttachDatabaseViews(pDBDoc);
+    if (bCreated) pDoc->NotifyPropertyDock();
     BringGridToFront();
     TellPropertyDock(1);
     return TRUE;

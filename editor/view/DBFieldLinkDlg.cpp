@@ -127,6 +127,9 @@ BOOL CDBFieldLinkDlg::CreateGrid() {
 
 BOOL CDBFieldLinkDlg::OnInitDialog() {
   CDialogHelp::OnInitDialog();
+  // A shared icon of the resource library: the static does not own it.
+  SendDlgItemMessage(IDC_DBLINK_ICON, STM_SETICON,
+                     (WPARAM)::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_DBLINK)), 0);
   CDBMerge* pMerge = m_pLabelDoc != NULL ? m_pLabelDoc->GetDatabaseLink() : NULL;
   if (pMerge == NULL || !pMerge->HasRecords()) {
     EndDialog(IDCANCEL);

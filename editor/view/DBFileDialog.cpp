@@ -2,6 +2,7 @@
 #include "editor/view/DBFileDialog.h"
 
 #include "editor/database/DBMergeHelpers.h"
+#include "editor/ui/DialogHelp.h"
 #include "editor/ui/PathUtil.h"
 #include "platform/wxres42/resource.h"
 
@@ -25,11 +26,20 @@ HWND CDBFileDialog::GetFirstRowCheck() const {
   return NULL;
 }
 
+namespace {
+const char kDialogProp[] = "WxDBFileDialog";
+}  // namespace
+
 void CDBFileDialog::OnInitDone() {
   CFileDialog::OnInitDone();
   OnTypeChange();
   HWND hCheck = GetFirstRowCheck();
   if (hCheck != NULL) ::SendMessage(hCheck, BM_SETCHECK, m_bFirstRowNames ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (m_hSubclassed == NULL && m_hWnd != NULL) {
+    m_hSubclassed = m_hWnd;
+    ::SetPropA(m_hSubclassed, kDialogProp, (HANDLE)this);
+    m_pfnOldProc = (WNDPROC)::SetWindowLongPtrA(m_hSubclassed, GWLP_WNDPROC, (LONG_PTR)DialogProc);
+  }
 }
 
 void CDBFileDialog::OnTypeChange() {
@@ -39,10 +49,55 @@ void CDBFileDialog::OnTypeChange() {
   if (hCheck != NULL) ::EnableWindow(hCheck, m_ofn.nFilterIndex != 2);
 }
 
-BOOL CDBFileDialog::OnFileNameOK() {
+LRESULT CDBFileDialog::OnHelp(HELPINFO* pInfo) {
+  HWND hCheck = GetFirstRowCheck();
+  if (pInfo == NULL || hCheck == NULL || pInfo->iContextType != HELPINFO_WINDOW ||
+      pInfo->iCtrlId != IDC_DBFILE_FIRSTROW)
+    return 0;
+  // The box's help id as the editor's dialogs number theirs (template
+  // 17122), alone in the table.
+  CWnd wndExtra;
+  wndExtra.Attach(::GetParent(hCheck));
+  CDWordArray all, table;
+  BuildHelpIdTable(&wndExtra, IDD_DB_FILE_DIALOG, all);
+  for (INT_PTR i = 0; i + 1 < all.GetSize() && all[i] != 0; i += 2)
+    if (all[i] == (DWORD)IDC_DBFILE_FIRSTROW) {
+      table.Add(all[i]);
+      table.Add(all[i + 1]);
+    }
+  LRESULT lResult = 0;
+  if (table.GetSize() > 0) {
+    table.Add(0);
+    table.Add(0);
+    lResult = DialogHelpOnHelpInfo(&wndExtra, table, pInfo);
+  }
+  wndExtra.Detach();
+  return lResult;
+}
+
+void CDBFileDialog::OnDestroying() {
   HWND hCheck = GetFirstRowCheck();
   if (hCheck != NULL) m_bFirstRowNames = ::SendMessage(hCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  return CFileDialog::OnFileNameOK();
+}
+
+LRESULT CALLBACK CDBFileDialog::DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  CDBFileDialog* pDlg = (CDBFileDialog*)::GetPropA(hWnd, kDialogProp);
+  if (pDlg == NULL) return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+  WNDPROC pfnOld = pDlg->m_pfnOldProc;
+  switch (nMsg) {
+    case WM_HELP:
+      return pDlg->OnHelp((HELPINFO*)lParam);
+    case WM_DESTROY:
+      pDlg->OnDestroying();
+      break;
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)pfnOld);
+      ::RemovePropA(hWnd, kDialogProp);
+      pDlg->m_hSubclassed = NULL;
+      pDlg->m_pfnOldProc = NULL;
+      break;
+  }
+  return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
 }
 
 namespace {

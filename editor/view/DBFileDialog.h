@@ -15,10 +15,22 @@ class CDBFileDialog : public CFileDialog {
 
   void OnInitDone() override;
   void OnTypeChange() override;
-  BOOL OnFileNameOK() override;
 
   // The check box in the dialog's extra area, or null.
   HWND GetFirstRowCheck() const;
+
+ protected:
+  // F1 and the help button: only the check box has help, from the quick-help
+  // file; other controls get none (0). On WM_DESTROY the box's state is
+  // taken (the explorer dialog's window belongs to the common dialog, so
+  // these arrive through a subclass set at initialisation).
+  LRESULT OnHelp(HELPINFO* pInfo);
+  void OnDestroying();
+
+ private:
+  static LRESULT CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+  WNDPROC m_pfnOldProc = NULL;
+  HWND m_hSubclassed = NULL;
 };
 
 // Asks for a data-source file: the six data-source file types with the type

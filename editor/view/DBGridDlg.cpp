@@ -94,6 +94,9 @@ BOOL CDBGridDlg::CreateGrid() {
 
 BOOL CDBGridDlg::OnInitDialog() {
   CDialogHelp::OnInitDialog();
+  // A shared icon of the resource library: the static does not own it.
+  SendDlgItemMessage(IDC_DBMAP_ICON, STM_SETICON,
+                     (WPARAM)::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_DBMAP)), 0);
   if (m_pDoc == NULL || !CreateGrid()) {
     CString strText;
     AfxFormatString1(strText, IDS_DB_GRID_MISSING, "Vsflex7.ocx");

@@ -17,6 +17,8 @@ class CTestEditorApp : public CEditorApp {
   std::vector<UINT> m_posted;
   std::vector<std::string>* m_pExitLog = nullptr;
   std::vector<std::string> m_ddeCommands;
+  int m_nLabelListOpens = 0;  // OpenLabelListPane calls
+  CWxDoc* m_pStartupLabel = nullptr;
 
   BOOL OnDDECommand(LPTSTR lpszCommand) override {
     m_ddeCommands.push_back(lpszCommand);
@@ -30,10 +32,16 @@ class CTestEditorApp : public CEditorApp {
     m_posted.clear();
     m_pExitLog = nullptr;
     m_bSettingsLoaded = FALSE;
+    m_nLabelListOpens = 0;
+    m_pStartupLabel = nullptr;
+    m_nAddinMode = ADDIN_MODE_NONE;
   }
+  void OpenLabelListPane() override { m_nLabelListOpens++; }
+  int& AddinMode() { return m_nAddinMode; }
   HINSTANCE& ResourceHandle() { return m_hResource; }
   BOOL& SettingsLoaded() { return m_bSettingsLoaded; }
   using CEditorApp::LoadImageLists;
+  using CEditorApp::OnNewWithLayoutStyle;
   using CEditorApp::OnStartupAction;
   using CEditorApp::OnStartupDialog;
 
@@ -48,6 +56,7 @@ class CTestEditorApp : public CEditorApp {
     if (m_pExitLog != nullptr) m_pExitLog->push_back("printers");
   }
   void PostMainCommand(UINT nId) override { m_posted.push_back(nId); }
+  CWxDoc* GetStartupLabel() override { return m_pStartupLabel; }
 };
 
 CTestEditorApp& TestApp();

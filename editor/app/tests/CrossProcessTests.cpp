@@ -183,12 +183,12 @@ TEST_F(EditorFromOutside, AtomDdeAndSetupProgram) {
 
   // The real setup program in its place opens its settings in the
   // actions-only mode: the Add boxes are disabled.
-  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Addins\\PlugSet.exe").c_str(),
-                          (m_folder + "Addins\\PlugSet.exe").c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Addins\\PlugSet.exe").c_str(), (m_folder + "Addins\\PlugSet.exe").c_str(),
+                          FALSE));
   ASSERT_TRUE(::PostMessageA(m_hEditor, WM_COMMAND, 34205, 0));
+  // The dialog's window carries its title before its initialisation has
+  // disabled the boxes; it is shown only after that.
   HWND hSettings = NULL;
-  // The dialog window exists (and has its caption) before its
-  // initialisation has set up the boxes; it is shown after that.
   for (int i = 0; i < 300 && (hSettings == NULL || !::IsWindowVisible(hSettings)); i++) {
     hSettings = ::FindWindowA(NULL, "Dorvane Wexly Add-In Settings");
     if (hSettings == NULL || !::IsWindowVisible(hSettings)) ::Sleep(100);

@@ -7,7 +7,12 @@
 
 #include "editor/app/EditorApp.h"
 #include "editor/app/tests/AppTestApplication.h"
+#include "editor/database/DBAccess.h"
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/document/WeDoc.h"
 #include "editor/document/WxDoc.h"
 #include "editor/mainframe/MainFrm.h"
 #include "editor/objects/base/WxPanel.h"
@@ -190,6 +195,89 @@ TEST_F(EditorStartupFlow, MenuFormPostsByChoice) {
   TestApp().m_bDialogOk = FALSE;
   TestApp().OnStartupDialog();
   EXPECT_TRUE(TestApp().m_posted.empty());
+}
+
+// "LabelListOpen" opens the add-in records' pane for new labels: at start-up
+// for actions 1 and 2 unless the label's link already merges records, and
+// after a new label with a layout style through command 40006 outside
+// add-in mode.
+TEST_F(EditorStartupFlow, LabelListOpensThePaneForNewLabels) {
+  CMainFrame::s_pfnIsShiftDown = ShiftUp;
+  struct Case {
+    int nListOpen;
+    int nAction;
+    int nOpens;
+  };
+  const Case cases[] = {{1, 1, 1}, {1, 2, 1}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {0, 1, 0}, {0, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "LabelListOpen " << c.nListOpen << " action " << c.nAction);
+    TestApp().Reset();
+    TestApp().GetSettings().LabelListOpen = c.nListOpen;
+    TestApp().GetSettings().StartAction = c.nAction;
+    TestApp().OnStartupAction();
+    EXPECT_EQ(c.nOpens, TestApp().m_nLabelListOpens);
+  }
+
+  // A label whose link merges records (merge state above 0) keeps its pane
+  // closed; records of a data-source file (state 0) do not.
+  char szTemp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, szTemp);
+  const std::string csv = std::string(szTemp) + "wx_app_labellist.csv";
+  FILE* f = fopen(csv.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  fputs("Name\r\nAnn\r\n", f);
+  fclose(f);
+  {
+    CWeDoc label;
+    CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, label.GetDatabaseLink());
+    ASSERT_NE(nullptr, pLink);
+    CDBDoc records;
+    ASSERT_TRUE(records.m_pAccess->OpenSource(csv.c_str(), "wx_app_labellist.csv", "csv", TRUE, TRUE));
+    ASSERT_TRUE(records.m_pAccess->OpenTable(L"wx_app_labellist#csv", "", 0, "", 0, "", 0, 0, ""));
+    records.m_strPath = csv.c_str();
+    records.m_strTable = L"wx_app_labellist#csv";
+    CDBFieldSet set;
+    set.m_strDatabasePath = records.m_strPath;
+    set.m_strTable = "wx_app_labellist#csv";
+    set.m_pDBDoc = &records;
+    ASSERT_TRUE(pLink->BindFieldSet(set));
+    ASSERT_TRUE(pLink->HasRecords());
+    for (int nState : {0, 1, 2}) {
+      SCOPED_TRACE(nState);
+      TestApp().Reset();
+      TestApp().GetSettings().LabelListOpen = 1;
+      TestApp().GetSettings().StartAction = 1;
+      TestApp().m_pStartupLabel = &label;
+      pLink->SetMergeState(nState);
+      TestApp().OnStartupAction();
+      EXPECT_EQ(nState > 0 ? 0 : 1, TestApp().m_nLabelListOpens);
+    }
+    pLink->SetMergeState(0);
+    pLink->SetDBDoc(NULL);
+    records.m_pAccess->Close();
+  }
+  ::DeleteFileA(csv.c_str());
+
+  struct StyleCase {
+    int nListOpen;
+    int nAddinMode;
+    std::vector<UINT> posted;
+  };
+  const StyleCase styleCases[] = {
+      {1, ADDIN_MODE_NONE, {40006u, 33326u}},
+      {1, ADDIN_MODE_EDIT, {33326u}},
+      {1, ADDIN_MODE_PREVIEW, {33326u}},
+      {0, ADDIN_MODE_NONE, {33326u}},
+  };
+  for (const StyleCase& c : styleCases) {
+    SCOPED_TRACE(testing::Message() << "LabelListOpen " << c.nListOpen << " add-in mode " << c.nAddinMode);
+    TestApp().Reset();
+    TestApp().GetSettings().LabelListOpen = c.nListOpen;
+    TestApp().AddinMode() = c.nAddinMode;
+    TestApp().OnNewWithLayoutStyle();
+    EXPECT_EQ(c.posted, TestApp().m_posted);
+    EXPECT_EQ(0, TestApp().m_nLabelListOpens);
+  }
 }
 
 // Help topic of the lesson command by the current sheet.

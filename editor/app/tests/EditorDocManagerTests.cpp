@@ -127,6 +127,61 @@ TEST_F(EditorDocRouting, FilesGoWhereTheirKindSays) {
   AfxSetMessageBoxHook(pfnOld, pOldCtx);
 }
 
+// A template that only counts the new documents asked of it.
+class CCountingTemplate : public CDocTemplate {
+ public:
+  int nNew = 0;
+  CCountingTemplate() : CDocTemplate(0, nullptr, nullptr, nullptr) {}
+  POSITION GetFirstDocPosition() const override { return NULL; }
+  CDocument* GetNextDoc(POSITION&) const override { return NULL; }
+  CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL) override {
+    if (lpszPathName == NULL) nNew++;
+    return NULL;
+  }
+  void SetDefaultTitle(CDocument*) override {}
+};
+
+class EditorDocNew : public EdProfileTest {
+ protected:
+  void SetUp() override {
+    EdProfileTest::SetUp();
+    TestApp().Reset();
+    m_saved = TestApp().GetSettings();
+  }
+  void TearDown() override {
+    TestApp().GetSettings() = m_saved;
+    TestApp().Reset();
+    EdProfileTest::TearDown();
+  }
+  CAppSettings m_saved;
+};
+
+// A new label opens the add-in records' pane when "LabelListOpen" is set,
+// outside add-in mode only.
+TEST_F(EditorDocNew, LabelListOpensThePaneOutsideAddinMode) {
+  struct Case {
+    int nListOpen;
+    int nAddinMode;
+    int nOpens;
+  };
+  const Case cases[] = {
+      {1, ADDIN_MODE_NONE, 1}, {0, ADDIN_MODE_NONE, 0}, {1, ADDIN_MODE_EDIT, 0}, {1, ADDIN_MODE_PRINT, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "LabelListOpen " << c.nListOpen << " add-in mode " << c.nAddinMode);
+    TestApp().Reset();
+    TestApp().GetSettings().LabelListOpen = c.nListOpen;
+    TestApp().AddinMode() = c.nAddinMode;
+    CEditorDocManager manager;
+    CCountingTemplate* pTemplate = new CCountingTemplate;
+    manager.m_templateList.AddTail(pTemplate);
+    manager.OnFileNew();
+    manager.m_templateList.RemoveAll();
+    EXPECT_EQ(1, pTemplate->nNew);
+    EXPECT_EQ(c.nOpens, TestApp().m_nLabelListOpens);
+    delete pTemplate;
+  }
+}
+
 // Registration of a file type, read back by Wine's reg.exe.
 class EditorShellRegistration : public EdProfileTest {
  protected:

@@ -11,11 +11,13 @@
 
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/DBTextRecords.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/ui/PathUtil.h"
 #include "platform/wxres42/resource.h"
 #include "platform/wxdb/WxDb.h"
+#include "platform/wxdb/WxDbPtr.h"
 
 namespace {
 
@@ -117,6 +119,114 @@ TEST_F(DBBoxTest, TextRecordsImportIntoATable) {
   // Nothing without a readable file.
   EXPECT_EQ(0, doc.ImportTextRecords((dir + "missing.txt").c_str(), ';', TRUE));
   EXPECT_EQ(7, doc.GetRecordCount());
+  doc.m_pAccess->Close();
+}
+
+// Fields the file gives no value take what they allow: a nullable one
+// stays empty, a boolean is false, a binary field gets one zero byte, a
+// text that may not be empty its column default, one that may be empty "";
+// a text longer than the field is cut to its size and an unreadable date
+// gives no value. The table stays for check_text_records.py.
+// Mended: the empty text where the field allows it (no value there had the
+// record refused) and the default's text without the quotes of its
+// definition.
+TEST_F(DBBoxTest, UnmappedFieldsTakeWhatTheyAllowAndTextsAreCut) {
+  const std::string dir = DBTestOutDir("text_records_out");
+  const std::string mdb = dir + "defaults.mdb";
+  ::DeleteFileA(mdb.c_str());
+  {
+    const std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + std::wstring(mdb.begin(), mdb.end());
+    CWxCatalog cat;
+    ASSERT_EQ(S_OK, cat.CreateInstance());
+    cat.Create(conn);
+    CWxTable t;
+    ASSERT_EQ(S_OK, t.CreateInstance());
+    t.SetName(L"Items");
+    t.AppendColumn(L"Name", adVarWChar, 4);
+    t.SetColumnAttributes(L"Name", adColNullable);
+    t.AppendColumn(L"Done", adBoolean);
+    t.AppendColumn(L"Pic", adLongVarBinary);
+    t.AppendColumn(L"Code", adVarWChar, 10);
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = ::SysAllocString(L"it's");
+    t.SetColumnProperty(L"Code", L"Default", v);
+    ::VariantClear(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = VARIANT_FALSE;
+    t.SetColumnProperty(L"Code", L"Jet OLEDB:Allow Zero Length", v);
+    t.AppendColumn(L"Note", adVarWChar, 10);
+    v.boolVal = VARIANT_TRUE;
+    t.SetColumnProperty(L"Note", L"Jet OLEDB:Allow Zero Length", v);
+    t.AppendColumn(L"Day", adDate);
+    t.SetColumnAttributes(L"Day", adColNullable);
+    t.AppendColumn(L"Memo", adLongVarWChar);
+    t.SetColumnAttributes(L"Memo", adColNullable);
+    cat.AppendTable(t.Get());
+  }
+  CDBDocEx doc;
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
+  doc.m_strTable = L"Items";
+  ASSERT_TRUE(doc.OpenRecordSource());
+  const std::string src = dir + "defaults.txt";
+  PutFile(src, "Title;When\r\nPencil;2026-03-05\r\nInk;not a date\r\n");
+  doc.m_mapColumns.SetAt("Name", "Title");
+  doc.m_mapColumns.SetAt("Day", "When");
+  EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ';', TRUE));
+  EXPECT_EQ(2, doc.GetRecordCount());
+  for (const CString& t : m_boxes.texts) ADD_FAILURE() << (LPCSTR)t;
+  // The default is the text, not the literal of the column's definition.
+  VARIANT def;
+  ::VariantInit(&def);
+  doc.m_pAccess->GetColumnDefault(def, L"Items", "Code");
+  ASSERT_EQ(VT_BSTR, def.vt);
+  EXPECT_STREQ(L"it's", def.bstrVal);
+  ::VariantClear(&def);
+  doc.m_pAccess->Close();
+}
+
+// In work-table mode the unmapped date of a record is today (at midnight),
+// and every imported row is marked temporary in the file (the mark follows
+// the re-read, so check_text_records.py reads it with Python's sqlite3).
+TEST_F(DBBoxTest, WorkTableRecordsGetTodayAndTheTemporaryMark) {
+  const std::string dir = DBTestOutDir("text_records_out");
+  const CString strMdb = (dir + "worktable.mdb").c_str();
+  ::DeleteFileA(strMdb);
+  MakeAddinDatabase(strMdb);
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  CDBDocEx doc;
+  ASSERT_TRUE(doc.OpenDataSource(strMdb, 0));
+  ASSERT_TRUE(doc.OpenRecordSourceEx(TRUE));
+  ASSERT_TRUE(doc.IsWorkTable());
+  const std::string src = dir + "worktable.txt";
+  PutFile(src, "Who\r\nAnn\r\nBob\r\n");
+  doc.m_mapColumns.SetAt(aNames[1], "Who");
+  SYSTEMTIME before;
+  ::GetLocalTime(&before);
+  EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ',', TRUE));
+  SYSTEMTIME after;
+  ::GetLocalTime(&after);
+  ASSERT_EQ(2, doc.GetRecordCount());
+  ASSERT_TRUE(doc.m_pAccess->MoveFirst());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    VARIANT v;
+    ::VariantInit(&v);
+    ASSERT_TRUE(doc.m_pAccess->GetFieldValue(aNames[0], &v, FALSE));
+    VARIANT d;
+    ::VariantInit(&d);
+    ASSERT_TRUE(SUCCEEDED(::VariantChangeType(&d, &v, 0, VT_DATE)));
+    SYSTEMTIME st = {};
+    ::VariantTimeToSystemTime(d.date, &st);
+    // Midnight of the day the import ran (either side of a midnight).
+    EXPECT_TRUE((st.wYear == before.wYear && st.wMonth == before.wMonth && st.wDay == before.wDay) ||
+                (st.wYear == after.wYear && st.wMonth == after.wMonth && st.wDay == after.wDay));
+    EXPECT_EQ(0, st.wHour + st.wMinute + st.wSecond);
+    ::VariantClear(&v);
+    doc.m_pAccess->MoveNext();
+  }
   doc.m_pAccess->Close();
 }
 

@@ -8,6 +8,10 @@
 // one-sheet workbook through the view's own data source, the menu swap on
 // activation, the refresh timer and the question before a sort.
 #include "editor/dbviews/tests/DBPaneFixture.h"
+#include "editor/database/DBFieldSet.h"
+#include "editor/text/TextObj.h"
+#include "editor/view/DBFieldLinkDlg.h"
+#include "editor/view/DBFileDialog.h"
 
 TEST_F(DBPane, CsvOpensInThePaneBelowTheLabel) {
   ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
@@ -111,6 +115,139 @@ TEST_F(DBPane, RecordSourceDialogWithoutADatabase) {
   EXPECT_EQ(std::vector<std::string>{"No Database loaded!"}, m_script.leaves);
   EXPECT_FALSE(m_script.okEnabledOnRoot);
   delete pDoc;
+}
+
+// The chooser of command 40004: the CSV file of the fixture, found under
+// the text filter.
+std::string g_reopenPath;
+int ChooseReopenPath(CString& strPath, BOOL& bFirstRowNames) {
+  strPath = g_reopenPath.c_str();
+  bFirstRowNames = TRUE;
+  return 4;
+}
+
+// Command 40005 lets the user pick another record source of the open
+// database (a cancelled pick keeps the query), asking 17687 first while a
+// field is bound; command 40004 opens another file in the same pane.
+TEST_F(DBPane, ChooseAnotherTableAndOpenAgain) {
+  std::string mdb = m_dir + "people_t.mdb";
+  MakePeopleDatabase(mdb, 3, true);
+  m_script.pick = "Rich";
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0));
+  ASSERT_EQ(1, DBDoc()->m_nSourceKind);
+  ASSERT_EQ(3, Grid()->GetGrid()->GetRows());
+
+  m_script.pick = "";
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CHOOSE_TABLE, 0);
+  EXPECT_EQ(2, m_script.sourceDialogs);
+  EXPECT_EQ(1, DBDoc()->m_nSourceKind);
+  EXPECT_EQ(3, Grid()->GetGrid()->GetRows());
+
+  m_script.pick = "People";
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CHOOSE_TABLE, 0);
+  EXPECT_EQ(3, m_script.sourceDialogs);
+  EXPECT_EQ(0, DBDoc()->m_nSourceKind);
+  EXPECT_EQ(4, Grid()->GetGrid()->GetRows());
+  EXPECT_TRUE(m_pDoc->GetDatabaseLink()->HasRecords());
+  EXPECT_TRUE(m_boxes.ids.empty()) << Boxes();
+
+  // With a bound field the choice asks 17687 first: Cancel shows no
+  // dialog and keeps the table; OK goes on to the record-source dialog.
+  CTextObj* pText = new CTextObj(CRect(100, 100, 900, 300));
+  pText->SetText("x", 0);
+  m_pDoc->AddObject(pText, FALSE);
+  {
+    CDBFieldSet set;
+    set.InitFromMerge(m_pDoc->GetDatabaseLink());
+    ASSERT_TRUE(set.FillFromColumns(0x40EFF, m_pDoc->GetDatabaseLink()));
+    ASSERT_TRUE(m_pDoc->GetDatabaseLink()->AssignField(pText, set.GetItem(0)));
+  }
+  ASSERT_NE(0, pText->QueryInfo(15, 0, NULL));
+  m_boxes.texts.clear();
+  m_boxes.answer = IDCANCEL;
+  m_script.pick = "Rich";
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CHOOSE_TABLE, 0);
+  // Question 17687 names the linked database.
+  CString strAsk;
+  AfxFormatString1(strAsk, 17687, mdb.c_str());
+  ASSERT_EQ(1u, m_boxes.texts.size());
+  EXPECT_STREQ(strAsk, m_boxes.texts[0]);
+  EXPECT_EQ(3, m_script.sourceDialogs);
+  EXPECT_EQ(0, DBDoc()->m_nSourceKind);
+  m_boxes.answer = IDOK;
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_CHOOSE_TABLE, 0);
+  EXPECT_EQ(4, m_script.sourceDialogs);
+  EXPECT_EQ(1, DBDoc()->m_nSourceKind);
+  m_pDoc->RemoveObject(pText, TRUE);
+
+  g_reopenPath = m_csv;
+  int (*pOld)(CString&, BOOL&) = SetDatabaseFileChooser(ChooseReopenPath);
+  m_pChild->SendMessage(WM_COMMAND, ID_DB_OPEN_AGAIN, 0);
+  SetDatabaseFileChooser(pOld);
+  EXPECT_STREQ(m_csv.c_str(), m_pDoc->GetDatabaseLink()->GetDatabasePath());
+  EXPECT_EQ(4, Grid()->GetGrid()->GetRows());
+  EXPECT_EQ(Pane(), CChildFrame::GetDatabasePane(m_pChild->GetMainSplitWnd()));
+}
+
+// An object that takes fields of the kinds its mask (query 14) names.
+class CMaskObj : public CWxObj {
+ public:
+  CMaskObj(const RECT& rc, DWORD dwMask) : CWxObj(rc), m_dwMask(dwMask) {}
+  int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+    if (nCode == 14) return (int)m_dwMask;
+    if (nCode == 15) return 0;
+    return CWxObj::QueryInfo(nCode, lParam, pOut);
+  }
+  DWORD m_dwMask;
+};
+
+// The field names of a binding row's list ("#0;none|#n;name|...").
+std::vector<std::string> ListedNames(const CString& strList) {
+  std::vector<std::string> names;
+  std::string list = (LPCSTR)strList;
+  size_t at = 0;
+  while (at <= list.size()) {
+    size_t bar = list.find('|', at);
+    std::string entry = list.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    if (entry.rfind("#0;", 0) != 0) names.push_back(entry.substr(entry.find(';') + 1));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  return names;
+}
+
+// A row's list of the binding dialog offers only the fields whose type the
+// object's mask takes: numbers, texts, long texts, binary data.
+TEST_F(DBPane, BindingListsFollowTheObjectMask) {
+  std::string mdb = m_dir + "people_m.mdb";
+  MakePeopleDatabase(mdb, 2, false);
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBFieldSet set;
+  set.InitFromMerge(m_pDoc->GetDatabaseLink());
+  ASSERT_TRUE(set.FillFromColumns(0x40EFF, m_pDoc->GetDatabaseLink()));
+  const struct {
+    DWORD dwMask;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0x4006E, {}},                                 // numbers only: the currency needs more
+      {0x402FF, {"Name", "Fee"}},                    // short texts, currency
+      {0x40AFF, {"Name", "Notes", "Fee"}},           // and long texts
+      {0x40EFF, {"Name", "Photo", "Notes", "Fee"}},  // and binary data
+  };
+  std::vector<CMaskObj*> objs;
+  for (const auto& c : cases) {
+    CMaskObj* pObj = new CMaskObj(CRect(100, 100, 400, 200), c.dwMask);
+    m_pDoc->AddObject(pObj, FALSE);
+    objs.push_back(pObj);
+  }
+  std::vector<FIELD_LINK_ROW> rows;
+  BuildFieldLinkRows(m_pDoc, set, rows);
+  ASSERT_EQ(4u, rows.size());
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(testing::Message() << std::hex << cases[i].dwMask);
+    EXPECT_EQ(objs[i], rows[i].pObj);
+    EXPECT_EQ(cases[i].names, ListedNames(BuildFieldLinkList(objs[i], set)));
+  }
 }
 
 TEST(DBSourceNames, DisplayNamesAndGroups) {

@@ -1,9 +1,15 @@
 // Import of the older flat label format from fixtures built by hand: header,
 // page records by version, object records with group children.
+#include "editor/database/DBDoc.h"
+#include "editor/database/DBMerge.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/tests/DocTestSupport.h"
+#include "editor/document/WeDoc.h"
 #include "editor/objects/base/GrpObj.h"
+#include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/text/DateTimeObj.h"
 
 namespace {
 
@@ -135,6 +141,70 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
     EXPECT_TRUE(pDoc->GetSaveFlags() & WXDOC_SAVE_SKIP_PATHNAME);
     delete pDoc;
   }
+}
+
+// Kind 5 is a date, time or calendar record: its chunks (common part, the
+// 210-byte settings block, a calendar block longer than what is read of it,
+// a trailing chunk) are read to the record's end, so the frame after it is
+// read too.
+TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
+  std::vector<BYTE> rec;
+  auto put16 = [&](int v) {
+    rec.push_back((BYTE)v);
+    rec.push_back((BYTE)(v >> 8));
+  };
+  auto put32 = [&](DWORD v) {
+    put16((int)(v & 0xFFFF));
+    put16((int)(v >> 16));
+  };
+  rec.resize(10, 0);  // the object header, filled in below
+  put32(0x80000010);
+  put32(0);
+  std::vector<BYTE> common(24, 0);
+  PutW(common, 8, 50);
+  PutW(common, 10, 60);
+  PutW(common, 12, 150);
+  PutW(common, 14, 90);
+  rec.insert(rec.end(), common.begin(), common.end());
+  std::vector<BYTE> block(210, 0);
+  block[18] = 2;  // calendar
+  block[20] = 1;  // its second format
+  block[22] = 1;  // fixed
+  rec.insert(rec.end(), block.begin(), block.end());
+  put32(0x80000020);
+  put32(30);
+  put16(2026);
+  put16(3);
+  for (int i = 4; i < 30; ++i) rec.push_back(0xEE);
+  put32(0x80000011);
+  put32(3);
+  for (int i = 0; i < 3; ++i) rec.push_back(7);
+  put32(0x80000002);
+  PutD(rec, 0, (DWORD)rec.size());
+  PutW(rec, 4, 5);
+  PutW(rec, 8, 0x02);  // another record follows
+  std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
+  rec.insert(rec.end(), frame.begin(), frame.end());
+
+  OlderPage page;
+  page.objects = rec;
+  BOOL bOk = FALSE;
+  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+  ASSERT_TRUE(bOk);
+  CWxObjList* pList = pDoc->GetObjectList();
+  ASSERT_EQ(2, pList->GetCount());
+  CDateTimeObj* pCalendar = DYNAMIC_DOWNCAST(CDateTimeObj, pList->GetHeadObj());
+  ASSERT_TRUE(pCalendar != NULL);
+  EXPECT_EQ(pDoc, pCalendar->m_pDocument);
+  EXPECT_TRUE(pCalendar->IsCalendar());
+  EXPECT_EQ(13141, pCalendar->m_Settings.m_nFormat);
+  EXPECT_FALSE(pCalendar->m_Settings.m_bCurrent);
+  EXPECT_EQ(2026, pCalendar->m_Settings.m_nYear);
+  EXPECT_EQ(3, pCalendar->m_Settings.m_nMonth);
+  EXPECT_EQ(100, pCalendar->m_rect.left);  // 50 dots at 360 dpi
+  EXPECT_EQ(300, pCalendar->m_rect.right);
+  EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
+  delete pDoc;
 }
 
 TEST_F(OlderLabel, KindNineIsAGroupUpToVersionSixteen) {
@@ -286,6 +356,80 @@ TEST_F(OlderLabel, UnreadableFilesAndDatabaseDataFail) {
     EXPECT_FALSE(pDoc->OnOpenDocument(path.c_str()));
     delete pDoc;
   }
+}
+
+// The database block of an older label: header, 20 column descriptors
+// (0 "Name", 1 "City"), the 8 bytes of version 2, one layout "[Name] in
+// [City]" and two records.
+std::vector<BYTE> DatabaseBlock() {
+  std::vector<BYTE> v(6, 0);
+  auto put16 = [&](unsigned n) {
+    v.push_back((BYTE)n);
+    v.push_back((BYTE)(n >> 8));
+  };
+  put16(2);  // version
+  put16(2);  // records
+  put16(1);  // layouts
+  for (int i = 0; i < 20; ++i) {
+    std::string name = i == 0 ? "Name" : i == 1 ? "City" : "";
+    put16(name.empty() ? 0xFFFF : 0);
+    name.resize(22, '\0');
+    v.insert(v.end(), name.begin(), name.end());
+  }
+  v.resize(v.size() + 8, 0);
+  const size_t layout = v.size();
+  v.resize(layout + 4, 0);  // the layout's first 4 bytes are not read
+  for (unsigned c : {0x0000u, 0x7120u, 0x7169u, 0x716Eu, 0x7120u, 0x0001u, 0xFFFFu}) put16(c);
+  v.resize(layout + 92, 0);
+  for (const std::vector<std::string>& rec : std::vector<std::vector<std::string>>{{"Ann", "Oslo"}, {"Bob", "Rome"}}) {
+    std::string data;
+    for (const std::string& f : rec) data += f + std::string(1, '\0');
+    put16((unsigned)data.size());
+    v.insert(v.end(), data.begin(), data.end());
+  }
+  return v;
+}
+
+// An older label holding a database block opened in the editor: after Yes
+// to the conversion the label's link is a CSV source with the block's
+// records, its layout a combined field of the join set.
+TEST_F(OlderLabel, DatabaseBlockBecomesACsvSource) {
+  const std::string path = TempPath("withdata.lbl");
+  const std::string csv = TempPath("withdata1.csv");
+  ::DeleteFileA(csv.c_str());
+  OlderPage page;
+  WriteFileBytes(path, OlderFile(40, {page}, 360, 1, 1, DatabaseBlock()));
+  ASSERT_TRUE(UseEditorResources());
+  BoxLog boxes;
+  boxes.answer = IDYES;
+  void* pPrevCtx = nullptr;
+  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(RecordBox, &boxes, &pPrevCtx);
+  CWeDoc* pDoc = new CWeDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  pDoc->GetCurrentSheet()->BindPrinter(NULL);
+  boxes.texts.clear();
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+  EXPECT_EQ(1, pDoc->ImportOlderLabel(&file));
+  file.Close();
+  AfxSetMessageBoxHook(pPrev, pPrevCtx);
+  // The question names the converted copy beside the label.
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_NE(-1, boxes.texts[0].Find("withdata1.csv")) << (LPCSTR)boxes.texts[0];
+  CDBMerge* pLink = pDoc->GetDatabaseLink();
+  ASSERT_TRUE(pLink != NULL);
+  EXPECT_STREQ(csv.c_str(), pLink->GetDatabasePath());
+  ASSERT_TRUE(pLink->HasRecords());
+  EXPECT_EQ(2, pLink->GetRecordCount());
+  ASSERT_EQ(1, (int)pLink->m_joint.m_items.GetCount());
+  CDBJointItem* pItem = (CDBJointItem*)pLink->m_joint.m_items.GetHead();
+  std::vector<std::string> columns;
+  for (POSITION pos = pItem->m_columns.GetHeadPosition(); pos != NULL;) {
+    CDBJointColumn* p = (CDBJointColumn*)pItem->m_columns.GetNext(pos);
+    columns.push_back(std::to_string(p->m_wKind) + ":" + std::to_string(p->m_nIndex) + ":" + (LPCSTR)p->m_strName);
+  }
+  EXPECT_EQ((std::vector<std::string>{"0:0:Name", "0:1:City", "1:20:[Name] in [City]"}), columns);
+  delete pDoc;
 }
 
 TEST_F(OlderLabel, PageHeaderSizeFollowsTheVersion) {

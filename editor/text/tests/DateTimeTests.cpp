@@ -1,19 +1,24 @@
 // Date, time and calendar objects: formats, the shown value with offsets,
-// the stored form and the template profile, the month layout, the holiday
-// file and the page's rules.
+// the stored form (also through a saved label) and the template profile,
+// the month layout, the holiday file, the holiday dialog and the pages'
+// rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/document/WxDoc.h"
 #include "editor/text/CalendarDlg.h"
 #include "editor/text/DateTimeDlg.h"
 #include "editor/text/DateTimeFormats.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/DateTimePanel.h"
 #include "editor/text/tests/FontTestFixture.h"
+#include "editor/ui/tests/DialogTestSupport.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -266,6 +271,53 @@ TEST_F(DateTimeTest, OffsetBadgeOnlyOnScreen) {
   EXPECT_EQ(0, blue(printed));
 }
 
+// Fitting: a strip calendar becomes ten times as wide as high, a grid
+// calendar twice (turned objects the other way round); a fixed date takes
+// its text's measured box, at 90 degrees with width and height exchanged,
+// and a longer text a wider box; the anchor point stays where it was.
+TEST_F(DateTimeTest, FittingFollowsTheContent) {
+  const struct {
+    int nFormat, nAngle;
+    RECT rc;
+    int cx, cy;
+  } calendars[] = {
+      {13150, 0, {100, 100, 400, 400}, 3000, 300},   // strip
+      {13150, 90, {100, 100, 400, 400}, 300, 3000},  // strip, turned
+      {13151, 0, {100, 100, 400, 900}, 1600, 800},   // grid
+      {13151, 270, {100, 100, 900, 400}, 800, 1600},
+  };
+  for (const auto& c : calendars) {
+    SCOPED_TRACE(testing::Message() << c.nFormat << " at " << c.nAngle);
+    CDateTimeObj obj(c.rc, 2);
+    obj.m_Settings.m_nFormat = c.nFormat;
+    obj.m_nAngle = obj.m_Settings.m_nAngle = c.nAngle;
+    obj.FitToContent();
+    const CRect rc(obj.m_rect);
+    EXPECT_EQ(c.cx, rc.Width());
+    EXPECT_EQ(c.cy, rc.Height());
+  }
+  auto fitted = [](int nFormat, int nAngle) {
+    CDateTimeObj obj(RECT{1000, 1000, 1100, 1100}, 0);
+    obj.m_Settings.m_nFormat = nFormat;
+    obj.m_Settings.m_bCurrent = 0;
+    obj.m_Settings.m_nYear = 2025;
+    obj.m_Settings.m_nMonth = 12;
+    obj.m_Settings.m_nDay = 24;
+    obj.m_nAngle = obj.m_Settings.m_nAngle = nAngle;
+    const CRect rcBefore(obj.GetNormalizedRect());
+    obj.FitToContent();
+    const CRect rc(obj.GetNormalizedRect());
+    EXPECT_EQ(rcBefore.TopLeft(), rc.TopLeft()) << "the top left anchor moved";
+    return CSize(rc.Width(), rc.Height());
+  };
+  const CSize flat = fitted(13020, 0), turned = fitted(13020, 90), longer = fitted(13021, 0);
+  EXPECT_GT(flat.cx, flat.cy);
+  EXPECT_EQ(flat.cx, turned.cy);
+  EXPECT_EQ(flat.cy, turned.cx);
+  EXPECT_GT(longer.cx, flat.cx);
+  EXPECT_EQ(flat, fitted(13020, 0));
+}
+
 // ---- Stored form and profile --------------------------------------------------------
 
 namespace {
@@ -343,10 +395,78 @@ TEST_F(DateTimeTest, ArchiveVersionsRenumberAndSkip) {
   }
 }
 
+// Every stored setting of an object, in order.
+std::vector<int> SettingsOf(const CDateTimeObj& obj) {
+  const CDateTimeSettings& s = obj.m_Settings;
+  std::vector<int> v = {s.m_nMode,   s.m_nFormat,     s.m_bCurrent, s.m_bVertical,   s.m_nYear,     s.m_nMonth,
+                        s.m_nDay,    s.m_nHour,       s.m_nMinute,  s.m_crFestival,  s.m_crHoliday, s.m_bFestivalCircle,
+                        s.m_bOffset, s.m_nOffsetUnit, s.m_nOffset,  s.m_nMonthCount, s.m_bRowOrder, s.m_nLayout};
+  v.insert(v.end(), s.m_bFestivalDay, s.m_bFestivalDay + 31);
+  v.insert(v.end(), s.m_bHolidayWeekday, s.m_bHolidayWeekday + 7);
+  v.push_back(obj.m_rect.left);
+  v.push_back(obj.m_rect.bottom);
+  return v;
+}
+
+// A label holding a date moved by an offset, a fixed time and a calendar of
+// three months is saved and opened through the label document: each object
+// comes back of its class with every stored setting it had. The first
+// weekday is not stored: a loaded calendar takes the panel's.
+TEST_F(DateTimeTest, LabelWithDatesTimesAndCalendarsSurvivesSaveAndOpen) {
+  const std::string path = OutDir() + "\\datetime_" + std::to_string(::GetACP()) + ".lbl";
+  CWxDoc* pDoc = new CWxDoc;
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  CDateTimeObj* pDate = new CDateTimeObj(RECT{100, 100, 1300, 400}, 0);
+  pDate->m_Settings.m_nFormat = 13020;
+  pDate->m_Settings.m_bCurrent = 1;
+  pDate->m_Settings.m_bOffset = 1;
+  pDate->m_Settings.m_nOffsetUnit = DTUNIT_MONTHS;
+  pDate->m_Settings.m_nOffset = -3;
+  CDateTimeObj* pTime = new CDateTimeObj(RECT{100, 500, 1300, 800}, 0);
+  pTime->m_Settings.m_nMode = 1;
+  pTime->m_Settings.m_nFormat = 13131;
+  pTime->m_Settings.m_bCurrent = 0;
+  pTime->m_Settings.m_nHour = 17;
+  pTime->m_Settings.m_nMinute = 45;
+  CDateTimeObj* pCalendar = new CDateTimeObj(RECT{100, 900, 2500, 2500}, 2);
+  pCalendar->m_Settings.m_bCurrent = 0;
+  pCalendar->m_Settings.m_nYear = 2026;
+  pCalendar->m_Settings.m_nMonth = 3;
+  pCalendar->m_Settings.m_nMonthCount = 3;
+  pCalendar->m_Settings.m_bRowOrder = 1;
+  pCalendar->m_Settings.m_nTopWeek = 1;
+  ASSERT_NE(1, GetDateTimePanel()->m_Settings.m_nTopWeek);
+  pCalendar->m_Settings.m_bFestivalCircle = 1;
+  pCalendar->m_Settings.m_crFestival = RGB(200, 0, 0);
+  pCalendar->m_Settings.m_bHolidayWeekday[0] = 1;
+  pCalendar->m_Settings.m_bHolidayWeekday[6] = 1;
+  std::vector<std::vector<int>> before;
+  for (CDateTimeObj* p : {pDate, pTime, pCalendar}) {
+    pDoc->AddObject(p, FALSE, NULL);
+    before.push_back(SettingsOf(*p));
+  }
+  ASSERT_TRUE(pDoc->OnSaveDocument(path.c_str()));
+  delete pDoc;
+
+  CWxDoc* pLoaded = new CWxDoc;
+  ASSERT_TRUE(pLoaded->OnOpenDocument(path.c_str()));
+  CWxObjList* pList = pLoaded->GetObjectList();
+  ASSERT_EQ(3, pList->GetCount());
+  size_t i = 0;
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL; ++i) {
+    SCOPED_TRACE(i);
+    CDateTimeObj* pBack = DYNAMIC_DOWNCAST(CDateTimeObj, pList->GetNextObj(pos));
+    ASSERT_NE(nullptr, pBack);
+    EXPECT_EQ(before[i], SettingsOf(*pBack));
+    EXPECT_EQ(GetDateTimePanel()->m_Settings.m_nTopWeek, pBack->m_Settings.m_nTopWeek);
+  }
+  delete pLoaded;
+}
+
 TEST_F(DateTimeTest, ProfileSectionsAndQueries) {
-  char szDir[MAX_PATH];
-  ::GetTempPathA(MAX_PATH, szDir);
-  const std::string ini = std::string(szDir) + "dt_profile.ini";
+  // Left in text_out for a reading by Python's configparser
+  // (check_datetime_profile.py), one file per code page run.
+  const std::string ini = OutDir() + "\\dt_profile_" + std::to_string(::GetACP()) + ".ini";
   ::DeleteFileA(ini.c_str());
   CDateTimeObj obj(RECT{0, 0, 1000, 300}, 0);
   obj.m_Settings.m_nMode = 0;
@@ -378,7 +498,6 @@ TEST_F(DateTimeTest, ProfileSectionsAndQueries) {
   EXPECT_EQ(1, obj.QueryInfo(30, 0, NULL));
   obj.m_Settings.m_nMode = 2;
   EXPECT_EQ(0, obj.QueryInfo(30, 0, NULL));
-  ::DeleteFileA(ini.c_str());
 }
 
 TEST_F(DateTimeTest, OlderRecordOfACalendarStaysAligned) {
@@ -560,4 +679,99 @@ TEST_F(DateTimeTest, PanelHolidayFlagsAndPageRules) {
     int value;
   } const numbers[] = {{"7", 7}, {"07", -1}, {"0", 0}, {"", -1}, {"12a", -1}, {"-1", -1}, {"2037", 2037}};
   for (const auto& n : numbers) EXPECT_EQ(n.value, ParseUnsigned(n.text)) << n.text;
+}
+
+// ---- Holiday dialog and calendar page -----------------------------------------------
+
+namespace {
+
+std::string ReadHolidayFile() {
+  std::ifstream f((LPCSTR)GetHolidayFilePath(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// February 14 ticked in the day list of February, Sunday off and Wednesday
+// on among the weekly holidays, Monday first, circles on; then OK.
+void EditHolidays(CWnd* pWnd, void*) {
+  CHolidayDlg* pDlg = dynamic_cast<CHolidayDlg*>(pWnd);
+  if (pDlg == NULL) return;
+  CComboBox* pMonth = (CComboBox*)pDlg->GetDlgItem(IDC_HOL_MONTH);
+  pMonth->SetCurSel(1);
+  pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HOL_MONTH, CBN_SELCHANGE), (LPARAM)pMonth->m_hWnd);
+  CCheckListBox* pDays = dynamic_cast<CCheckListBox*>(pDlg->GetDlgItem(IDC_HOL_DAYS));
+  CCheckListBox* pWeekdays = dynamic_cast<CCheckListBox*>(pDlg->GetDlgItem(IDC_HOL_WEEKDAYS));
+  if (pDays == NULL || pWeekdays == NULL) return;
+  pDays->SetCheck(13, 1);
+  pWeekdays->SetCheck(0, 0);
+  pWeekdays->SetCheck(3, 1);
+  ((CComboBox*)pDlg->GetDlgItem(IDC_HOL_TOPWEEK))->SetCurSel(1);
+  pDlg->CheckDlgButton(IDC_HOL_CIRCLE, 1);
+  pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// The holiday dialog's answer for the calendar page: Monday first, Friday
+// the only weekly holiday, circles on, other colours; the year and month
+// whose festival days the page reloads.
+INT_PTR AnswerHolidays(CHolidayDlg& dlg) {
+  dlg.m_nTopWeek = 1;
+  for (int i = 0; i < 7; ++i) dlg.m_bWeekday[i] = i == 5;
+  dlg.m_bCircle = TRUE;
+  dlg.m_crFestival = RGB(1, 2, 3);
+  dlg.m_crHoliday = RGB(4, 5, 6);
+  return IDOK;
+}
+
+class CTestCalendarPage : public CCalendarDlg {
+ public:
+  using CCalendarDlg::OnHolidays;
+};
+
+}  // namespace
+
+// The grid holds the yearless entries and the dated ones are kept as texts;
+// OK writes the grid, yearless entries first in calendar order, then the
+// dated texts as they were, and hands back weekdays, first weekday and
+// circles.
+TEST_F(DateTimeTest, HolidayDialogWritesYearlessEntriesFirstAndKeepsDatedOnes) {
+  ASSERT_TRUE(UseEditorResources());
+  WriteHolidayFile("12/31/2025\n12/25\n5/5/2026\n1/1\n");
+  CHolidayDlg dlg;
+  EXPECT_TRUE(dlg.m_bFestival[0][0]);
+  EXPECT_TRUE(dlg.m_bFestival[11][24]);
+  EXPECT_FALSE(dlg.m_bFestival[11][30]);
+  ASSERT_EQ(2, dlg.m_aDated.GetSize());
+  dlg.m_nYear = 2026;
+  dlg.m_nMonth = 1;
+  dlg.m_bWeekday[0] = dlg.m_bWeekday[6] = TRUE;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(EditHolidays, NULL);
+  const INT_PTR nResult = dlg.DoModal();
+  AfxSetModalDialogHook(pPrev, NULL);
+  ASSERT_EQ(IDOK, nResult);
+  // Text mode: each line ends in CR LF.
+  EXPECT_EQ("1/1\r\n2/14\r\n12/25\r\n12/31/2025\r\n5/5/2026\r\n", ReadHolidayFile());
+  const BOOL weekdays[7] = {FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(weekdays[i], dlg.m_bWeekday[i]) << i;
+  EXPECT_EQ(1, dlg.m_nTopWeek);
+  EXPECT_TRUE(dlg.m_bCircle);
+}
+
+// The calendar page's holiday button takes the dialog's answers back and
+// reloads the festival days of its month from the file: yearless ones and
+// those of its year.
+TEST_F(DateTimeTest, CalendarPageTakesTheHolidayAnswers) {
+  WriteHolidayFile("3/20\n3/21/2026\n3/22/2025\n4/1\n");
+  CTestCalendarPage page;
+  page.m_Settings.m_nMode = 2;
+  page.m_Settings.m_nYear = 2026;
+  page.m_Settings.m_nMonth = 3;
+  CCalendarDlg::PFN_RUN_HOLIDAYS pOld = CCalendarDlg::SetHolidayRunner(AnswerHolidays);
+  page.OnHolidays();
+  CCalendarDlg::SetHolidayRunner(pOld);
+  EXPECT_EQ(1, page.m_Settings.m_nTopWeek);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(i == 5 ? 1 : 0, page.m_Settings.m_bHolidayWeekday[i]) << i;
+  EXPECT_EQ(1, page.m_Settings.m_bFestivalCircle);
+  EXPECT_EQ((INT32)RGB(1, 2, 3), page.m_Settings.m_crFestival);
+  EXPECT_EQ((INT32)RGB(4, 5, 6), page.m_Settings.m_crHoliday);
+  for (int d = 1; d <= 31; ++d) EXPECT_EQ(d == 20 || d == 21, page.m_Settings.m_bFestivalDay[d - 1] != 0) << d;
 }

@@ -10,16 +10,19 @@
 
 #include "editor/clipboard/LayoutClipboard.h"
 #include "editor/clipboard/tests/LayoutStreamSupport.h"
+#include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
 #include "editor/database/tests/DBTestSupport.h"
 #include "editor/document/DocExport.h"
+#include "editor/document/DocServices.h"
 #include "editor/document/WeDoc.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/TextObj.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/DBFieldLinkDlg.h"
@@ -29,6 +32,7 @@
 #include "editor/view/WxViewPrint.h"
 #include "editor/view/tests/ViewTestFixture.h"
 #include "platform/framework/include/afxmsgbox.h"
+#include "platform/wxdb/WxDbPtr.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -537,7 +541,7 @@ class FrameDatabaseCommands : public DatabaseView {
 
 // Command 40002 asks for the file, passes a text file through the import
 // step and opens the path that step answers; a cancelled step opens
-// nothing. Older label databases (type 4) skip the step.
+// nothing.
 TEST_F(FrameDatabaseCommands, OpenCommandRunsFileDialogAndTextImport) {
   EXPECT_EQ(1, Update(ID_DB_OPEN).m_nEnable);
   EXPECT_EQ(0, Update(ID_DB_CLOSE).m_nEnable);
@@ -561,14 +565,56 @@ TEST_F(FrameDatabaseCommands, OpenCommandRunsFileDialogAndTextImport) {
   EXPECT_EQ((WPARAM)0x8000, m_print.m_dock.back().w);
   EXPECT_EQ((LPARAM)1, m_print.m_dock.back().l);
 
-  // The file dialog answering the older labels' filter (5) goes straight
-  // to the document.
-  g_importedSources.clear();
-  g_chosenPath = m_csv;
-  g_nChosenIndex = 5;
-  EXPECT_TRUE(m_pChild->OpenDatabase(NULL, 0)) << Boxes();
-  EXPECT_TRUE(g_importedSources.empty());
-  EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+  // A text file found under any filter (label databases, text files, all
+  // files) passes through the import step; the copy it answers is opened.
+  for (int nIndex : {1, 4, 6}) {
+    SCOPED_TRACE(nIndex);
+    Command(ID_DB_CLOSE);
+    ASSERT_EQ(NULL, Link()->GetDBDoc());
+    g_importedSources.clear();
+    g_chosenPath = m_csv;
+    g_importAnswer = nIndex == 4 ? m_csv : m_csv2;
+    g_nChosenIndex = nIndex;
+    EXPECT_TRUE(m_pChild->OpenDatabase(NULL, 0)) << Boxes();
+    EXPECT_EQ((std::vector<std::string>{m_csv}), g_importedSources);
+    EXPECT_STREQ(g_importAnswer.c_str(), Link()->GetDatabasePath());
+  }
+}
+
+// A dock stand-in under the main window: notes the messages 0x470..0x472.
+class CObjectDockRecorder : public CWnd {
+ public:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg >= 0x470 && nMsg <= 0x472) m_msgs.push_back({nMsg, wParam, lParam});
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+  std::vector<CRecordPrintServices::Msg> m_msgs;
+};
+
+// The first open of a source tells the object dock about the label (the
+// current insert command, then whether records are there); opening again in
+// the same pane does not.
+TEST_F(FrameDatabaseCommands, FirstOpenNotifiesTheObjectDock) {
+  CObjectDockRecorder dock;
+  ASSERT_TRUE(dock.Create(NULL, "dock", WS_CHILD, CRect(0, 0, 10, 10), m_pMain, ID_OBJECT_DOCK));
+  SetCurrentCommandId(ID_INSERT_DATETIME);
+  g_importAnswer = m_csv;
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0)) << Boxes();
+  PumpDialogMessages();
+  ASSERT_EQ(2u, dock.m_msgs.size());
+  EXPECT_EQ(0x470u, dock.m_msgs[0].n);
+  EXPECT_EQ((WPARAM)ID_INSERT_DATETIME, dock.m_msgs[0].w);
+  EXPECT_EQ((LPARAM)TRUE, dock.m_msgs[0].l);
+  EXPECT_EQ(0x472u, dock.m_msgs[1].n);
+  EXPECT_EQ((WPARAM)1, dock.m_msgs[1].w);
+
+  dock.m_msgs.clear();
+  g_importAnswer = m_csv2;
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv2.c_str(), 0)) << Boxes();
+  PumpDialogMessages();
+  EXPECT_TRUE(dock.m_msgs.empty());
+  SetCurrentCommandId(0);
+  dock.DestroyWindow();
 }
 
 // Closing with bound fields asks 17688: Cancel keeps link and pane, OK
@@ -624,6 +670,75 @@ TEST_F(FrameDatabaseCommands, AddinDatabaseToggleAsksAndKeepsTheFlag) {
   EXPECT_FALSE(m_print.m_bAddin);
 }
 
+// The add-in database missing, the add-in command makes it again and
+// offers the previous version's work file once: Yes copies its records into
+// the work table, joining the two texts the previous version kept apart and
+// marking them temporary. The made database is copied for a reading by
+// Python's sqlite3 (check_addin_database.py).
+TEST_F(FrameDatabaseCommands, MadeAddinDatabaseTakesThePreviousVersionsRecords) {
+  CWinApp* pApp = AfxGetApp();
+  CString strKey = pApp->m_pszRegistryKey;
+  const int nCut = strKey.FindOneOf(" ,.");
+  if (nCut >= 0) strKey = strKey.Left(nCut);
+  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
+  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  const CString strPrevious = strFolder + "\\" + strName;
+  ::DeleteFileA(strPrevious);
+  ::SHCreateDirectoryExA(NULL, strFolder, NULL);
+  {
+    // The previous version's work table: the add-in columns and the record
+    // number, without the temporary mark.
+    CStringArray aNames;
+    GetAddinColumnNames(aNames);
+    const std::string path = (LPCSTR)strPrevious;
+    const std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + std::wstring(path.begin(), path.end());
+    const std::wstring table = GetAddinTableNameW();
+    auto wide = [](const CString& c) { return std::wstring(c.GetString(), c.GetString() + c.GetLength()); };
+    CWxCatalog cat;
+    ASSERT_EQ(S_OK, cat.CreateInstance());
+    cat.Create(conn);
+    CWxTable t;
+    ASSERT_EQ(S_OK, t.CreateInstance());
+    t.SetName(table);
+    for (int i = 0; i < aNames.GetSize(); ++i) {
+      t.AppendColumn(wide(aNames[i]), GetAddinColumnType(i));
+      t.SetColumnAttributes(wide(aNames[i]), adColNullable);
+    }
+    VARIANT yes;
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    t.AppendColumn(L"INDEX", adInteger);
+    t.SetColumnProperty(L"INDEX", L"AutoIncrement", yes);
+    t.AppendKey(L"PrimaryKey", adKeyPrimary, L"INDEX");
+    cat.AppendTable(t.Get());
+    CWxConnection c;
+    ASSERT_EQ(S_OK, c.CreateInstance());
+    c.SetMode(adModeReadWrite);
+    c.Open(conn);
+    for (const wchar_t* pszText : {L"older one", L"older two"})
+      c.Execute(L"INSERT INTO [" + table + L"] ([" + wide(aNames[1]) + L"], [" + wide(aNames[2]) + L"]) VALUES ('" +
+                pszText + L"', 'second')");
+    c.Close();
+  }
+  const CString strAddin = GetAddinDataPath();
+  ::DeleteFileA(strAddin);
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+  m_boxes.ids.clear();
+  m_boxes.answer = IDYES;
+  Command(ID_DB_ADDIN);
+  EXPECT_EQ((std::vector<UINT>{IDS_DB_PREVIOUS_OFFER}), m_boxes.ids) << Boxes();
+  EXPECT_EQ(1, Link()->GetMergeState());
+  EXPECT_EQ(2, Link()->GetRecordCount()) << Boxes();
+  EXPECT_EQ(1, (int)pApp->GetProfileInt("Settings", "NoMsg18002", 0));
+  EXPECT_TRUE(::CopyFileA(strAddin, (m_dir + "addin_made.mdb").c_str(), FALSE));
+  Command(ID_DB_ADDIN);
+  EXPECT_EQ(NULL, Link()->GetDBDoc());
+  pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
+  ::DeleteFileA(strPrevious);
+}
+
 // Message 3093 opens the atom's path without the file dialog and deletes
 // the atom; a path too long for an atom name is refused. Message 3094
 // switches to the records in memory, and does nothing more in that state.
@@ -651,9 +766,36 @@ TEST_F(FrameDatabaseCommands, AtomAndAddinRecordMessages) {
 // neither locked ones nor ones whose content still comes from a layout
 // style; a bound object shows its field, a text its first line. OK unbinds
 // and binds in one undo step, which the label's undo takes back.
+bool g_bLinkIcon = false;
+}  // namespace
+
+// The pixels of an icon's colour bitmap (empty without an icon).
+std::string IconBits(HICON hIcon) {
+  ICONINFO info = {};
+  if (hIcon == NULL || !::GetIconInfo(hIcon, &info)) return std::string();
+  BITMAP bm = {};
+  ::GetObject(info.hbmColor, sizeof(bm), &bm);
+  std::string bits((size_t)bm.bmWidthBytes * bm.bmHeight, '\0');
+  ::GetBitmapBits(info.hbmColor, (LONG)bits.size(), &bits[0]);
+  ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  return bits;
+}
+
+// The static shows that icon of the resource library.
+bool IsResourceIcon(CWnd* pDlg, int nCtrl, UINT nIcon) {
+  HICON hShown = (HICON)pDlg->SendDlgItemMessage(nCtrl, STM_GETICON);
+  std::string shown = IconBits(hShown);
+  return !shown.empty() && shown == IconBits(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(nIcon)));
+}
+
+namespace {
+
 void ChooseFieldsScript(CWnd* pWnd, void* pCtx) {
   CDBFieldLinkDlg* pDlg = dynamic_cast<CDBFieldLinkDlg*>(pWnd);
   if (pDlg == NULL || pDlg->m_grid == NULL) return;
+  // The picture is icon 17151 of the resource library.
+  g_bLinkIcon = IsResourceIcon(pDlg, IDC_DBLINK_ICON, 17151);
   std::vector<std::string>* pRows = (std::vector<std::string>*)pCtx;
   for (long r = 0; r < pDlg->m_grid->GetRows(); ++r) {
     BSTR b0 = pDlg->m_grid->GetTextMatrix(r, 0), b1 = pDlg->m_grid->GetTextMatrix(r, 1);
@@ -694,6 +836,7 @@ TEST_F(FrameDatabaseCommands, FieldBindingGridRowsAndRebinding) {
   CString strNone;
   strNone.LoadString(IDS_KIND_NONE);
   ASSERT_EQ(4u, rows.size()) << Boxes();
+  EXPECT_TRUE(g_bLinkIcon);
   EXPECT_EQ("[Name]|Name", rows[1]);
   EXPECT_EQ("[City]|City", rows[2]);
   EXPECT_EQ("\"first\"|" + std::string(strNone), rows[3]);

@@ -8,6 +8,7 @@
 #include "editor/document/DocServices.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/UndoList.h"
+#include "editor/text/DateTimeObj.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -157,6 +158,43 @@ class ObjectCommands : public ViewTestBase {
   CObjectKindServices* m_pOldKinds = NULL;
   CTableCellServices* m_pOldCells = NULL;
 };
+
+// The property sheet of a new object, answered with OK or Cancel.
+void AnswerObjectSheet(CWnd* pWnd, void* pCtx) {
+  CPropertySheet* pSheet = dynamic_cast<CPropertySheet*>(pWnd);
+  if (pSheet == NULL) return;
+  pSheet->PressButton(*(const UINT*)pCtx == IDOK ? PSBTN_OK : PSBTN_CANCEL);
+}
+
+// Commands 33104 and 33105 are enabled and make a calendar (mode 2) and a
+// date or time (mode 0) through the object's property sheet: Cancel there
+// inserts nothing, OK inserts one selected object.
+TEST_F(ObjectCommands, InsertCommandsPlaceCalendarsAndDates) {
+  const struct {
+    UINT nID;
+    int nMode;
+  } cases[] = {{ID_INSERT_CALENDAR, 2}, {ID_INSERT_DATETIME, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nID);
+    EXPECT_EQ(1, Update(c.nID));
+    const INT_PTR nBefore = m_pDoc->GetObjectList()->GetCount();
+    UINT nAnswer = IDCANCEL;
+    DiscardQuitMessages();
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(AnswerObjectSheet, &nAnswer);
+    Command(c.nID);
+    EXPECT_EQ(nBefore, m_pDoc->GetObjectList()->GetCount());
+    nAnswer = IDOK;
+    Command(c.nID);
+    AfxSetModalDialogHook(pPrev, NULL);
+    ASSERT_EQ(nBefore + 1, m_pDoc->GetObjectList()->GetCount());
+    CDateTimeObj* pNew = DYNAMIC_DOWNCAST(CDateTimeObj, m_pDoc->GetObjectList()->GetTailObj());
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_EQ(c.nMode, pNew->m_Settings.m_nMode);
+    EXPECT_EQ(1, (int)m_pView->m_selection.GetCount());
+    EXPECT_EQ(pNew, m_pView->m_selection.GetHeadObj());
+    m_pView->SelectObject(NULL, FALSE);
+  }
+}
 
 // A picture replaced through its own dialog is fitted back into its area in
 // one undo step and loses its layout-style mark; a cancelled dialog leaves

@@ -1,11 +1,13 @@
 // The text-import settings dialog and its record conversion: the state
 // machine that quotes every field for the text engine's delimiter, the
 // record reader, the engine format, the copy's name, and the dialog run
-// through the framework's modal hook on real files. The converted copies
+// through the framework's modal hook on real files; the data-source file
+// dialog and the record import's column mapping run the same way. The converted copies
 // are left in text_import_out for a reading by Python's csv module
 // (check_text_import.py).
 #include <gtest/gtest.h>
 
+#include <dlgs.h>
 #include <mbctype.h>
 
 #include <functional>
@@ -16,12 +18,17 @@
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
+#include "editor/ui/DialogHelp.h"
+#include "editor/view/DBFileDialog.h"
 #include "editor/view/DBGridDlg.h"
 #include "editor/view/DBTextImport.h"
 #include "platform/wxdb/WxDb.h"
 #include "platform/framework/include/afxmsgbox.h"
 #include "platform/wxgrid/WxGrid.h"
 #include "platform/wxres42/resource.h"
+
+// The static shows that icon of the resource library (DatabaseViewTests.cpp).
+bool IsResourceIcon(CWnd* pDlg, int nCtrl, UINT nIcon);
 
 namespace {
 
@@ -357,6 +364,75 @@ TEST_F(TextImportDialog, UnknownFormatOrUnreadableSourceCancels) {
   }
 }
 
+// The data-source file dialog run for real: the first-row box starts as
+// handed in, is disabled for the Access filter (2) only, has quick help of
+// its own while other controls have none, and its state on closing is what
+// the caller reads.
+struct FileDialogScript {
+  std::string file;
+  std::vector<int> enabled;  // the box after filters 1, 2 and 4
+  int nStartCheck = -1;
+  LRESULT lBoxHelp = -1, lOtherHelp = -1;
+};
+std::vector<std::pair<UINT, std::string>> g_helpCalls;
+BOOL WINAPI RecordHelp(HWND, LPCSTR lpszFile, UINT uCommand, ULONG_PTR dwData) {
+  const DWORD* pIds = (const DWORD*)dwData;
+  std::string ids;
+  for (int i = 0; pIds != NULL && pIds[i] != 0; i += 2) ids += std::to_string(pIds[i]) + ";";
+  g_helpCalls.push_back({uCommand, ids + "|" + (lpszFile != NULL ? lpszFile : "")});
+  return TRUE;
+}
+
+void RunFileDialogScript(CWnd* pWnd, void* pCtx) {
+  CDBFileDialog* pDlg = dynamic_cast<CDBFileDialog*>(pWnd);
+  if (pDlg == NULL) return;
+  FileDialogScript* p = (FileDialogScript*)pCtx;
+  HWND hBox = pDlg->GetFirstRowCheck();
+  p->nStartCheck = (int)::SendMessage(hBox, BM_GETCHECK, 0, 0);
+  HWND hTypes = ::GetDlgItem(pDlg->m_hWnd, cmb1);
+  for (int nPos : {0, 1, 3}) {
+    ::SendMessage(hTypes, CB_SETCURSEL, nPos, 0);
+    pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), (LPARAM)hTypes);
+    p->enabled.push_back(::IsWindowEnabled(hBox) ? 1 : 0);
+  }
+  HELPINFO info = {sizeof(HELPINFO), HELPINFO_WINDOW, IDC_DBFILE_FIRSTROW, hBox, 0, {0, 0}};
+  p->lBoxHelp = ::SendMessage(pDlg->m_hWnd, WM_HELP, 0, (LPARAM)&info);
+  info.iCtrlId = cmb1;
+  info.hItemHandle = hTypes;
+  p->lOtherHelp = ::SendMessage(pDlg->m_hWnd, WM_HELP, 0, (LPARAM)&info);
+  ::SendMessage(hBox, BM_SETCHECK, BST_UNCHECKED, 0);
+  HWND hName = ::GetDlgItem(pDlg->m_hWnd, edt1) ? ::GetDlgItem(pDlg->m_hWnd, edt1) : ::GetDlgItem(pDlg->m_hWnd, cmb13);
+  ::SetWindowTextA(hName, p->file.c_str());
+  pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(pDlg->m_hWnd, IDOK));
+}
+
+TEST_F(TextImportDialog, FileDialogBoxStateFilterAndHelp) {
+  const std::string src = m_dir + "chosen.csv";
+  PutFile(src, "a,b\r\n1,2\r\n");
+  CDBFileDialog dlg(TRUE, NULL, NULL, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                    "Label (*.ldb)|*.ldb|Access (*.mdb)|*.mdb|Excel (*.xls)|*.xls|Text (*.csv)|*.csv||");
+  EXPECT_TRUE(dlg.m_bFirstRowNames);
+  FileDialogScript script;
+  script.file = src;
+  g_helpCalls.clear();
+  PFN_DLGWINHELP pOldHelp = SetDialogWinHelpProc(RecordHelp);
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunFileDialogScript, &script);
+  const INT_PTR nResult = dlg.DoModal();
+  AfxSetModalDialogHook(pPrev, NULL);
+  SetDialogWinHelpProc(pOldHelp);
+  ASSERT_EQ(IDOK, nResult);
+  EXPECT_EQ(BST_CHECKED, script.nStartCheck);
+  EXPECT_EQ((std::vector<int>{1, 0, 1}), script.enabled);
+  EXPECT_EQ(TRUE, script.lBoxHelp);
+  EXPECT_EQ(0, script.lOtherHelp);
+  ASSERT_EQ(1u, g_helpCalls.size());
+  EXPECT_EQ((UINT)HELP_WM_HELP, g_helpCalls[0].first);
+  EXPECT_EQ("17326;|" + std::string(GetQuickHelpFilePath()), g_helpCalls[0].second);
+  EXPECT_FALSE(dlg.m_bFirstRowNames);
+  EXPECT_EQ(4u, dlg.m_ofn.nFilterIndex);
+  EXPECT_STREQ(src.c_str(), dlg.GetPathName());
+}
+
 // The column mapping of the record import: a number field offers only the
 // columns whose every value is a number, an equal name is chosen at once,
 // and OK fills the document's map ("" for a field not imported).
@@ -364,12 +440,14 @@ struct MapScript {
   std::vector<std::string> rows;
   std::string qtyList;
   bool okAfterMapping = false;
+  bool icon = false;  // the picture is icon 17150 of the resource library
 };
 
 void RunMapScript(CWnd* pWnd, void* pCtx) {
   CDBGridDlg* pDlg = dynamic_cast<CDBGridDlg*>(pWnd);
   if (pDlg == NULL || pDlg->m_grid == NULL) return;
   MapScript* p = (MapScript*)pCtx;
+  p->icon = IsResourceIcon(pDlg, IDC_DBMAP_ICON, 17150);
   for (long r = 1; r < pDlg->m_grid->GetRows(); ++r) {
     BSTR b = pDlg->m_grid->GetTextMatrix(r, 0);
     p->rows.push_back(std::string(CString((LPCWSTR)b)) + "=" + std::string(pDlg->GetChoice(r)));
@@ -413,6 +491,7 @@ TEST_F(TextImportDialog, ColumnMappingOffersConvertibleColumns) {
   EXPECT_EQ("Qty=" + std::string(strNone), script.rows[1]);
   EXPECT_EQ(std::string(strNone) + "|Count|", script.qtyList);
   EXPECT_TRUE(script.okAfterMapping);
+  EXPECT_TRUE(script.icon);
   CString strColumn;
   ASSERT_TRUE(doc.m_mapColumns.Lookup("Name", strColumn));
   EXPECT_STREQ("Name", strColumn);
@@ -420,6 +499,62 @@ TEST_F(TextImportDialog, ColumnMappingOffersConvertibleColumns) {
   EXPECT_STREQ("Count", strColumn);
   EXPECT_EQ(3, doc.ImportTextRecords(src.c_str(), ';', TRUE));
   EXPECT_EQ(2, doc.GetRecordCount());
+  doc.m_pAccess->Close();
+}
+
+// A required field (a boolean, which may not stay empty) left at the
+// not-imported entry keeps OK disabled; mapping it enables OK, taking the
+// mapping back disables it again.
+struct RequiredScript {
+  std::vector<int> ok;  // OK's state at start, after mapping, after unmapping
+};
+
+void RunRequiredScript(CWnd* pWnd, void* pCtx) {
+  CDBGridDlg* pDlg = dynamic_cast<CDBGridDlg*>(pWnd);
+  if (pDlg == NULL || pDlg->m_grid == NULL) return;
+  RequiredScript* p = (RequiredScript*)pCtx;
+  auto ok = [&] { p->ok.push_back(::IsWindowEnabled(::GetDlgItem(pWnd->m_hWnd, IDOK)) ? 1 : 0); };
+  long nDone = -1;
+  for (long r = 1; r < pDlg->m_grid->GetRows(); ++r) {
+    BSTR b = pDlg->m_grid->GetTextMatrix(r, 0);
+    if (CString((LPCWSTR)b) == "Done") nDone = r;
+    ::SysFreeString(b);
+  }
+  ok();
+  if (nDone > 0) {
+    pDlg->SetChoice(nDone, "Flag");
+    ok();
+    CString strNone;
+    strNone.LoadString(IDS_KIND_NONE);
+    pDlg->SetChoice(nDone, strNone);
+    ok();
+  }
+  pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+TEST_F(TextImportDialog, RequiredFieldKeepsOkDisabled) {
+  const std::string mdb = m_dir + "required.mdb";
+  ::DeleteFileA(mdb.c_str());
+  CDBDocEx doc;
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  names.Add(L"Name");
+  types.Add(adVarWChar);
+  names.Add(L"Done");
+  types.Add(adBoolean);
+  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Tasks", names, types));
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
+  doc.m_strTable = L"Tasks";
+  ASSERT_TRUE(doc.OpenRecordSource());
+  const std::string src = m_dir + "required.txt";
+  PutFile(src, "Name;Flag\r\nPen;1\r\nInk;0\r\n");
+  RequiredScript script;
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunRequiredScript, &script);
+  CDBGridDlg dlg(&doc, src.c_str(), ';', TRUE);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  AfxSetModalDialogHook(pPrev, NULL);
+  // Name is mapped at once by its equal name, Done is not.
+  EXPECT_EQ((std::vector<int>{0, 1, 0}), script.ok);
   doc.m_pAccess->Close();
 }
 
