@@ -373,15 +373,17 @@ function(wx_add_layers prefix)
   endforeach()
 endfunction()
 
-# wx_printer_tests(<test>...)
-# Test programs that add, remove or choose printers, printer driver keys or
-# the default printer of the build's one Wine prefix take turns: one of them
-# changing the prefix's printers under another made that one's printer
-# records and jobs come out wrong. Names without such a test are skipped.
-function(wx_printer_tests)
+# wx_prefix_settings_tests(<test>...)
+# Test programs that change machine-wide settings of the build's one Wine
+# prefix take turns: its printers, printer driver keys and default printer,
+# and the suite's own registry keys (the library's folders, the editor's
+# settings). One of them changing these under another made that one's
+# printer records, jobs and questions come out wrong. Names without such a
+# test are skipped.
+function(wx_prefix_settings_tests)
   foreach(_t IN LISTS ARGN)
     if(TEST ${_t})
-      set_property(TEST ${_t} APPEND PROPERTY RESOURCE_LOCK wine_printers)
+      set_property(TEST ${_t} APPEND PROPERTY RESOURCE_LOCK wine_prefix_settings)
     endif()
   endforeach()
 endfunction()

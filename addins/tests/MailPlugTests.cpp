@@ -554,6 +554,13 @@ TEST_F(MailPlugTest, TheRealEditorTakesTheContactsIntoItsAddinDatabase) {
   CFakeObject* ann = NewFakeContact(L"Ann Lee", L"1 Main St", L"111");
   CFakeObject* bo = NewFakeContact(L"Bo Ek", L"2 Side Rd", L"222");
   ol.Select({ann, bo});
+  // The editor inherits the message-box answer: No, so that closing a label
+  // the hand-over changed (a layout style installed beside the program is
+  // applied to it) does not wait on its save.
+  struct AutoAnswerNo {
+    AutoAnswerNo() { ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", "7"); }
+    ~AutoAnswerNo() { ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", "1"); }
+  } answerNo;
   ASSERT_EQ(S_OK, ClickFakeButton(ol.Button(kMenuCaption)));
   // The database appears once the editor has taken the hand-over; the
   // editor handles its messages in order, so a close posted afterwards
@@ -575,10 +582,17 @@ TEST_F(MailPlugTest, TheRealEditorTakesTheContactsIntoItsAddinDatabase) {
   EXPECT_FALSE(db.empty()) << "the add-in database was made";
   ::PostMessageA(hEditor, WM_CLOSE, 0, 0);
   bool ended = false;
-  for (start = ::GetTickCount(); !ended && ::GetTickCount() - start < 60000;) {
+  // A close that comes while the editor is still busy with its start (its
+  // window disabled) is asked again every few seconds.
+  DWORD lastClose = ::GetTickCount();
+  for (start = ::GetTickCount(); !ended && ::GetTickCount() - start < 120000;) {
     MSG msg;
     while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
     ended = ::WaitForSingleObject(hProcess, 100) == WAIT_OBJECT_0;
+    if (!ended && ::GetTickCount() - lastClose > 5000 && ::IsWindow(hEditor)) {
+      ::PostMessageA(hEditor, WM_CLOSE, 0, 0);
+      lastClose = ::GetTickCount();
+    }
   }
   if (!ended) ::TerminateProcess(hProcess, 1);
   ::CloseHandle(hProcess);

@@ -169,6 +169,7 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
   }
 
   CString strPath;
+  BOOL bSkipTextStep = FALSE;
   if (nMode > 0) {
     // The add-in database in the application-data folder (made when it is
     // missing).
@@ -179,13 +180,15 @@ BOOL CChildFrame::OpenDatabase(LPCTSTR lpszPath, int nMode) {
     bFirstRowNames = bAlreadyOpen ? pDBDoc->m_bFirstRowNames != 0 : TRUE;
   } else {
     strPath = strCandidate;
-    // Whichever filter the file was found under, a delimited text file
-    // still needs its delimiter settled below: the text filter (4) must not
-    // link a semicolon file as one column.
-    if (ChooseDatabaseFile(strPath, bFirstRowNames) <= 0) return FALSE;
+    const int nIndex = ChooseDatabaseFile(strPath, bFirstRowNames);
+    if (nIndex <= 0) return FALSE;
+    // A file chosen under the text-file filter is taken as it is, with the
+    // first-row choice of the dialog's own check box; under the other
+    // filters a text file goes through the import settings below.
+    bSkipTextStep = nIndex == 4;
   }
 
-  if (nMode == 0 && IsTextFileName(strPath, TRUE)) {
+  if (nMode == 0 && !bSkipTextStep && IsTextFileName(strPath, TRUE)) {
     // The very text source the document shows already is not opened twice.
     if (bAlreadyOpen && pDBDoc->m_strPath == strPath) {
       AfxMessageBox(IDS_DB_OPEN_FAILED, MB_OK);

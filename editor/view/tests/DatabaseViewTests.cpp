@@ -546,7 +546,7 @@ TEST_F(FrameDatabaseCommands, OpenCommandRunsFileDialogAndTextImport) {
   EXPECT_EQ(1, Update(ID_DB_OPEN).m_nEnable);
   EXPECT_EQ(0, Update(ID_DB_CLOSE).m_nEnable);
   g_chosenPath = m_csv;
-  g_nChosenIndex = 4;  // text files
+  g_nChosenIndex = 6;  // all files (under the text-file filter the step is skipped)
   Command(ID_DB_OPEN);
   EXPECT_EQ(1, g_nChooserCalls);
   EXPECT_EQ((std::vector<std::string>{m_csv}), g_importedSources);
@@ -565,19 +565,25 @@ TEST_F(FrameDatabaseCommands, OpenCommandRunsFileDialogAndTextImport) {
   EXPECT_EQ((WPARAM)0x8000, m_print.m_dock.back().w);
   EXPECT_EQ((LPARAM)1, m_print.m_dock.back().l);
 
-  // A text file found under any filter (label databases, text files, all
-  // files) passes through the import step; the copy it answers is opened.
+  // A text file found under the label-database or all-files filter passes
+  // through the import step and the copy it answers is opened; under the
+  // text-file filter (4) it is opened as it is, without the step.
   for (int nIndex : {1, 4, 6}) {
     SCOPED_TRACE(nIndex);
     Command(ID_DB_CLOSE);
     ASSERT_EQ(NULL, Link()->GetDBDoc());
     g_importedSources.clear();
     g_chosenPath = m_csv;
-    g_importAnswer = nIndex == 4 ? m_csv : m_csv2;
+    g_importAnswer = m_csv2;
     g_nChosenIndex = nIndex;
     EXPECT_TRUE(m_pChild->OpenDatabase(NULL, 0)) << Boxes();
-    EXPECT_EQ((std::vector<std::string>{m_csv}), g_importedSources);
-    EXPECT_STREQ(g_importAnswer.c_str(), Link()->GetDatabasePath());
+    if (nIndex == 4) {
+      EXPECT_TRUE(g_importedSources.empty());
+      EXPECT_STREQ(m_csv.c_str(), Link()->GetDatabasePath());
+    } else {
+      EXPECT_EQ((std::vector<std::string>{m_csv}), g_importedSources);
+      EXPECT_STREQ(m_csv2.c_str(), Link()->GetDatabasePath());
+    }
   }
 }
 
