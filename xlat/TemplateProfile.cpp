@@ -6,6 +6,7 @@
 
 #include "xlat/PaperInfo.h"
 #include "xlat/PrinterFonts.h"
+#include "xlat/ProfileSnapshot.h"
 #include "xlat/XlatModel.h"
 
 namespace {
@@ -18,7 +19,9 @@ const DWORD kRawBuffer = 260;
 // answers is what the parsers judge.
 DWORD ReadValue(LPCSTR section, LPCSTR key, LPCSTR def, DWORD size, std::string& out) {
   std::vector<char> buf(size + 2, 0);
-  DWORD n = GetPrivateProfileStringA(section, key, def, buf.data(), size, g_profilePath.c_str());
+  const CProfileSnapshot* snapshot = CProfileSnapshotScope::For(g_profilePath);
+  DWORD n = snapshot != nullptr ? snapshot->GetString(section, key, def, buf.data(), size)
+                                : GetPrivateProfileStringA(section, key, def, buf.data(), size, g_profilePath.c_str());
   if (n >= size) n = size - 1;
   out.assign(buf.data(), n);
   return n;
@@ -93,6 +96,8 @@ bool CProfileReader::ReadRect(LPCSTR section, LPCSTR key, RECT& out) {
 }
 
 bool CProfileReader::HasSection(LPCSTR section) {
+  if (const CProfileSnapshot* snapshot = CProfileSnapshotScope::For(g_profilePath))
+    return snapshot->SectionHasLines(section);
   char buf[64];
   return GetPrivateProfileSectionA(section, buf, sizeof(buf), g_profilePath.c_str()) > 0;
 }

@@ -1,6 +1,8 @@
 // Readers of the profile (INI) files the converters get: template profiles
 // (.paf) written by the label editor and message lists (.pmt) written by the
-// label library. Values are read key by key from the file, never cached.
+// label library. Values are read key by key from the file, or, while a
+// CProfileSnapshotScope is alive (a template conversion), from one snapshot
+// of it that answers as the system's profile functions do.
 //
 // There is one current profile path for the whole module: constructing a
 // reader with a path makes that path current for every reader.

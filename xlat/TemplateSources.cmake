@@ -8,6 +8,7 @@ target_sources(xlatcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OlderTemplate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrinterFonts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateProfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileSnapshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvFieldReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateObjects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateBarcodes.cpp

@@ -7,6 +7,7 @@
 #include "xlat/OlderConvert.h"
 #include "xlat/OlderTemplate.h"
 #include "xlat/PaperInfo.h"
+#include "xlat/ProfileSnapshot.h"
 #include "xlat/Pd3File.h"
 #include "xlat/TemplateProfile.h"
 #include "xlat/TemplateWriters.h"
@@ -34,6 +35,8 @@ bool CountsMatchSections(const CTemplateProfile& profile, const TEMPLATE_COUNTS&
 }  // namespace
 
 int WINAPI CnvPafToPd3(LPCSTR source, LPCSTR output) {
+  // The profile is read once for the whole conversion.
+  CProfileSnapshotScope snapshot;
   XLAT_STATE& st = XlatState();
   const XLAT_MODEL& model = XlatBuildModel();
   if (XlatHasTrait(model, XLAT_TRAIT_BITMAPS_ONLY)) {

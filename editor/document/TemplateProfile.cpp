@@ -11,6 +11,7 @@
 #include "editor/printing/PrinterInfo.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
+#include "editor/ui/ProfileWriter.h"
 
 const char kProfileNoticeKey[] = "Notice";
 const char kProfileNoticeText[] = "Label template for printers that keep templates";
@@ -115,7 +116,7 @@ WORD GetSheetPaperId(CWxDoc* pDoc) {
 }
 
 BOOL CTemplateProfileWriter::Put(LPCTSTR lpszPath, LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszValue) {
-  if (::WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, lpszPath)) return TRUE;
+  if (WriteProfileValue(lpszSection, lpszKey, lpszValue, lpszPath)) return TRUE;
   ++m_nFailed;
   return FALSE;
 }
@@ -231,6 +232,9 @@ BOOL CTemplateProfileWriter::WriteTemplateProfile(LPCTSTR lpszPath, int nRes) {
     ::DeleteFileA(lpszPath);
   }
   WaitCursorScope wait;
+  // Every value of the profile, the objects' included, collects in memory;
+  // the file is written once at the end.
+  CProfileWriter profile(lpszPath);
   try {
     WriteProfileSection(lpszPath, strCreate);
     WriteTemplateSection(lpszPath);
@@ -290,6 +294,13 @@ BOOL CTemplateProfileWriter::WriteTemplateProfile(LPCTSTR lpszPath, int nRes) {
     e->Delete();
     return FALSE;
   }
+  // A profile that cannot be written at all fails the export.
+  if (!profile.Commit()) {
+    ++m_nFailed;
+    return FALSE;
+  }
+  // Nor may the system keep a copy of the file as it was before.
+  ::WritePrivateProfileStringA(NULL, NULL, NULL, lpszPath);
   // The section writers count failed writes (GetFailedWrites); the export
   // itself succeeds as long as it ran through.
   return TRUE;

@@ -6,6 +6,7 @@
 
 #include "editor/text/DateTimeFormats.h"
 #include "editor/text/DateTimePanel.h"
+#include "editor/ui/ProfileWriter.h"
 
 IMPLEMENT_SERIAL(CDateTimeObj, CFontObj, VERSIONABLE_SCHEMA | 1)
 
@@ -287,7 +288,7 @@ BOOL CDateTimeObj::WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSecti
   } keys[] = {{"Text", strValue},   {"Font", strFont},    {"Alignment", ""},    {"TextControl", ""},
               {"CharInterval", ""}, {"LineInterval", ""}, {"Rotate", strRotate}};
   for (const auto& k : keys)
-    if (!::WritePrivateProfileStringA(lpszSection, k.key, k.value, lpszPath)) return 0;
+    if (!WriteProfileValue(lpszSection, k.key, k.value, lpszPath)) return 0;
   return 1;
 }
 

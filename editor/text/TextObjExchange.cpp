@@ -9,13 +9,14 @@
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/ProfileUtil.h"
+#include "editor/ui/ProfileWriter.h"
 #include "editor/ui/StartupGlobals.h"
 #include "platform/framework/include/afxole.h"
 
 namespace {
 
 BOOL WriteTextKey(LPCTSTR lpszSection, LPCTSTR lpszKey, const CString& strValue, LPCTSTR lpszPath) {
-  return ::WritePrivateProfileStringA(lpszSection, lpszKey, strValue, lpszPath) ? TRUE : FALSE;
+  return WriteProfileValue(lpszSection, lpszKey, strValue, lpszPath) ? TRUE : FALSE;
 }
 
 CString TextInt(int n) {

@@ -274,6 +274,12 @@ TEST_F(Export, ProfileWithoutPrinterAndSectionNumbering) {
       {"Template", "DatabaseFile", "<missing>"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value, Ini(paf, c.section, c.key)) << c.section << "/" << c.key;
+
+  // A profile that cannot be made fails the export and leaves nothing.
+  std::string lost = m_dir + "\\no_such_folder\\plain.paf";
+  EXPECT_FALSE(writer.WriteTemplateProfile(lost.c_str(), 96));
+  EXPECT_GT(writer.GetFailedWrites(), 0);
+  EXPECT_FALSE(FileExists(lost.c_str()));
 }
 
 TEST(TemplateProfileHelpers, CapabilityMaskByModelAndSheetKind) {

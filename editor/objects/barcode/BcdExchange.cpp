@@ -17,6 +17,7 @@
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
 #include "editor/text/FieldText.h"
+#include "editor/ui/ProfileWriter.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ CString BcdRangePattern(const CString& s, bool bHigh) {
 }
 
 BOOL BcdWriteKey(LPCTSTR lpszSection, LPCTSTR lpszKey, const CString& value, LPCTSTR lpszPath) {
-  return ::WritePrivateProfileString(lpszSection, lpszKey, value, lpszPath) ? TRUE : FALSE;
+  return WriteProfileValue(lpszSection, lpszKey, value, lpszPath) ? TRUE : FALSE;
 }
 
 BOOL BcdWriteInt(LPCTSTR lpszSection, LPCTSTR lpszKey, int n, LPCTSTR lpszPath) {

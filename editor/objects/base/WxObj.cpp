@@ -8,6 +8,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/ui/ProfileUtil.h"
+#include "editor/ui/ProfileWriter.h"
 
 // {2274BE1C-597A-4460-A542-BA3741AEDE88}
 const IID IID_IWxObj = {0x2274BE1C, 0x597A, 0x4460, {0xA5, 0x42, 0xBA, 0x37, 0x41, 0xAE, 0xDE, 0x88}};
@@ -530,16 +531,15 @@ BOOL CWxObj::WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection, PR
   CString s;
   RECT rc = GetNormalizedRect();
   s.Format("%d,%d,%d,%d", (int)rc.left, (int)rc.top, (int)rc.right, (int)rc.bottom);
-  bOk &= ::WritePrivateProfileString(lpszSection, "Rect", s, lpszPath) ? TRUE : FALSE;
+  bOk &= WriteProfileValue(lpszSection, "Rect", s, lpszPath) ? TRUE : FALSE;
   if (m_pField != NULL)
-    bOk &= ::WritePrivateProfileString(lpszSection, "FieldName", m_pField->GetName(), lpszPath) ? TRUE : FALSE;
-  if (!m_strName.IsEmpty())
-    bOk &= ::WritePrivateProfileString(lpszSection, "ObjectName", m_strName, lpszPath) ? TRUE : FALSE;
-  if (m_dwFlags & WXOBJ_LOCKED) bOk &= ::WritePrivateProfileString(lpszSection, "Lock", "1", lpszPath) ? TRUE : FALSE;
+    bOk &= WriteProfileValue(lpszSection, "FieldName", m_pField->GetName(), lpszPath) ? TRUE : FALSE;
+  if (!m_strName.IsEmpty()) bOk &= WriteProfileValue(lpszSection, "ObjectName", m_strName, lpszPath) ? TRUE : FALSE;
+  if (m_dwFlags & WXOBJ_LOCKED) bOk &= WriteProfileValue(lpszSection, "Lock", "1", lpszPath) ? TRUE : FALSE;
   int nMask = pContext != NULL ? pContext->nCapMask : 0;
   if (QueryInfo(30, nMask, NULL) != 1) {
     s.Format("%d", (int)m_nAnchor);
-    bOk &= ::WritePrivateProfileString(lpszSection, "Anchor", s, lpszPath) ? TRUE : FALSE;
+    bOk &= WriteProfileValue(lpszSection, "Anchor", s, lpszPath) ? TRUE : FALSE;
   }
   return bOk;
 }

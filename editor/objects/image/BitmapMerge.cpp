@@ -12,6 +12,7 @@
 #include "editor/objects/image/PicturePage.h"
 #include "editor/text/FieldText.h"
 #include "editor/ui/PathUtil.h"
+#include "editor/ui/ProfileWriter.h"
 
 namespace {
 
@@ -241,6 +242,6 @@ BOOL CBitmapObj::WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection
   }
   if (FileExists(strBitmap) || !SaveAsBitmapFile(strBitmap)) return FALSE;
   BOOL bOk = CImageObj::WriteProfile(bWrite, lpszPath, lpszSection, pContext);
-  bOk &= ::WritePrivateProfileString(lpszSection, "ImageFile", GetFileNamePart(strBitmap), lpszPath) ? TRUE : FALSE;
+  bOk &= WriteProfileValue(lpszSection, "ImageFile", GetFileNamePart(strBitmap), lpszPath) ? TRUE : FALSE;
   return bOk;
 }
