@@ -183,12 +183,15 @@ TEST_F(EditorFromOutside, AtomDdeAndSetupProgram) {
 
   // The real setup program in its place opens its settings in the
   // actions-only mode: the Add boxes are disabled.
-  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Addins\\PlugSet.exe").c_str(),
-                          (m_folder + "Addins\\PlugSet.exe").c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileA((ProgramFolder() + "Addins\\PlugSet.exe").c_str(), (m_folder + "Addins\\PlugSet.exe").c_str(),
+                          FALSE));
   ASSERT_TRUE(::PostMessageA(m_hEditor, WM_COMMAND, 34205, 0));
   HWND hSettings = NULL;
+  // A dialog shows itself only after its initialisation, which sets the
+  // boxes: the window found before that is not looked at yet.
   for (int i = 0; i < 300 && hSettings == NULL; i++) {
     hSettings = ::FindWindowA(NULL, "Dorvane Wexly Add-In Settings");
+    if (hSettings != NULL && !::IsWindowVisible(hSettings)) hSettings = NULL;
     if (hSettings == NULL) ::Sleep(100);
   }
   ASSERT_NE(nullptr, hSettings) << "PlugSet.exe shows its settings";
