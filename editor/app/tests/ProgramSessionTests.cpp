@@ -1,14 +1,18 @@
 // The real program Wxedit42.exe in a user's session, driven through its
 // main window as a user's menu commands reach it: File > Close closes one
-// label and the program goes on; a start on ./run.sh's printers finds a
-// label printer (no message 1345), offers the barcode insert, and a print
-// lands in the prints folder (the suite RunPrintersChild runs in a prefix of
-// its own that tools/wine/run-printers.sh prepared, see
-// check_run_printers.sh).
+// label (opened from the command line or through the Open dialog) and the
+// program goes on; a cancelled layout-style chooser makes no label; a start
+// on ./run.sh's printers finds a label printer (no message 1345), offers the
+// barcode insert, and a print lands in the prints folder (the suite
+// RunPrintersChild runs in a prefix of its own that
+// tools/wine/run-printers.sh prepared, see check_run_printers.sh); a label
+// saved with Yes to the library question is filed for the library program
+// (RegisterRoundTripChild, see check_register_roundtrip.py).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -16,12 +20,14 @@
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/app/tests/ProgramRunner.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/shapes/RectObj.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
 
-const UINT kFileNew = 0xE100, kFileClose = 0xE102, kInsertBarcode = 33102, kFilePrintDirect = 0xE108;
+const UINT kFileNew = 0xE100, kFileOpen = 0xE101, kFileClose = 0xE102, kFileSave = 0xE103, kInsertBarcode = 33102,
+           kFilePrintDirect = 0xE108, kLayoutStyleChooser = 33326;
 
 std::string TempFolder(const char* pszName) {
   char szTemp[MAX_PATH];
@@ -184,6 +190,33 @@ class RunningEditor {
   HWND m_hMain = NULL;
   HWND m_hClient = NULL;
 };
+
+// Writes a label file; with bFilled it holds a red rectangle over most of
+// the label, so that its thumbnail shows red.
+bool SaveLabelFile(const std::string& path, bool bFilled) {
+  CWxDoc* pDoc = new CWxDoc;
+  bool bOk = pDoc->OnNewDocument() != FALSE;
+  if (bOk && bFilled) {
+    CRectObj* pRect = new CRectObj(CRect(20, 20, 1800, 2400));
+    pRect->m_logbrush.lbStyle = BS_SOLID;
+    pRect->SetColor(1, RGB(220, 20, 20));
+    pDoc->AddObject(pRect, FALSE, NULL);
+  }
+  bOk = bOk && pDoc->OnSaveDocument(path.c_str());
+  delete pDoc;
+  return bOk;
+}
+
+// Waits for a dialog of the editor (a visible top-level window other than
+// its main window); NULL when none comes within ten seconds.
+HWND WaitForDialog(const RunningEditor& editor) {
+  for (int i = 0; i < 100; i++) {
+    std::vector<HWND> dialogs = editor.OtherVisibleWindows();
+    if (!dialogs.empty()) return dialogs.front();
+    ::Sleep(100);
+  }
+  return NULL;
+}
 
 class EditorSession : public EdProfileTest {
  protected:
@@ -371,6 +404,72 @@ TEST_F(EditorSession, OptionSheetValuesSurviveARestart) {
   // The restarted editor wrote the same values back on its way out.
   EXPECT_EQ("0x9", RegQueryData(EditorKey("Settings"), "MaxMRU"));
   EXPECT_EQ(kUrl, RegQueryData(EditorKey("Path"), "URL"));
+}
+
+// Ctrl+O's command shows the Open dialog; the label chosen there opens
+// beside the one opened at the start. File > Close then closes that label
+// only: no new label takes its place, and the other one stays.
+TEST_F(EditorSession, LabelOpenedThroughTheOpenDialogClosesAlone) {
+  const std::string folder = TempFolder("wx_app_session");
+  const std::string first = folder + "startlabel.lbl", opened = folder + "openedlabel.lbl";
+  ASSERT_TRUE(SaveLabelFile(first, false));
+  ASSERT_TRUE(SaveLabelFile(opened, false));
+  RunningEditor editor;
+  ASSERT_TRUE(editor.Start("\"" + first + "\"")) << editor.Log();
+  ASSERT_EQ(1, editor.LabelWindows());
+
+  editor.Command(kFileOpen);
+  HWND hDlg = WaitForDialog(editor);
+  ASSERT_NE(nullptr, hDlg) << "the Open dialog did not come: " << editor.Log();
+  // The file name box of the dialog: a combo box on some systems, an edit
+  // box on others.
+  HWND hName = ::GetDlgItem(hDlg, 0x47C);
+  if (hName == NULL) hName = ::GetDlgItem(hDlg, 0x480);
+  ASSERT_NE(nullptr, hName) << "no file name box in the Open dialog";
+  ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)opened.c_str());
+  ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+  for (int i = 0; i < 100 && editor.LabelWindows() < 2; i++) ::Sleep(100);
+  editor.Settle();
+  ASSERT_EQ(2, editor.LabelWindows()) << editor.Log();
+  EXPECT_NE(std::string::npos, editor.ActiveLabelTitle().find("openedlabel")) << editor.ActiveLabelTitle();
+  EXPECT_TRUE(editor.OtherVisibleWindows().empty());
+
+  editor.Command(kFileClose);
+  ::Sleep(1000);
+  editor.Settle();
+  ASSERT_TRUE(editor.IsRunning()) << editor.Log();
+  EXPECT_EQ(1, editor.LabelWindows());
+  EXPECT_NE(std::string::npos, editor.ActiveLabelTitle().find("startlabel")) << editor.ActiveLabelTitle();
+  EXPECT_TRUE(editor.Close()) << "the program did not end with its main window";
+  ::DeleteFileA(first.c_str());
+  ::DeleteFileA(opened.c_str());
+}
+
+// Insert > Layout Style on an open label shows the chooser; cancelled, it
+// leaves the label as it was and makes no new one.
+TEST_F(EditorSession, CancelledLayoutStyleChooserMakesNoLabel) {
+  const std::string label = TempFolder("wx_app_session") + "stylelabel.lbl";
+  ASSERT_TRUE(SaveLabelFile(label, false));
+  RunningEditor editor;
+  ASSERT_TRUE(editor.Start("\"" + label + "\"")) << editor.Log();
+  ASSERT_EQ(1, editor.LabelWindows());
+  const std::string title = editor.ActiveLabelTitle();
+
+  editor.Command(kLayoutStyleChooser);
+  HWND hDlg = WaitForDialog(editor);
+  ASSERT_NE(nullptr, hDlg) << "the layout-style chooser did not come: " << editor.Log();
+  ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDCANCEL));
+  ::Sleep(1000);
+  editor.Settle();
+  EXPECT_TRUE(editor.OtherVisibleWindows().empty());
+  EXPECT_EQ(1, editor.LabelWindows()) << editor.Log();
+  EXPECT_EQ(title, editor.ActiveLabelTitle());
+  // The label is unchanged: closing the program asks nothing (the only
+  // message is the start's notice about this prefix's printers, 1345).
+  EXPECT_TRUE(editor.Close()) << "the program did not end with its main window";
+  const std::string log = editor.Log();
+  for (size_t at = log.find("[message box"); at != std::string::npos; at = log.find("[message box", at + 1))
+    EXPECT_EQ(0u, log.compare(at, 18, "[message box 1345]")) << log;
   ::DeleteFileA(label.c_str());
 }
 
@@ -419,6 +518,23 @@ TEST(RunPrintersChild, FirstStartFindsALabelPrinterAndPrints) {
   std::string log = editor.Log();
   for (size_t at = log.find("[message box"); at != std::string::npos; at = log.find("[message box", at + 1))
     EXPECT_EQ(0u, log.compare(at, 18, "[message box 1317]")) << log;
+  EXPECT_TRUE(editor.Close()) << editor.Log();
+}
+
+// Run by check_register_roundtrip.py in a display prefix whose library
+// profile names the library's folder: the label WX_ROUNDTRIP_LABEL (a red
+// rectangle) opened in the editor and saved with File > Save; the editor
+// asks whether to register it in the library (message 1317, answered Yes
+// through WX_MSGBOX_AUTO). The script then starts the library program.
+TEST(RegisterRoundTripChild, SaveWithYesFilesTheLabel) {
+  const char* pszLabel = getenv("WX_ROUNDTRIP_LABEL");
+  ASSERT_NE(nullptr, pszLabel) << "WX_ROUNDTRIP_LABEL names the label to save";
+  ASSERT_TRUE(SaveLabelFile(pszLabel, true)) << pszLabel;
+  RunningEditor editor;
+  ASSERT_TRUE(editor.Start("\"" + std::string(pszLabel) + "\"")) << editor.Log();
+  editor.Command(kFileSave);
+  const std::string log = editor.Log();
+  EXPECT_NE(std::string::npos, log.find("[message box 1317]")) << "the library question was not asked: " << log;
   EXPECT_TRUE(editor.Close()) << editor.Log();
 }
 

@@ -2,7 +2,8 @@
 // running editor on an X display: finds the label view of the editor's
 // active label window and prints its client rectangle in screen
 // coordinates, so that the check knows where the view's mapping puts the
-// page. Not part of the program's own run (suites named *Child).
+// page. Not part of the program's own run (suites named *Child). Other
+// helpers serve the database-pane and the barcode-sheet screenshots.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -11,6 +12,7 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <prsht.h>
 
 namespace {
 
@@ -155,6 +157,96 @@ TEST(EditorDatabasePaneChild, PasteSourceFileAndPrintGridRect) {
   ::ClientToScreen(hView, &ptView);
   printf("GRID %ld %ld %ld %ld VIEWTOP %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left),
          (long)(rc.bottom - rc.top), (long)ptView.y);
+  fflush(stdout);
+}
+
+// A visible dialog window (class #32770) of the process dwPid other than
+// the editor's main window.
+struct DialogSearch {
+  DWORD dwPid;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindProcessDialog(HWND hWnd, LPARAM lParam) {
+  DialogSearch* p = (DialogSearch*)lParam;
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  char szClass[32] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  if (dwPid == p->dwPid && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
+    p->hFound = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct ControlSearch {
+  int nId;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindControl(HWND hWnd, LPARAM lParam) {
+  ControlSearch* p = (ControlSearch*)lParam;
+  if (::GetDlgCtrlID(hWnd) == p->nId && ::IsWindowVisible(hWnd)) {
+    p->hFound = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Started by check_bcd_sheet_screenshot.py next to the running editor:
+// sends the menu command WX_BCD_COMMAND (Insert > Barcode, or Properties of
+// the selected object) to the editor, waits for the barcode's property
+// sheet, shows its data page, types WX_BCD_DATA into the data box and
+// presses OK; the sheet must close. Prints the sheet's caption, the data
+// box's text and the label view's screen rectangle.
+TEST(EditorBarcodeSheetChild, TypeDataAndConfirm) {
+  const char* pszCommand = getenv("WX_BCD_COMMAND");
+  const char* pszData = getenv("WX_BCD_DATA");
+  ASSERT_NE(nullptr, pszCommand);
+  ASSERT_NE(nullptr, pszData);
+  HWND hMain = NULL, hView = NULL;
+  for (int i = 0; i < 600 && hView == NULL; i++) {
+    ::EnumWindows(FindEditor, (LPARAM)&hMain);
+    if (hMain != NULL) hView = FindLabelView(hMain);
+    if (hView == NULL) ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hView) << "no label view of a running editor";
+  ::Sleep(1000);
+  DialogSearch search = {0, NULL};
+  ::GetWindowThreadProcessId(hMain, &search.dwPid);
+  ::PostMessageA(hMain, WM_COMMAND, (WPARAM)atoi(pszCommand), 0);
+  for (int i = 0; i < 200 && search.hFound == NULL; i++) {
+    ::EnumWindows(FindProcessDialog, (LPARAM)&search);
+    if (search.hFound == NULL) ::Sleep(100);
+  }
+  HWND hSheet = search.hFound;
+  ASSERT_NE(nullptr, hSheet) << "no property sheet came for command " << pszCommand;
+  char szCaption[256] = "";
+  ::GetWindowTextA(hSheet, szCaption, sizeof(szCaption));
+  printf("SHEET %s\n", szCaption);
+  // The data page is the sheet's first.
+  ::SendMessageA(hSheet, PSM_SETCURSEL, 0, 0);
+  ::Sleep(500);
+  ControlSearch data = {9103, NULL};  // the data box (IDC_BCD_IN_DATA)
+  ::EnumChildWindows(hSheet, FindControl, (LPARAM)&data);
+  ASSERT_NE(nullptr, data.hFound) << "no data box on the sheet's first page";
+  ::SendMessageA(data.hFound, WM_SETTEXT, 0, (LPARAM)pszData);
+  char szData[256] = "";
+  ::SendMessageA(data.hFound, WM_GETTEXT, sizeof(szData), (LPARAM)szData);
+  printf("DATA %s\n", szData);
+  // OK clicked as a user clicks it.
+  HWND hOk = ::GetDlgItem(hSheet, IDOK);
+  ASSERT_NE(nullptr, hOk) << "no OK button on the sheet";
+  ::PostMessageA(hOk, BM_CLICK, 0, 0);
+  for (int i = 0; i < 100 && ::IsWindow(hSheet) && ::IsWindowVisible(hSheet); i++) ::Sleep(100);
+  ASSERT_FALSE(::IsWindow(hSheet) && ::IsWindowVisible(hSheet)) << "the sheet did not close with OK";
+  ::Sleep(1500);  // the label's repaint
+  RECT rc;
+  ::GetClientRect(hView, &rc);
+  POINT pt = {0, 0};
+  ::ClientToScreen(hView, &pt);
+  printf("VIEW %ld %ld %ld %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
   fflush(stdout);
 }
 

@@ -1,9 +1,10 @@
 #!/bin/sh
 # ./run.sh's printer set-up (tools/wine/run-printers.sh) in a fresh Wine
 # prefix, then the editor's first start there (the suite RunPrintersChild of
-# editor_app_tests): no message box, the barcode insert offered, and a print
-# of the label, which must become one PostScript file in the prints folder
-# and nothing named after the port.
+# editor_app_tests): no message box, the barcode insert offered, a label
+# size picked from the label printer's media list in the page set-up, and a
+# print of the label, which must become one PostScript file in the prints
+# folder and nothing named after the port.
 #   check_run_printers.sh SOURCE_DIR PREFIX ARCH BIN_DIR PRINTS
 src=$1 prefix=$2 arch=$3 bin=$4 prints=$5
 rm -rf "$prefix" "$prints"

@@ -4,7 +4,7 @@
 // (folder WXLIB_SHOT_DIR); ReportWindow waits for the running program's main
 // window (with WXLIB_SHOT_SELECT_FIRST selecting the list's first item) and
 // prints where its panes are and what they hold; CloseWindow asks
-// the program to end.
+// the program to end. LibRegisterChild serves check_register_roundtrip.py.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "library/data/ContMgrDoc.h"
 #include "library/printer/PrinterInfo.h"
 #include "library/ui/tests/WindowReportSupport.h"
+#include "platform/wxlibres/ids_views.h"
 #include "platform/wxlibres/resource.h"
 
 namespace {
@@ -159,4 +160,66 @@ TEST(LibScreenshotChild, CloseWindow) {
   HWND hMain = FindProgramWindow(LIBRARY_WINDOW_PROP);
   ASSERT_NE(nullptr, hMain);
   ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+}
+
+// Started by check_register_roundtrip.py next to the running library
+// program: waits for its contents list to fill, then prints the window's
+// title and, for each item of the list, where its picture stands on the
+// screen, its name and its path ("ITEM index left top width height
+// name<TAB>path"). With WXLIB_REPORT_DETAILS set it first switches the list
+// to the details view, which shows names and paths (the thumbnail view
+// shows pictures only). The list belongs to the other process, so the
+// item's texts and rectangle are read through memory of that process.
+TEST(LibRegisterChild, ReportItems) {
+  HWND hMain = NULL, hList = NULL;
+  for (int i = 0; i < 600; i++) {
+    hMain = FindProgramWindow(LIBRARY_WINDOW_PROP);
+    hList = hMain ? ChildOfClass(hMain, "SysListView32") : NULL;
+    if (hList && ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) > 0) break;
+    ::Sleep(100);
+  }
+  ASSERT_NE(nullptr, hMain) << "no library window";
+  ASSERT_NE(nullptr, hList) << "no contents list";
+  if (getenv("WXLIB_REPORT_DETAILS") != NULL) {
+    ::SendMessageA(hMain, WM_COMMAND, ID_LIB_VIEW_DETAILS, 0);
+    hList = ChildOfClass(hMain, "SysListView32");
+    ASSERT_NE(nullptr, hList);
+  }
+  ::Sleep(1500);  // the first paint
+  char szTitle[256] = "";
+  ::GetWindowTextA(hMain, szTitle, sizeof(szTitle));
+  printf("TITLE %s\n", szTitle);
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hList, &dwPid);
+  HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, dwPid);
+  ASSERT_NE(nullptr, hProcess);
+  char* pRemote = (char*)::VirtualAllocEx(hProcess, NULL, 4096, MEM_COMMIT, PAGE_READWRITE);
+  ASSERT_NE(nullptr, pRemote);
+  SIZE_T cb = 0;
+  // The text of a column of an item, through the other process's memory.
+  auto text = [&](int nItem, int nColumn) {
+    LVITEMA item = {};
+    item.iSubItem = nColumn;
+    item.pszText = pRemote + 1024;
+    item.cchTextMax = 1024;
+    char sz[1024] = "";
+    ::WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &cb);
+    ::WriteProcessMemory(hProcess, pRemote + 1024, sz, 1, &cb);
+    ::SendMessageA(hList, LVM_GETITEMTEXTA, nItem, (LPARAM)pRemote);
+    ::ReadProcessMemory(hProcess, pRemote + 1024, sz, sizeof(sz) - 1, &cb);
+    return std::string(sz);
+  };
+  const int nCount = (int)::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
+  for (int i = 0; i < nCount; i++) {
+    RECT rc = {LVIR_ICON, 0, 0, 0};
+    ::WriteProcessMemory(hProcess, pRemote + 512, &rc, sizeof(rc), &cb);
+    ::SendMessageA(hList, LVM_GETITEMRECT, i, (LPARAM)(pRemote + 512));
+    ::ReadProcessMemory(hProcess, pRemote + 512, &rc, sizeof(rc), &cb);
+    ::MapWindowPoints(hList, NULL, (POINT*)&rc, 2);
+    printf("ITEM %d %ld %ld %ld %ld %s\t%s\n", i, (long)rc.left, (long)rc.top, (long)(rc.right - rc.left),
+           (long)(rc.bottom - rc.top), text(i, 0).c_str(), text(i, 3).c_str());
+  }
+  ::VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+  ::CloseHandle(hProcess);
+  fflush(stdout);
 }
