@@ -83,6 +83,13 @@ int CMsgListFile::ReadMessageInt(LPCTSTR lpszKey) {
   return ReadInt("Message", lpszKey, v) ? v : -1;
 }
 
+int CMsgListFile::ReadMessageCount(int nMaxMessages) {
+  const int n = ReadMessageInt("MaxUserMsgNum");
+  if (n < 0) return -1;
+  const int most = nMaxMessages > 0 && nMaxMessages < kMostMessages ? nMaxMessages : kMostMessages;
+  return n < most ? n : most;
+}
+
 void CMsgListFile::WriteMessageValue(LPCTSTR lpszKey, const CString& strValue) {
   WriteString("Message", lpszKey, strValue);
 }

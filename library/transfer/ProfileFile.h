@@ -34,6 +34,12 @@ class CMsgListFile : public CProfileFile {
 
   void WriteProfileHeader();
   int ReadMessageInt(LPCTSTR lpszKey);
+  // The number of messages the list holds ("MaxUserMsgNum"): -1 when the
+  // list gives none, else at most nMaxMessages (the converter's most) when
+  // that is above 0, and never above kMostMessages, whatever a damaged file
+  // claims.
+  int ReadMessageCount(int nMaxMessages);
+  static const int kMostMessages = 99;
   void WriteMessageValue(LPCTSTR lpszKey, const CString& strValue);
   CString ReadMsgData(LPCTSTR lpszKey, int n);
   BOOL WriteMsgText(LPCTSTR lpszKey, int n, const CString& strValue);

@@ -77,4 +77,32 @@ TEST_F(ProfileFileTest, NewMessageListForThreeMessages) {
   file.Flush();
 }
 
+// A damaged list whose "MaxUserMsgNum" claims two billion messages (the
+// message-list window read and wrote every one of them, without end): the
+// count stops at the converter's most, or at 99 without one; the file
+// stays as it was.
+TEST_F(ProfileFileTest, MessageCountOfADamagedListIsBounded) {
+  struct {
+    const char* pszCount;
+    int nConverterMost, nExpected;
+  } cases[] = {
+      {"2147483647", 10, 10}, {"2147483647", 0, CMsgListFile::kMostMessages},
+      {"99999", 10, 10},      {"3", 10, 3},
+      {"12", 0, 12},          {"-5", 10, -1},
+      {"", 10, -1},           {"1000", 500, CMsgListFile::kMostMessages},
+  };
+  const std::string path = Work() + "\damaged.pmt";
+  for (const auto& c : cases) {
+    const std::string text =
+        std::string("[Message]\r\nMaxUserMsgNum=") + c.pszCount + "\r\n[MsgData1]\r\nDispMsg=A\r\n";
+    WriteFile(path, text);
+    {
+      CMsgListFile file(path.c_str());
+      EXPECT_EQ(c.nExpected, file.ReadMessageCount(c.nConverterMost)) << c.pszCount << " " << c.nConverterMost;
+      EXPECT_STREQ("A", file.ReadMsgData("DispMsg", 1));
+    }
+    EXPECT_EQ(text, ReadFile(path));
+  }
+}
+
 }  // namespace
