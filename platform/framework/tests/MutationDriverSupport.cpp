@@ -305,8 +305,9 @@ BOOL Drain(CChild* p) {
 
 struct CFinding {
   long long nInput;
-  char what;  // 'X' crash, 'T' stall, 'C' changed on a round trip
+  char what;  // 'X' crash, 'Y' crash only after earlier inputs, 'T' stall, 'C' changed on a round trip
   DWORD dwCode;
+  long long nFirst;  // for 'Y': the first input of the child that crashed
 };
 
 struct CKindFigures {
@@ -341,8 +342,10 @@ BOOL Run(int nKinds, unsigned long long nSeed, long long from, long long to, dou
     if (c == kRefused) ++pFig->nRefused, ++k.nRefused;
   };
   long long next = from, nRetried = -1;
+  double nextReport = 300;
   while (next < to && elapsed() < budget) {
     CChild child;
+    const long long nFirstOfChild = next;
     if (!StartChild(&child, nSeed, next, to, nCrashAt, nStallAt)) return FALSE;
     ++pFig->nChildren;
     BOOL bReady = FALSE;
@@ -384,12 +387,19 @@ BOOL Run(int nKinds, unsigned long long nSeed, long long from, long long to, dou
         ::WaitForSingleObject(child.pi.hProcess, 5000);
         ::GetExitCodeProcess(child.pi.hProcess, &dwCode);
         if (nCurrent >= 0) {
-          pFig->findings.push_back(CFinding{nCurrent, 'X', dwCode});
+          // The input once more, alone in a fresh child: a crash that comes
+          // only after earlier inputs of the same child (damage they left)
+          // is told apart, with the inputs to replay.
+          CRunFigures alone;
+          BOOL bAlone = nFirstOfChild == nCurrent;
+          if (!bAlone && Run(nKinds, nSeed, nCurrent, nCurrent + 1, budget, dwLimit, nCrashAt, nStallAt, &alone))
+            for (const CFinding& f : alone.findings) bAlone |= f.what == 'X';
+          pFig->findings.push_back(CFinding{nCurrent, (char)(bAlone ? 'X' : 'Y'), dwCode, nFirstOfChild});
           counted(nCurrent, 'X');
           next = nCurrent + 1;
         } else if (dwCode != 0) {
           // Failed between inputs (in the clean-up after the last one).
-          pFig->findings.push_back(CFinding{next - 1, 'X', dwCode});
+          pFig->findings.push_back(CFinding{next - 1, 'Y', dwCode, nFirstOfChild});
         }
         StopChild(&child, FALSE);
         break;
@@ -402,7 +412,7 @@ BOOL Run(int nKinds, unsigned long long nSeed, long long from, long long to, dou
           nRetried = nCurrent;
           next = nCurrent;
         } else if (nCurrent >= 0) {
-          pFig->findings.push_back(CFinding{nCurrent, 'T', 0});
+          pFig->findings.push_back(CFinding{nCurrent, 'T', 0, nCurrent});
           counted(nCurrent, 'T');
           next = nCurrent + 1;
         }
@@ -416,6 +426,12 @@ BOOL Run(int nKinds, unsigned long long nSeed, long long from, long long to, dou
       if (elapsed() >= budget) {
         StopChild(&child, TRUE);
         break;
+      }
+      // A long run says how far it is every five minutes.
+      if (budget > 600 && elapsed() >= nextReport) {
+        printf("... %lld inputs after %.0f s, %u findings\n", pFig->nDone, elapsed(), (unsigned)pFig->findings.size());
+        fflush(stdout);
+        nextReport += 300;
       }
       ::Sleep(10);
     }
@@ -540,9 +556,13 @@ int RunMutationDriver(int argc, char** argv, const char* pszProgram, CMutationRe
     printf("  %-8s %lld inputs: %lld loaded, %lld refused\n", readers.KindName(k), fig.kinds[k].nDone,
            fig.kinds[k].nLoaded, fig.kinds[k].nRefused);
   for (const CFinding& f : fig.findings) {
-    const char* pszWhat = f.what == 'X' ? "crash" : f.what == 'T' ? "stall" : "round trip changes the data";
+    const char* pszWhat = f.what == 'X'   ? "crash"
+                          : f.what == 'Y' ? "crash after earlier inputs of its child"
+                          : f.what == 'T' ? "stall"
+                                          : "round trip changes the data";
     printf("input %lld (%s): %s", f.nInput, readers.KindName((int)(f.nInput % nKinds)), pszWhat);
-    if (f.what == 'X') printf(" (exit code 0x%08lX)", f.dwCode);
+    if (f.what == 'X' || f.what == 'Y') printf(" (exit code 0x%08lX)", f.dwCode);
+    if (f.what == 'Y') printf(" (the child started at input %lld)", f.nFirst);
     printf("\n");
   }
   size_t nFailing = 0;

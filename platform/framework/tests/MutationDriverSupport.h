@@ -18,7 +18,13 @@
 // run, 1 for a finding, 2 for a driver that does not catch what it is for.
 //
 // Inputs are made by the children themselves from the seed and the input's
-// number, so the parent and every child agree on input N without files.
+// number, so the parent and every child agree on input N without files. A
+// child takes inputs one after another (a process for each would cost about
+// a second under Wine); after a crash or a stall the next child starts after
+// that input. A crash is run again alone in a fresh child: one that comes
+// only after earlier inputs of its child is reported with the child's first
+// input, so that the run can be replayed. A long run (a budget over ten
+// minutes) reports its progress every five minutes.
 #pragma once
 
 #include <windows.h>
