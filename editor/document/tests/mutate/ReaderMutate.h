@@ -32,7 +32,7 @@ void PutD(Bytes& v, size_t off, DWORD d);
 char SaveTwice(CWxDoc* pDoc, const std::string& first, const std::string& second);
 
 // Pictures and record sources: their kinds follow the label kinds.
-enum SourceKind { kBmp, kWmf, kEmf, kCsv, kText, kWorkbook, kHtml, kXml, kSourceKinds };
+enum SourceKind { kBmp, kWmf, kEmf, kPng, kJpeg, kTiff, kCsv, kText, kWorkbook, kHtml, kXml, kSourceKinds };
 extern const char* const kSourceKindNames[kSourceKinds];
 // File names of the inputs (a text folder's table is its file).
 extern const char* const kSourceInputNames[kSourceKinds];

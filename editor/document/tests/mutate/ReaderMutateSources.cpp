@@ -3,6 +3,7 @@
 // loader, the metafile readers, the image-import library) and through the
 // database layer with the connections the editor builds for each file type.
 #include <windows.h>
+#include <wincodec.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -22,9 +23,10 @@ namespace readermutate {
 
 using namespace mutation;
 
-const char* const kSourceKindNames[kSourceKinds] = {"bmp", "wmf", "emf", "csv", "text", "workbook", "html", "xml"};
-const char* const kSourceInputNames[kSourceKinds] = {"in.bmp", "in.wmf", "in.emf",  "in.csv",
-                                                     "in.txt", "in.xls", "in.html", "in.xml"};
+const char* const kSourceKindNames[kSourceKinds] = {"bmp", "wmf",  "emf",      "png",  "jpeg", "tiff",
+                                                    "csv", "text", "workbook", "html", "xml"};
+const char* const kSourceInputNames[kSourceKinds] = {"in.bmp", "in.wmf", "in.emf", "in.png",  "in.jpg", "in.tif",
+                                                     "in.csv", "in.txt", "in.xls", "in.html", "in.xml"};
 
 namespace {
 
@@ -99,6 +101,38 @@ Bytes EmfSeed() {
   ::GetEnhMetaFileBits(hemf, n, bits.data());
   ::DeleteEnhMetaFile(hemf);
   return bits;
+}
+
+// A picture of 16 x 12 pixels in the container, written by the system's
+// imaging encoders (the image-import library reads these kinds through the
+// same codecs).
+Bytes EncodedSeed(const GUID& container, const std::string& path) {
+  IWICImagingFactory* pFactory = NULL;
+  if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                (void**)&pFactory)))
+    return Bytes();
+  IWICStream* pStream = NULL;
+  IWICBitmapEncoder* pEncoder = NULL;
+  IWICBitmapFrameEncode* pFrame = NULL;
+  IPropertyBag2* pProps = NULL;
+  const UINT cx = 16, cy = 12, stride = cx * 3;
+  std::vector<BYTE> pixels(stride * cy);
+  for (UINT i = 0; i < pixels.size(); ++i) pixels[i] = (BYTE)(i * 7 + (i / stride) * 40);
+  WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+  const std::wstring wide(path.begin(), path.end());
+  BOOL bOk = SUCCEEDED(pFactory->CreateStream(&pStream)) &&
+             SUCCEEDED(pStream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
+             SUCCEEDED(pFactory->CreateEncoder(container, NULL, &pEncoder)) &&
+             SUCCEEDED(pEncoder->Initialize(pStream, WICBitmapEncoderNoCache)) &&
+             SUCCEEDED(pEncoder->CreateNewFrame(&pFrame, &pProps)) && SUCCEEDED(pFrame->Initialize(pProps)) &&
+             SUCCEEDED(pFrame->SetSize(cx, cy)) && SUCCEEDED(pFrame->SetPixelFormat(&format)) &&
+             IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
+             SUCCEEDED(pFrame->WritePixels(cy, stride, (UINT)pixels.size(), pixels.data())) &&
+             SUCCEEDED(pFrame->Commit()) && SUCCEEDED(pEncoder->Commit());
+  for (IUnknown* p :
+       {(IUnknown*)pProps, (IUnknown*)pFrame, (IUnknown*)pEncoder, (IUnknown*)pStream, (IUnknown*)pFactory})
+    if (p != NULL) p->Release();
+  return bOk ? ReadAll(path) : Bytes();
 }
 
 // BIFF8 records.
@@ -260,7 +294,7 @@ void SplitPath(const std::string& path, std::string* pFolder, std::string* pName
 // Opens the source as the editor does (read-only) and reads every table;
 // FALSE (with the layer's description when explaining) when refused.
 BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables, std::wstring* pFirstSheet) {
-  static const char* const kTypes[kSourceKinds] = {"", "", "", "csv", "txt", "xls", "html", "xml"};
+  static const char* const kTypes[kSourceKinds] = {"", "", "", "", "", "", "csv", "txt", "xls", "html", "xml"};
   std::string folder, name;
   SplitPath(path, &folder, &name);
   CString connect;
@@ -396,6 +430,9 @@ BOOL MakeSourceSeeds(const std::string& dir) {
   g_seeds[kBmp] = {BmpSeed(8), BmpSeed(24)};
   g_seeds[kWmf] = {WmfSeed()};
   g_seeds[kEmf] = {EmfSeed()};
+  g_seeds[kPng] = {EncodedSeed(GUID_ContainerFormatPng, dir + "seed.png")};
+  g_seeds[kJpeg] = {EncodedSeed(GUID_ContainerFormatJpeg, dir + "seed.jpg")};
+  g_seeds[kTiff] = {EncodedSeed(GUID_ContainerFormatTiff, dir + "seed.tif")};
   g_seeds[kCsv] = {Text(kCsvSeed)};
   g_seeds[kText] = {Text(kTextFile)};
   g_workbookStream = WorkbookStream();
@@ -407,8 +444,11 @@ BOOL MakeSourceSeeds(const std::string& dir) {
   g_seeds[kWorkbook] = {ReadAll(path)};
   g_seeds[kHtml] = {Text(kHtmlSeed)};
   g_seeds[kXml] = {Text(kXmlSeed)};
-  for (const std::vector<Bytes>& seeds : g_seeds)
-    if (seeds.empty() || seeds[0].empty()) return FALSE;
+  for (int k = 0; k < kSourceKinds; ++k)
+    if (g_seeds[k].empty() || g_seeds[k][0].empty()) {
+      fprintf(stderr, "cannot make the %s seed\n", kSourceKindNames[k]);
+      return FALSE;
+    }
   return TRUE;
 }
 
@@ -420,6 +460,9 @@ BOOL WriteSourceInput(int nKind, CRandom& rnd, const std::string& path, BOOL bMu
     case kBmp:
     case kWmf:
     case kEmf:
+    case kPng:
+    case kJpeg:
+    case kTiff:
       MutateBinary(b, rnd);
       return WriteAll(path, b);
     case kWorkbook:
@@ -440,7 +483,7 @@ BOOL WriteSourceInput(int nKind, CRandom& rnd, const std::string& path, BOOL bMu
 }
 
 char LoadSource(int nKind, const std::string& dir, const std::string& path) {
-  if (nKind == kBmp || nKind == kWmf || nKind == kEmf) return LoadPicture(dir, path);
+  if (nKind <= kTiff) return LoadPicture(dir, path);
   std::vector<CTable> tables;
   std::wstring sheet;
   if (!ReadSource(nKind, path, &tables, &sheet)) return kRefused;
