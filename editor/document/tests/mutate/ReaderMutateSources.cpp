@@ -315,7 +315,11 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
     CWxCatalog cat;
     if (FAILED(cat.CreateInstance())) return FALSE;
     cat.SetActiveConnection(conn.Get());
-    for (long t = 0; t < cat.GetTableCount(); ++t) {
+    // The editor lists the tables and opens the one chosen: the first three
+    // and the last are opened here (a page of a thousand tables would
+    // otherwise be a thousand openings in one input).
+    const long nTables = cat.GetTableCount();
+    for (long t = 0; t < nTables; t = t < 2 || t == nTables - 1 ? t + 1 : nTables - 1) {
       const std::wstring table = cat.GetTableName(t);
       if (pFirstSheet != NULL && pFirstSheet->empty() && !table.empty() && table.back() == L'$') *pFirstSheet = table;
       CWxRecordset rs;
