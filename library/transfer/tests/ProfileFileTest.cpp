@@ -105,4 +105,36 @@ TEST_F(ProfileFileTest, MessageCountOfADamagedListIsBounded) {
   }
 }
 
+// A damaged profile or message list of more than 256 KB (a line repeated
+// thousands of times): it reads as empty, takes no value and is not a
+// template profile, without the system reading or rewriting the whole file
+// for each value; the file stays as it was. One byte less is read as usual.
+TEST_F(ProfileFileTest, OversizedFilesReadAsEmptyAndStayUnchanged) {
+  const std::string head =
+      "[Profile]\r\nProductName=Wexly HostLink\r\n[Template]\r\nPrinterID=4930\r\n"
+      "[Message]\r\nMaxUserMsgNum=2\r\n[MsgData1]\r\nDispMsg=A\r\n";
+  for (const DWORD size : {CProfileFile::kMostProfileBytes, CProfileFile::kMostProfileBytes + 1}) {
+    const bool oversized = size > CProfileFile::kMostProfileBytes;
+    std::string text = head;
+    while (text.size() + 12 <= size) text += "[Pad]\r\nx=1\r\n";
+    text += std::string(size - text.size(), ';');
+    ASSERT_EQ(size, text.size());
+    const std::string path = Work() + (oversized ? "\\big.paf" : "\\fits.paf");
+    WriteFile(path, text);
+    EXPECT_EQ(oversized, CProfileFile::IsOversized(path.c_str()) != FALSE);
+    EXPECT_EQ(!oversized, CheckPafProductName(path.c_str()) != FALSE);
+    {
+      CMsgListFile file(path.c_str());
+      EXPECT_EQ(oversized ? "" : "4930", std::string(file.ReadTemplateValue("PrinterID")));
+      EXPECT_EQ(oversized ? -1 : 2, file.ReadMessageCount(10));
+      EXPECT_EQ(oversized ? "" : "A", std::string(file.ReadMsgData("DispMsg", 1)));
+      if (oversized) {
+        file.WriteMsgText("DispMsg", 1, "B");
+        file.Flush();
+      }
+    }
+    EXPECT_EQ(text, ReadFile(path));
+  }
+}
+
 }  // namespace

@@ -21,6 +21,16 @@ std::string TempDirOf(DWORD dwProcess) {
   return std::string(sz) + szName;
 }
 
+// Inputs grow to at most 32 MB: repeated runs of repeated lines would
+// otherwise reach the 32-bit address space's end in the mutation itself.
+const size_t kMostInput = 32u << 20;
+
+// How often a run of n bytes may be repeated into b.
+unsigned Times(const Bytes& b, size_t n, unsigned nWanted) {
+  if (n == 0 || b.size() >= kMostInput) return 0;
+  return (unsigned)std::min<size_t>(nWanted, (kMostInput - b.size()) / n);
+}
+
 const DWORD kBoundaries[] = {0, 1, 0x7F, 0x80, 0xFF, 0xFFFE, 0xFFFF, 0x8000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
 
 }  // namespace
@@ -52,7 +62,7 @@ void MutateBinary(Bytes& b, CRandom& rnd) {
         const size_t at = rnd.Below((unsigned)n), len = 1 + rnd.Below((unsigned)std::min<size_t>(n - at, 256));
         // Mostly once; now and then a thousand times and more (a table of
         // thousands of cells, a list of thousands of records).
-        const unsigned nTimes = rnd.Below(8) != 0 ? 1 : 1000 + rnd.Below(3000);
+        const unsigned nTimes = Times(b, len, rnd.Below(8) != 0 ? 1 : 1000 + rnd.Below(3000));
         Bytes run(b.begin() + at, b.begin() + at + len);
         Bytes all;
         all.reserve(run.size() * nTimes);
@@ -62,7 +72,7 @@ void MutateBinary(Bytes& b, CRandom& rnd) {
       }
       case 5: {  // an overlong line: a byte repeated thousands of times
         const size_t at = rnd.Below((unsigned)n + 1);
-        b.insert(b.begin() + at, 1000 + rnd.Below(60000), (BYTE)(rnd.Below(2) ? 'A' : 0xFF));
+        b.insert(b.begin() + at, Times(b, 1, 1000 + rnd.Below(60000)), (BYTE)(rnd.Below(2) ? 'A' : 0xFF));
         break;
       }
       default: {  // bytes swapped between two places
@@ -88,7 +98,7 @@ void MutateText(Bytes& b, CRandom& rnd) {
     if (end < b.size()) ++end;
     switch (rnd.Below(5)) {
       case 0: {  // a record repeated: the line once more, or a thousand times
-        const unsigned nTimes = rnd.Below(6) != 0 ? 1 : 1000 + rnd.Below(3000);
+        const unsigned nTimes = Times(b, end - at, rnd.Below(6) != 0 ? 1 : 1000 + rnd.Below(3000));
         Bytes line(b.begin() + at, b.begin() + end);
         Bytes all;
         for (unsigned k = 0; k < nTimes; ++k) all.insert(all.end(), line.begin(), line.end());
@@ -121,7 +131,7 @@ void MutateText(Bytes& b, CRandom& rnd) {
       case 2: {  // an overlong line of one separator, quote or letter
         static const char kChars[] = {'A', ',', '\t', ';', '"', '=', '[', '<', ' ', '\xFF'};
         const size_t in = at + rnd.Below((unsigned)(end - at + 1));
-        b.insert(b.begin() + in, 1000 + rnd.Below(30000), (BYTE)kChars[rnd.Below(sizeof(kChars))]);
+        b.insert(b.begin() + in, Times(b, 1, 1000 + rnd.Below(30000)), (BYTE)kChars[rnd.Below(sizeof(kChars))]);
         break;
       }
       case 3:  // a line dropped
@@ -157,7 +167,12 @@ BOOL WriteAll(const std::string& path, const Bytes& b) {
 }
 
 std::string TempDir() {
+  static bool s_bFresh = false;
   std::string dir = TempDirOf(::GetCurrentProcessId());
+  // A folder of this name left by an earlier process of the same id (one
+  // that crashed) goes first: seeds are made in an empty folder.
+  if (!s_bFresh) RemoveTempDir(dir);
+  s_bFresh = true;
   ::CreateDirectoryA(dir.c_str(), NULL);
   return dir;
 }
