@@ -21,9 +21,10 @@ std::string TempDirOf(DWORD dwProcess) {
   return std::string(sz) + szName;
 }
 
-// Inputs grow to at most 32 MB: repeated runs of repeated lines would
+// Inputs grow to at most 16 MB (the size of the largest workbook that must
+// open or be refused within a second): repeated runs of repeated lines would
 // otherwise reach the 32-bit address space's end in the mutation itself.
-const size_t kMostInput = 32u << 20;
+const size_t kMostInput = 16u << 20;
 
 // How often a run of n bytes may be repeated into b.
 unsigned Times(const Bytes& b, size_t n, unsigned nWanted) {
