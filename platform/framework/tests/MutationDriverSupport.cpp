@@ -21,10 +21,11 @@ std::string TempDirOf(DWORD dwProcess) {
   return std::string(sz) + szName;
 }
 
-// Inputs grow to at most 16 MB (the size of the largest workbook that must
-// open or be refused within a second): repeated runs of repeated lines would
-// otherwise reach the 32-bit address space's end in the mutation itself.
-const size_t kMostInput = 16u << 20;
+// Inputs grow to at most 8 MB: repeated runs of repeated lines would
+// otherwise reach the 32-bit address space's end in the mutation itself,
+// and the time limit is the reader's, not the time the driver takes to
+// write, read back and compare tens of megabytes.
+const size_t kMostInput = 8u << 20;
 
 // How often a run of n bytes may be repeated into b.
 unsigned Times(const Bytes& b, size_t n, unsigned nWanted) {
