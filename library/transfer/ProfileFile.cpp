@@ -17,7 +17,17 @@ CProfileFile::CProfileFile(const CString& strPath) { s_strPath = strPath; }
 
 CProfileFile::~CProfileFile() {}
 
+BOOL CProfileFile::IsOversized(LPCTSTR lpszPath) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!::GetFileAttributesExA(lpszPath, GetFileExInfoStandard, &info)) return FALSE;
+  return info.nFileSizeHigh != 0 || info.nFileSizeLow > kMostProfileBytes;
+}
+
 BOOL CProfileFile::ReadString(LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszDefault, CString& strText) {
+  if (IsOversized(s_strPath)) {
+    strText = lpszDefault ? lpszDefault : "";
+    return FALSE;
+  }
   char buf[260] = {0};
   const DWORD n =
       ::GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault ? lpszDefault : "", buf, sizeof(buf), s_strPath);
@@ -30,6 +40,7 @@ BOOL CProfileFile::ReadStringOrEmpty(LPCTSTR lpszSection, LPCTSTR lpszKey, CStri
 }
 
 void CProfileFile::WriteString(LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszValue) {
+  if (IsOversized(s_strPath)) return;
   ::WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, s_strPath);
 }
 
@@ -83,6 +94,13 @@ int CMsgListFile::ReadMessageInt(LPCTSTR lpszKey) {
   return ReadInt("Message", lpszKey, v) ? v : -1;
 }
 
+int CMsgListFile::ReadMessageCount(int nMaxMessages) {
+  const int n = ReadMessageInt("MaxUserMsgNum");
+  if (n < 0) return -1;
+  const int most = nMaxMessages > 0 && nMaxMessages < kMostMessages ? nMaxMessages : kMostMessages;
+  return n < most ? n : most;
+}
+
 void CMsgListFile::WriteMessageValue(LPCTSTR lpszKey, const CString& strValue) {
   WriteString("Message", lpszKey, strValue);
 }
@@ -129,7 +147,7 @@ void CMsgListFile::WriteNewList(const CString& strPrinter, WORD wPrinterId, int 
 
 BOOL CheckPafProductName(const CString& strPath) {
   const int dot = strPath.ReverseFind('.');
-  if (dot < 0 || strPath.Mid(dot).CompareNoCase(".paf") != 0) return FALSE;
+  if (dot < 0 || strPath.Mid(dot).CompareNoCase(".paf") != 0 || CProfileFile::IsOversized(strPath)) return FALSE;
   char buf[260] = {0};
   const DWORD n = ::GetPrivateProfileStringA("Profile", "ProductName", "", buf, sizeof(buf), strPath);
   return n < 258 && buf[0] && CString(buf).CompareNoCase(kProductName) == 0;

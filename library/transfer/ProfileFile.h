@@ -7,6 +7,10 @@
 // An INI file through the system's private-profile functions. The path is
 // one value shared by every instance: constructing an instance makes its
 // path the current one for all, so only one profile file is used at a time.
+// A file larger than kMostProfileBytes is damaged or foreign (an exported
+// template profile is a few kilobytes, a message list of 99 messages about
+// 20): it reads as empty, and nothing is written into it, since the system
+// reads and rewrites the whole file on every value.
 class CProfileFile {
  public:
   explicit CProfileFile(const CString& strPath);
@@ -22,6 +26,9 @@ class CProfileFile {
   void WriteTemplateValue(LPCTSTR lpszKey, LPCTSTR lpszValue);
 
   static const CString& GetCurrentPath() { return s_strPath; }
+  static const DWORD kMostProfileBytes = 256 * 1024;
+  // Whether the file is larger than kMostProfileBytes.
+  static BOOL IsOversized(LPCTSTR lpszPath);
 
  private:
   static CString s_strPath;
@@ -34,6 +41,12 @@ class CMsgListFile : public CProfileFile {
 
   void WriteProfileHeader();
   int ReadMessageInt(LPCTSTR lpszKey);
+  // The number of messages the list holds ("MaxUserMsgNum"): -1 when the
+  // list gives none, else at most nMaxMessages (the converter's most) when
+  // that is above 0, and never above kMostMessages, whatever a damaged file
+  // claims.
+  int ReadMessageCount(int nMaxMessages);
+  static const int kMostMessages = 99;
   void WriteMessageValue(LPCTSTR lpszKey, const CString& strValue);
   CString ReadMsgData(LPCTSTR lpszKey, int n);
   BOOL WriteMsgText(LPCTSTR lpszKey, int n, const CString& strValue);

@@ -80,7 +80,7 @@ BOOL CMsgListDlg::OnInitDialog() {
   {
     CMsgListFile file(m_strFilePath);
     m_list.DeleteAllItems();
-    const int count = file.ReadMessageInt("MaxUserMsgNum");
+    const int count = file.ReadMessageCount(m_nMaxMessages);
     for (int n = 1; n <= count; ++n) {
       CString number;
       number.Format("%d", n);
@@ -186,7 +186,7 @@ void CMsgListDlg::OnOK() {
     CMsgListFile file(m_strFilePath);
     // A failed length check shows its message; the rows are saved all the same.
     UpdateData(TRUE);
-    for (int i = 0; i < file.ReadMessageInt("MaxUserMsgNum"); ++i) {
+    for (int i = 0; i < file.ReadMessageCount(m_nMaxMessages); ++i) {
       const int n = i + 1;
       const BOOL row = i < m_list.GetItemCount();
       file.WriteMsgText("DispMsg", n, row ? m_list.GetItemText(i, 1) : CString());

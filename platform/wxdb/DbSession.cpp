@@ -531,7 +531,14 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
   DWORD got = 0;
   while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) bytes.append(buf, got);
   ::CloseHandle(h);
-  CTextTable t = BuildTextTable(ParseDelimited(bytes, TextDelimiterFromRegistry()), m_bHdr, m_nMaxScanRows);
+  bool bTooWide = false;
+  std::vector<std::vector<std::wstring>> records = ParseDelimited(bytes, TextDelimiterFromRegistry(), &bTooWide);
+  if (bTooWide)
+    return Fail(WXDB_E_PROVIDER,
+                L"A record of '" + m_path + fileName + L"' holds more than " + std::to_wstring(kMaxTextFields) +
+                    L" fields: the file is damaged or no delimited text.",
+                kEngine);
+  CTextTable t = BuildTextTable(std::move(records), m_bHdr, m_nMaxScanRows);
   std::string ddl = "CREATE TABLE " + QuoteIdent(tableName) + " (";
   for (size_t i = 0; i < t.names.size(); ++i) {
     if (i) ddl += ", ";

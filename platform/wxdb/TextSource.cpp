@@ -23,7 +23,8 @@ wchar_t TextDelimiterFromRegistry() {
   return DelimiterFromFormat(buf);
 }
 
-std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter) {
+std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter, bool* pTooWide) {
+  if (pTooWide) *pTooWide = false;
   std::wstring text;
   if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xEF && (unsigned char)bytes[1] == 0xBB &&
       (unsigned char)bytes[2] == 0xBF)
@@ -69,6 +70,11 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
     } else if (c == delimiter) {
       any = true;
       endField();
+      if (record.size() >= kMaxTextFields) {
+        if (pTooWide) *pTooWide = true;
+        record.clear();
+        return records;
+      }
     } else if (c == L'\r' || c == L'\n') {
       if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
       endRecord();

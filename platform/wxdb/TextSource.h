@@ -16,9 +16,16 @@ namespace wxdb {
 wchar_t DelimiterFromFormat(const std::wstring& format);
 wchar_t TextDelimiterFromRegistry();
 
+// The most fields a record of a table may have (the engine's most columns).
+const size_t kMaxTextFields = 2000;
+
 // Records of a delimited text (decoded from the ANSI code page, or UTF-8
-// after a byte-order mark); an empty line is no record.
-std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter);
+// after a byte-order mark); an empty line is no record. A record of more
+// than kMaxTextFields fields ends the reading at once (a damaged or foreign
+// file is no table): *pTooWide is set when given, and the records before it
+// come back.
+std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter,
+                                                      bool* pTooWide = nullptr);
 
 struct CTextTable {
   std::vector<std::wstring> names;

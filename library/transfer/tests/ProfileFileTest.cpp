@@ -77,4 +77,64 @@ TEST_F(ProfileFileTest, NewMessageListForThreeMessages) {
   file.Flush();
 }
 
+// A damaged list whose "MaxUserMsgNum" claims two billion messages (the
+// message-list window read and wrote every one of them, without end): the
+// count stops at the converter's most, or at 99 without one; the file
+// stays as it was.
+TEST_F(ProfileFileTest, MessageCountOfADamagedListIsBounded) {
+  struct {
+    const char* pszCount;
+    int nConverterMost, nExpected;
+  } cases[] = {
+      {"2147483647", 10, 10}, {"2147483647", 0, CMsgListFile::kMostMessages},
+      {"99999", 10, 10},      {"3", 10, 3},
+      {"12", 0, 12},          {"-5", 10, -1},
+      {"", 10, -1},           {"1000", 500, CMsgListFile::kMostMessages},
+  };
+  const std::string path = Work() + "\damaged.pmt";
+  for (const auto& c : cases) {
+    const std::string text =
+        std::string("[Message]\r\nMaxUserMsgNum=") + c.pszCount + "\r\n[MsgData1]\r\nDispMsg=A\r\n";
+    WriteFile(path, text);
+    {
+      CMsgListFile file(path.c_str());
+      EXPECT_EQ(c.nExpected, file.ReadMessageCount(c.nConverterMost)) << c.pszCount << " " << c.nConverterMost;
+      EXPECT_STREQ("A", file.ReadMsgData("DispMsg", 1));
+    }
+    EXPECT_EQ(text, ReadFile(path));
+  }
+}
+
+// A damaged profile or message list of more than 256 KB (a line repeated
+// thousands of times): it reads as empty, takes no value and is not a
+// template profile, without the system reading or rewriting the whole file
+// for each value; the file stays as it was. One byte less is read as usual.
+TEST_F(ProfileFileTest, OversizedFilesReadAsEmptyAndStayUnchanged) {
+  const std::string head =
+      "[Profile]\r\nProductName=Wexly HostLink\r\n[Template]\r\nPrinterID=4930\r\n"
+      "[Message]\r\nMaxUserMsgNum=2\r\n[MsgData1]\r\nDispMsg=A\r\n";
+  for (const DWORD size : {CProfileFile::kMostProfileBytes, CProfileFile::kMostProfileBytes + 1}) {
+    const bool oversized = size > CProfileFile::kMostProfileBytes;
+    std::string text = head;
+    while (text.size() + 12 <= size) text += "[Pad]\r\nx=1\r\n";
+    text += std::string(size - text.size(), ';');
+    ASSERT_EQ(size, text.size());
+    const std::string path = Work() + (oversized ? "\\big.paf" : "\\fits.paf");
+    WriteFile(path, text);
+    EXPECT_EQ(oversized, CProfileFile::IsOversized(path.c_str()) != FALSE);
+    EXPECT_EQ(!oversized, CheckPafProductName(path.c_str()) != FALSE);
+    {
+      CMsgListFile file(path.c_str());
+      EXPECT_EQ(oversized ? "" : "4930", std::string(file.ReadTemplateValue("PrinterID")));
+      EXPECT_EQ(oversized ? -1 : 2, file.ReadMessageCount(10));
+      EXPECT_EQ(oversized ? "" : "A", std::string(file.ReadMsgData("DispMsg", 1)));
+      if (oversized) {
+        file.WriteMsgText("DispMsg", 1, "B");
+        file.Flush();
+      }
+    }
+    EXPECT_EQ(text, ReadFile(path));
+  }
+}
+
 }  // namespace

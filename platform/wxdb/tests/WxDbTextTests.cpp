@@ -184,3 +184,46 @@ TEST(WxDbText, ParserEdges) {
   ASSERT_EQ(1u, r.size());
   EXPECT_EQ(L"\u65e5", r[0][0]);
 }
+
+// A damaged text whose second record holds 2,001 fields (a line of commas):
+// the reading stops at that record, and opening the table is refused with
+// the layer's error; a record of 2,000 fields is still a table.
+TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
+  SetRegFormat(L"CSVDelimited");
+  const std::wstring folder = CsvDir() + L"wide\\";
+  ::CreateDirectoryW(folder.c_str(), NULL);
+  const std::string wide = "a,b,c\r\n" + std::string(2000, ',') + "\r\n1,2,3\r\n";
+  const std::string fits = std::string(1999, ',') + "x\r\n";
+  for (const auto& file : {std::make_pair(L"damaged.csv", &wide), std::make_pair(L"fits.csv", &fits)}) {
+    HANDLE h = ::CreateFileW((folder + file.first).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD done = 0;
+    ::WriteFile(h, file.second->data(), (DWORD)file.second->size(), &done, NULL);
+    ::CloseHandle(h);
+  }
+  bool bTooWide = false;
+  auto r = wxdb::ParseDelimited(wide, L',', &bTooWide);
+  EXPECT_TRUE(bTooWide);
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ((std::vector<std::wstring>{L"a", L"b", L"c"}), r[0]);
+  r = wxdb::ParseDelimited(fits, L',', &bTooWide);
+  EXPECT_FALSE(bTooWide);
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ(wxdb::kMaxTextFields, r[0].size());
+
+  CWxConnection conn = OpenFolder(folder, L"HDR=NO;MaxScanRows=0;IMEX=1");
+  CWxRecordset rs;
+  ASSERT_EQ(S_OK, rs.CreateInstance());
+  rs.Open(L"SELECT * FROM [fits#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+  EXPECT_EQ(2000, rs.GetFieldCount());
+  EXPECT_EQ(L"x", rs.GetText(1999));
+  rs.Close();
+  try {
+    rs.Open(L"SELECT * FROM [damaged#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+    ADD_FAILURE() << "the damaged text opened";
+  } catch (const CWxDbError& e) {
+    EXPECT_EQ(WXDB_E_PROVIDER, e.Error());
+    EXPECT_NE(std::wstring::npos, e.Description().find(L"more than 2000 fields")) << e.Description();
+  }
+  EXPECT_EQ(wide, ReadBytes(folder + L"damaged.csv"));
+}
