@@ -175,6 +175,9 @@ struct CBenchSplit {
   LONGLONG merge = 0, draw = 0, stretch = 0, pages = 0;
 };
 CBenchSplit g_split;
+// --all-bands: every object is drawn into every band (no culling), to
+// compare the pages with.
+BOOL g_bAllBands = FALSE;
 LONGLONG Ticks() {
   LARGE_INTEGER t;
   ::QueryPerformanceCounter(&t);
@@ -201,7 +204,13 @@ void PrintPageInBands(HDC hPrinter, CDC& dcMem, CPrintBand* pBand, int nDpi, CWx
       ::SetWindowExtEx(dcMem.m_hDC, 720, 720, NULL);
       ::SetViewportExtEx(dcMem.m_hDC, nDpi, nDpi, NULL);
       ::SetViewportOrgEx(dcMem.m_hDC, -x, -y, NULL);
-      for (int i = 0; i < nObjects; ++i) ppObjects[i]->Draw(&dcMem, 0x20020 | 0x140 | WXDRAW_BOUNDSYMBOL);
+      // As the view's layout drawing does, an object draws only into the
+      // bands its rectangle touches.
+      RECT rcClip = {0, 0, w, h};
+      ::DPtoLP(dcMem.m_hDC, (POINT*)&rcClip, 2);
+      for (int i = 0; i < nObjects; ++i)
+        if (g_bAllBands || ppObjects[i]->Intersects(rcClip))
+          ppObjects[i]->Draw(&dcMem, 0x20020 | 0x140 | WXDRAW_BOUNDSYMBOL);
       ::RestoreDC(dcMem.m_hDC, nSaved);
       const BOOL bMade = pBand->Finish();
       LONGLONG t2 = Ticks();
@@ -225,7 +234,14 @@ int main(int argc, char** argv) {
   } else if (argc > 4 && strcmp(argv[2], "--print") == 0) {
     printer = argv[3];
     output = argv[4];
-    bDirect = argc > 5 && strcmp(argv[5], "--direct") == 0;
+    for (int i = 5; i < argc; ++i) {
+      if (strcmp(argv[i], "--direct") == 0)
+        bDirect = TRUE;
+      else if (strcmp(argv[i], "--all-bands") == 0)
+        g_bAllBands = TRUE;
+      else
+        printer.clear();
+    }
   }
   if (nRecords <= 0 || (argc > 2 && pages.empty() && printer.empty())) {
     printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct]]]\n");
