@@ -28,6 +28,11 @@ class CPrintBand {
   // Sends the DIB made by Finish with one StretchDIBits onto rcDest of
   // hPrinter.
   void Send(HDC hPrinter, const RECT& rcDest) const;
+  // The DIB made by Finish (NULL before): its header with the colour table
+  // and its bits, bytes long.
+  const BITMAPINFO* GetInfo() const { return m_pBits != NULL ? (const BITMAPINFO*)&m_bmi : NULL; }
+  const void* GetBits() const { return m_pBits; }
+  DWORD GetBitsSize() const { return (DWORD)(((m_w * (m_bMono ? 1 : 24) + 31) / 32) * 4) * (DWORD)m_h; }
 
  private:
   void Free();

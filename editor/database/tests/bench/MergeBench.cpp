@@ -175,6 +175,14 @@ struct CBenchSplit {
   LONGLONG merge = 0, draw = 0, stretch = 0, pages = 0;
 };
 CBenchSplit g_split;
+// The bands of the first page as sent (destination, header, bits), for the
+// floor of the band path: the same DIBs sent again on as many pages.
+struct CSentBand {
+  RECT rc;
+  std::vector<BYTE> info, bits;
+};
+std::vector<CSentBand> g_firstPage;
+BOOL g_bKeepBands = TRUE;
 // --all-bands: every object is drawn into every band (no culling), to
 // compare the pages with.
 BOOL g_bAllBands = FALSE;
@@ -217,8 +225,45 @@ void PrintPageInBands(HDC hPrinter, CDC& dcMem, CPrintBand* pBand, int nDpi, CWx
       g_split.draw += t2 - t;
       if (bMade) pBand->Send(hPrinter, RECT{x, y, x + w, y + h});
       g_split.stretch += Ticks() - t2;
+      if (bMade && g_bKeepBands) {
+        CSentBand sent;
+        sent.rc = RECT{x, y, x + w, y + h};
+        const BYTE* pInfo = (const BYTE*)pBand->GetInfo();
+        sent.info.assign(pInfo, pInfo + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD));
+        const BYTE* pBits = (const BYTE*)pBand->GetBits();
+        sent.bits.assign(pBits, pBits + pBand->GetBitsSize());
+        g_firstPage.push_back(sent);
+      }
     }
   }
+}
+
+// The floor of the band path: a job of nPages pages that each get the first
+// label's bands again, the same DIBs with the same StretchDIBits, with no
+// drawing of ours. Seconds, or -1.
+double ReplayBands(const std::string& printer, const std::string& output, int nPages) {
+  HDC hDC = OpenPrinterDC(printer);
+  if (hDC == NULL) return -1;
+  LARGE_INTEGER t0;
+  ::QueryPerformanceCounter(&t0);
+  DOCINFOA di = {sizeof(di), "editor_merge_bench band floor", output.c_str(), NULL, 0};
+  double s = -1;
+  if (::StartDocA(hDC, &di) > 0) {
+    for (int i = 0; i < nPages; ++i) {
+      ::StartPage(hDC);
+      for (const CSentBand& b : g_firstPage) {
+        const BITMAPINFO* pInfo = (const BITMAPINFO*)b.info.data();
+        ::StretchDIBits(hDC, b.rc.left, b.rc.top, b.rc.right - b.rc.left, b.rc.bottom - b.rc.top, 0, 0,
+                        pInfo->bmiHeader.biWidth, pInfo->bmiHeader.biHeight, b.bits.data(), pInfo, DIB_RGB_COLORS,
+                        SRCCOPY);
+      }
+      ::EndPage(hDC);
+    }
+    ::EndDoc(hDC);
+    s = Seconds(t0);
+  }
+  ::DeleteDC(hDC);
+  return s;
 }
 
 }  // namespace
@@ -407,6 +452,7 @@ int main(int argc, char** argv) {
             snprintf(szName, sizeof(szName), "page_%05d.bmp", nPrinted + 1);
             if (!WritePage(pages + szName, bmi.h, bmi.colors, pBits)) printf("cannot write %s\n", szName);
           }
+          g_bKeepBands = FALSE;
           if (++nPrinted == 1) {
             // The count walks the handle tables: its time is left out.
             LARGE_INTEGER c0, c1;
@@ -430,6 +476,15 @@ int main(int argc, char** argv) {
   }
   SetBarcodeAvailableCheck(NULL);
   DeleteAllPanels();
+  // The band path's floor, after the job (it needs the first page's bands).
+  double bandFloorSeconds = -1;
+  LONGLONG bandFloorSize = -1;
+  const std::string bandFloorOutput = output + ".bands.ps";
+  if (!printer.empty() && !g_firstPage.empty()) {
+    ::DeleteFileA(bandFloorOutput.c_str());
+    bandFloorSeconds = ReplayBands(printer, bandFloorOutput, nRecords);
+    bandFloorSize = FileSize(bandFloorOutput);
+  }
 
   const CBenchCounts end = TakeCounts();
   printf("%d records, %d labels, %d symbols built, %.2f s, %.1f labels per second\n", nRecords, nPrinted, nBuilt,
@@ -448,6 +503,11 @@ int main(int argc, char** argv) {
     printf("floor, %d empty pages: %.2f s, %.1f pages per second, output %lld bytes; label job / floor %.2f\n",
            nRecords, floorSeconds, floorSeconds > 0 ? nRecords / floorSeconds : 0.0, (long long)floorSize,
            floorSeconds > 0 ? seconds / floorSeconds : 0.0);
+    if (bandFloorSeconds > 0)
+      printf("band floor, the first page's %d bands sent again on %d pages: %.2f s, %.1f pages per second, "
+             "output %lld bytes; label job / band floor %.2f\n",
+             (int)g_firstPage.size(), nRecords, bandFloorSeconds, nRecords / bandFloorSeconds,
+             (long long)bandFloorSize, seconds / bandFloorSeconds);
   }
   printf("peak working set %.1f MiB (%.1f MiB at start)\n", end.peak / 1048576.0, start.peak / 1048576.0);
   printf("GDI objects: %lu at start, %lu after the first label, %lu after the last, %lu at the end\n",
