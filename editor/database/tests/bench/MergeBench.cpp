@@ -173,6 +173,7 @@ double PrintEmptyPages(const std::string& printer, const std::string& output, in
 // driver's StretchDIBits, and the driver's and spooler's page calls.
 struct CBenchSplit {
   LONGLONG merge = 0, draw = 0, stretch = 0, pages = 0;
+  LONGLONG object[3] = {};  // CWxObj::Draw of the name, the city and the code
 };
 CBenchSplit g_split;
 // The bands of the first page as sent (destination, header, bits), for the
@@ -217,8 +218,11 @@ void PrintPageInBands(HDC hPrinter, CDC& dcMem, CPrintBand* pBand, int nDpi, CWx
       RECT rcClip = {0, 0, w, h};
       ::DPtoLP(dcMem.m_hDC, (POINT*)&rcClip, 2);
       for (int i = 0; i < nObjects; ++i)
-        if (g_bAllBands || ppObjects[i]->Intersects(rcClip))
+        if (g_bAllBands || ppObjects[i]->Intersects(rcClip)) {
+          const LONGLONG t3 = Ticks();
           ppObjects[i]->Draw(&dcMem, 0x20020 | 0x140 | WXDRAW_BOUNDSYMBOL);
+          if (i < 3) g_split.object[i] += Ticks() - t3;
+        }
       ::RestoreDC(dcMem.m_hDC, nSaved);
       const BOOL bMade = pBand->Finish();
       LONGLONG t2 = Ticks();
@@ -440,7 +444,11 @@ int main(int argc, char** argv) {
             ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
             ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
             if (!bPrint) ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
-            for (CWxObj* pObj : objects) pObj->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+            for (int i = 0; i < 3; ++i) {
+              const LONGLONG t3 = Ticks();
+              objects[i]->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+              g_split.object[i] += Ticks() - t3;
+            }
             g_split.draw += Ticks() - t;
           }
           t = Ticks();
@@ -496,6 +504,8 @@ int main(int argc, char** argv) {
     printf("per label: merge %.2f ms, drawing%s %.2f ms, StretchDIBits %.2f ms, StartPage/EndPage %.2f ms\n",
            g_split.merge * ms, bDirect || printer.empty() ? "" : " (bands, with their DIBs)", g_split.draw * ms,
            g_split.stretch * ms, g_split.pages * ms);
+    printf("of the drawing, CWxObj::Draw: name %.2f ms, city %.2f ms, code %.2f ms\n", g_split.object[0] * ms,
+           g_split.object[1] * ms, g_split.object[2] * ms);
   }
   if (!printer.empty()) {
     printf("%s path: output %.1f MiB (%lld bytes)\n", bDirect ? "direct" : "band", FileSize(output) / 1048576.0,
@@ -504,10 +514,11 @@ int main(int argc, char** argv) {
            nRecords, floorSeconds, floorSeconds > 0 ? nRecords / floorSeconds : 0.0, (long long)floorSize,
            floorSeconds > 0 ? seconds / floorSeconds : 0.0);
     if (bandFloorSeconds > 0)
-      printf("band floor, the first page's %d bands sent again on %d pages: %.2f s, %.1f pages per second, "
-             "output %lld bytes; label job / band floor %.2f\n",
-             (int)g_firstPage.size(), nRecords, bandFloorSeconds, nRecords / bandFloorSeconds,
-             (long long)bandFloorSize, seconds / bandFloorSeconds);
+      printf(
+          "band floor, the first page's %d bands sent again on %d pages: %.2f s, %.1f pages per second, "
+          "output %lld bytes; label job / band floor %.2f\n",
+          (int)g_firstPage.size(), nRecords, bandFloorSeconds, nRecords / bandFloorSeconds, (long long)bandFloorSize,
+          seconds / bandFloorSeconds);
   }
   printf("peak working set %.1f MiB (%.1f MiB at start)\n", end.peak / 1048576.0, start.peak / 1048576.0);
   printf("GDI objects: %lu at start, %lu after the first label, %lu after the last, %lu at the end\n",
