@@ -168,6 +168,65 @@ double PrintEmptyPages(const std::string& printer, const std::string& output, in
   return s;
 }
 
+// The floor of the direct path: a job of nPages pages that each get the
+// first record's three texts drawn with plain TextOut in a proportional font
+// (as the text objects use) and a fixed-pitch one (as the code's caption
+// uses): the driver downloads the fonts' outlines on every page. Seconds, or
+// -1.
+double PrintTextPages(const std::string& printer, const std::string& output, int nPages,
+                      const std::vector<std::string>& texts) {
+  HDC hDC = OpenPrinterDC(printer);
+  if (hDC == NULL) return -1;
+  LARGE_INTEGER t0;
+  ::QueryPerformanceCounter(&t0);
+  DOCINFOA di = {sizeof(di), "editor_merge_bench text floor", output.c_str(), NULL, 0};
+  double s = -1;
+  LOGFONTA lf = {};
+  lf.lfHeight = -50;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfWeight = FW_NORMAL;
+  strcpy(lf.lfFaceName, "Arial");
+  HFONT hText = ::CreateFontIndirectA(&lf);
+  lf.lfPitchAndFamily = FIXED_PITCH;
+  strcpy(lf.lfFaceName, "WX OCR-B");
+  HFONT hFixed = ::CreateFontIndirectA(&lf);
+  if (::StartDocA(hDC, &di) > 0) {
+    for (int i = 0; i < nPages; ++i) {
+      ::StartPage(hDC);
+      for (size_t k = 0; k < texts.size(); ++k) {
+        HGDIOBJ hOld = ::SelectObject(hDC, k + 1 < texts.size() ? hText : hFixed);
+        ::TextOutA(hDC, 60, 40 + 100 * (int)k, texts[k].c_str(), (int)texts[k].size());
+        ::SelectObject(hDC, hOld);
+      }
+      ::EndPage(hDC);
+    }
+    ::EndDoc(hDC);
+    s = Seconds(t0);
+  }
+  ::DeleteObject(hText);
+  ::DeleteObject(hFixed);
+  ::DeleteDC(hDC);
+  return s;
+}
+
+// The first record's fields (name, city, code) from the records file.
+std::vector<std::string> FirstRecord(const std::string& path) {
+  std::vector<std::string> fields;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == NULL) return fields;
+  char line[256] = "";
+  if (fgets(line, sizeof(line), f) != NULL && fgets(line, sizeof(line), f) != NULL) {
+    std::string code, rest = line;
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
+    for (size_t p; (p = rest.find(',')) != std::string::npos; rest.erase(0, p + 1)) fields.push_back(rest.substr(0, p));
+    fields.push_back(rest);
+  }
+  fclose(f);
+  // The fields come as code, name, city; the texts drawn are name, city, code.
+  if (fields.size() == 3) fields = {fields[1], fields[2], fields[0]};
+  return fields;
+}
+
 // Where the time of the job goes, in performance-counter ticks: merging,
 // our drawing (bands: clearing, drawing and reading the band's DIB), the
 // driver's StretchDIBits, and the driver's and spooler's page calls.
@@ -484,6 +543,15 @@ int main(int argc, char** argv) {
   }
   SetBarcodeAvailableCheck(NULL);
   DeleteAllPanels();
+  // The direct path's floor of its fonts.
+  double textFloorSeconds = -1;
+  LONGLONG textFloorSize = -1;
+  const std::string textFloorOutput = output + ".text.ps";
+  if (!printer.empty() && bDirect) {
+    ::DeleteFileA(textFloorOutput.c_str());
+    textFloorSeconds = PrintTextPages(printer, textFloorOutput, nRecords, FirstRecord(path));
+    textFloorSize = FileSize(textFloorOutput);
+  }
   // The band path's floor, after the job (it needs the first page's bands).
   double bandFloorSeconds = -1;
   LONGLONG bandFloorSize = -1;
@@ -513,6 +581,12 @@ int main(int argc, char** argv) {
     printf("floor, %d empty pages: %.2f s, %.1f pages per second, output %lld bytes; label job / floor %.2f\n",
            nRecords, floorSeconds, floorSeconds > 0 ? nRecords / floorSeconds : 0.0, (long long)floorSize,
            floorSeconds > 0 ? seconds / floorSeconds : 0.0);
+    if (textFloorSeconds > 0)
+      printf(
+          "text floor, the first record's 3 texts in 2 fonts by TextOut on %d pages: %.2f s, %.1f pages per "
+          "second, output %lld bytes; label job / text floor %.2f\n",
+          nRecords, textFloorSeconds, nRecords / textFloorSeconds, (long long)textFloorSize,
+          seconds / textFloorSeconds);
     if (bandFloorSeconds > 0)
       printf(
           "band floor, the first page's %d bands sent again on %d pages: %.2f s, %.1f pages per second, "
