@@ -7,18 +7,26 @@
 // Reports labels per second, the peak working set and the GDI and user
 // object counts before and after.
 // Usage: editor_merge_bench [records [--pages FOLDER |
-//                                     --print PRINTER FILE [--direct]]]
+//                                     --print PRINTER FILE [--direct]
+//                                                          [--all-bands]]]
 // (default 1000 records). With --pages every page is also written to FOLDER
 // as page_NNNNN.bmp beside a copy of the records (the check of what is
-// drawn; the time then includes the writing); with --print the job goes to PRINTER with FILE as its output.
+// drawn; the time then includes the writing); with --print the job goes to
+// PRINTER with FILE as its output.
 // A printer that cannot be opened is added first as a file printer on the
 // PostScript driver. The print mode first runs the floor the platform sets:
 // a job of as many empty pages to FILE.empty.ps, timed the same way, so that
 // the ratio of the two holds on a loaded machine. The label job then goes
 // the way of the view's print loop: the whole printable page in one-bit
-// bands of 1024 x 512 dots (ink and paper), each drawn in a memory DC and
-// sent with one StretchDIBits; with --direct the objects draw straight onto
-// the printer.
+// bands of 1024 x 512 dots (ink and paper), each drawn in a memory DC (an
+// object only into the bands it touches; --all-bands draws every object
+// into every band) and sent with one StretchDIBits; with --direct the
+// objects draw straight onto the printer. After the job come the floors of
+// its path: for bands, the first page's DIBs sent again with the same calls
+// on as many pages (FILE.bands.ps); for --direct, the first record's texts
+// drawn by TextOut in the two fonts on as many pages (FILE.text.ps).
+// The time of the job is split into merging, drawing (each object's
+// CWxObj::Draw apart), StretchDIBits and the page calls.
 #include <windows.h>
 #include <psapi.h>
 
@@ -352,7 +360,7 @@ int main(int argc, char** argv) {
     }
   }
   if (nRecords <= 0 || (argc > 2 && pages.empty() && printer.empty())) {
-    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct]]]\n");
+    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct] [--all-bands]]]\n");
     return 2;
   }
   // The text objects take their format from the font panel's profile.
