@@ -8,7 +8,8 @@
 // object counts before and after.
 // Usage: editor_merge_bench [records [--pages FOLDER |
 //                                     --print PRINTER FILE [--direct]
-//                                                          [--all-bands]]]
+//                                                          [--all-bands]
+//                                                          [--band WxH]]]
 // (default 1000 records). With --pages every page is also written to FOLDER
 // as page_NNNNN.bmp beside a copy of the records (the check of what is
 // drawn; the time then includes the writing); with --print the job goes to
@@ -18,9 +19,10 @@
 // a job of as many empty pages to FILE.empty.ps, timed the same way, so that
 // the ratio of the two holds on a loaded machine. The label job then goes
 // the way of the view's print loop: the whole printable page in one-bit
-// bands of 1024 x 512 dots (ink and paper), each drawn in a memory DC (an
-// object only into the bands it touches; --all-bands draws every object
-// into every band) and sent with one StretchDIBits; with --direct the
+// bands of 1024 x 512 dots (--band WxH for others; ink and paper), each
+// drawn in a memory DC (an object only into the bands it touches;
+// --all-bands draws every object into every band) and sent with one
+// StretchDIBits; with --direct the
 // objects draw straight onto the printer. After the job come the floors of
 // its path: for bands, the first page's DIBs sent again with the same calls
 // on as many pages (FILE.bands.ps); for --direct, the first record's texts
@@ -254,6 +256,8 @@ BOOL g_bKeepBands = TRUE;
 // --all-bands: every object is drawn into every band (no culling), to
 // compare the pages with.
 BOOL g_bAllBands = FALSE;
+// --band WxH: the band size in dots (the sheet's band size setting).
+SIZE g_band = {1024, 512};
 LONGLONG Ticks() {
   LARGE_INTEGER t;
   ::QueryPerformanceCounter(&t);
@@ -355,12 +359,17 @@ int main(int argc, char** argv) {
         bDirect = TRUE;
       else if (strcmp(argv[i], "--all-bands") == 0)
         g_bAllBands = TRUE;
+      else if (strcmp(argv[i], "--band") == 0 && i + 1 < argc &&
+               sscanf(argv[i + 1], "%ldx%ld", &g_band.cx, &g_band.cy) == 2 && g_band.cx > 0 && g_band.cy > 0)
+        ++i;
       else
         printer.clear();
     }
   }
   if (nRecords <= 0 || (argc > 2 && pages.empty() && printer.empty())) {
-    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct] [--all-bands]]]\n");
+    printf(
+        "usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct] [--all-bands] [--band "
+        "WxH]]]\n");
     return 2;
   }
   // The text objects take their format from the font panel's profile.
@@ -484,7 +493,7 @@ int main(int argc, char** argv) {
       dcBand.Attach(::CreateCompatibleDC(dc.GetSafeHdc()));
       dcBand.m_bPrinting = TRUE;
     }
-    const SIZE band = {1024, 512};
+    const SIZE band = g_band;
     CPrintBand printBand;
 
     LARGE_INTEGER freq, t0, t1;
