@@ -1,48 +1,60 @@
 #include "editor/printing/PrintBand.h"
 
-CPrintBand::~CPrintBand() { Free(); }
+CPrintBand::~CPrintBand() {
+  for (CSlot& slot : m_slots) FreeSlot(slot);
+}
 
-void CPrintBand::Free() {
-  if (m_hBand != NULL) ::DeleteObject(m_hBand);
-  if (m_hDib != NULL) ::DeleteObject(m_hDib);
-  m_hBand = m_hDib = NULL;
-  m_pBits = NULL;
-  m_w = m_h = 0;
+void CPrintBand::FreeSlot(CSlot& slot) {
+  if (slot.hBand != NULL) ::DeleteObject(slot.hBand);
+  if (slot.hDib != NULL) ::DeleteObject(slot.hDib);
+  slot = CSlot();
 }
 
 BOOL CPrintBand::Begin(HDC hMemDC, HDC hColourDC, int w, int h, BOOL bMono) {
   if (hMemDC == NULL || w <= 0 || h <= 0) return FALSE;
-  if (m_hDib == NULL || w != m_w || h != m_h || bMono != m_bMono) {
-    Free();
-    m_bmi = {};
-    m_bmi.h.biSize = sizeof(BITMAPINFOHEADER);
-    m_bmi.h.biWidth = w;
-    m_bmi.h.biHeight = h;
-    m_bmi.h.biPlanes = 1;
-    m_bmi.h.biBitCount = bMono ? 1 : 24;
-    m_bmi.h.biCompression = BI_RGB;
-    if (bMono) m_bmi.colors[1].rgbRed = m_bmi.colors[1].rgbGreen = m_bmi.colors[1].rgbBlue = 255;
-    m_hBand = bMono ? NULL : ::CreateCompatibleBitmap(hColourDC != NULL ? hColourDC : hMemDC, w, h);
-    m_hDib = ::CreateDIBSection(hMemDC, (const BITMAPINFO*)&m_bmi, DIB_RGB_COLORS, &m_pBits, NULL, 0);
-    if ((m_hBand == NULL && !bMono) || m_hDib == NULL || m_pBits == NULL) {
-      Free();
+  CSlot* pSlot = NULL;
+  for (CSlot& slot : m_slots)
+    if (slot.hDib != NULL && slot.w == w && slot.h == h && slot.bMono == bMono) pSlot = &slot;
+  if (pSlot == NULL) {
+    for (CSlot& slot : m_slots)
+      if (pSlot == NULL && slot.hDib == NULL) pSlot = &slot;
+    if (pSlot == NULL) {
+      pSlot = &m_slots[m_nNextFree];
+      m_nNextFree = (m_nNextFree + 1) % kSlots;
+    }
+    FreeSlot(*pSlot);
+    CSlot& s = *pSlot;
+    s.bmi.h.biSize = sizeof(BITMAPINFOHEADER);
+    s.bmi.h.biWidth = w;
+    s.bmi.h.biHeight = h;
+    s.bmi.h.biPlanes = 1;
+    s.bmi.h.biBitCount = bMono ? 1 : 24;
+    s.bmi.h.biCompression = BI_RGB;
+    if (bMono) s.bmi.colors[1].rgbRed = s.bmi.colors[1].rgbGreen = s.bmi.colors[1].rgbBlue = 255;
+    s.hBand = bMono ? NULL : ::CreateCompatibleBitmap(hColourDC != NULL ? hColourDC : hMemDC, w, h);
+    s.hDib = ::CreateDIBSection(hMemDC, (const BITMAPINFO*)&s.bmi, DIB_RGB_COLORS, &s.pBits, NULL, 0);
+    if ((s.hBand == NULL && !bMono) || s.hDib == NULL || s.pBits == NULL) {
+      FreeSlot(s);
+      m_pCurrent = NULL;
       return FALSE;
     }
-    m_w = w;
-    m_h = h;
-    m_bMono = bMono;
+    s.w = w;
+    s.h = h;
+    s.bMono = bMono;
   }
+  m_pCurrent = pSlot;
   m_hMemDC = hMemDC;
-  m_hOld = ::SelectObject(hMemDC, m_hBand != NULL ? m_hBand : m_hDib);
+  m_hOld = ::SelectObject(hMemDC, pSlot->hBand != NULL ? pSlot->hBand : pSlot->hDib);
   return m_hOld != NULL;
 }
 
 BOOL CPrintBand::Finish() {
-  if (m_hMemDC == NULL) return FALSE;
+  if (m_hMemDC == NULL || m_pCurrent == NULL) return FALSE;
   HDC hMemDC = m_hMemDC;
   m_hMemDC = NULL;
   ::SelectObject(hMemDC, m_hOld);
-  if (m_hBand == NULL) {
+  const CSlot& s = *m_pCurrent;
+  if (s.hBand == NULL) {
     ::GdiFlush();
     return TRUE;
   }
@@ -50,8 +62,8 @@ BOOL CPrintBand::Finish() {
   // band, the first the section, with the mapping of a plain copy.
   BOOL bCopied = FALSE;
   if (HDC hSrc = ::CreateCompatibleDC(hMemDC)) {
-    HGDIOBJ hOldSrc = ::SelectObject(hSrc, m_hBand);
-    HGDIOBJ hOldDst = ::SelectObject(hMemDC, m_hDib);
+    HGDIOBJ hOldSrc = ::SelectObject(hSrc, s.hBand);
+    HGDIOBJ hOldDst = ::SelectObject(hMemDC, s.hDib);
     const int nSaved = ::SaveDC(hMemDC);
     ::SetMapMode(hMemDC, MM_TEXT);
     ::SetViewportOrgEx(hMemDC, 0, 0, NULL);
@@ -60,7 +72,7 @@ BOOL CPrintBand::Finish() {
     // A monochrome source is read as 0 = text colour, 1 = background colour.
     ::SetTextColor(hMemDC, RGB(0, 0, 0));
     ::SetBkColor(hMemDC, RGB(255, 255, 255));
-    bCopied = ::BitBlt(hMemDC, 0, 0, m_w, m_h, hSrc, 0, 0, SRCCOPY);
+    bCopied = ::BitBlt(hMemDC, 0, 0, s.w, s.h, hSrc, 0, 0, SRCCOPY);
     ::GdiFlush();
     ::RestoreDC(hMemDC, nSaved);
     ::SelectObject(hMemDC, hOldDst);
@@ -71,7 +83,20 @@ BOOL CPrintBand::Finish() {
 }
 
 void CPrintBand::Send(HDC hPrinter, const RECT& rcDest) const {
-  if (m_pBits == NULL) return;
-  ::StretchDIBits(hPrinter, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top, 0, 0, m_w,
-                  m_h, m_pBits, (const BITMAPINFO*)&m_bmi, DIB_RGB_COLORS, SRCCOPY);
+  if (m_pCurrent == NULL || m_pCurrent->pBits == NULL) return;
+  const CSlot& s = *m_pCurrent;
+  ::StretchDIBits(hPrinter, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top, 0, 0, s.w,
+                  s.h, s.pBits, (const BITMAPINFO*)&s.bmi, DIB_RGB_COLORS, SRCCOPY);
+}
+
+const BITMAPINFO* CPrintBand::GetInfo() const {
+  return m_pCurrent != NULL ? (const BITMAPINFO*)&m_pCurrent->bmi : NULL;
+}
+
+const void* CPrintBand::GetBits() const { return m_pCurrent != NULL ? m_pCurrent->pBits : NULL; }
+
+DWORD CPrintBand::GetBitsSize() const {
+  if (m_pCurrent == NULL) return 0;
+  const CSlot& s = *m_pCurrent;
+  return (DWORD)(((s.w * (s.bMono ? 1 : 24) + 31) / 32) * 4) * (DWORD)s.h;
 }

@@ -4,8 +4,9 @@
 // DIB the driver gets: reading a monochrome bitmap back with GetDIBits
 // converted it pixel by pixel, some 3 ms a band. A colour band is drawn into
 // a bitmap compatible with the screen and blitted into a 24-bit DIB section.
-// The bitmaps are kept while the band size stays the same, so a page of many
-// bands makes each size once.
+// The bitmaps of each band size are kept (a page cut into bands has at most
+// four sizes: the full band and the narrower ones at its right and bottom
+// edges), so a job makes each size once, not once per size change.
 #pragma once
 
 #include <windows.h>
@@ -28,19 +29,30 @@ class CPrintBand {
   // Sends the DIB made by Finish with one StretchDIBits onto rcDest of
   // hPrinter.
   void Send(HDC hPrinter, const RECT& rcDest) const;
+  // The DIB of the current band (NULL before Begin): its header with the
+  // colour table, and its bits, GetBitsSize() bytes long.
+  const BITMAPINFO* GetInfo() const;
+  const void* GetBits() const;
+  DWORD GetBitsSize() const;
 
  private:
-  void Free();
+  struct CSlot {
+    HBITMAP hBand = NULL;  // what a colour band draws into
+    HBITMAP hDib = NULL;   // the DIB sent (what a monochrome band draws into)
+    void* pBits = NULL;
+    int w = 0, h = 0;
+    BOOL bMono = FALSE;
+    struct {
+      BITMAPINFOHEADER h;
+      RGBQUAD colors[2];
+    } bmi = {};
+  };
+  static const int kSlots = 4;
+  static void FreeSlot(CSlot& slot);
 
+  CSlot m_slots[kSlots];
+  CSlot* m_pCurrent = NULL;
+  int m_nNextFree = 0;  // the slot replaced when all are taken
   HDC m_hMemDC = NULL;
   HGDIOBJ m_hOld = NULL;
-  HBITMAP m_hBand = NULL;  // what a colour band draws into
-  HBITMAP m_hDib = NULL;   // the DIB sent (what a monochrome band draws into)
-  void* m_pBits = NULL;
-  int m_w = 0, m_h = 0;
-  BOOL m_bMono = FALSE;
-  struct {
-    BITMAPINFOHEADER h;
-    RGBQUAD colors[2];
-  } m_bmi = {};
 };

@@ -11,6 +11,7 @@
 
 class CWxDoc;
 class CRulerWnd;
+class CPrintBand;
 struct DRAW_PROGRESS;
 
 // Hints of OnUpdate.
@@ -181,6 +182,9 @@ class CWxView : public CScrollView {
   int m_nZoom;
   CRulerWnd* m_pRulerH;
   CRulerWnd* m_pRulerV;
+  // The band bitmaps of the print job under way (NULL outside PrintLoop):
+  // its pages share them.
+  CPrintBand* m_pPrintBand = NULL;
 
   // Clipboard formats the paste code reads, registered once per run.
   static UINT s_cfObjectDescriptor;

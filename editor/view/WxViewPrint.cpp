@@ -366,8 +366,12 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     pStatus->UpdateWindow();
   }
 
+  // The band bitmaps, made once per band size for the whole job.
+  CPrintBand jobBand;
+  m_pPrintBand = &jobBand;
   // Ends the job's window state: the main window back, the status dialog gone.
   auto finish = [&]() {
+    m_pPrintBand = NULL;
     if (pMainWnd != NULL) pMainWnd->EnableWindow(TRUE);
     OnEndPrinting(&dcPrint, pInfo);
     SetPrintStatusDialog(NULL);
@@ -722,8 +726,10 @@ void CWxView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
       dcMem.m_bPrinting = pDC->m_bPrinting;
       UINT nBandFlags = nFlags | (bInk ? 0x140 : 0);
       BOOL bStop = FALSE;
-      // The band bitmaps, made once per band size for the page.
-      CPrintBand bandBitmap;
+      // The band bitmaps: the job's, else (a page printed on its own) the
+      // page's, made once per band size.
+      CPrintBand pageBand;
+      CPrintBand& bandBitmap = m_pPrintBand != NULL ? *m_pPrintBand : pageBand;
       for (int x = 0; x < W && !bStop; x += bw) {
         for (int y = 0; y < H && !bStop; y += bh) {
           int w = bw < W - x ? bw : W - x, h = bh < H - y ? bh : H - y;

@@ -7,18 +7,28 @@
 // Reports labels per second, the peak working set and the GDI and user
 // object counts before and after.
 // Usage: editor_merge_bench [records [--pages FOLDER |
-//                                     --print PRINTER FILE [--direct]]]
+//                                     --print PRINTER FILE [--direct]
+//                                                          [--all-bands]
+//                                                          [--band WxH]]]
 // (default 1000 records). With --pages every page is also written to FOLDER
 // as page_NNNNN.bmp beside a copy of the records (the check of what is
-// drawn; the time then includes the writing); with --print the job goes to PRINTER with FILE as its output.
+// drawn; the time then includes the writing); with --print the job goes to
+// PRINTER with FILE as its output.
 // A printer that cannot be opened is added first as a file printer on the
 // PostScript driver. The print mode first runs the floor the platform sets:
 // a job of as many empty pages to FILE.empty.ps, timed the same way, so that
 // the ratio of the two holds on a loaded machine. The label job then goes
 // the way of the view's print loop: the whole printable page in one-bit
-// bands of 1024 x 512 dots (ink and paper), each drawn in a memory DC and
-// sent with one StretchDIBits; with --direct the objects draw straight onto
-// the printer.
+// bands of 1024 x 512 dots (--band WxH for others; ink and paper), each
+// drawn in a memory DC (an object only into the bands it touches;
+// --all-bands draws every object into every band) and sent with one
+// StretchDIBits; with --direct the
+// objects draw straight onto the printer. After the job come the floors of
+// its path: for bands, the first page's DIBs sent again with the same calls
+// on as many pages (FILE.bands.ps); for --direct, the first record's texts
+// drawn by TextOut in the two fonts on as many pages (FILE.text.ps).
+// The time of the job is split into merging, drawing (each object's
+// CWxObj::Draw apart), StretchDIBits and the page calls.
 #include <windows.h>
 #include <psapi.h>
 
@@ -168,13 +178,86 @@ double PrintEmptyPages(const std::string& printer, const std::string& output, in
   return s;
 }
 
+// The floor of the direct path: a job of nPages pages that each get the
+// first record's three texts drawn with plain TextOut in a proportional font
+// (as the text objects use) and a fixed-pitch one (as the code's caption
+// uses): the driver downloads the fonts' outlines on every page. Seconds, or
+// -1.
+double PrintTextPages(const std::string& printer, const std::string& output, int nPages,
+                      const std::vector<std::string>& texts) {
+  HDC hDC = OpenPrinterDC(printer);
+  if (hDC == NULL) return -1;
+  LARGE_INTEGER t0;
+  ::QueryPerformanceCounter(&t0);
+  DOCINFOA di = {sizeof(di), "editor_merge_bench text floor", output.c_str(), NULL, 0};
+  double s = -1;
+  LOGFONTA lf = {};
+  lf.lfHeight = -50;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfWeight = FW_NORMAL;
+  strcpy(lf.lfFaceName, "Arial");
+  HFONT hText = ::CreateFontIndirectA(&lf);
+  lf.lfPitchAndFamily = FIXED_PITCH;
+  strcpy(lf.lfFaceName, "WX OCR-B");
+  HFONT hFixed = ::CreateFontIndirectA(&lf);
+  if (::StartDocA(hDC, &di) > 0) {
+    for (int i = 0; i < nPages; ++i) {
+      ::StartPage(hDC);
+      for (size_t k = 0; k < texts.size(); ++k) {
+        HGDIOBJ hOld = ::SelectObject(hDC, k + 1 < texts.size() ? hText : hFixed);
+        ::TextOutA(hDC, 60, 40 + 100 * (int)k, texts[k].c_str(), (int)texts[k].size());
+        ::SelectObject(hDC, hOld);
+      }
+      ::EndPage(hDC);
+    }
+    ::EndDoc(hDC);
+    s = Seconds(t0);
+  }
+  ::DeleteObject(hText);
+  ::DeleteObject(hFixed);
+  ::DeleteDC(hDC);
+  return s;
+}
+
+// The first record's fields (name, city, code) from the records file.
+std::vector<std::string> FirstRecord(const std::string& path) {
+  std::vector<std::string> fields;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == NULL) return fields;
+  char line[256] = "";
+  if (fgets(line, sizeof(line), f) != NULL && fgets(line, sizeof(line), f) != NULL) {
+    std::string code, rest = line;
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
+    for (size_t p; (p = rest.find(',')) != std::string::npos; rest.erase(0, p + 1)) fields.push_back(rest.substr(0, p));
+    fields.push_back(rest);
+  }
+  fclose(f);
+  // The fields come as code, name, city; the texts drawn are name, city, code.
+  if (fields.size() == 3) fields = {fields[1], fields[2], fields[0]};
+  return fields;
+}
+
 // Where the time of the job goes, in performance-counter ticks: merging,
 // our drawing (bands: clearing, drawing and reading the band's DIB), the
 // driver's StretchDIBits, and the driver's and spooler's page calls.
 struct CBenchSplit {
   LONGLONG merge = 0, draw = 0, stretch = 0, pages = 0;
+  LONGLONG object[3] = {};  // CWxObj::Draw of the name, the city and the code
 };
 CBenchSplit g_split;
+// The bands of the first page as sent (destination, header, bits), for the
+// floor of the band path: the same DIBs sent again on as many pages.
+struct CSentBand {
+  RECT rc;
+  std::vector<BYTE> info, bits;
+};
+std::vector<CSentBand> g_firstPage;
+BOOL g_bKeepBands = TRUE;
+// --all-bands: every object is drawn into every band (no culling), to
+// compare the pages with.
+BOOL g_bAllBands = FALSE;
+// --band WxH: the band size in dots (the sheet's band size setting).
+SIZE g_band = {1024, 512};
 LONGLONG Ticks() {
   LARGE_INTEGER t;
   ::QueryPerformanceCounter(&t);
@@ -201,15 +284,61 @@ void PrintPageInBands(HDC hPrinter, CDC& dcMem, CPrintBand* pBand, int nDpi, CWx
       ::SetWindowExtEx(dcMem.m_hDC, 720, 720, NULL);
       ::SetViewportExtEx(dcMem.m_hDC, nDpi, nDpi, NULL);
       ::SetViewportOrgEx(dcMem.m_hDC, -x, -y, NULL);
-      for (int i = 0; i < nObjects; ++i) ppObjects[i]->Draw(&dcMem, 0x20020 | 0x140 | WXDRAW_BOUNDSYMBOL);
+      // As the view's layout drawing does, an object draws only into the
+      // bands its rectangle touches.
+      RECT rcClip = {0, 0, w, h};
+      ::DPtoLP(dcMem.m_hDC, (POINT*)&rcClip, 2);
+      for (int i = 0; i < nObjects; ++i)
+        if (g_bAllBands || ppObjects[i]->Intersects(rcClip)) {
+          const LONGLONG t3 = Ticks();
+          ppObjects[i]->Draw(&dcMem, 0x20020 | 0x140 | WXDRAW_BOUNDSYMBOL);
+          if (i < 3) g_split.object[i] += Ticks() - t3;
+        }
       ::RestoreDC(dcMem.m_hDC, nSaved);
       const BOOL bMade = pBand->Finish();
       LONGLONG t2 = Ticks();
       g_split.draw += t2 - t;
       if (bMade) pBand->Send(hPrinter, RECT{x, y, x + w, y + h});
       g_split.stretch += Ticks() - t2;
+      if (bMade && g_bKeepBands) {
+        CSentBand sent;
+        sent.rc = RECT{x, y, x + w, y + h};
+        const BYTE* pInfo = (const BYTE*)pBand->GetInfo();
+        sent.info.assign(pInfo, pInfo + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD));
+        const BYTE* pBits = (const BYTE*)pBand->GetBits();
+        sent.bits.assign(pBits, pBits + pBand->GetBitsSize());
+        g_firstPage.push_back(sent);
+      }
     }
   }
+}
+
+// The floor of the band path: a job of nPages pages that each get the first
+// label's bands again, the same DIBs with the same StretchDIBits, with no
+// drawing of ours. Seconds, or -1.
+double ReplayBands(const std::string& printer, const std::string& output, int nPages) {
+  HDC hDC = OpenPrinterDC(printer);
+  if (hDC == NULL) return -1;
+  LARGE_INTEGER t0;
+  ::QueryPerformanceCounter(&t0);
+  DOCINFOA di = {sizeof(di), "editor_merge_bench band floor", output.c_str(), NULL, 0};
+  double s = -1;
+  if (::StartDocA(hDC, &di) > 0) {
+    for (int i = 0; i < nPages; ++i) {
+      ::StartPage(hDC);
+      for (const CSentBand& b : g_firstPage) {
+        const BITMAPINFO* pInfo = (const BITMAPINFO*)b.info.data();
+        ::StretchDIBits(hDC, b.rc.left, b.rc.top, b.rc.right - b.rc.left, b.rc.bottom - b.rc.top, 0, 0,
+                        pInfo->bmiHeader.biWidth, pInfo->bmiHeader.biHeight, b.bits.data(), pInfo, DIB_RGB_COLORS,
+                        SRCCOPY);
+      }
+      ::EndPage(hDC);
+    }
+    ::EndDoc(hDC);
+    s = Seconds(t0);
+  }
+  ::DeleteDC(hDC);
+  return s;
 }
 
 }  // namespace
@@ -225,10 +354,22 @@ int main(int argc, char** argv) {
   } else if (argc > 4 && strcmp(argv[2], "--print") == 0) {
     printer = argv[3];
     output = argv[4];
-    bDirect = argc > 5 && strcmp(argv[5], "--direct") == 0;
+    for (int i = 5; i < argc; ++i) {
+      if (strcmp(argv[i], "--direct") == 0)
+        bDirect = TRUE;
+      else if (strcmp(argv[i], "--all-bands") == 0)
+        g_bAllBands = TRUE;
+      else if (strcmp(argv[i], "--band") == 0 && i + 1 < argc &&
+               sscanf(argv[i + 1], "%ldx%ld", &g_band.cx, &g_band.cy) == 2 && g_band.cx > 0 && g_band.cy > 0)
+        ++i;
+      else
+        printer.clear();
+    }
   }
   if (nRecords <= 0 || (argc > 2 && pages.empty() && printer.empty())) {
-    printf("usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct]]]\n");
+    printf(
+        "usage: editor_merge_bench [records [--pages FOLDER | --print PRINTER FILE [--direct] [--all-bands] [--band "
+        "WxH]]]\n");
     return 2;
   }
   // The text objects take their format from the font panel's profile.
@@ -352,7 +493,7 @@ int main(int argc, char** argv) {
       dcBand.Attach(::CreateCompatibleDC(dc.GetSafeHdc()));
       dcBand.m_bPrinting = TRUE;
     }
-    const SIZE band = {1024, 512};
+    const SIZE band = g_band;
     CPrintBand printBand;
 
     LARGE_INTEGER freq, t0, t1;
@@ -379,7 +520,11 @@ int main(int argc, char** argv) {
             ::SetWindowExtEx(dc.GetSafeHdc(), 720, 720, NULL);
             ::SetViewportExtEx(dc.GetSafeHdc(), nDpi, nDpi, NULL);
             if (!bPrint) ::PatBlt(dc.GetSafeHdc(), 0, 0, 2880, 1440, WHITENESS);
-            for (CWxObj* pObj : objects) pObj->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+            for (int i = 0; i < 3; ++i) {
+              const LONGLONG t3 = Ticks();
+              objects[i]->Draw(&dc, 0x20020 | WXDRAW_BOUNDSYMBOL);
+              g_split.object[i] += Ticks() - t3;
+            }
             g_split.draw += Ticks() - t;
           }
           t = Ticks();
@@ -391,6 +536,7 @@ int main(int argc, char** argv) {
             snprintf(szName, sizeof(szName), "page_%05d.bmp", nPrinted + 1);
             if (!WritePage(pages + szName, bmi.h, bmi.colors, pBits)) printf("cannot write %s\n", szName);
           }
+          g_bKeepBands = FALSE;
           if (++nPrinted == 1) {
             // The count walks the handle tables: its time is left out.
             LARGE_INTEGER c0, c1;
@@ -414,6 +560,24 @@ int main(int argc, char** argv) {
   }
   SetBarcodeAvailableCheck(NULL);
   DeleteAllPanels();
+  // The direct path's floor of its fonts.
+  double textFloorSeconds = -1;
+  LONGLONG textFloorSize = -1;
+  const std::string textFloorOutput = output + ".text.ps";
+  if (!printer.empty() && bDirect) {
+    ::DeleteFileA(textFloorOutput.c_str());
+    textFloorSeconds = PrintTextPages(printer, textFloorOutput, nRecords, FirstRecord(path));
+    textFloorSize = FileSize(textFloorOutput);
+  }
+  // The band path's floor, after the job (it needs the first page's bands).
+  double bandFloorSeconds = -1;
+  LONGLONG bandFloorSize = -1;
+  const std::string bandFloorOutput = output + ".bands.ps";
+  if (!printer.empty() && !g_firstPage.empty()) {
+    ::DeleteFileA(bandFloorOutput.c_str());
+    bandFloorSeconds = ReplayBands(printer, bandFloorOutput, nRecords);
+    bandFloorSize = FileSize(bandFloorOutput);
+  }
 
   const CBenchCounts end = TakeCounts();
   printf("%d records, %d labels, %d symbols built, %.2f s, %.1f labels per second\n", nRecords, nPrinted, nBuilt,
@@ -425,6 +589,8 @@ int main(int argc, char** argv) {
     printf("per label: merge %.2f ms, drawing%s %.2f ms, StretchDIBits %.2f ms, StartPage/EndPage %.2f ms\n",
            g_split.merge * ms, bDirect || printer.empty() ? "" : " (bands, with their DIBs)", g_split.draw * ms,
            g_split.stretch * ms, g_split.pages * ms);
+    printf("of the drawing, CWxObj::Draw: name %.2f ms, city %.2f ms, code %.2f ms\n", g_split.object[0] * ms,
+           g_split.object[1] * ms, g_split.object[2] * ms);
   }
   if (!printer.empty()) {
     printf("%s path: output %.1f MiB (%lld bytes)\n", bDirect ? "direct" : "band", FileSize(output) / 1048576.0,
@@ -432,6 +598,18 @@ int main(int argc, char** argv) {
     printf("floor, %d empty pages: %.2f s, %.1f pages per second, output %lld bytes; label job / floor %.2f\n",
            nRecords, floorSeconds, floorSeconds > 0 ? nRecords / floorSeconds : 0.0, (long long)floorSize,
            floorSeconds > 0 ? seconds / floorSeconds : 0.0);
+    if (textFloorSeconds > 0)
+      printf(
+          "text floor, the first record's 3 texts in 2 fonts by TextOut on %d pages: %.2f s, %.1f pages per "
+          "second, output %lld bytes; label job / text floor %.2f\n",
+          nRecords, textFloorSeconds, nRecords / textFloorSeconds, (long long)textFloorSize,
+          seconds / textFloorSeconds);
+    if (bandFloorSeconds > 0)
+      printf(
+          "band floor, the first page's %d bands sent again on %d pages: %.2f s, %.1f pages per second, "
+          "output %lld bytes; label job / band floor %.2f\n",
+          (int)g_firstPage.size(), nRecords, bandFloorSeconds, nRecords / bandFloorSeconds, (long long)bandFloorSize,
+          seconds / bandFloorSeconds);
   }
   printf("peak working set %.1f MiB (%.1f MiB at start)\n", end.peak / 1048576.0, start.peak / 1048576.0);
   printf("GDI objects: %lu at start, %lu after the first label, %lu after the last, %lu at the end\n",
