@@ -46,6 +46,8 @@ struct CMeasureCache {
   DWORD dwThread = 0;
   HDC hDC = NULL;
   HGDIOBJ hFirstFont = NULL;
+  // The kept DC's resolution, read once: it is the display's for the run.
+  int nDpiX = 0, nDpiY = 0;
   CMeasureCache() { ::InitializeCriticalSection(&cs); }
   ~CMeasureCache() {
     if (hDC != NULL) ::DeleteDC(hDC);
@@ -71,10 +73,12 @@ TEXT_FONT_MEASURES* FindTextFontMeasures(HDC hDC, const LOGFONTA& lf) {
   if (!bOwner) return NULL;
   // Only the display's answers are kept, and only while no transform or
   // mapping would change them.
-  if (::GetDeviceCaps(hDC, TECHNOLOGY) != DT_RASDISPLAY || ::GetGraphicsMode(hDC) != GM_COMPATIBLE ||
+  const BOOL bKeptDC = hDC == c.hDC;
+  if ((!bKeptDC && ::GetDeviceCaps(hDC, TECHNOLOGY) != DT_RASDISPLAY) || ::GetGraphicsMode(hDC) != GM_COMPATIBLE ||
       ::GetMapMode(hDC) != MM_TEXT)
     return NULL;
-  const CFontKey key = MakeFontKey(lf, ::GetDeviceCaps(hDC, LOGPIXELSX), ::GetDeviceCaps(hDC, LOGPIXELSY));
+  const CFontKey key = bKeptDC ? MakeFontKey(lf, c.nDpiX, c.nDpiY)
+                               : MakeFontKey(lf, ::GetDeviceCaps(hDC, LOGPIXELSX), ::GetDeviceCaps(hDC, LOGPIXELSY));
   ::EnterCriticalSection(&c.cs);
   if (c.fonts.size() >= kMaxFonts && c.fonts.find(key) == c.fonts.end()) c.fonts.clear();
   TEXT_FONT_MEASURES* p = &c.fonts[key];
@@ -134,6 +138,8 @@ HDC GetKeptMeasureDC() {
     if (c.dwThread == ::GetCurrentThreadId()) {
       if (c.hDC == NULL && (c.hDC = ::CreateCompatibleDC(NULL)) != NULL) {
         c.hFirstFont = ::GetCurrentObject(c.hDC, OBJ_FONT);
+        c.nDpiX = ::GetDeviceCaps(c.hDC, LOGPIXELSX);
+        c.nDpiY = ::GetDeviceCaps(c.hDC, LOGPIXELSY);
         ::SaveDC(c.hDC);  // the first state, put back by ReleaseKeptMeasureDC
       }
       hDC = c.hDC;
