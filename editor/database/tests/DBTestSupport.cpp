@@ -6,6 +6,8 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/ui/PathUtil.h"
+#include "platform/wxres42/resource.h"
 
 std::string DBTestOutDir(const char* pszName) {
   char path[MAX_PATH];
@@ -56,4 +58,31 @@ void MakeAddinDatabase(const CString& strPath) {
   }
   CDBDoc maker;
   ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types)) << (LPCSTR)strPath;
+}
+
+void OpenNewTable(CDBDocEx& doc, const std::string& mdb, const wchar_t* pszTable,
+                  const std::vector<TestField>& fields) {
+  ::DeleteFileA(mdb.c_str());
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  for (const TestField& f : fields) {
+    names.Add(f.pszName);
+    types.Add(f.nType);
+  }
+  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), pszTable, names, types)) << mdb;
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0)) << mdb;
+  doc.m_strTable = pszTable;
+  ASSERT_TRUE(doc.OpenRecordSource()) << mdb;
+}
+
+CString PreviousVersionFile() {
+  CWinApp* pApp = AfxGetApp();
+  CString strKey = pApp->m_pszRegistryKey;
+  const int nCut = strKey.FindOneOf(" ,.");
+  if (nCut >= 0) strKey = strKey.Left(nCut);
+  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
+  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  return strFolder + "\\" + strName;
 }
