@@ -23,6 +23,7 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/TemplateProfile.h"
 #include "editor/document/WxDoc.h"
+#include "editor/document/tests/PlainSheetSupport.h"
 #include "editor/objects/shapes/PolyObj.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/printing/PrinterList.h"
@@ -111,16 +112,7 @@ class Export : public EdProfileTest {
     EmptyFolder(m_dir);
     m_pDoc.reset(new CWxDoc);
     m_pSheet = m_pDoc->GetCurrentSheet();
-    m_pSheet->m_wKind = 0;
-    m_pSheet->m_bPortrait = TRUE;
-    m_pSheet->m_bAutoLength = FALSE;
-    m_pSheet->m_bInkPaper = FALSE;
-    m_pSheet->m_nTheme = 0;
-    m_pSheet->m_dwMediaAttributes = 0;
-    m_pSheet->m_nCopies = 1;
-    m_pSheet->m_nWidth = 1440;
-    m_pSheet->m_nLength = 2880;
-    ::SetRect(&m_pSheet->m_rcMargins, 0, 0, 0, 0);
+    MakePlainSheet(m_pSheet, 1440, 2880);
   }
   void TearDown() override {
     if (m_pSheet != NULL) m_pSheet->BindPrinter(NULL);
