@@ -150,23 +150,13 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
 // read too.
 TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
   std::vector<BYTE> rec;
-  auto put16 = [&](int v) {
-    rec.push_back((BYTE)v);
-    rec.push_back((BYTE)(v >> 8));
-  };
-  auto put32 = [&](DWORD v) {
-    put16((int)(v & 0xFFFF));
-    put16((int)(v >> 16));
-  };
   rec.resize(10, 0);  // the object header, filled in below
-  put32(0x80000010);
-  put32(0);
   std::vector<BYTE> common(24, 0);
   PutW(common, 8, 50);
   PutW(common, 10, 60);
   PutW(common, 12, 150);
   PutW(common, 14, 90);
-  rec.insert(rec.end(), common.begin(), common.end());
+  AppendOlderCommonChunk(rec, common);
   AppendOlderCalendarChunks(rec);
   PutD(rec, 0, (DWORD)rec.size());
   PutW(rec, 4, 5);

@@ -503,17 +503,7 @@ TEST_F(DateTimeTest, ProfileSectionsAndQueries) {
 
 TEST_F(DateTimeTest, OlderRecordOfACalendarStaysAligned) {
   std::vector<BYTE> rec;
-  auto put16 = [&](int v) {
-    rec.push_back((BYTE)v);
-    rec.push_back((BYTE)(v >> 8));
-  };
-  auto put32 = [&](DWORD v) {
-    put16((int)(v & 0xFFFF));
-    put16((int)(v >> 16));
-  };
-  put32(0x80000010);
-  put32(0);
-  for (int i = 0; i < 24; ++i) rec.push_back(0);  // common part: no flags
+  AppendOlderCommonChunk(rec, std::vector<BYTE>(24, 0));  // common part: no flags
   // The calendar block is longer than the 18 bytes read from it.
   AppendOlderCalendarChunks(rec);
   BYTE page[110] = {};
