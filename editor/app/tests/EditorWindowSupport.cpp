@@ -7,8 +7,6 @@
 
 #include <shlobj.h>
 
-namespace {
-
 BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam) {
   char szClass[32] = "";
   ::GetClassNameA(hWnd, szClass, sizeof(szClass));
@@ -18,8 +16,6 @@ BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam) {
   }
   return TRUE;
 }
-
-}  // namespace
 
 BOOL CALLBACK FindEditorMain(HWND hWnd, LPARAM lParam) {
   if (::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {

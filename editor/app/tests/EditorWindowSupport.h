@@ -9,6 +9,10 @@
 // program's window property) into *(HWND*)lParam.
 BOOL CALLBACK FindEditorMain(HWND hWnd, LPARAM lParam);
 
+// EnumChildWindows callback: the main window's MDI client window into
+// *(HWND*)lParam.
+BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam);
+
 // The label view of the active label window: first pane of the layout split
 // window, first pane of the main splitter, the label window's first pane;
 // NULL while there is none.
