@@ -5,6 +5,7 @@
 
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
 #include "editor/database/DBMergeEx.h"
 #include "editor/ui/PathUtil.h"
 #include "platform/wxres42/resource.h"
@@ -85,4 +86,17 @@ CString PreviousVersionFile() {
   CString strName;
   strName.LoadString(IDS_DB_PREVIOUS_FILE);
   return strFolder + "\\" + strName;
+}
+
+void OpenCsvRecords(CDBDoc& records, CDBFieldSet& set, const std::string& path, const char* pszName) {
+  std::string table = pszName;
+  table[table.rfind('.')] = '#';
+  const std::wstring wtable(table.begin(), table.end());
+  ASSERT_TRUE(records.m_pAccess->OpenSource(path.c_str(), pszName, "csv", TRUE, TRUE)) << path;
+  ASSERT_TRUE(records.m_pAccess->OpenTable(wtable, "", 0, "", 0, "", 0, 0, "")) << table;
+  records.m_strPath = path.c_str();
+  records.m_strTable = wtable;
+  set.m_strDatabasePath = records.m_strPath;
+  set.m_strTable = table.c_str();
+  set.m_pDBDoc = &records;
 }

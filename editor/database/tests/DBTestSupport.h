@@ -33,6 +33,13 @@ class CDBDocEx;
 // a failure fails the test.
 void OpenNewTable(CDBDocEx& doc, const std::string& mdb, const wchar_t* pszTable, const std::vector<TestField>& fields);
 
+class CDBDoc;
+class CDBFieldSet;
+// Opens the CSV file at the path (pszName its file name, "people.csv") in
+// records as its table "people#csv" and fills set for binding that table;
+// a failure fails the test.
+void OpenCsvRecords(CDBDoc& records, CDBFieldSet& set, const std::string& path, const char* pszName);
+
 // The file the previous version kept its add-in records in: its name
 // (IDS_DB_PREVIOUS_FILE) in the profile folder of the application's
 // registry key (cut at its first blank, comma or full stop) whose

@@ -15,6 +15,7 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/database/DBMerge.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/ExportFormat.h"
@@ -602,14 +603,8 @@ TEST_F(Library, TransferWithRecordsHandsOverANumberedCsv) {
     out << "Name,City\r\nAnn,Arden\r\nBob,Bexley\r\n";
   }
   CDBDoc data;
-  ASSERT_TRUE(data.m_pAccess->OpenSource(source.c_str(), "people.csv", "csv", TRUE, TRUE));
-  ASSERT_TRUE(data.m_pAccess->OpenTable(L"people#csv", "", 0, "", 0, "", 0, 0, ""));
-  data.m_strPath = source.c_str();
-  data.m_strTable = L"people#csv";
   CDBFieldSet set;
-  set.m_strDatabasePath = data.m_strPath;
-  set.m_strTable = "people#csv";
-  set.m_pDBDoc = &data;
+  ASSERT_NO_FATAL_FAILURE(OpenCsvRecords(data, set, source, "people.csv"));
   CDBMerge* pLink = m_pDoc->CreateDatabaseLink();
   ASSERT_TRUE(pLink->BindFieldSet(set));
   ASSERT_TRUE(pLink->HasRecords());
