@@ -32,6 +32,7 @@
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/ui/tests/FolderSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -41,16 +42,6 @@ std::string ExeFolder() {
   ::GetModuleFileNameA(NULL, sz, MAX_PATH);
   std::string s(sz);
   return s.substr(0, s.find_last_of('\\'));
-}
-
-void EmptyFolder(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileA((dir + "\\" + fd.cFileName).c_str());
-  } while (::FindNextFileA(h, &fd));
-  ::FindClose(h);
 }
 
 std::vector<std::string> ListFiles(const std::string& dir, const char* pattern) {

@@ -42,20 +42,11 @@
 #include "editor/text/TextObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/BenchClock.h"
+#include "editor/ui/tests/FolderSupport.h"
 
 namespace {
 
 BOOL BenchAvailable() { return TRUE; }
-
-void EmptyFolder(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileA((dir + "\\" + fd.cFileName).c_str());
-  } while (::FindNextFileA(h, &fd));
-  ::FindClose(h);
-}
 
 // A 24-bit picture of w x h pixels with a diagonal pattern, two layout
 // units a pixel.
