@@ -48,6 +48,14 @@ BOOL TakePostedPrint(CWnd* pMain) {
   return bFound;
 }
 
+// Adds the text "Your name" of kind 1 near the top of the label.
+void AddNameText(CWxDoc& label) {
+  CTextObj* pText = new CTextObj(CRect(100, 100, 2000, 400));
+  label.AddObject(pText, FALSE, NULL);
+  pText->SetText("Your name", 0);
+  pText->m_nKind = 1;
+}
+
 struct FinishScript {
   int nPages = 0;            // pages reached
   BOOL bMediumEnabled = -1;  // the options page's "use the current medium" box
@@ -147,10 +155,7 @@ TEST_F(AutoFormatCommand, FinishOpensTheFilledLabelUntitled) {
   {
     CWxDoc label;
     ASSERT_TRUE(label.OnNewDocument());
-    CTextObj* pText = new CTextObj(CRect(100, 100, 2000, 400));
-    label.AddObject(pText, FALSE, NULL);
-    pText->SetText("Your name", 0);
-    pText->m_nKind = 1;
+    AddNameText(label);
     ASSERT_TRUE(label.OnSaveDocument(JoinPath(strFolder, "Name card.lbl")));
   }
   OpenMainWindow();
@@ -214,10 +219,7 @@ TEST_F(AutoFormatCommand, OptionsTakeTheCurrentMediumColourModeAndPrint) {
   {
     CWxDoc label;
     ASSERT_TRUE(label.OnNewDocument());
-    CTextObj* pText = new CTextObj(CRect(100, 100, 2000, 400));
-    label.AddObject(pText, FALSE, NULL);
-    pText->SetText("Your name", 0);
-    pText->m_nKind = 1;
+    AddNameText(label);
     label.GetLayoutRect(NULL, &rcOld, FALSE);
     CRect rcQuarter((rcOld.left + rcOld.right) / 2, (rcOld.top + rcOld.bottom) / 2, rcOld.right, rcOld.bottom);
     label.AddObject(new CRectObj(rcQuarter), FALSE, NULL);

@@ -12,15 +12,9 @@
 
 #include <windows.h>
 
-namespace {
+#include "editor/app/tests/EditorWindowSupport.h"
 
-BOOL CALLBACK FindEditorWindow(HWND hWnd, LPARAM lParam) {
-  if (::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {
-    *(HWND*)lParam = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
+namespace {
 
 HWND WaitForWindow(const char* pszTitle, BOOL bPresent, int nTenths) {
   HWND h = NULL;
@@ -39,7 +33,7 @@ TEST(EditorCaptureChild, CaptureAndWriteTheCopiedPicture) {
   ASSERT_NE(nullptr, pszOut) << "WX_CAPTURE_OUT names the bitmap file to write";
   HWND hMain = NULL;
   for (int i = 0; i < 600 && hMain == NULL; i++) {
-    ::EnumWindows(FindEditorWindow, (LPARAM)&hMain);
+    ::EnumWindows(FindEditorMain, (LPARAM)&hMain);
     if (hMain == NULL) ::Sleep(100);
   }
   ASSERT_NE(nullptr, hMain) << "no running editor";

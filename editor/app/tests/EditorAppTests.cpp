@@ -11,6 +11,7 @@
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/document/WxDoc.h"
@@ -232,14 +233,8 @@ TEST_F(EditorStartupFlow, LabelListOpensThePaneForNewLabels) {
     CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, label.GetDatabaseLink());
     ASSERT_NE(nullptr, pLink);
     CDBDoc records;
-    ASSERT_TRUE(records.m_pAccess->OpenSource(csv.c_str(), "wx_app_labellist.csv", "csv", TRUE, TRUE));
-    ASSERT_TRUE(records.m_pAccess->OpenTable(L"wx_app_labellist#csv", "", 0, "", 0, "", 0, 0, ""));
-    records.m_strPath = csv.c_str();
-    records.m_strTable = L"wx_app_labellist#csv";
     CDBFieldSet set;
-    set.m_strDatabasePath = records.m_strPath;
-    set.m_strTable = "wx_app_labellist#csv";
-    set.m_pDBDoc = &records;
+    ASSERT_NO_FATAL_FAILURE(OpenCsvRecords(records, set, csv, "wx_app_labellist.csv"));
     ASSERT_TRUE(pLink->BindFieldSet(set));
     ASSERT_TRUE(pLink->HasRecords());
     for (int nState : {0, 1, 2}) {

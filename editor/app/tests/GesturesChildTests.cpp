@@ -12,59 +12,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "editor/app/tests/EditorWindowSupport.h"
 #include "platform/wxres42/resource.h"
-
-namespace {
-
-BOOL CALLBACK FindEditorMain(HWND hWnd, LPARAM lParam) {
-  if (::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {
-    *(HWND*)lParam = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindClient(HWND hWnd, LPARAM lParam) {
-  char szClass[32] = "";
-  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-  if (lstrcmpiA(szClass, "MDIClient") == 0) {
-    *(HWND*)lParam = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The label view of the active label window (first pane of the layout
-// split window in the main splitter).
-HWND LabelViewOf(HWND hMain) {
-  HWND hClient = NULL;
-  ::EnumChildWindows(hMain, FindClient, (LPARAM)&hClient);
-  HWND hChild = hClient != NULL ? (HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0) : NULL;
-  HWND hMainSplit = hChild != NULL ? ::GetDlgItem(hChild, 0xE900) : NULL;
-  HWND hLayoutSplit = hMainSplit != NULL ? ::GetDlgItem(hMainSplit, 0xE900) : NULL;
-  return hLayoutSplit != NULL ? ::GetDlgItem(hLayoutSplit, 0xE900) : NULL;
-}
-
-// Waits up to a minute for the editor and its label view.
-void WaitForEditor(HWND* phMain, HWND* phView) {
-  *phMain = *phView = NULL;
-  for (int i = 0; i < 600 && *phView == NULL; i++) {
-    ::EnumWindows(FindEditorMain, (LPARAM)phMain);
-    if (*phMain != NULL) *phView = LabelViewOf(*phMain);
-    if (*phView == NULL) ::Sleep(100);
-  }
-}
-
-void PrintView(HWND hView) {
-  RECT rc;
-  ::GetClientRect(hView, &rc);
-  POINT pt = {0, 0};
-  ::ClientToScreen(hView, &pt);
-  printf("VIEW %ld %ld %ld %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
-  fflush(stdout);
-}
-
-}  // namespace
 
 // A picture file (WX_GESTURE_PICTURE) pasted onto the label as a file list,
 // as the shell puts a copied file on the clipboard; the picture stays
@@ -76,20 +25,10 @@ TEST(EditorGesturesChild, PastePicture) {
   WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   ::Sleep(1000);
-  const size_t nPath = strlen(pszPicture);
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + nPath + 2);
-  ASSERT_NE(nullptr, h);
-  DROPFILES* pDrop = (DROPFILES*)::GlobalLock(h);
-  pDrop->pFiles = sizeof(DROPFILES);
-  memcpy((char*)pDrop + sizeof(DROPFILES), pszPicture, nPath);
-  ::GlobalUnlock(h);
-  ASSERT_TRUE(::OpenClipboard(NULL));
-  ::EmptyClipboard();
-  ASSERT_NE(nullptr, ::SetClipboardData(CF_HDROP, h));
-  ::CloseClipboard();
+  ASSERT_NO_FATAL_FAILURE(PutFileListOnClipboard(pszPicture));
   ::PostMessageA(hMain, WM_COMMAND, ID_EDIT_PASTE, 0);
   ::Sleep(2000);
-  PrintView(hView);
+  PrintClientRect("VIEW", hView);
 }
 
 // Command 32803 posted to the main window, as the earlier check sent it;
@@ -106,7 +45,7 @@ TEST(EditorGesturesChild, PostExport) {
   }
   ASSERT_NE(nullptr, hDlg) << "command 32803 showed no export dialog";
   printf("EXPORT DIALOG\n");
-  PrintView(hView);
+  PrintClientRect("VIEW", hView);
 }
 
 // The rectangle tool, as its tool button chooses it.
@@ -116,7 +55,7 @@ TEST(EditorGesturesChild, ChooseRectangleTool) {
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   ::PostMessageA(hMain, WM_COMMAND, ID_TOOL_RECT, 0);
   ::Sleep(500);
-  PrintView(hView);
+  PrintClientRect("VIEW", hView);
 }
 
 // The zoom WX_GESTURE_ZOOM (per mille) chosen in the main tool bar's zoom
@@ -131,5 +70,5 @@ TEST(EditorGesturesChild, ApplyZoom) {
   // The zoom list's choice reaches the main window as message 0x469.
   ::SendMessageA(hMain, 0x469, (WPARAM)atoi(pszZoom), 0);
   ::Sleep(1500);
-  PrintView(hView);
+  PrintClientRect("VIEW", hView);
 }

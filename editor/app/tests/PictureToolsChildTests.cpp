@@ -19,23 +19,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "editor/app/tests/EditorWindowSupport.h"
+
 namespace {
 
 const UINT kEditCopy = 0xE122;
 const int kReturnAddressText = 3583, kReturnAddressPath = 3588;
 
-BOOL CALLBACK FindEditorWindow(HWND hWnd, LPARAM lParam) {
-  if (::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {
-    *(HWND*)lParam = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND EditorWindow() {
   HWND hMain = NULL;
   for (int i = 0; i < 600 && hMain == NULL; i++) {
-    ::EnumWindows(FindEditorWindow, (LPARAM)&hMain);
+    ::EnumWindows(FindEditorMain, (LPARAM)&hMain);
     if (hMain == NULL) ::Sleep(100);
   }
   return hMain;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/app/tests/AppTestApplication.h"
+#include "editor/app/tests/EditorWindowSupport.h"
 #include "editor/app/tests/ProgramRunner.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/shapes/RectObj.h"
@@ -59,16 +60,6 @@ BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam) {
   ::GetWindowThreadProcessId(hWnd, &dwPid);
   if (dwPid == p->dwPid && ::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {
     p->hWnd = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam) {
-  char szClass[32] = "";
-  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-  if (lstrcmpiA(szClass, "MDIClient") == 0) {
-    *(HWND*)lParam = hWnd;
     return FALSE;
   }
   return TRUE;

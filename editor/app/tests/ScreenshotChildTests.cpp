@@ -14,56 +14,17 @@
 #include <shlobj.h>
 #include <prsht.h>
 
+#include "editor/app/tests/EditorWindowSupport.h"
+
 namespace {
 
-BOOL CALLBACK FindEditor(HWND hWnd, LPARAM lParam) {
-  if (::GetPropA(hWnd, "Wxedit41Prop") != NULL && ::IsWindowVisible(hWnd)) {
-    *(HWND*)lParam = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam) {
-  char szClass[32] = "";
-  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-  if (lstrcmpiA(szClass, "MDIClient") == 0) {
-    *(HWND*)lParam = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The label view: first pane of the layout split window, first pane of the
-// main splitter, the label window's first pane.
-HWND FindLabelView(HWND hMain) {
-  HWND hClient = NULL;
-  ::EnumChildWindows(hMain, FindMdiClient, (LPARAM)&hClient);
-  if (hClient == NULL) return NULL;
-  HWND hChild = (HWND)::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
-  if (hChild == NULL) return NULL;
-  HWND hMainSplit = ::GetDlgItem(hChild, 0xE900);
-  HWND hLayoutSplit = hMainSplit != NULL ? ::GetDlgItem(hMainSplit, 0xE900) : NULL;
-  return hLayoutSplit != NULL ? ::GetDlgItem(hLayoutSplit, 0xE900) : NULL;
-}
-
 TEST(EditorScreenshotChild, PrintLabelViewRect) {
-  HWND hView = NULL;
-  for (int i = 0; i < 600 && hView == NULL; i++) {
-    HWND hMain = NULL;
-    ::EnumWindows(FindEditor, (LPARAM)&hMain);
-    if (hMain != NULL) hView = FindLabelView(hMain);
-    if (hView == NULL) ::Sleep(100);
-  }
+  HWND hMain, hView;
+  WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   // Let the first paint finish.
   ::Sleep(2000);
-  RECT rc;
-  ::GetClientRect(hView, &rc);
-  POINT pt = {0, 0};
-  ::ClientToScreen(hView, &pt);
-  printf("VIEW %ld %ld %ld %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
-  fflush(stdout);
+  PrintClientRect("VIEW", hView);
 }
 
 // The grid control of the label window's database pane (window class of
@@ -85,26 +46,12 @@ BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam) {
 TEST(EditorDatabasePaneChild, PasteSourceFileAndPrintGridRect) {
   const char* pszFile = getenv("WX_PANE_FILE");
   ASSERT_NE(nullptr, pszFile) << "WX_PANE_FILE names the data source file";
-  HWND hMain = NULL, hView = NULL;
-  for (int i = 0; i < 600 && hView == NULL; i++) {
-    ::EnumWindows(FindEditor, (LPARAM)&hMain);
-    if (hMain != NULL) hView = FindLabelView(hMain);
-    if (hView == NULL) ::Sleep(100);
-  }
+  HWND hMain, hView;
+  WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   ::Sleep(1000);
   // The file list on the clipboard, as the shell puts a copied file there.
-  const size_t nPath = strlen(pszFile);
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + nPath + 2);
-  ASSERT_NE(nullptr, h);
-  DROPFILES* pDrop = (DROPFILES*)::GlobalLock(h);
-  pDrop->pFiles = sizeof(DROPFILES);
-  memcpy((char*)pDrop + sizeof(DROPFILES), pszFile, nPath);
-  ::GlobalUnlock(h);
-  ASSERT_TRUE(::OpenClipboard(NULL));
-  ::EmptyClipboard();
-  ASSERT_NE(nullptr, ::SetClipboardData(CF_HDROP, h));
-  ::CloseClipboard();
+  ASSERT_NO_FATAL_FAILURE(PutFileListOnClipboard(pszFile));
   // Paste (ID_EDIT_PASTE) on the label view. A writable workbook first asks
   // how it is to be opened: the file itself is edited (button 3703). A text
   // source passes through the text-import settings dialog: the delimiter
@@ -205,12 +152,8 @@ TEST(EditorBarcodeSheetChild, TypeDataAndConfirm) {
   const char* pszData = getenv("WX_BCD_DATA");
   ASSERT_NE(nullptr, pszCommand);
   ASSERT_NE(nullptr, pszData);
-  HWND hMain = NULL, hView = NULL;
-  for (int i = 0; i < 600 && hView == NULL; i++) {
-    ::EnumWindows(FindEditor, (LPARAM)&hMain);
-    if (hMain != NULL) hView = FindLabelView(hMain);
-    if (hView == NULL) ::Sleep(100);
-  }
+  HWND hMain, hView;
+  WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   ::Sleep(1000);
   DialogSearch search = {0, NULL};
@@ -242,12 +185,7 @@ TEST(EditorBarcodeSheetChild, TypeDataAndConfirm) {
   for (int i = 0; i < 100 && ::IsWindow(hSheet) && ::IsWindowVisible(hSheet); i++) ::Sleep(100);
   ASSERT_FALSE(::IsWindow(hSheet) && ::IsWindowVisible(hSheet)) << "the sheet did not close with OK";
   ::Sleep(1500);  // the label's repaint
-  RECT rc;
-  ::GetClientRect(hView, &rc);
-  POINT pt = {0, 0};
-  ::ClientToScreen(hView, &pt);
-  printf("VIEW %ld %ld %ld %ld\n", (long)pt.x, (long)pt.y, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
-  fflush(stdout);
+  PrintClientRect("VIEW", hView);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/controls/FileListWnd.h"
+#include "editor/controls/tests/OwnerDrawSupport.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/shapes/FigureDlg.h"
@@ -42,21 +43,7 @@ struct FigureScript {
 
 // Draws a cell of the grid as the page's owner drawing does.
 void DrawGridCell(CFileGrid* pGrid, int n) {
-  HDC hScreen = ::GetDC(NULL);
-  HDC hMem = ::CreateCompatibleDC(hScreen);
-  HBITMAP hCanvas = ::CreateCompatibleBitmap(hScreen, 120, 100);
-  ::ReleaseDC(NULL, hScreen);
-  HGDIOBJ hOld = ::SelectObject(hMem, hCanvas);
-  DRAWITEMSTRUCT dis = {};
-  dis.CtlType = ODT_LISTBOX;
-  dis.itemID = (UINT)n;
-  dis.itemAction = ODA_DRAWENTIRE;
-  dis.hDC = hMem;
-  ::SetRect(&dis.rcItem, 0, 0, 120, 100);
-  pGrid->DrawItem(&dis);
-  ::SelectObject(hMem, hOld);
-  ::DeleteObject(hCanvas);
-  ::DeleteDC(hMem);
+  DrawListItem((UINT)n, 0, [pGrid](DRAWITEMSTRUCT* pDis) { pGrid->DrawItem(pDis); });
 }
 
 std::vector<std::string> GridNames(CFileListWnd* pList) {

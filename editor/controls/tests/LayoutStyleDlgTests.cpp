@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/controls/LayoutStyleDlg.h"
+#include "editor/controls/tests/OwnerDrawSupport.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
@@ -38,22 +39,8 @@ void DriveStyleDialog(CWnd* pWnd, void* pContext) {
   pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   s->bOpenAfterFirstOK = ::IsWindow(pDlg->GetSafeHwnd()) && pDlg->IsWindowVisible();
   // The list draws the selected file's thumbnail, then OK.
-  HDC hScreen = ::GetDC(NULL);
-  HDC hMem = ::CreateCompatibleDC(hScreen);
-  HBITMAP hCanvas = ::CreateCompatibleBitmap(hScreen, 120, 100);
-  ::ReleaseDC(NULL, hScreen);
-  HGDIOBJ hOld = ::SelectObject(hMem, hCanvas);
-  DRAWITEMSTRUCT dis = {};
-  dis.CtlType = ODT_LISTBOX;
-  dis.itemID = (UINT)pDlg->m_list.GetCurSel();
-  dis.itemAction = ODA_DRAWENTIRE;
-  dis.itemState = ODS_SELECTED;
-  dis.hDC = hMem;
-  ::SetRect(&dis.rcItem, 0, 0, 120, 100);
-  pDlg->SendMessage(WM_DRAWITEM, IDC_STYLE_FILES, (LPARAM)&dis);
-  ::SelectObject(hMem, hOld);
-  ::DeleteObject(hCanvas);
-  ::DeleteDC(hMem);
+  DrawListItem((UINT)pDlg->m_list.GetCurSel(), ODS_SELECTED,
+               [pDlg](DRAWITEMSTRUCT* pDis) { pDlg->SendMessage(WM_DRAWITEM, IDC_STYLE_FILES, (LPARAM)pDis); });
   pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 

@@ -119,16 +119,10 @@ class DBFieldSelectTest : public DBBoxTest {
     m_bOldCaptions = CDBFieldSelectDlg::s_bCaptions;
     std::string dir = DBTestOutDir("fieldsel_out");
     PutFile(dir + "people.csv", kPeople);
-    ASSERT_TRUE(m_db.m_pAccess->OpenSource((dir + "people.csv").c_str(), "people.csv", "csv", TRUE, TRUE));
-    ASSERT_TRUE(m_db.m_pAccess->OpenTable(std::wstring(L"people#csv"), "", 0, "", 0, "", 0, 0, ""));
-    m_db.m_strPath = (dir + "people.csv").c_str();
-    m_db.m_strTable = L"people#csv";
+    CDBFieldSet bound;
+    ASSERT_NO_FATAL_FAILURE(OpenCsvRecords(m_db, bound, dir + "people.csv", "people.csv"));
     m_pDoc = new CWeDoc;
     ASSERT_TRUE(m_pDoc->OnNewDocument());
-    CDBFieldSet bound;
-    bound.m_strDatabasePath = m_db.m_strPath;
-    bound.m_strTable = "people#csv";
-    bound.m_pDBDoc = &m_db;
     ASSERT_TRUE(m_pDoc->GetDatabaseLink()->BindFieldSet(bound));
     ASSERT_TRUE(m_set.InitFromMerge(m_pDoc->GetDatabaseLink()));
     m_pText = new CTextObj(CRect(0, 0, 100, 100));

@@ -5,7 +5,10 @@
 
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/ui/PathUtil.h"
+#include "platform/wxres42/resource.h"
 
 std::string DBTestOutDir(const char* pszName) {
   char path[MAX_PATH];
@@ -56,4 +59,44 @@ void MakeAddinDatabase(const CString& strPath) {
   }
   CDBDoc maker;
   ASSERT_TRUE(maker.m_pAccess->CreateDatabase(strPath, GetAddinTableNameW(), names, types)) << (LPCSTR)strPath;
+}
+
+void OpenNewTable(CDBDocEx& doc, const std::string& mdb, const wchar_t* pszTable,
+                  const std::vector<TestField>& fields) {
+  ::DeleteFileA(mdb.c_str());
+  CArray<std::wstring, const std::wstring&> names;
+  CArray<int, int> types;
+  for (const TestField& f : fields) {
+    names.Add(f.pszName);
+    types.Add(f.nType);
+  }
+  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), pszTable, names, types)) << mdb;
+  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0)) << mdb;
+  doc.m_strTable = pszTable;
+  ASSERT_TRUE(doc.OpenRecordSource()) << mdb;
+}
+
+CString PreviousVersionFile() {
+  CWinApp* pApp = AfxGetApp();
+  CString strKey = pApp->m_pszRegistryKey;
+  const int nCut = strKey.FindOneOf(" ,.");
+  if (nCut >= 0) strKey = strKey.Left(nCut);
+  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
+  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
+  CString strName;
+  strName.LoadString(IDS_DB_PREVIOUS_FILE);
+  return strFolder + "\\" + strName;
+}
+
+void OpenCsvRecords(CDBDoc& records, CDBFieldSet& set, const std::string& path, const char* pszName) {
+  std::string table = pszName;
+  table[table.rfind('.')] = '#';
+  const std::wstring wtable(table.begin(), table.end());
+  ASSERT_TRUE(records.m_pAccess->OpenSource(path.c_str(), pszName, "csv", TRUE, TRUE)) << path;
+  ASSERT_TRUE(records.m_pAccess->OpenTable(wtable, "", 0, "", 0, "", 0, 0, "")) << table;
+  records.m_strPath = path.c_str();
+  records.m_strTable = wtable;
+  set.m_strDatabasePath = records.m_strPath;
+  set.m_strTable = table.c_str();
+  set.m_pDBDoc = &records;
 }

@@ -21,6 +21,31 @@ std::string GetFileBytes(const std::string& path);
 // columns (its folder made when missing); a failure fails the test.
 void MakeAddinDatabase(const CString& strPath);
 
+// A field of a table made for a test: its name and data type (adVarWChar,
+// adInteger, ...).
+struct TestField {
+  const wchar_t* pszName;
+  int nType;
+};
+class CDBDocEx;
+// Makes the database file at the path afresh with one table of those
+// fields, opens it in the document and makes the table its record source;
+// a failure fails the test.
+void OpenNewTable(CDBDocEx& doc, const std::string& mdb, const wchar_t* pszTable, const std::vector<TestField>& fields);
+
+class CDBDoc;
+class CDBFieldSet;
+// Opens the CSV file at the path (pszName its file name, "people.csv") in
+// records as its table "people#csv" and fills set for binding that table;
+// a failure fails the test.
+void OpenCsvRecords(CDBDoc& records, CDBFieldSet& set, const std::string& path, const char* pszName);
+
+// The file the previous version kept its add-in records in: its name
+// (IDS_DB_PREVIOUS_FILE) in the profile folder of the application's
+// registry key (cut at its first blank, comma or full stop) whose
+// profile name has its last part replaced by "4.1".
+CString PreviousVersionFile();
+
 // The message boxes shown, and the answer each gets.
 struct BoxLog {
   std::vector<UINT> ids;

@@ -82,22 +82,9 @@ TEST(TextRecords, ColumnConvertibilityByType) {
 TEST_F(DBBoxTest, TextRecordsImportIntoATable) {
   const std::string dir = DBTestOutDir("text_records_out");
   const std::string mdb = dir + "items.mdb";
-  ::DeleteFileA(mdb.c_str());
   CDBDocEx doc;
-  {
-    CArray<std::wstring, const std::wstring&> names;
-    CArray<int, int> types;
-    names.Add(L"Name");
-    types.Add(adVarWChar);
-    names.Add(L"Qty");
-    types.Add(adInteger);
-    names.Add(L"Note");
-    types.Add(adLongVarWChar);
-    ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Items", names, types));
-  }
-  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
-  doc.m_strTable = L"Items";
-  ASSERT_TRUE(doc.OpenRecordSource());
+  ASSERT_NO_FATAL_FAILURE(
+      OpenNewTable(doc, mdb, L"Items", {{L"Name", adVarWChar}, {L"Qty", adInteger}, {L"Note", adLongVarWChar}}));
   const std::string src = dir + "items.txt";
   PutFile(src,
           "Title;Count;Remark\r\n"
@@ -237,15 +224,8 @@ TEST_F(DBBoxTest, WorkTableRecordsGetTodayAndTheTemporaryMark) {
 TEST_F(DBBoxTest, PreviousVersionOfferAndItsProfileValue) {
   CWinApp* pApp = AfxGetApp();
   ASSERT_NE(nullptr, pApp);
-  CString strKey = pApp->m_pszRegistryKey;
-  const int nCut = strKey.FindOneOf(" ,.");
-  if (nCut >= 0) strKey = strKey.Left(nCut);
   // The profile name's last part gives way to "4.1".
-  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
-  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
-  CString strName;
-  strName.LoadString(IDS_DB_PREVIOUS_FILE);
-  const CString strFile = strFolder + "\\" + strName;
+  const CString strFile = PreviousVersionFile();
   ::DeleteFileA(strFile);
   pApp->WriteProfileInt("Settings", "NoMsg18002", 0);
 

@@ -17,12 +17,18 @@ import os
 import sqlite3
 import sys
 
-path = os.path.join(sys.argv[1], "text_records_out", "items.mdb")
-if not os.path.exists(path):
-    print("missing: %s (run the model layer's tests first)" % path)
-    sys.exit(1)
-con = sqlite3.connect(path)
-rows = [tuple(r) for r in con.execute('SELECT "Name", "Qty", "Note" FROM "Items" ORDER BY rowid')]
+
+def read_rows(name, query):
+    """The rows of the query in the database file the tests wrote as NAME."""
+    path = os.path.join(sys.argv[1], "text_records_out", name)
+    if not os.path.exists(path):
+        print("missing: %s (run the model layer's tests first)" % path)
+        sys.exit(1)
+    con = sqlite3.connect(path)
+    return [tuple(r) for r in con.execute(query)]
+
+
+rows = read_rows("items.mdb", 'SELECT "Name", "Qty", "Note" FROM "Items" ORDER BY rowid')
 expected = [("Pen;blue", 12, "two\nlines"), (None, None, None), ("Ink", 7, None),
             ("Title", None, None), ("Pen;blue", None, None), (None, None, None), ("Ink", None, None)]
 if rows != expected:
@@ -30,12 +36,7 @@ if rows != expected:
     sys.exit(1)
 print("Items: %d rows as expected" % len(rows))
 
-path = os.path.join(sys.argv[1], "text_records_out", "defaults.mdb")
-if not os.path.exists(path):
-    print("missing: %s (run the model layer's tests first)" % path)
-    sys.exit(1)
-con = sqlite3.connect(path)
-rows = [tuple(r) for r in con.execute('SELECT "Name", "Done", "Pic", "Code", "Note", "Day", "Memo" FROM "Items" ORDER BY rowid')]
+rows = read_rows("defaults.mdb", 'SELECT "Name", "Done", "Pic", "Code", "Note", "Day", "Memo" FROM "Items" ORDER BY rowid')
 ok = len(rows) == 2
 if ok:
     first, second = rows
@@ -46,12 +47,7 @@ if not ok:
     sys.exit(1)
 print("defaults: %d rows as expected" % len(rows))
 
-path = os.path.join(sys.argv[1], "text_records_out", "worktable.mdb")
-if not os.path.exists(path):
-    print("missing: %s (run the model layer's tests first)" % path)
-    sys.exit(1)
-con = sqlite3.connect(path)
-rows = [tuple(r) for r in con.execute('SELECT "Received", "Name", "Temporary" FROM "AddinRecords" ORDER BY "INDEX"')]
+rows = read_rows("worktable.mdb", 'SELECT "Received", "Name", "Temporary" FROM "AddinRecords" ORDER BY "INDEX"')
 ok = (len(rows) == 2 and [r[1] for r in rows] == ["Ann", "Bob"] and all(r[2] == 1 for r in rows)
       and rows[0][0] is not None and str(rows[0][0]).endswith("00:00:00") and rows[0][0] == rows[1][0])
 if not ok:

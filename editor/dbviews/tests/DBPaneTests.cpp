@@ -397,6 +397,24 @@ TEST_F(DBPane, CheckStatesSurviveARefreshByBookmark) {
   EXPECT_TRUE(pGrid->IsRowCheckedRow(3));
 }
 
+// The add-in work table's name column (its second).
+static std::wstring AddinNameColumn() {
+  CStringArray aNames;
+  GetAddinColumnNames(aNames);
+  return Wide(aNames[1]);
+}
+
+// Runs the statements on the database file through a connection of its own,
+// as another program writing to it would.
+static void ExecuteOnDatabase(const CString& strPath, const std::vector<std::wstring>& statements) {
+  CWxConnection c;
+  ASSERT_EQ(S_OK, c.CreateInstance());
+  c.SetMode(adModeReadWrite);
+  c.Open(L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath));
+  for (const std::wstring& sql : statements) c.Execute(sql);
+  c.Close();
+}
+
 // The add-in database's work table: its [INDEX] and [Temporary] columns are
 // hidden, and the check boxes follow the records' [INDEX] values when the
 // rows move.
@@ -405,16 +423,9 @@ TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
   ::DeleteFileA(strPath);
   ASSERT_NO_FATAL_FAILURE(MakeAddinDatabase(strPath));
   {
-    CStringArray aNames;
-    GetAddinColumnNames(aNames);
-    std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath);
-    CWxConnection c;
-    ASSERT_EQ(S_OK, c.CreateInstance());
-    c.SetMode(adModeReadWrite);
-    c.Open(conn);
-    for (const wchar_t* t : {L"one", L"two", L"three"})
-      c.Execute(L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + Wide(aNames[1]) + L"]) VALUES ('" + t + L"')");
-    c.Close();
+    const std::wstring insert = L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + AddinNameColumn() + L"]) VALUES ";
+    ASSERT_NO_FATAL_FAILURE(
+        ExecuteOnDatabase(strPath, {insert + L"('one')", insert + L"('two')", insert + L"('three')"}));
   }
   ASSERT_TRUE(m_pChild->OpenDatabase(strPath, 0)) << Boxes();
   CDBDocEx* pDoc = DYNAMIC_DOWNCAST(CDBDocEx, DBDoc());
@@ -450,18 +461,8 @@ TEST_F(DBPane, WorkTableChecksFollowTheRecordsIndex) {
   // Another editor adds a record that the work table's order puts first
   // (its [Temporary] mark): the engine reads the add-in database again and
   // the check boxes stay with "one" and "three".
-  {
-    CStringArray aNames;
-    GetAddinColumnNames(aNames);
-    std::wstring conn = L"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Wide(strPath);
-    CWxConnection c;
-    ASSERT_EQ(S_OK, c.CreateInstance());
-    c.SetMode(adModeReadWrite);
-    c.Open(conn);
-    c.Execute(L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" + Wide(aNames[1]) +
-              L"], [Temporary]) VALUES ('new', 1)");
-    c.Close();
-  }
+  ASSERT_NO_FATAL_FAILURE(ExecuteOnDatabase(strPath, {L"INSERT INTO [" + GetAddinTableNameW() + L"] ([" +
+                                                      AddinNameColumn() + L"], [Temporary]) VALUES ('new', 1)"}));
   ASSERT_TRUE(m_pDoc->GetDatabaseLink()->ReloadDatabase());
   ASSERT_EQ(4, g->GetRows());
   ASSERT_EQ("new", Text(g, 1, 3));

@@ -15,6 +15,7 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBFieldSet.h"
+#include "editor/database/tests/DBTestSupport.h"
 #include "editor/database/DBMerge.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/ExportFormat.h"
@@ -23,6 +24,7 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/TemplateProfile.h"
 #include "editor/document/WxDoc.h"
+#include "editor/document/tests/PlainSheetSupport.h"
 #include "editor/objects/shapes/PolyObj.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/printing/PrinterList.h"
@@ -30,6 +32,7 @@
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/ui/tests/FolderSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -39,16 +42,6 @@ std::string ExeFolder() {
   ::GetModuleFileNameA(NULL, sz, MAX_PATH);
   std::string s(sz);
   return s.substr(0, s.find_last_of('\\'));
-}
-
-void EmptyFolder(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileA((dir + "\\" + fd.cFileName).c_str());
-  } while (::FindNextFileA(h, &fd));
-  ::FindClose(h);
 }
 
 std::vector<std::string> ListFiles(const std::string& dir, const char* pattern) {
@@ -111,16 +104,7 @@ class Export : public EdProfileTest {
     EmptyFolder(m_dir);
     m_pDoc.reset(new CWxDoc);
     m_pSheet = m_pDoc->GetCurrentSheet();
-    m_pSheet->m_wKind = 0;
-    m_pSheet->m_bPortrait = TRUE;
-    m_pSheet->m_bAutoLength = FALSE;
-    m_pSheet->m_bInkPaper = FALSE;
-    m_pSheet->m_nTheme = 0;
-    m_pSheet->m_dwMediaAttributes = 0;
-    m_pSheet->m_nCopies = 1;
-    m_pSheet->m_nWidth = 1440;
-    m_pSheet->m_nLength = 2880;
-    ::SetRect(&m_pSheet->m_rcMargins, 0, 0, 0, 0);
+    MakePlainSheet(m_pSheet, 1440, 2880);
   }
   void TearDown() override {
     if (m_pSheet != NULL) m_pSheet->BindPrinter(NULL);
@@ -610,14 +594,8 @@ TEST_F(Library, TransferWithRecordsHandsOverANumberedCsv) {
     out << "Name,City\r\nAnn,Arden\r\nBob,Bexley\r\n";
   }
   CDBDoc data;
-  ASSERT_TRUE(data.m_pAccess->OpenSource(source.c_str(), "people.csv", "csv", TRUE, TRUE));
-  ASSERT_TRUE(data.m_pAccess->OpenTable(L"people#csv", "", 0, "", 0, "", 0, 0, ""));
-  data.m_strPath = source.c_str();
-  data.m_strTable = L"people#csv";
   CDBFieldSet set;
-  set.m_strDatabasePath = data.m_strPath;
-  set.m_strTable = "people#csv";
-  set.m_pDBDoc = &data;
+  ASSERT_NO_FATAL_FAILURE(OpenCsvRecords(data, set, source, "people.csv"));
   CDBMerge* pLink = m_pDoc->CreateDatabaseLink();
   ASSERT_TRUE(pLink->BindFieldSet(set));
   ASSERT_TRUE(pLink->HasRecords());

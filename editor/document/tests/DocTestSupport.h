@@ -13,6 +13,17 @@
 #include "editor/objects/base/WxObj.h"
 #include "platform/framework/include/framework.h"
 
+// An object whose answer to query 18 (its picture's tone kind: non-zero for
+// a multi-tone picture, 2 in the solid conversion mode) is nCover.
+class CCoverObj : public CWxObj {
+ public:
+  CCoverObj(const RECT& rc, int nCover) : CWxObj(rc), m_nCover(nCover) {}
+  int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+    return nCode == 18 ? m_nCover : CWxObj::QueryInfo(nCode, lParam, pOut);
+  }
+  int m_nCover;
+};
+
 // Little-endian byte builder for fixtures.
 struct DocBytes {
   std::vector<BYTE> b;

@@ -10,6 +10,7 @@
 #include "editor/objects/base/GrpObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/text/DateTimeObj.h"
+#include "editor/text/tests/DateTimeRecordSupport.h"
 
 namespace {
 
@@ -149,37 +150,14 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
 // read too.
 TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
   std::vector<BYTE> rec;
-  auto put16 = [&](int v) {
-    rec.push_back((BYTE)v);
-    rec.push_back((BYTE)(v >> 8));
-  };
-  auto put32 = [&](DWORD v) {
-    put16((int)(v & 0xFFFF));
-    put16((int)(v >> 16));
-  };
   rec.resize(10, 0);  // the object header, filled in below
-  put32(0x80000010);
-  put32(0);
   std::vector<BYTE> common(24, 0);
   PutW(common, 8, 50);
   PutW(common, 10, 60);
   PutW(common, 12, 150);
   PutW(common, 14, 90);
-  rec.insert(rec.end(), common.begin(), common.end());
-  std::vector<BYTE> block(210, 0);
-  block[18] = 2;  // calendar
-  block[20] = 1;  // its second format
-  block[22] = 1;  // fixed
-  rec.insert(rec.end(), block.begin(), block.end());
-  put32(0x80000020);
-  put32(30);
-  put16(2026);
-  put16(3);
-  for (int i = 4; i < 30; ++i) rec.push_back(0xEE);
-  put32(0x80000011);
-  put32(3);
-  for (int i = 0; i < 3; ++i) rec.push_back(7);
-  put32(0x80000002);
+  AppendOlderCommonChunk(rec, common);
+  AppendOlderCalendarChunks(rec);
   PutD(rec, 0, (DWORD)rec.size());
   PutW(rec, 4, 5);
   PutW(rec, 8, 0x02);  // another record follows

@@ -13,6 +13,7 @@
 #include "editor/app/tests/AppTestApplication.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
+#include "editor/document/tests/DocTestSupport.h"
 #include "editor/mainframe/MainFrm.h"
 #include "editor/mainframe/MainSplitWnd.h"
 #include "editor/mainframe/PrintSetupPages.h"
@@ -24,6 +25,7 @@
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/tests/FakeDriverSupport.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/WeView.h"
@@ -34,49 +36,10 @@ namespace {
 const char* kFirstTape = "Setup Command Tape 440";
 const char* kSecondTape = "Setup Command Tape 441";
 
-FakePrinter TapePrinter(const char* pszName) {
-  FakePrinter p(pszName, "Dorvane WX-410");
-  p.dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
-  p.dm.dmPaperSize = 257;
-  p.dm.dmPrintQuality = p.dm.dmYResolution = 300;
-  FakePaper paper = {257, "62mm", {620, 1000}, {732, 1181}, {12, 12}};
-  p.papers.push_back(paper);
-  return p;
-}
-
 int RecordBoxes(LPCTSTR, UINT, UINT nId, void* pCtx) {
   ((std::vector<UINT>*)pCtx)->push_back(nId);
   return IDOK;
 }
-
-struct SheetScript {
-  std::function<void(CPropertySheet*)> fn;
-  int nButton = PSBTN_OK;
-};
-
-void DriveSheet(CWnd* pWnd, void* pContext) {
-  SheetScript* s = (SheetScript*)pContext;
-  CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
-  if (pSheet == NULL) return;
-  if (s->fn) s->fn(pSheet);
-  pSheet->PressButton(s->nButton);
-}
-
-int FindData(const CComboBox& combo, DWORD_PTR dwData) {
-  for (int i = 0; i < combo.GetCount(); ++i)
-    if (combo.GetItemData(i) == dwData) return i;
-  return -1;
-}
-
-// An object that answers query 18 (a multi-tone picture when non-zero).
-class CCoverObj : public CWxObj {
- public:
-  CCoverObj(const RECT& rc, int nCover) : CWxObj(rc), m_nCover(nCover) {}
-  int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
-    return nCode == 18 ? m_nCover : CWxObj::QueryInfo(nCode, lParam, pOut);
-  }
-  int m_nCover;
-};
 
 class PageSetupCommand : public EdProfileTest {
  protected:
@@ -86,8 +49,8 @@ class PageSetupCommand : public EdProfileTest {
     m_pOldHook = AfxSetMessageBoxHook(RecordBoxes, &m_boxes, &m_pOldCtx);
     SetOsKindOverride(OS_KIND_NT, 1);
     GetPrinterList()->RemoveAll();
-    m_driver.Add(TapePrinter(kFirstTape));
-    m_driver.Add(TapePrinter(kSecondTape));
+    m_driver.Add(TapePrinter62(kFirstTape, "Dorvane WX-410"));
+    m_driver.Add(TapePrinter62(kSecondTape, "Dorvane WX-410"));
     m_driver.RegisterDriverKey("Dorvane WX-410", "DVWXMIF.dll");
     m_bOldShowTheme = CLayoutSheet::s_bShowTheme;
     CLayoutSheet::s_bShowTheme = TRUE;
@@ -140,7 +103,7 @@ class PageSetupCommand : public EdProfileTest {
     AfxSetMessageBoxHook(m_pOldHook, m_pOldCtx);
     EdProfileTest::TearDown();
   }
-  void RunCommand(SheetScript& script) {
+  void RunCommand(SheetDrive& script) {
     AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSheet, &script);
     m_pDoc->OnPageSetup(57605);
     AfxSetModalDialogHook(pPrev, NULL);
@@ -149,8 +112,8 @@ class PageSetupCommand : public EdProfileTest {
   // What a user does in the sheet: the second tape printer on the printer
   // page, then on the tape page a named theme and another medium. The
   // chosen medium and theme come back in the out values.
-  SheetScript ChooseEverything(int* pnMedia, int* pnTheme) {
-    SheetScript script;
+  SheetDrive ChooseEverything(int* pnMedia, int* pnTheme) {
+    SheetDrive script;
     script.fn = [this, pnMedia, pnTheme](CPropertySheet* p) {
       p->SetActivePage(0);
       CPrintSetupDriver* pDriver = DYNAMIC_DOWNCAST(CPrintSetupDriver, p->GetPage(0));
@@ -210,7 +173,7 @@ TEST_F(PageSetupCommand, OkAppliesPrinterMediumAndThemeThroughTheViewAndCancelLe
   const int nMediaBefore = m_pSheet->m_nMediaId, nThemeBefore = m_pSheet->m_nTheme;
 
   int nMedia = 0, nTheme = 0;
-  SheetScript cancelled = ChooseEverything(&nMedia, &nTheme);
+  SheetDrive cancelled = ChooseEverything(&nMedia, &nTheme);
   cancelled.nButton = PSBTN_CANCEL;
   int nRefreshes = pDock->m_nRefreshes;
   RunCommand(cancelled);
@@ -225,7 +188,7 @@ TEST_F(PageSetupCommand, OkAppliesPrinterMediumAndThemeThroughTheViewAndCancelLe
   EXPECT_EQ(nRefreshes, pDock->m_nRefreshes);
 
   nMedia = nTheme = 0;
-  SheetScript accepted = ChooseEverything(&nMedia, &nTheme);
+  SheetDrive accepted = ChooseEverything(&nMedia, &nTheme);
   RunCommand(accepted);
   ASSERT_NE(nullptr, m_pSheet->GetPrinter());
   EXPECT_STREQ(kSecondTape, m_pSheet->GetPrinter()->m_szDisplayName);
@@ -268,7 +231,7 @@ TEST_F(PageSetupCommand, PropertyDialogTakesTheAutomaticPrintBitsOfTheLabel) {
     ASSERT_EQ(0x8000u, pRecord->GetOptionFlags() & 0xF000);
     int nCancelled = -1, nConfirmed = -1;
     DWORD dwAfterCancel = 0;
-    SheetScript script;
+    SheetDrive script;
     script.fn = [&](CPropertySheet* p) {
       p->SetActivePage(0);
       CPrintSetupDriver* pDriver = DYNAMIC_DOWNCAST(CPrintSetupDriver, p->GetPage(0));

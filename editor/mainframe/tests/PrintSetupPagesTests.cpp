@@ -21,21 +21,12 @@
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/tests/FakeDriverSupport.h"
 #include "editor/ui/AppSettings.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxmdamm/WxMdamm.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
-
-FakePrinter TapePrinter(const char* pszName, const char* pszDriver) {
-  FakePrinter p(pszName, pszDriver);
-  p.dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
-  p.dm.dmPaperSize = 257;
-  p.dm.dmPrintQuality = p.dm.dmYResolution = 300;
-  FakePaper paper = {257, "62mm", {620, 1000}, {732, 1181}, {12, 12}};
-  p.papers.push_back(paper);
-  return p;
-}
 
 FakePrinter OfficePrinter(const char* pszName) {
   FakePrinter p(pszName, "Some Office Driver");
@@ -64,25 +55,6 @@ std::string RegQueryValue(const std::string& key, const char* pszValue) {
   return r.output.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
 }
 
-struct SheetScript {
-  std::function<void(CPropertySheet*)> fn;
-  int nButton = PSBTN_OK;
-};
-
-void DriveSheet(CWnd* pWnd, void* pContext) {
-  SheetScript* s = (SheetScript*)pContext;
-  CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
-  if (pSheet == NULL) return;
-  if (s->fn) s->fn(pSheet);
-  pSheet->PressButton(s->nButton);
-}
-
-int FindData(const CComboBox& combo, DWORD_PTR dwData) {
-  for (int i = 0; i < combo.GetCount(); ++i)
-    if (combo.GetItemData(i) == dwData) return i;
-  return -1;
-}
-
 std::string Caption(CWnd* pWnd) {
   char sz[128] = "";
   if (pWnd != NULL && pWnd->m_hWnd != NULL) ::GetWindowTextA(pWnd->m_hWnd, sz, sizeof(sz));
@@ -96,7 +68,7 @@ class PrintSetup : public EdProfileTest {
     m_pOldHook = AfxSetMessageBoxHook(RecordBoxes, &m_boxes, &m_pOldCtx);
     SetOsKindOverride(OS_KIND_NT, 1);
     GetPrinterList()->RemoveAll();
-    m_driver.Add(TapePrinter("Tape 410", "Dorvane WX-410"));
+    m_driver.Add(TapePrinter62("Tape 410", "Dorvane WX-410"));
     m_driver.RegisterDriverKey("Dorvane WX-410", "DVWXMIF.dll");
     m_driver.Add(OfficePrinter("Office"));
     m_bOldShowTheme = CLayoutSheet::s_bShowTheme;
@@ -118,7 +90,7 @@ class PrintSetup : public EdProfileTest {
     AfxSetMessageBoxHook(m_pOldHook, m_pOldCtx);
     EdProfileTest::TearDown();
   }
-  INT_PTR RunSetup(SheetScript& script, int nStart, int* pnPage = NULL) {
+  INT_PTR RunSetup(SheetDrive& script, int nStart, int* pnPage = NULL) {
     CEditorPageSetupRunner runner;
     AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSheet, &script);
     int nPage = -1;
@@ -149,7 +121,7 @@ TEST_F(PrintSetup, PrinterOfTheOtherFamilyBringsThePaperPage) {
     std::string labelPrinter, otherPrinter, before, after;
     BOOL bLabelRadio = FALSE;
   } seen;
-  SheetScript script;
+  SheetDrive script;
   script.fn = [&](CPropertySheet* p) {
     p->SetActivePage(0);
     CPrintSetupDriver* pDriver = DYNAMIC_DOWNCAST(CPrintSetupDriver, p->GetPage(0));
@@ -187,7 +159,7 @@ TEST_F(PrintSetup, TypedLengthAppliesAfterTheTimerAndSpinLeavesAutomaticLength) 
     LRESULT nStepResult = -1;
     std::string autoText;
   } seen;
-  SheetScript script;
+  SheetDrive script;
   script.fn = [&](CPropertySheet* p) {
     CPrintSetupLabel* pPage = LabelPage(p);
     HWND hEdit = pPage->m_lengthEdit.m_hWnd;
@@ -245,7 +217,7 @@ TEST_F(PrintSetup, ThemesInTheTapeComboAndAMediumChangeDropsARollTheme) {
     int nThemeAfterNone = -1, nThemeChosen = 0, nThemeAfterMedia = -1, nKeptTheme = -1;
     int nMediaItems = 0;
   } seen;
-  SheetScript script;
+  SheetDrive script;
   script.fn = [&](CPropertySheet* p) {
     CPrintSetupLabel* pPage = LabelPage(p);
     seen.nCount = pPage->m_themeCombo.GetCount();
@@ -287,7 +259,7 @@ TEST_F(PrintSetup, ThemesInTheTapeComboAndAMediumChangeDropsARollTheme) {
 }
 
 TEST_F(PrintSetup, TapeDetectionWithoutAnAnswerSaysSo) {
-  SheetScript script;
+  SheetDrive script;
   BOOL bDetectEnabled = TRUE;
   int nMedia = m_sheet.m_nMediaId;
   script.fn = [&](CPropertySheet* p) {
@@ -306,7 +278,7 @@ TEST_F(PrintSetup, TapeDetectionWithoutAnAnswerSaysSo) {
 // chooses that roll, without a message.
 TEST_F(PrintSetup, DetectedTapeChoosesItsRoll) {
   const char* kPrinter = "Setup Detect Tape 430";
-  m_driver.Add(TapePrinter(kPrinter, "Dorvane WX-410"));
+  m_driver.Add(TapePrinter62(kPrinter, "Dorvane WX-410"));
   CPrinterInfo* pPrinter = GetPrinterList()->FindOrCreatePrinter(kPrinter, 0);
   ASSERT_NE(nullptr, pPrinter);
   m_sheet.BindPrinter(pPrinter);
@@ -329,7 +301,7 @@ TEST_F(PrintSetup, DetectedTapeChoosesItsRoll) {
   ::RegSetValueExA(h, kPrinter, 0, REG_DWORD, (const BYTE*)&dwTape, 4);
   BOOL bDetectEnabled = FALSE;
   int nMediaSeen = 0;
-  SheetScript script;
+  SheetDrive script;
   script.fn = [&](CPropertySheet* p) {
     CPrintSetupLabel* pPage = LabelPage(p);
     bDetectEnabled = ::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_SETUP_DETECT_TAPE));
@@ -353,7 +325,7 @@ TEST_F(PrintSetup, DetectedTapeChoosesItsRoll) {
 // length to its least length) switches automatic length off. Within 2/720
 // inch it would stay on.
 TEST_F(PrintSetup, DriverDialogAndAutomaticLength) {
-  SheetScript script;
+  SheetDrive script;
   int nCancelled = -1, nConfirmed = -1, nAuto = -1, nLengthBefore = 0, nLengthCancelled = 0;
   script.fn = [&](CPropertySheet* p) {
     p->SetActivePage(0);
@@ -383,7 +355,7 @@ TEST_F(PrintSetup, DriverDialogAndAutomaticLength) {
 }
 
 TEST_F(PrintSetup, MakeDefaultWritesBothNamesForTheRegistryTool) {
-  SheetScript script;
+  SheetDrive script;
   script.fn = [&](CPropertySheet* p) {
     p->SetActivePage(0);
     CPrintSetupDriver* pDriver = DYNAMIC_DOWNCAST(CPrintSetupDriver, p->GetPage(0));

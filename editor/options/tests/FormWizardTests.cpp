@@ -10,6 +10,7 @@
 #include "editor/document/WeDoc.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/table/TableObj.h"
+#include "editor/objects/table/tests/TwoCellTableSupport.h"
 #include "editor/options/AutoFormat.h"
 #include "editor/options/FormWizard.h"
 #include "editor/text/TextObj.h"
@@ -330,13 +331,7 @@ TEST_F(FormWizard, PreviewClickChoosesTheTextOrTheTableCell) {
     CTextObj* pPlain = new CTextObj(CRect(100, 100, 1500, 400));
     label.AddObject(pPlain, FALSE, NULL);
     pPlain->SetText("Plain", 0);
-    CTableObj* pTable = new CTableObj(CRect(100, 1000, 2100, 1400));
-    pTable->m_bAutoSize = 0;
-    pTable->m_nColumns = 2;
-    pTable->m_nRows = 1;
-    pTable->LayoutEdges(0, 0, 0);
-    pTable->FitRectToGrid();
-    pTable->RebuildCells();
+    CTableObj* pTable = NewTwoCellTable();
     label.AddObject(pTable, FALSE, NULL);
     pTable->SetDocument(&label);
     LPCSTR texts[] = {"Cell A", "Cell B"};

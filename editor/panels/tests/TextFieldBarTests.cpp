@@ -6,6 +6,7 @@
 #include "editor/document/LayoutPage.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/objects/table/TableObj.h"
+#include "editor/objects/table/tests/TwoCellTableSupport.h"
 #include "editor/panels/TextFieldBar.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -137,13 +138,7 @@ TEST_F(TextFieldBar, StepButtonsAtTheEnds) {
 // A selected table shows the text of its cells (all cells without a cell
 // selection) even though the table itself is the selected object.
 TEST_F(TextFieldBar, TableCellText) {
-  CTableObj* pTable = new CTableObj(CRect(100, 1000, 2100, 1400));
-  pTable->m_bAutoSize = 0;
-  pTable->m_nColumns = 2;
-  pTable->m_nRows = 1;
-  pTable->LayoutEdges(0, 0, 0);
-  pTable->FitRectToGrid();
-  pTable->RebuildCells();
+  CTableObj* pTable = NewTwoCellTable();
   m_pDoc->AddObject(pTable);
   pTable->SetDocument(m_pDoc);
   CTableCell* pCell = pTable->FindCell(2, 1, TRUE);

@@ -44,6 +44,16 @@ FakePrinter::FakePrinter(const char* pszName, const char* pszDriver) : FakePrint
   strncpy((char*)dm.dmDeviceName, pszName, sizeof(dm.dmDeviceName) - 1);
 }
 
+FakePrinter TapePrinter62(const char* pszName, const char* pszDriver) {
+  FakePrinter p(pszName, pszDriver);
+  p.dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
+  p.dm.dmPaperSize = 257;
+  p.dm.dmPrintQuality = p.dm.dmYResolution = 300;
+  FakePaper paper = {257, "62mm", {620, 1000}, {732, 1181}, {12, 12}};
+  p.papers.push_back(paper);
+  return p;
+}
+
 std::vector<BYTE> MakeDevMode(const DEVMODEA& pub, const std::vector<BYTE>& priv) {
   std::vector<BYTE> v(sizeof(DEVMODEA) + priv.size());
   DEVMODEA d = pub;

@@ -49,6 +49,10 @@ struct FakePrinter {
   FakePrinter(const char* pszName, const char* pszDriver);
 };
 
+// A printer of that driver at 300 dpi whose one paper, its default, is the
+// 62 mm tape (paper 257, 62 x 100 mm).
+FakePrinter TapePrinter62(const char* pszName, const char* pszDriver);
+
 class CFakePrinterDriver : public IPrinterDriverApi {
  public:
   CFakePrinterDriver();

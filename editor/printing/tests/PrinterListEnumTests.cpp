@@ -21,16 +21,6 @@ int RecordingHook(LPCTSTR, UINT, UINT nId, void* pCtx) {
   return IDOK;
 }
 
-FakePrinter LabelPrinter(const char* pszName, const char* pszDriver) {
-  FakePrinter p(pszName, pszDriver);
-  p.dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
-  p.dm.dmPaperSize = 257;
-  p.dm.dmPrintQuality = p.dm.dmYResolution = 300;
-  FakePaper paper = {257, "62mm", {620, 1000}, {732, 1181}, {12, 12}};
-  p.papers.push_back(paper);
-  return p;
-}
-
 // Runs a program of the prefix (the system's own reg.exe) and answers its output.
 std::string RunAndRead(const char* pszCommand) {
   SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
@@ -79,10 +69,10 @@ class PrinterListEnum : public EdProfileTest {
 }  // namespace
 
 TEST_F(PrinterListEnum, FiltersSeparateLabelDefaultAndOtherPrinters) {
-  m_driver.Add(LabelPrinter("Office", "Some Office Driver")).dwAttributes = PRINTER_ATTRIBUTE_DEFAULT;
-  m_driver.Add(LabelPrinter("Roll 220", "Dorvane RK-220"));
-  m_driver.Add(LabelPrinter("Dorvane WX-999 old", "Unregistered Driver"));  // a label printer's name
-  m_driver.Add(LabelPrinter("Hidden", "Dorvane RK-220")).dwAttributes = PRINTER_ATTRIBUTE_HIDDEN;
+  m_driver.Add(TapePrinter62("Office", "Some Office Driver")).dwAttributes = PRINTER_ATTRIBUTE_DEFAULT;
+  m_driver.Add(TapePrinter62("Roll 220", "Dorvane RK-220"));
+  m_driver.Add(TapePrinter62("Dorvane WX-999 old", "Unregistered Driver"));  // a label printer's name
+  m_driver.Add(TapePrinter62("Hidden", "Dorvane RK-220")).dwAttributes = PRINTER_ATTRIBUTE_HIDDEN;
   m_driver.RegisterDriverKey("Dorvane RK-220", "DVWXMIF.dll");
   std::vector<PRINTER_ENUM_ENTRY> v;
   EXPECT_EQ(1, EnumLabelPrinters(ENUM_LABEL_PRINTERS, &v));
@@ -103,9 +93,9 @@ TEST_F(PrinterListEnum, FiltersSeparateLabelDefaultAndOtherPrinters) {
 // The model search asks the library with each printer's driver name, takes
 // the first printer of the best grade and prefers the named one.
 TEST_F(PrinterListEnum, FindPrinterByModel) {
-  m_driver.Add(LabelPrinter("Roll A", "Dorvane RK-210"));  // 0x4F30
-  m_driver.Add(LabelPrinter("Roll B", "Dorvane RK-220"));  // 0x4F30
-  m_driver.Add(LabelPrinter("Tape", "Dorvane WX-410"));    // 0x4E30
+  m_driver.Add(TapePrinter62("Roll A", "Dorvane RK-210"));  // 0x4F30
+  m_driver.Add(TapePrinter62("Roll B", "Dorvane RK-220"));  // 0x4F30
+  m_driver.Add(TapePrinter62("Tape", "Dorvane WX-410"));    // 0x4E30
   for (const char* d : {"Dorvane RK-210", "Dorvane RK-220", "Dorvane WX-410"})
     m_driver.RegisterDriverKey(d, "DVWXMIF.dll");
   char sz[260];
@@ -129,7 +119,7 @@ TEST_F(PrinterListEnum, StartupChainFallsBackAndRemembersThePrinter) {
   EXPECT_EQ(std::vector<UINT>{IDP_NO_LABEL_PRINTER}, m_messages);
   m_messages.clear();
 
-  m_driver.Add(LabelPrinter("Roll 220", "Dorvane RK-220"));
+  m_driver.Add(TapePrinter62("Roll 220", "Dorvane RK-220"));
   m_driver.RegisterDriverKey("Dorvane RK-220", "DVWXMIF.dll");
   ASSERT_TRUE(list.SelectDefaultPrinter("Not Installed"));
   EXPECT_TRUE(m_messages.empty());
@@ -145,7 +135,7 @@ TEST_F(PrinterListEnum, StartupChainFallsBackAndRemembersThePrinter) {
 // The option word and a negative length adjustment as "%lx,%lu", read by
 // the system's own registry tool.
 TEST_F(PrinterListEnum, SavedValueAsTheRegistryToolShowsIt) {
-  m_driver.Add(LabelPrinter("Roll 220", "Dorvane RK-220"));
+  m_driver.Add(TapePrinter62("Roll 220", "Dorvane RK-220"));
   m_driver.RegisterDriverKey("Dorvane RK-220", "DVWXMIF.dll");
   CPrinterList list;
   list.m_bKeepSettings = 1;
@@ -171,7 +161,7 @@ TEST_F(PrinterListEnum, SavedValueAsTheRegistryToolShowsIt) {
 TEST_F(PrinterListEnum, Win95FamilyFallsBackToLevel2) {
   SetOsKindOverride(OS_KIND_WIN95, 0);
   m_driver.m_bEmptyLevel5 = TRUE;
-  m_driver.Add(LabelPrinter("Roll 220", "Dorvane RK-220"));
+  m_driver.Add(TapePrinter62("Roll 220", "Dorvane RK-220"));
   m_driver.RegisterDriverKey("Dorvane RK-220", "DVWXMIF.dll");
   EXPECT_EQ(1, EnumLabelPrinters(ENUM_LABEL_PRINTERS, NULL));
   EXPECT_EQ(1, App()->GetProfileInt("Settings\\Print", "EnumPrinter2", 0));
@@ -180,7 +170,7 @@ TEST_F(PrinterListEnum, Win95FamilyFallsBackToLevel2) {
 // The driver's own dialog: OK takes its DEVMODE and re-reads the record,
 // Cancel leaves the DEVMODE as it was.
 TEST_F(PrinterListEnum, DriverPropertiesDialog) {
-  FakePrinter& p = m_driver.Add(LabelPrinter("Office", "Some Office Driver"));
+  FakePrinter& p = m_driver.Add(TapePrinter62("Office", "Some Office Driver"));
   FakePaper a4 = {9, "A4", {2100, 2970}, {2480, 3508}, {50, 50}};
   p.papers.push_back(a4);
   CPrinterInfo rec;

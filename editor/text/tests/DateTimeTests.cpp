@@ -16,6 +16,7 @@
 #include "editor/text/DateTimeFormats.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/DateTimePanel.h"
+#include "editor/text/tests/DateTimeRecordSupport.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "platform/wxres42/resource.h"
@@ -502,32 +503,9 @@ TEST_F(DateTimeTest, ProfileSectionsAndQueries) {
 
 TEST_F(DateTimeTest, OlderRecordOfACalendarStaysAligned) {
   std::vector<BYTE> rec;
-  auto put16 = [&](int v) {
-    rec.push_back((BYTE)v);
-    rec.push_back((BYTE)(v >> 8));
-  };
-  auto put32 = [&](DWORD v) {
-    put16((int)(v & 0xFFFF));
-    put16((int)(v >> 16));
-  };
-  put32(0x80000010);
-  put32(0);
-  for (int i = 0; i < 24; ++i) rec.push_back(0);  // common part: no flags
-  std::vector<BYTE> block(210, 0);
-  block[18] = 2;  // calendar
-  block[20] = 1;  // second calendar format
-  block[22] = 1;  // fixed
-  rec.insert(rec.end(), block.begin(), block.end());
+  AppendOlderCommonChunk(rec, std::vector<BYTE>(24, 0));  // common part: no flags
   // The calendar block is longer than the 18 bytes read from it.
-  put32(0x80000020);
-  put32(30);
-  put16(2026);
-  put16(3);
-  for (int i = 4; i < 30; ++i) rec.push_back(0xEE);
-  put32(0x80000011);
-  put32(3);
-  for (int i = 0; i < 3; ++i) rec.push_back(7);
-  put32(0x80000002);
+  AppendOlderCalendarChunks(rec);
   BYTE page[110] = {};
   page[106] = 0xD0;  // 720 units per inch
   page[107] = 0x02;

@@ -92,3 +92,17 @@ void DiscardQuitMessages() {
   while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
 }
+
+void DriveSheet(CWnd* pWnd, void* pContext) {
+  SheetDrive* s = (SheetDrive*)pContext;
+  CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
+  if (pSheet == NULL) return;
+  if (s->fn) s->fn(pSheet);
+  pSheet->PressButton(s->nButton);
+}
+
+int FindData(const CComboBox& combo, DWORD_PTR dwData) {
+  for (int i = 0; i < combo.GetCount(); ++i)
+    if (combo.GetItemData(i) == dwData) return i;
+  return -1;
+}

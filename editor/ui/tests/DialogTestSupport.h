@@ -4,6 +4,7 @@
 
 #include "platform/framework/include/framework.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,3 +47,16 @@ void PumpDialogMessages();
 // Removes quit requests left in the queue by an earlier test that closed
 // its last window; one would end the next modal loop before it starts.
 void DiscardQuitMessages();
+
+// What DriveSheet does with the property sheet that a modal loop opens: fn
+// (when set) is run on it, then the button nButton is pressed.
+struct SheetDrive {
+  std::function<void(CPropertySheet*)> fn;
+  int nButton = PSBTN_OK;
+};
+// Modal dialog hook (pContext a SheetDrive); windows other than property
+// sheets are left alone.
+void DriveSheet(CWnd* pWnd, void* pContext);
+
+// The index of the combo box's item that carries dwData; -1 when none does.
+int FindData(const CComboBox& combo, DWORD_PTR dwData);

@@ -683,16 +683,9 @@ TEST_F(FrameDatabaseCommands, AddinDatabaseToggleAsksAndKeepsTheFlag) {
 // Python's sqlite3 (check_addin_database.py).
 TEST_F(FrameDatabaseCommands, MadeAddinDatabaseTakesThePreviousVersionsRecords) {
   CWinApp* pApp = AfxGetApp();
-  CString strKey = pApp->m_pszRegistryKey;
-  const int nCut = strKey.FindOneOf(" ,.");
-  if (nCut >= 0) strKey = strKey.Left(nCut);
-  CString strFolder = GetSpecialFolder(26) + "\\" + strKey + "\\" + pApp->m_pszProfileName;
-  strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1) + "4.1";
-  CString strName;
-  strName.LoadString(IDS_DB_PREVIOUS_FILE);
-  const CString strPrevious = strFolder + "\\" + strName;
+  const CString strPrevious = PreviousVersionFile();
   ::DeleteFileA(strPrevious);
-  ::SHCreateDirectoryExA(NULL, strFolder, NULL);
+  ::SHCreateDirectoryExA(NULL, strPrevious.Left(strPrevious.ReverseFind('\\')), NULL);
   {
     // The previous version's work table: the add-in columns and the record
     // number, without the temporary mark.

@@ -18,6 +18,7 @@
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/document/WxDoc.h"
+#include "editor/document/tests/DocTestSupport.h"
 #include "platform/wxres42/resource.h"
 #include "editor/view/PrintStatusDlg.h"
 #include "editor/view/WxViewPrint.h"
@@ -364,14 +365,6 @@ TEST_F(PrintLoop, DirectPrintTakesSelectedRowsOrCurrentRecord) {
 // the multi-tone pictures' share of the page, other objects, and pictures
 // in the solid conversion mode (query 18 answering 2).
 TEST_F(PrintLoop, DirectJobTakesItsQualityFromTheLabel) {
-  class CCoverObj : public CWxObj {
-   public:
-    CCoverObj(const RECT& rc, int nCover) : CWxObj(rc), m_nCover(nCover) {}
-    int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
-      return nCode == 18 ? m_nCover : CWxObj::QueryInfo(nCode, lParam, pOut);
-    }
-    int m_nCover;
-  };
   BindPrinter(0);
   m_pPrinter->m_dwCapabilities |= 0xF000;
   RECT rcPage;

@@ -463,18 +463,8 @@ void RunMapScript(CWnd* pWnd, void* pCtx) {
 
 TEST_F(TextImportDialog, ColumnMappingOffersConvertibleColumns) {
   const std::string mdb = m_dir + "mapped.mdb";
-  ::DeleteFileA(mdb.c_str());
   CDBDocEx doc;
-  CArray<std::wstring, const std::wstring&> names;
-  CArray<int, int> types;
-  names.Add(L"Name");
-  types.Add(adVarWChar);
-  names.Add(L"Qty");
-  types.Add(adInteger);
-  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Items", names, types));
-  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
-  doc.m_strTable = L"Items";
-  ASSERT_TRUE(doc.OpenRecordSource());
+  ASSERT_NO_FATAL_FAILURE(OpenNewTable(doc, mdb, L"Items", {{L"Name", adVarWChar}, {L"Qty", adInteger}}));
   const std::string src = m_dir + "mapped.txt";
   PutFile(src, "Name;Count;Word\r\nPen;12;ab\r\nInk;7;cd\r\n");
 
@@ -534,18 +524,8 @@ void RunRequiredScript(CWnd* pWnd, void* pCtx) {
 
 TEST_F(TextImportDialog, RequiredFieldKeepsOkDisabled) {
   const std::string mdb = m_dir + "required.mdb";
-  ::DeleteFileA(mdb.c_str());
   CDBDocEx doc;
-  CArray<std::wstring, const std::wstring&> names;
-  CArray<int, int> types;
-  names.Add(L"Name");
-  types.Add(adVarWChar);
-  names.Add(L"Done");
-  types.Add(adBoolean);
-  ASSERT_TRUE(doc.m_pAccess->CreateDatabase(mdb.c_str(), L"Tasks", names, types));
-  ASSERT_TRUE(doc.OpenDataSource(mdb.c_str(), 0));
-  doc.m_strTable = L"Tasks";
-  ASSERT_TRUE(doc.OpenRecordSource());
+  ASSERT_NO_FATAL_FAILURE(OpenNewTable(doc, mdb, L"Tasks", {{L"Name", adVarWChar}, {L"Done", adBoolean}}));
   const std::string src = m_dir + "required.txt";
   PutFile(src, "Name;Flag\r\nPen;1\r\nInk;0\r\n");
   RequiredScript script;

@@ -28,6 +28,7 @@
 
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/TemplateProfile.h"
+#include "editor/document/tests/PlainSheetSupport.h"
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/DibUtil.h"
 #include "editor/objects/barcode/BcdObj.h"
@@ -41,20 +42,11 @@
 #include "editor/text/TextObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/BenchClock.h"
+#include "editor/ui/tests/FolderSupport.h"
 
 namespace {
 
 BOOL BenchAvailable() { return TRUE; }
-
-void EmptyFolder(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileA((dir + "\\" + fd.cFileName).c_str());
-  } while (::FindNextFileA(h, &fd));
-  ::FindClose(h);
-}
 
 // A 24-bit picture of w x h pixels with a diagonal pattern, two layout
 // units a pixel.
@@ -215,16 +207,7 @@ int main(int argc, char** argv) {
   {
     CWxDoc doc;
     CLayoutSheet* pSheet = doc.GetCurrentSheet();
-    pSheet->m_wKind = 0;
-    pSheet->m_bPortrait = TRUE;
-    pSheet->m_bAutoLength = FALSE;
-    pSheet->m_bInkPaper = FALSE;
-    pSheet->m_nTheme = 0;
-    pSheet->m_dwMediaAttributes = 0;
-    pSheet->m_nCopies = 1;
-    pSheet->m_nWidth = 1757;
-    pSheet->m_nLength = 3400;
-    ::SetRect(&pSheet->m_rcMargins, 0, 0, 0, 0);
+    MakePlainSheet(pSheet, 1757, 3400);
     pSheet->BindPrinter(pPrinter);
     pSheet->m_nMediaId = 259;
     // A tape label: the 5030 keeps pictures and two-dimensional barcodes

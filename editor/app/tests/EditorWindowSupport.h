@@ -1,0 +1,31 @@
+// Finding a running editor's windows from another process of its prefix:
+// the helpers of the *Child tests that the screenshot checks start next to
+// the real program on an X display.
+#pragma once
+
+#include <windows.h>
+
+// EnumWindows callback: the editor's visible main window (it carries the
+// program's window property) into *(HWND*)lParam.
+BOOL CALLBACK FindEditorMain(HWND hWnd, LPARAM lParam);
+
+// EnumChildWindows callback: the main window's MDI client window into
+// *(HWND*)lParam.
+BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam);
+
+// The label view of the active label window: first pane of the layout split
+// window, first pane of the main splitter, the label window's first pane;
+// NULL while there is none.
+HWND LabelViewOf(HWND hMain);
+
+// Waits up to a minute for the editor and its label view; *phView stays
+// NULL when none came.
+void WaitForEditor(HWND* phMain, HWND* phView);
+
+// Prints the window's client rectangle in screen coordinates as
+// "<pszTag> x y width height" and flushes the output.
+void PrintClientRect(const char* pszTag, HWND hWnd);
+
+// Puts the file on the clipboard as a one-file list, as the shell puts a
+// copied file there; a failure fails the test.
+void PutFileListOnClipboard(const char* pszPath);
