@@ -94,7 +94,10 @@ void CTableObj::InitTable() {
   SetAttributes((DWORD)-1);
 }
 
-CTableObj::~CTableObj() { RemoveAllCells(); }
+CTableObj::~CTableObj() {
+  RemoveAllCells();
+  while (!m_droppedOnLoad.IsEmpty()) delete (CTableCell*)m_droppedOnLoad.RemoveHead();
+}
 
 void CTableObj::CopyFrom(const CTableObj& src) {
   if (&src == this) return;
@@ -243,13 +246,19 @@ void CTableObj::RemoveAllCells() {
   while (!m_cells.IsEmpty()) delete (CTableCell*)m_cells.RemoveHead();
 }
 
-void CTableObj::RebuildCells() {
+void CTableObj::RebuildCells(CObList* pDropped) {
   const int C = std::max(0, (int)m_nColumns), R = std::max(0, (int)m_nRows);
   std::vector<char> marks((size_t)C * R, 0);
   std::vector<CTableCell*> origins((size_t)C * R, NULL);
   auto index = [C](int c, int r) { return (size_t)(r - 1) * C + (c - 1); };
   auto outside = [C, R](const CTableCell* p) {
     return p->m_nColumn < 1 || p->m_nRow < 1 || p->m_nColumn > C || p->m_nRow > R;
+  };
+  auto drop = [pDropped](CTableCell* p) {
+    if (pDropped != NULL)
+      pDropped->AddTail(p);
+    else
+      delete p;
   };
 
   // Cells outside the grid go; the first cell with a free origin claims its
@@ -259,7 +268,7 @@ void CTableObj::RebuildCells() {
     CTableCell* pCell = (CTableCell*)m_cells.GetNext(pos);
     if (outside(pCell)) {
       m_cells.RemoveAt(posCur);
-      delete pCell;
+      drop(pCell);
       continue;
     }
     size_t o = index(pCell->m_nColumn, pCell->m_nRow);
@@ -280,7 +289,7 @@ void CTableObj::RebuildCells() {
     size_t o = index(pCell->m_nColumn, pCell->m_nRow);
     if (marks[o] == 2 || origins[o] != pCell) {
       m_cells.RemoveAt(posCur);
-      delete pCell;
+      drop(pCell);
     }
   }
 
@@ -942,6 +951,6 @@ void CTableObj::Serialize(CArchive& ar) {
   // Counts and edge arrays agree, and every position has one cell, before
   // anything lays the table out (a damaged file could break either).
   SetGrid(nColumns, nRows);
-  RebuildCells();
+  RebuildCells(&m_droppedOnLoad);
   Relayout(FALSE);
 }

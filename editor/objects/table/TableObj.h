@@ -223,7 +223,8 @@ class CTableObj : public CWxObj {
   void RemoveAllCells();
   // Restores coverage: cells outside the grid or covered by an earlier cell
   // are deleted with their content; uncovered positions get empty cells.
-  void RebuildCells();
+  // With a list, the cells that go are moved there instead of deleted.
+  void RebuildCells(CObList* pDropped = NULL);
   int GetCellCount() const { return (int)m_cells.GetCount(); }
   // Cells in list order.
   POSITION GetFirstCellPosition() const { return m_cells.GetHeadPosition(); }
@@ -416,7 +417,13 @@ class CTableObj : public CWxObj {
   CArray<int, int> m_columnEdges;  // m_nColumns + 1 entries
   CArray<int, int> m_rowEdges;     // m_nRows + 1 entries
   CObList m_cells;                 // CTableCell, owned, creation order
-  CSelectTable* m_pSelection;      // not owned
+  // Cells a load dropped (a damaged file's cells outside the grid or
+  // covered by another). They are kept, still linked to this table and
+  // their contents marked as taken, until the table goes: the archive that
+  // read them may still name them in a back-reference, which must find an
+  // owned object (and be refused) rather than freed memory.
+  CObList m_droppedOnLoad;
+  CSelectTable* m_pSelection;  // not owned
   INT32 m_nSelAnchor;
   INT32 m_nSelEnd;
   INT32 m_nCurrentCellId;

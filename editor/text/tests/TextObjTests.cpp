@@ -273,6 +273,52 @@ TEST_F(TextObjTest, NullOrTwiceNamedRunIsRefused) {
   }
 }
 
+// A run whose inline object is a back-reference to the text still being read
+// (the run's own holder): the run would own its holder, and delete it when
+// its own load fails while the text's reader still holds it. The archive
+// refuses the back-reference with its error: the second name the same (the
+// text would own itself) or a class index (the run fails after taking it).
+TEST_F(TextObjTest, RunNamingTheTextBeingReadIsRefused) {
+  CTextObj* pSrc = new CTextObj(RECT{100, 100, 2000, 600});
+  AddText(*pSrc, "AB", MonoFormat(150));
+  ASSERT_EQ(1, pSrc->GetPieceCount());
+  CWxString* pRun = pSrc->GetPiece(0);
+  pRun->m_pObject = pSrc;
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(pSrc);
+  }
+  pRun->m_pObject = NULL;
+  delete pSrc;
+  const std::vector<BYTE> good = Bytes(file);
+  // Load map: 0 null, 1 the text class, 2 the text. The run names its
+  // object twice (tag 2), then its trailing counts 4 and 0.
+  const BYTE kNames[] = {2, 0, 2, 0, 4, 0, 0, 0, 0, 0, 0, 0};
+  auto itNames = std::search(good.begin(), good.end(), kNames, kNames + sizeof(kNames));
+  ASSERT_NE(good.end(), itNames);
+  const size_t at = (size_t)(itNames - good.begin());
+  for (WORD wSecond : {(WORD)0x0002, (WORD)0x0001}) {
+    SCOPED_TRACE(wSecond);
+    std::vector<BYTE> bad = good;
+    bad[at + 2] = LOBYTE(wSecond);
+    bad[at + 3] = HIBYTE(wSecond);
+    CObject* pRead = NULL;
+    int nCause = -1;
+    try {
+      CMemFile in(bad.data(), (UINT)bad.size());
+      CArchive ar(&in, CArchive::load);
+      pRead = ar.ReadObject(NULL);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(CArchiveException::badIndex, nCause);
+    // A text that loaded owns itself: it cannot be deleted and is left.
+    EXPECT_EQ(nullptr, pRead);
+  }
+}
+
 // A one-text label saved and opened through the document; the file stays
 // for the outside reader (check_textobj_olefile.py).
 TEST_F(TextObjTest, LabelWithTextSurvivesSaveAndOpen) {

@@ -28,6 +28,7 @@ struct CArchiveMaps {
   struct LoadEntry {
     void* p;
     bool bClass;
+    bool bReading;  // an object whose Serialize has not returned yet
   };
   std::unordered_map<const void*, UINT> store;   // storing: pointer -> index
   std::vector<LoadEntry> load;                   // loading: index -> pointer
@@ -279,7 +280,7 @@ void CArchive::InitMaps() {
     m_pMaps->store.reserve(m_nHashSize);
   } else {
     m_pMaps->load.reserve(m_nGrowSize);
-    m_pMaps->load.push_back(CArchiveMaps::LoadEntry{NULL, false});  // index 0: NULL
+    m_pMaps->load.push_back(CArchiveMaps::LoadEntry{NULL, false, false});  // index 0: NULL
   }
   m_nMapCount = 1;
 }
@@ -295,7 +296,7 @@ void CArchive::MapObject(const CObject* pOb) {
   if (IsStoring()) {
     m_pMaps->store[pOb] = m_nMapCount++;
   } else {
-    m_pMaps->load.push_back(CArchiveMaps::LoadEntry{(void*)pOb, false});
+    m_pMaps->load.push_back(CArchiveMaps::LoadEntry{(void*)pOb, false, false});
     m_nMapCount++;
   }
 }
@@ -376,7 +377,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
       m_pMaps->schemas[pClassRef] = nSchema;
     }
     CheckCount();
-    m_pMaps->load.push_back(CArchiveMaps::LoadEntry{pClassRef, true});
+    m_pMaps->load.push_back(CArchiveMaps::LoadEntry{pClassRef, true, false});
     m_nMapCount++;
   } else {
     DWORD nClassIndex = obTag & ~dwBigClassTag;
@@ -416,6 +417,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   if (pClassRef == NULL) {
     // NULL or an object read before.
     if (obTag >= m_pMaps->load.size() || m_pMaps->load[obTag].bClass) ThrowArchive(CArchiveException::badIndex);
+    // An object still being read (one that holds, directly or further down,
+    // what is being read now) only comes from a damaged file: the holder
+    // would own its own holder, which its reader deletes if the load fails.
+    if (m_pMaps->load[obTag].bReading) ThrowArchive(CArchiveException::badIndex);
     CObject* pOb = (CObject*)m_pMaps->load[obTag].p;
     if (pOb != NULL && pClassRefRequested != NULL && !pOb->IsKindOf(pClassRefRequested))
       ThrowArchive(CArchiveException::badClass);
@@ -425,16 +430,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   CObject* pOb = pClassRef->CreateObject();
   if (pOb == NULL) ThrowArchive(CArchiveException::badClass);  // not creatable by name
 
-  // Mapped before its contents are read, so they can refer back to it.
+  // Mapped before its contents are read, so that the indexes of what follows
+  // agree with the writer's; until it is read, a back-reference to it is
+  // refused (above).
   CheckCount();
   size_t nIndex = m_pMaps->load.size();
-  m_pMaps->load.push_back(CArchiveMaps::LoadEntry{pOb, false});
+  m_pMaps->load.push_back(CArchiveMaps::LoadEntry{pOb, false, true});
   m_nMapCount++;
 
   UINT nSchemaSave = m_nObjectSchema;
   m_nObjectSchema = nSchema;
   try {
     pOb->Serialize(*this);
+    if (m_pMaps != NULL && nIndex < m_pMaps->load.size()) m_pMaps->load[nIndex].bReading = false;
   } catch (...) {
     // Nothing half-loaded reaches the caller.
     m_nObjectSchema = nSchemaSave;

@@ -320,6 +320,9 @@ TEST(Archive, DamagedTagsAreRefused) {
   // A back-reference to index 1, which is the class, not an object.
   Bytes classAsObject = Cat(Store([&](CArchive& ar) { ar << &a; }), B({0x01, 0x00}));
   Bytes hugeName = B({0xFF, 0xFF, 0x01, 0x00, 0xFF, 0x7F});
+  // A holder (index 2) whose child is a back-reference to itself, still
+  // being read.
+  Bytes selfHeld = Cat(Cat(B({0xFF, 0xFF, 0x01, 0x00, 0x0D, 0x00}), Str("CArTestHolder")), B({0x02, 0x00}));
   struct Case {
     const char* name;
     Bytes bytes;
@@ -331,6 +334,7 @@ TEST(Archive, DamagedTagsAreRefused) {
       {"missing class", badClassRef, 1, CArchiveException::badIndex},
       {"class used as object", classAsObject, 2, CArchiveException::badIndex},
       {"name too long", hugeName, 1, CArchiveException::badClass},
+      {"object still being read", selfHeld, 1, CArchiveException::badIndex},
       {"empty", Bytes(), 1, CArchiveException::endOfFile},
   };
   for (const Case& c : cases) {

@@ -400,6 +400,50 @@ TEST_F(TableModelTest, CellNamedTwiceIsRefused) {
   }
 }
 
+// A cell outside the grid is dropped when its table loads, but the archive
+// still maps it: a later table naming it again (a back-reference) must find
+// it owned and be refused, not reach freed memory. (A freed cell may still
+// read as owned; under Wine's heap checks, WINEDEBUG=warn+heap, freed memory
+// reads as 0xFEEEFEEE and the load crashes without the kept cell.)
+TEST_F(TableModelTest, DroppedCellNamedAgainIsRefused) {
+  CTableObj* pTemplate = MakeTable({0, 100}, {0, 100});
+  CTableCell outside(3, 3, 1, 1);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    // Two tables of one column and one row, each naming the same cell at
+    // column 3, row 3 (the second time as a back-reference).
+    for (int nTable = 0; nTable < 2; ++nTable) {
+      pTemplate->CWxObj::Serialize(ar);
+      ar << (WORD)110 << (WORD)0 << (WORD)0 << (INT32)1 << (INT32)1;
+      for (int k = 0; k < 2; ++k) {
+        ar.WriteCount(2);
+        ar << (INT32)0 << (INT32)100;
+      }
+      ar.WriteCount(1);
+      CTableArchiveVersion version(ar, 110);
+      ar.WriteObject(&outside);
+      ar << (DWORD)0;
+    }
+  }
+  pTemplate->Delete();
+  std::vector<BYTE> bytes = FileBytes(file);
+  CTableObj first, second;
+  int nCause = -1;
+  try {
+    CMemFile in(bytes.data(), (UINT)bytes.size());
+    CArchive ar(&in, CArchive::load);
+    first.Serialize(ar);
+    EXPECT_EQ(1, first.GetCellCount()) << "the outside cell goes, an empty cell fills the grid";
+    second.Serialize(ar);
+  } catch (CArchiveException* e) {
+    nCause = e->m_cause;
+    e->Delete();
+  }
+  EXPECT_EQ(CArchiveException::badIndex, nCause);
+  EXPECT_EQ(0, second.GetCellCount());
+}
+
 // The block of the HTML reader as a test scripts it.
 class CScriptedBlock : public CHtmlTableBlock {
  public:
