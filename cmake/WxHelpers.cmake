@@ -44,6 +44,12 @@ function(wx_add_test_run testname target)
   add_test(NAME ${testname} COMMAND ${target} ${A_ARGS}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${testname} PROPERTIES TIMEOUT 600 ENVIRONMENT "${A_ENV}")
+  # A run under another locale makes Wine rewrite the prefix's locale
+  # settings as it starts: it takes turns with the programs that read them
+  # (see wx_prefix_settings_tests).
+  if(A_ENV MATCHES "WX_LANG=")
+    set_property(TEST ${testname} APPEND PROPERTY RESOURCE_LOCK wine_prefix_settings)
+  endif()
 endfunction()
 
 # wx_def_exports(<target> <def file>)
@@ -365,7 +371,7 @@ function(wx_add_layers prefix)
         if(_cp932)
           wx_add_test_run(${_exe}_cp932 ${_exe} ENV WX_MSGBOX_AUTO=1 WX_LANG=ja_JP.UTF-8
                           ARGS --gtest_filter=Cp932*)
-          set_tests_properties(${_exe} ${_exe}_cp932 PROPERTIES RESOURCE_LOCK ${_exe}_profile)
+          set_property(TEST ${_exe} ${_exe}_cp932 APPEND PROPERTY RESOURCE_LOCK ${_exe}_profile)
         endif()
       endif()
     endif()
