@@ -44,15 +44,17 @@ now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
 
 t0=$(now)
+# Both architectures, as ./test.sh builds them: the tested one with its tests,
+# the other one's product only.
+other=i686
+[ "$arch" = i686 ] && other=x86_64
 wx_configure "$arch" "build/$arch"
-[ "$arch" = i686 ] || wx_configure i686 build/i686 -DWX_BUILD_TESTS=OFF
+wx_configure "$other" "build/$other" -DWX_BUILD_TESTS=OFF
 t1=$(now)
 "${pin[@]}" cmake --build "build/$arch" -j "$cores" >"$work/build-$arch.log" 2>&1 ||
   { tail -40 "$work/build-$arch.log"; exit 1; }
-if [ "$arch" != i686 ]; then
-  "${pin[@]}" cmake --build build/i686 -j "$cores" >"$work/build-i686.log" 2>&1 ||
-    { tail -40 "$work/build-i686.log"; exit 1; }
-fi
+"${pin[@]}" cmake --build "build/$other" -j "$cores" >"$work/build-$other.log" 2>&1 ||
+  { tail -40 "$work/build-$other.log"; exit 1; }
 t2=$(now)
 wx_wine_env "$arch" "$PWD/build/$arch/wineprefix"
 tools/wine/wineprefix.sh "$arch" "$WINEPREFIX" >/dev/null
@@ -63,7 +65,7 @@ t3=$(now)
 
 lines=$(git ls-files '*.cpp' '*.h' | xargs cat | wc -l)
 echo "configure: $(secs "$t0" "$t1") s"
-echo "build:     $(secs "$t1" "$t2") s (x86_64 with tests$([ "$arch" = i686 ] || echo ', i686 product'), $cores cores, no cache)"
+echo "build:     $(secs "$t1" "$t2") s ($arch with tests, $other product, $cores cores, no cache)"
 echo "tests:     $(secs "$t2" "$t3") s ($(grep -E 'tests passed|tests failed' "$work/tests.log" | tail -1))"
 echo "tree:      $lines lines of C++ ($(git ls-files '*.cpp' | wc -l) .cpp files)"
 [ "$rc" = 0 ] || { grep -A30 'The following tests FAILED' "$work/tests.log" || true; exit "$rc"; }
