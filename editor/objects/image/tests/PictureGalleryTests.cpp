@@ -233,6 +233,10 @@ class GalleryTest : public PictTest {
   void SetUp() override {
     PictTest::SetUp();
     SetMontageFontLoaded(FALSE);
+    // The clip-art page finds an empty clip-art folder (without one it
+    // would ask for a folder).
+    PutString(HKEY_LOCAL_MACHINE, CompanyKey("Ed1Test\\4.2\\ClipartSection"), "ClipArtFolderPath",
+              NewTempTestFolder("gallery_clipart"));
   }
 };
 
@@ -379,7 +383,7 @@ TEST_F(GalleryTest, CancelKeepsTheObjectAndAnEmptyClipartPageMakesNone) {
   cancel.nButton = PSBTN_CANCEL;
   EXPECT_EQ(IDCANCEL, RunGallery(0, rc, &pObj, cancel));
   EXPECT_EQ(&old, pObj);
-  // OK on the clip-art page without a collection: result 2, nothing made.
+  // OK on the clip-art page without categories: result 2, nothing made.
   GalleryRun clipart;
   clipart.nSelect = 0;
   EXPECT_EQ(2, RunGallery(0, rc, &pObj, clipart));
