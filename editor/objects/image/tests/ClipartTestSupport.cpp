@@ -85,22 +85,26 @@ int CMessageRecorder::Hook(LPCTSTR lpszText, UINT /*nType*/, UINT nIDPrompt, voi
   return p->answer;
 }
 
-std::vector<DWORD> ThumbnailPixels(HIMAGELIST hList, int i) {
+std::vector<DWORD> RenderPixels(int cx, int cy, COLORREF crFill, const std::function<void(CDC*)>& draw) {
   BITMAPINFO bmi = {};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = 64;
-  bmi.bmiHeader.biHeight = -64;
+  bmi.bmiHeader.biWidth = cx;
+  bmi.bmiHeader.biHeight = -cy;
   bmi.bmiHeader.biPlanes = 1;
   bmi.bmiHeader.biBitCount = 32;
   void* pBits = NULL;
   HBITMAP h = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
   HDC hdc = ::CreateCompatibleDC(NULL);
   HGDIOBJ hOld = ::SelectObject(hdc, h);
-  RECT rc = {0, 0, 64, 64};
-  ::FillRect(hdc, &rc, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-  ImageList_Draw(hList, i, hdc, 0, 0, ILD_NORMAL);
+  {
+    CDC dc;
+    dc.Attach(hdc);
+    dc.FillSolidRect(0, 0, cx, cy, crFill);
+    draw(&dc);
+    dc.Detach();
+  }
   ::GdiFlush();
-  std::vector<DWORD> out((const DWORD*)pBits, (const DWORD*)pBits + 64 * 64);
+  std::vector<DWORD> out((const DWORD*)pBits, (const DWORD*)pBits + cx * cy);
   for (DWORD& d : out) d &= 0xFFFFFF;
   ::SelectObject(hdc, hOld);
   ::DeleteDC(hdc);
@@ -108,4 +112,45 @@ std::vector<DWORD> ThumbnailPixels(HIMAGELIST hList, int i) {
   return out;
 }
 
-std::string NewClipartFolder(const char* pszPrefix) { return std::string(NewTempTestFolder(pszPrefix)); }
+int CountColour(const std::vector<DWORD>& pixels, COLORREF cr) {
+  DWORD want = ((DWORD)GetRValue(cr) << 16) | ((DWORD)GetGValue(cr) << 8) | GetBValue(cr);
+  int n = 0;
+  for (DWORD d : pixels)
+    if (d == want) ++n;
+  return n;
+}
+
+std::vector<DWORD> ThumbnailPixels(HIMAGELIST hList, int i) {
+  return RenderPixels(64, 64, RGB(255, 255, 255),
+                      [&](CDC* pDC) { ImageList_Draw(hList, i, pDC->GetSafeHdc(), 0, 0, ILD_NORMAL); });
+}
+
+namespace {
+// Deletes what the folder holds, subfolders and all.
+void EmptyTree(const std::string& dir) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string path = dir + "\\" + name;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      EmptyTree(path);
+      ::RemoveDirectoryA(path.c_str());
+    } else {
+      ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      ::DeleteFileA(path.c_str());
+    }
+  } while (::FindNextFileA(h, &fd));
+  ::FindClose(h);
+}
+}  // namespace
+
+std::string NewClipartFolder(const char* pszPrefix) {
+  // Process ids come again in later runs: a folder of an earlier run is
+  // emptied first.
+  std::string dir = (LPCSTR)NewTempTestFolder(pszPrefix);
+  EmptyTree(dir);
+  return dir;
+}

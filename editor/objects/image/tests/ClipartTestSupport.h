@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ class CMessageRecorder {
   AFX_MSGBOX_HOOK m_pfnOld;
   void* m_pOldCtx;
 };
+
+// What the function draws into a cx x cy 32-bit DIB (MM_TEXT, one pixel per
+// unit) first filled with crFill, top row first, as 0x00RRGGBB.
+std::vector<DWORD> RenderPixels(int cx, int cy, COLORREF crFill, const std::function<void(CDC*)>& draw);
+// The number of pixels of that colour.
+int CountColour(const std::vector<DWORD>& pixels, COLORREF cr);
 
 // The pixels of image i of the list drawn on white into a 64 x 64 DIB, top
 // row first, as 0x00RRGGBB.

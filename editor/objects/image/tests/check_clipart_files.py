@@ -9,10 +9,12 @@
 - clipart_copy.bmp, the CF_DIB of a 1440 x 720 clip-art object read by a
   second process: Pillow decodes a 378 x 189 picture with the shape's dark
   pixels on white.
-- extend/Wmf0.wmf, a metafile registered into a category: `file` names a
-  placeable metafile and libwmf's wmf2svg renders it.
+- extend/Extend/Wmf0.wmf, a metafile registered into a category: `file`
+  names a Windows metafile, its placeable header holds the key and the
+  400 x 200 box, and libwmf's wmf2svg renders it.
 """
 import os
+import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -68,8 +70,15 @@ def check_copy(path):
 
 def check_wmf(path):
     kind = subprocess.run(["file", "-b", path], check=True, capture_output=True, text=True).stdout
-    if "metafile" not in kind.lower() or "placeable" not in kind.lower():
+    if "windows metafile" not in kind.lower():
         fail(f"{path}: file says {kind}")
+    with open(path, "rb") as f:
+        head = f.read(22)
+    # The placeable header: its key, then (after the handle) the box of
+    # 400 x 200 units at 1000 units per inch.
+    key, box = struct.unpack_from("<I", head)[0], struct.unpack_from("<4hH", head, 6)
+    if key != 0x9AC6CDD7 or box != (0, 0, 400, 200, 1000):
+        fail(f"{path}: placeable header {key:#x} {box}")
     out = path + ".svg"
     subprocess.run(["wmf2svg", "-o", out, path], check=True)
     with open(out, encoding="utf-8", errors="replace") as f:
