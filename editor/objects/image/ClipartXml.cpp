@@ -166,14 +166,23 @@ BOOL CClipartXml::CreateNew(LPCSTR lpszPath, LPCSTR lpszRootName, int nEncoding)
   return Save(lpszPath);
 }
 
-BOOL CClipartXml::CreateRoot(LPCSTR lpszName) {
-  if (m_pDocument == NULL) return FALSE;
+IXMLDOMNode* CClipartXml::NewElement(LPCSTR lpszName) {
+  if (m_pDocument == NULL) return NULL;
   VARIANT type;
   type.vt = VT_I4;
   type.lVal = NODE_ELEMENT;
   CWideText name(lpszName), ns(L"");
-  CRef<IXMLDOMNode> pNode;
-  if (FAILED(m_pDocument->createNode(type, name, ns, &pNode)) || pNode.Get() == NULL) return FALSE;
+  IXMLDOMNode* pNode = NULL;
+  if (FAILED(m_pDocument->createNode(type, name, ns, &pNode))) {
+    if (pNode != NULL) pNode->Release();
+    return NULL;
+  }
+  return pNode;
+}
+
+BOOL CClipartXml::CreateRoot(LPCSTR lpszName) {
+  CRef<IXMLDOMNode> pNode(NewElement(lpszName));
+  if (pNode.Get() == NULL) return FALSE;
   CRef<IXMLDOMNode> pAppended;
   if (FAILED(m_pDocument->appendChild(pNode.Get(), &pAppended)) || pAppended.Get() == NULL) return FALSE;
   if (m_pRoot != NULL) m_pRoot->Release();
@@ -349,13 +358,9 @@ void CClipartXml::RemoveFilePath(LPCSTR lpszText) {
 }
 
 IXMLDOMNode* CClipartXml::AppendElement(LPCSTR lpszElement, LPCSTR lpszName, IXMLDOMNode* pParent) {
-  if (m_pRoot == NULL || m_pDocument == NULL) return NULL;
-  VARIANT type;
-  type.vt = VT_I4;
-  type.lVal = NODE_ELEMENT;
-  CWideText name(lpszElement), ns(L"");
-  CRef<IXMLDOMNode> pNode;
-  if (FAILED(m_pDocument->createNode(type, name, ns, &pNode)) || pNode.Get() == NULL) return NULL;
+  if (m_pRoot == NULL) return NULL;
+  CRef<IXMLDOMNode> pNode(NewElement(lpszElement));
+  if (pNode.Get() == NULL) return NULL;
   if (lpszName != NULL && *lpszName != 0) {
     CRef<IXMLDOMElement> pElement;
     if (FAILED(pNode->QueryInterface(IID_IXMLDOMElement, (void**)&pElement)) || pElement.Get() == NULL) return NULL;

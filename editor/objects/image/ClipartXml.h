@@ -66,6 +66,9 @@ class CClipartXml {
   CClipartXml(const CClipartXml&) = delete;
   void operator=(const CClipartXml&) = delete;
 
+  // A new element node of that name in no namespace, not yet in the tree;
+  // null on an error. The caller releases it.
+  IXMLDOMNode* NewElement(LPCSTR lpszName);
   // The root's child of that query; null when missing. Answers with a
   // reference the caller releases.
   IXMLDOMNode* SelectUnderRoot(LPCSTR lpszQuery);

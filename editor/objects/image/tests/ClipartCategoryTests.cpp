@@ -27,17 +27,6 @@ class ClipartCategoryTest : public EdProfileTest {
   std::string m_dir;
 };
 
-std::vector<std::string> FileEntries(const std::string& index) {
-  std::vector<std::string> out;
-  CClipartXml xml;
-  if (!xml.Open(index.c_str())) return out;
-  for (int i = 0; i < xml.GetFileCount(); ++i) {
-    CString s;
-    if (xml.GetFilePath(i, s)) out.push_back((LPCSTR)s);
-  }
-  return out;
-}
-
 }  // namespace
 
 TEST(ClipartEntries, FieldsOfContentsEntries) {
@@ -167,7 +156,7 @@ TEST_F(ClipartCategoryTest, LoadAddSaveAndReadTheThumbnailCache) {
   // Written back: the missing file stays in the index, the new one follows.
   std::vector<std::string> saved = entries;
   saved.push_back(Path("d.bmp"));
-  EXPECT_EQ(saved, FileEntries(index));
+  EXPECT_EQ(saved, IndexEntries(index));
   EXPECT_EQ(2, (int)App()->GetProfileInt(CLIPART_SELECTION_SECTION, "Animals", -5));
   std::string pti = Path("Animals.pti");
   std::string bytes = ReadFileBytes(pti);
@@ -248,7 +237,7 @@ TEST_F(ClipartCategoryTest, EmptyImageListDeletesTheCacheAndRemovalSaves) {
     ASSERT_EQ(1, cat.EnsureLoaded(FALSE));
     EXPECT_EQ(0, cat.m_images.GetImageCount());
     cat.RemoveEntry(0);
-    EXPECT_EQ((std::vector<std::string>{"KLT,SIGN,2,Go"}), FileEntries(index));
+    EXPECT_EQ((std::vector<std::string>{"KLT,SIGN,2,Go"}), IndexEntries(index));
     cat.m_nCount = 1;
     cat.m_bModified = 1;
   }

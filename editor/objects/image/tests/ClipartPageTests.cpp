@@ -57,17 +57,6 @@ std::vector<std::string> ComboTexts(CComboBox& combo) {
   return out;
 }
 
-std::vector<std::string> IndexEntries(const std::string& index) {
-  std::vector<std::string> out;
-  CClipartXml xml;
-  if (!xml.Open(index.c_str())) return out;
-  for (int i = 0; i < xml.GetFileCount(); ++i) {
-    CString s;
-    if (xml.GetFilePath(i, s)) out.push_back((LPCSTR)s);
-  }
-  return out;
-}
-
 std::vector<std::string> g_chosenFiles;
 int ChooseTestFiles(CWnd*, CStringList& paths) {
   for (const std::string& s : g_chosenFiles) paths.AddTail(CString(s.c_str()));

@@ -4,6 +4,7 @@
 
 #include "editor/imaging/DibUtil.h"
 #include "editor/imaging/Placeable.h"
+#include "editor/objects/image/ClipartXml.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/ui/tests/FileTestSupport.h"
@@ -70,6 +71,17 @@ void WriteTestIndex(const std::string& path, const char* pszTitle, int nType, in
   for (const std::string& e : entries) s += "  <FilePath name=\"" + Escape(e) + "\"/>\r\n";
   s += " </List>\r\n</ClipArtFile>\r\n";
   WriteFileBytes(path, s);
+}
+
+std::vector<std::string> IndexEntries(const std::string& index) {
+  std::vector<std::string> out;
+  CClipartXml xml;
+  if (!xml.Open(index.c_str())) return out;
+  for (int i = 0; i < xml.GetFileCount(); ++i) {
+    CString s;
+    if (xml.GetFilePath(i, s)) out.push_back((LPCSTR)s);
+  }
+  return out;
 }
 
 CMessageRecorder::CMessageRecorder(int nAnswer) : answer(nAnswer), m_pOldCtx(NULL) {

@@ -23,6 +23,10 @@ void WriteTestMetafile(const std::string& path, int w, int h);
 void WriteTestIndex(const std::string& path, const char* pszTitle, int nType, int nOrder, const char* pszThumbnail,
                     const std::vector<std::string>& entries);
 
+// The FilePath names of a category index in order; empty when it does not
+// open.
+std::vector<std::string> IndexEntries(const std::string& index);
+
 // Answers every message box with IDOK (or the answer given) for its
 // lifetime and keeps the string ids and texts shown.
 class CMessageRecorder {
