@@ -5,6 +5,7 @@
 // object's entry, and new, renamed, deleted and installed categories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "editor/objects/image/BitmapObj.h"
@@ -379,6 +380,69 @@ TEST_F(ClipartPageTest, MissingFolderAsksForOne) {
   CClipartPage page;
   EXPECT_EQ(IDCANCEL, RunPage(page, nullptr, PSBTN_OK));
   EXPECT_EQ(2, g_nBrowses);
+}
+
+// The clip-art object's own sheet: the page in contents-only mode lists the
+// categories of the clip-art folder, of the disc folder (until the disc is
+// installed) and of a picture folder waiting to be installed; it shows only
+// contents entries, keeps Add off, and OK gives the object the entry.
+TEST_F(ClipartPageTest, ClipartSheetDiscFolderAndPendingInstallation) {
+  WriteTestBitmap(Path("pic.bmp"), 10, 10, RGB(1, 2, 3));
+  WriteTestIndex(Path("Mixed.xml"), "Mixed", 0, 0, "", {"KLT,STAR,1,s1", "KLT,STAR,2,s2", Path("pic.bmp")});
+  std::string disc = NewClipartFolder("clipdisc");
+  WriteTestIndex(disc + "\\Disc.xml", "Disc", 1, 1, "", {"KLT,SIGN,1,x"});
+  PutString(HKEY_LOCAL_MACHINE, CompanyKey("Ed1Test\\4.2\\ClipartSection"), "CDROM_Folder", disc.c_str());
+  std::string waiting = NewClipartFolder("clipwaiting");
+  WriteTestBitmap(waiting + "\\w.bmp", 10, 10, RGB(5, 5, 5));
+  App()->WriteProfileInt(CLIPART_SECTION, "FileBaseInstalledFlag", 1);
+  App()->WriteProfileString(CLIPART_SECTION "\\FileBaseInstalled", "InstalledCategory0", waiting.c_str());
+  std::string strWaitingTitle = GetFileNamePart(waiting.c_str());
+
+  CClipartObj obj(CRect(0, 0, 500, 500));
+  obj.SetSourcePath("KLT,STAR,1,s1");
+  obj.m_strCategory = "Mixed";
+  BOOL bChecked = FALSE;
+  {
+    CModalDriver driver([&](CWnd* pWnd) {
+      CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
+      if (pSheet == NULL) return;
+      PumpDialogMessages();
+      CClipartPage* p = DYNAMIC_DOWNCAST(CClipartPage, pSheet->GetPage(0));
+      ASSERT_NE(nullptr, p);
+      EXPECT_EQ(CLIPART_MODE_CONTENTS, p->m_nModeFlags);
+      // The two of order 0 come in the folder's order, then the disc's.
+      std::vector<std::string> texts = ComboTexts(p->m_combo);
+      ASSERT_EQ(3u, texts.size());
+      EXPECT_EQ("Disc", texts[2]);
+      std::sort(texts.begin(), texts.end() - 1);
+      EXPECT_EQ((std::vector<std::string>{"Mixed", strWaitingTitle, "Disc"}), texts);
+      EXPECT_STREQ("Mixed", p->m_strSelectedName);
+      EXPECT_EQ(2, p->m_list.GetItemCount());
+      EXPECT_EQ(0, p->m_list.GetCurSel());
+      EXPECT_FALSE(Enabled(p, IDC_CLIPART_ADD));
+      p->m_list.SetCurSel(1);
+      p->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CLIPART_LIST, LISTWND_SELCHANGE), (LPARAM)p->m_list.m_hWnd);
+      bChecked = TRUE;
+      pSheet->PressButton(PSBTN_OK);
+    });
+    EXPECT_TRUE(obj.EditProperties());
+  }
+  EXPECT_TRUE(bChecked);
+  EXPECT_STREQ("KLT,STAR,2,s2", obj.GetSourcePath());
+  EXPECT_STREQ("Mixed", obj.m_strCategory);
+  EXPECT_EQ(-1, (int)App()->GetProfileInt(CLIPART_SECTION, "FileBaseInstalledFlag", 5));
+
+  // With the disc installed its folder is no longer scanned.
+  PutString(HKEY_LOCAL_MACHINE, CompanyKey("Ed1Test\\4.2\\ClipartSection"), "InstallFlag", "YES");
+  CClipartPage page;
+  RunPage(
+      page,
+      [&](CClipartPage* p) {
+        std::vector<std::string> texts = ComboTexts(p->m_combo);
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ((std::vector<std::string>{"Mixed", strWaitingTitle}), texts);
+      },
+      PSBTN_CANCEL);
 }
 
 // ---------------------------------------------------------------------------
