@@ -356,6 +356,39 @@ TEST_F(ClipartPageTest, RegisterFilesThePictureIntoTheExtendFolder) {
   EXPECT_EQ(std::string((const char*)drawing.GetImageData(), drawing.GetImageDataSize()), ReadFileBytes(wmf));
 }
 
+// The picture page's register button, shown once a clip-art folder is set
+// (machine-wide, where the gallery writes it), files the page's picture into
+// the category chosen in the register sheet.
+TEST_F(ClipartPageTest, PicturePageRegisterButtonFilesThePicture) {
+  WriteTestIndex(Path("Mine.xml"), "Mine", 0, 0, "", {});
+  WriteTestBitmap(Path("photo.bmp"), 16, 8, RGB(0, 200, 200));
+  CBitmapObj picture(CRect(0, 0, 160, 80));
+  ASSERT_TRUE(picture.LoadImageFile(Path("photo.bmp").c_str(), FALSE));
+  CPicturePage page(&picture);
+  CWxPropertySheet sheet("Picture");
+  sheet.AddPage(&page);
+  BOOL bVisible = FALSE, bRegistered = FALSE;
+  CModalDriver driver([&](CWnd* pWnd) {
+    CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
+    if (pSheet == NULL) return;
+    PumpDialogMessages();
+    CClipartPage* pClipart = DYNAMIC_DOWNCAST(CClipartPage, pSheet->GetActivePage());
+    if (pClipart != NULL) {
+      EXPECT_EQ(CLIPART_MODE_REGISTER, pClipart->m_nModeFlags);
+      bRegistered = TRUE;
+      pSheet->PressButton(PSBTN_OK);
+      return;
+    }
+    bVisible = page.GetDlgItem(IDC_PICTURE_REGISTER)->IsWindowVisible();
+    Click(&page, IDC_PICTURE_REGISTER);
+    pSheet->PressButton(PSBTN_CANCEL);
+  });
+  sheet.DoModal();
+  EXPECT_TRUE(bVisible);
+  EXPECT_TRUE(bRegistered);
+  EXPECT_EQ((std::vector<std::string>{Path("Extend\\Bmp0.bmp")}), IndexEntries(Path("Mine.xml")));
+}
+
 // A missing clip-art folder: message 6411, then the folder browser; the
 // chosen fixed-disk folder is written to the machine-wide settings and
 // scanned. A cancelled browser cancels the sheet.
