@@ -1,5 +1,6 @@
 #include "platform/kltdata/KltData.h"
 
+#include "platform/kltdata/ClipartShapes.h"
 #include "platform/kltdata/FrameShapes.h"
 #include "platform/kltdata/KltPicture.h"
 
@@ -93,14 +94,14 @@ void PlacePoints(const DESIGN& d, const RECT& rc, int nAngle, POINT* pOut) {
 }  // namespace
 
 KLTDATA_API int __cdecl KltHasFeature(int nFeature) {
-  // Clip art comes with a later data set.
-  if (KltPictureHasFeature(nFeature)) return 1;
+  if (KltPictureHasFeature(nFeature) || KltClipartHasFeature(nFeature)) return 1;
   return (nFeature == KLT_FEATURE_CROPSHAPES || nFeature == KLT_FEATURE_FRAMES) ? 1 : 0;
 }
 
 KLTDATA_API KLT_SHAPE_DESC* __cdecl KltGetShape(int nFeature, int nIndex, const RECT* pRect, int nAngle) {
   if (nFeature == KLT_FEATURE_FRAMES) return pRect != NULL ? GetFrameShape(nIndex, *pRect, nAngle) : NULL;
   if (KltPictureHasFeature(nFeature)) return KltPictureGetShape(nFeature, nIndex, pRect, nAngle);
+  if (KltClipartHasFeature(nFeature)) return KltClipartGetShape(nFeature, nIndex, pRect, nAngle);
   const DESIGN* d = FindDesign(nFeature, nIndex);
   if (d == NULL || pRect == NULL || pRect->right <= pRect->left || pRect->bottom <= pRect->top) return NULL;
   // One block: the descriptor, its record list, one record, the count and
@@ -132,7 +133,8 @@ KLTDATA_API void __cdecl KltFreeShape(KLT_SHAPE_DESC* pShape) {
 }
 
 KLTDATA_API int __cdecl KltShapeFlags(int nFeature, int nIndex) {
-  // The crop shapes are single outlines: no rule for multi-part shapes.
+  // The crop shapes are single outlines, and the clip-art pictures' light
+  // details need no outline: no rule for multi-part shapes.
   (void)nFeature;
   (void)nIndex;
   return 0;

@@ -20,8 +20,9 @@ enum { KLT_ORD_HASFEATURE = 1, KLT_ORD_GETSHAPE = 2, KLT_ORD_FREESHAPE = 3, KLT_
 enum {
   KLT_FEATURE_MAKEPICTURE = 201,  // first make-picture family
   KLT_FEATURE_FRAMES = 204,
-  KLT_FEATURE_CROPSHAPES = 205,  // crop shapes 1-6 of pictures
-  KLT_FEATURE_CLIPART_MENU = 206
+  KLT_FEATURE_CROPSHAPES = 205,    // crop shapes 1-6 of pictures
+  KLT_FEATURE_CLIPART_MENU = 206,  // first clip-art set; the gallery command
+  KLT_FEATURE_CLIPART_LAST = 232
 };
 
 // One polygon record: nPolygons polygons whose point counts are pCounts and

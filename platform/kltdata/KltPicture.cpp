@@ -36,48 +36,13 @@ const PICTURE_GROUP kGroups[] = {
     {203, 1301, 10, KIND_RING, 5, 5, 50, 50},
 };
 
-struct PT {
-  double x, y;
-};
-typedef std::vector<PT> Poly;
+typedef KLT_DESIGN_POINT PT;
+typedef KltPoly Poly;
 
 const PICTURE_GROUP* FindGroup(int nFeature, int nIndex) {
   for (const PICTURE_GROUP& g : kGroups)
     if (g.nFeature == nFeature && nIndex >= g.nFirst && nIndex < g.nFirst + g.nCount) return &g;
   return NULL;
-}
-
-// An ellipse of n points, clockwise on the screen (y down), or the other
-// way round for a hole.
-Poly Ellipse(double cx, double cy, double rx, double ry, int n, bool bHole) {
-  Poly p;
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * kPi * (bHole ? n - i : i) / n;
-    p.push_back({cx + rx * cos(a), cy + ry * sin(a)});
-  }
-  return p;
-}
-
-// A closed outline r(a) = 1 + amp * cos(k a) scaled to the radii.
-Poly Lobed(double cx, double cy, double rx, double ry, int k, double amp, int n) {
-  Poly p;
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * kPi * i / n;
-    double r = 1 + amp * cos(k * a);
-    p.push_back({cx + rx * r * cos(a), cy + ry * r * sin(a)});
-  }
-  return p;
-}
-
-// A star of n points, its inner radius a share of the outer.
-Poly Star(double cx, double cy, double rx, double ry, int n, double inner, double turn) {
-  Poly p;
-  for (int i = 0; i < 2 * n; ++i) {
-    double a = turn + kPi * i / n - kPi / 2;
-    double r = (i % 2) ? inner : 1.0;
-    p.push_back({cx + rx * r * cos(a), cy + ry * r * sin(a)});
-  }
-  return p;
 }
 
 Poly Quad(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -87,7 +52,7 @@ Poly Quad(double x0, double y0, double x1, double y1, double x2, double y2, doub
 void BuildHead(int v, double l, double t, double r, double b, std::vector<Poly>& out) {
   double cx = (l + r) / 2, cy = (t + b) / 2;
   double rx = (r - l) / 2 * (0.78 + 0.11 * (v % 3)), ry = (b - t) / 2 * 0.86;
-  out.push_back(Lobed(cx, cy, rx, ry, 3 + v % 4, 0.03 * ((v / 4) % 3), 48));
+  out.push_back(KltLobed(cx, cy, rx, ry, 3 + v % 4, 0.03 * ((v / 4) % 3), 48));
   switch ((v / 12) % 3) {
     case 1:  // pointed ears
       out.push_back(
@@ -96,14 +61,14 @@ void BuildHead(int v, double l, double t, double r, double b, std::vector<Poly>&
           Poly{{cx + rx * 0.3, cy - ry * 0.8}, {cx + rx * 0.85, cy - ry * 1.15}, {cx + rx * 0.9, cy - ry * 0.2}});
       break;
     case 2:  // round ears
-      out.push_back(Ellipse(cx - rx * 0.8, cy - ry * 0.75, rx * 0.3, ry * 0.3, 20, false));
-      out.push_back(Ellipse(cx + rx * 0.8, cy - ry * 0.75, rx * 0.3, ry * 0.3, 20, false));
+      out.push_back(KltEllipse(cx - rx * 0.8, cy - ry * 0.75, rx * 0.3, ry * 0.3, 20, false));
+      out.push_back(KltEllipse(cx + rx * 0.8, cy - ry * 0.75, rx * 0.3, ry * 0.3, 20, false));
       break;
   }
   double e = rx * 0.12 * (1 + 0.35 * (v % 2));
-  out.push_back(Ellipse(cx - rx * 0.36, cy - ry * 0.12, e, e, 16, true));
-  out.push_back(Ellipse(cx + rx * 0.36, cy - ry * 0.12, e, e, 16, true));
-  if (v % 5 >= 2) out.push_back(Ellipse(cx, cy + ry * 0.45, rx * (0.15 + 0.05 * (v % 5)), ry * 0.08, 16, true));
+  out.push_back(KltEllipse(cx - rx * 0.36, cy - ry * 0.12, e, e, 16, true));
+  out.push_back(KltEllipse(cx + rx * 0.36, cy - ry * 0.12, e, e, 16, true));
+  if (v % 5 >= 2) out.push_back(KltEllipse(cx, cy + ry * 0.45, rx * (0.15 + 0.05 * (v % 5)), ry * 0.08, 16, true));
 }
 
 void BuildBody(int v, double l, double t, double r, double b, std::vector<Poly>& out) {
@@ -128,7 +93,7 @@ void BuildBody(int v, double l, double t, double r, double b, std::vector<Poly>&
   }
   if (v % 2) {
     double d = (b - t) / 5, rad = w * 0.04 + 0.4;
-    for (int i = 1; i <= 3; ++i) out.push_back(Ellipse(cx, t + d * i, rad, rad, 12, true));
+    for (int i = 1; i <= 3; ++i) out.push_back(KltEllipse(cx, t + d * i, rad, rad, 12, true));
   }
 }
 
@@ -144,12 +109,12 @@ void BuildTop(int v, double l, double t, double r, double b, std::vector<Poly>& 
   out.push_back(dome);
   double brim = w / 2 * (0.6 + 0.1 * ((v / 20) % 4));
   out.push_back(Quad(cx - brim, b - h * 0.2, cx + brim, b - h * 0.2, cx + brim, b, cx - brim, b));
-  if (v % 3 == 1) out.push_back(Star(cx, b - h * 0.15 - ry, w * 0.07, w * 0.07, 5, 0.45, 0));
+  if (v % 3 == 1) out.push_back(KltStar(cx, b - h * 0.15 - ry, w * 0.07, w * 0.07, 5, 0.45, 0));
 }
 
 void BuildStar(int v, double l, double t, double r, double b, std::vector<Poly>& out) {
   double cx = (l + r) / 2, cy = (t + b) / 2;
-  out.push_back(Star(cx, cy, (r - l) / 2, (b - t) / 2, 3 + v % 8, 0.3 + 0.1 * ((v / 8) % 5), (v % 2) * kPi / 8));
+  out.push_back(KltStar(cx, cy, (r - l) / 2, (b - t) / 2, 3 + v % 8, 0.3 + 0.1 * ((v / 8) % 5), (v % 2) * kPi / 8));
 }
 
 void BuildFlower(int v, double l, double t, double r, double b, std::vector<Poly>& out) {
@@ -163,14 +128,14 @@ void BuildFlower(int v, double l, double t, double r, double b, std::vector<Poly
   }
   out.push_back(p);
   double c = 0.1 + 0.05 * ((v / 6) % 4);
-  out.push_back(Ellipse(cx, cy, rx * c, ry * c, 20, true));
+  out.push_back(KltEllipse(cx, cy, rx * c, ry * c, 20, true));
 }
 
 void BuildRing(int v, double l, double t, double r, double b, std::vector<Poly>& out) {
   double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
   int n = 3 + v % 7, m = 3 + (v / 7) % 5;
-  out.push_back(Ellipse(cx, cy, rx, ry, n, false));
-  out.push_back(Ellipse(cx, cy, rx * 0.4, ry * 0.4, m, true));
+  out.push_back(KltEllipse(cx, cy, rx, ry, n, false));
+  out.push_back(KltEllipse(cx, cy, rx * 0.4, ry * 0.4, m, true));
 }
 
 std::vector<Poly> BuildShape(const PICTURE_GROUP& g, int nIndex) {
@@ -199,10 +164,45 @@ std::vector<Poly> BuildShape(const PICTURE_GROUP& g, int nIndex) {
   return polys;
 }
 
+}  // namespace
+
+// An ellipse of n points, clockwise on the screen (y down), or the other
+// way round for a hole.
+KltPoly KltEllipse(double cx, double cy, double rx, double ry, int n, bool bHole) {
+  KltPoly p;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kPi * (bHole ? n - i : i) / n;
+    p.push_back({cx + rx * cos(a), cy + ry * sin(a)});
+  }
+  return p;
+}
+
+// A closed outline r(a) = 1 + amp * cos(k a) scaled to the radii.
+KltPoly KltLobed(double cx, double cy, double rx, double ry, int k, double amp, int n) {
+  KltPoly p;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kPi * i / n;
+    double r = 1 + amp * cos(k * a);
+    p.push_back({cx + rx * r * cos(a), cy + ry * r * sin(a)});
+  }
+  return p;
+}
+
+// A star of n points, its inner radius a share of the outer.
+KltPoly KltStar(double cx, double cy, double rx, double ry, int n, double inner, double turn) {
+  KltPoly p;
+  for (int i = 0; i < 2 * n; ++i) {
+    double a = turn + kPi * i / n - kPi / 2;
+    double r = (i % 2) ? inner : 1.0;
+    p.push_back({cx + rx * r * cos(a), cy + ry * r * sin(a)});
+  }
+  return p;
+}
+
 // A cell point placed in the rectangle and turned about its centre; for an
 // odd number of quarter turns the cell is first fitted with its sides
 // exchanged, so that the turned shape fills the rectangle.
-POINT Place(const PT& pt, const RECT& rc, int nAngle) {
+POINT KltPlacePoint(const KLT_DESIGN_POINT& pt, const RECT& rc, int nAngle) {
   double cx = (rc.left + rc.right) / 2.0, cy = (rc.top + rc.bottom) / 2.0;
   double w = rc.right - rc.left, h = rc.bottom - rc.top;
   int nTurn = ((nAngle % 360) + 360) % 360;
@@ -220,8 +220,6 @@ POINT Place(const PT& pt, const RECT& rc, int nAngle) {
   return p;
 }
 
-}  // namespace
-
 int KltPictureHasFeature(int nFeature) { return nFeature >= 201 && nFeature <= 203 ? 1 : 0; }
 
 int KltPicturePolygonCount(int nFeature, int nIndex) {
@@ -231,34 +229,47 @@ int KltPicturePolygonCount(int nFeature, int nIndex) {
 
 KLT_SHAPE_DESC* KltPictureGetShape(int nFeature, int nIndex, const RECT* pRect, int nAngle) {
   const PICTURE_GROUP* g = FindGroup(nFeature, nIndex);
-  if (g == NULL || pRect == NULL || pRect->right <= pRect->left || pRect->bottom <= pRect->top) return NULL;
-  std::vector<Poly> polys = BuildShape(*g, nIndex);
-  size_t nPoints = 0;
-  for (const Poly& p : polys) nPoints += p.size();
-  // One block: the descriptor, its record list, one record, the counts
-  // (rounded up to whole points so that the points stay aligned) and the
-  // points.
-  size_t cbCounts = ((sizeof(INT32) * polys.size() + sizeof(POINT) - 1) / sizeof(POINT)) * sizeof(POINT);
-  size_t cb = sizeof(KLT_SHAPE_DESC) + sizeof(KLT_POLYGON_DESC*) + sizeof(KLT_POLYGON_DESC) + cbCounts +
-              sizeof(POINT) * nPoints;
+  if (g == NULL || pRect == NULL) return NULL;
+  std::vector<KltRecord> records(1);
+  records[0].polys = BuildShape(*g, nIndex);
+  records[0].dwColor = 0;
+  return KltPlaceRecords(records, *pRect, nAngle);
+}
+
+KLT_SHAPE_DESC* KltPlaceRecords(const std::vector<KltRecord>& records, const RECT& rc, int nAngle) {
+  if (records.empty() || rc.right <= rc.left || rc.bottom <= rc.top) return NULL;
+  // One block: the descriptor, its record list, the records, then per
+  // record its counts (rounded up to whole points so that the points stay
+  // aligned) and its points.
+  size_t cb = sizeof(KLT_SHAPE_DESC) + (sizeof(KLT_POLYGON_DESC*) + sizeof(KLT_POLYGON_DESC)) * records.size();
+  for (const KltRecord& r : records) {
+    cb += ((sizeof(INT32) * r.polys.size() + sizeof(POINT) - 1) / sizeof(POINT)) * sizeof(POINT);
+    for (const KltPoly& p : r.polys) cb += sizeof(POINT) * p.size();
+  }
   BYTE* pBlock = (BYTE*)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, cb);
   if (pBlock == NULL) return NULL;
   KLT_SHAPE_DESC* pShape = (KLT_SHAPE_DESC*)pBlock;
   KLT_POLYGON_DESC** ppList = (KLT_POLYGON_DESC**)(pShape + 1);
-  KLT_POLYGON_DESC* pRecord = (KLT_POLYGON_DESC*)(ppList + 1);
-  INT32* pCounts = (INT32*)(pRecord + 1);
-  POINT* pPoints = (POINT*)((BYTE*)pCounts + cbCounts);
-  pShape->nCount = 1;
+  KLT_POLYGON_DESC* pRecord = (KLT_POLYGON_DESC*)(ppList + records.size());
+  BYTE* pNext = (BYTE*)(pRecord + records.size());
+  pShape->nCount = (INT32)records.size();
   pShape->ppRecords = ppList;
-  ppList[0] = pRecord;
-  pRecord->nPolygons = (INT32)polys.size();
-  pRecord->pCounts = pCounts;
-  pRecord->pPoints = pPoints;
-  pRecord->dwColor = 0;
-  size_t k = 0;
-  for (size_t i = 0; i < polys.size(); ++i) {
-    pCounts[i] = (INT32)polys[i].size();
-    for (const PT& pt : polys[i]) pPoints[k++] = Place(pt, *pRect, nAngle);
+  for (size_t r = 0; r < records.size(); ++r) {
+    const std::vector<KltPoly>& polys = records[r].polys;
+    size_t cbCounts = ((sizeof(INT32) * polys.size() + sizeof(POINT) - 1) / sizeof(POINT)) * sizeof(POINT);
+    INT32* pCounts = (INT32*)pNext;
+    POINT* pPoints = (POINT*)(pNext + cbCounts);
+    ppList[r] = &pRecord[r];
+    pRecord[r].nPolygons = (INT32)polys.size();
+    pRecord[r].pCounts = pCounts;
+    pRecord[r].pPoints = pPoints;
+    pRecord[r].dwColor = records[r].dwColor;
+    size_t k = 0;
+    for (size_t i = 0; i < polys.size(); ++i) {
+      pCounts[i] = (INT32)polys[i].size();
+      for (const KLT_DESIGN_POINT& pt : polys[i]) pPoints[k++] = KltPlacePoint(pt, rc, nAngle);
+    }
+    pNext = (BYTE*)(pPoints + k);
   }
   return pShape;
 }

@@ -5,6 +5,35 @@
 
 #include "platform/kltdata/KltData.h"
 
+#include <vector>
+
+// Shapes are designed in a cell of 55 x 55 units (y down) and placed into
+// the caller's rectangle.
+struct KLT_DESIGN_POINT {
+  double x, y;
+};
+typedef std::vector<KLT_DESIGN_POINT> KltPoly;
+// One polygon record: its polygons and its colour word (red in the low
+// byte).
+struct KltRecord {
+  std::vector<KltPoly> polys;
+  DWORD dwColor;
+};
+
+// An ellipse of n points, clockwise on the screen, or the other way round
+// for a hole.
+KltPoly KltEllipse(double cx, double cy, double rx, double ry, int n, bool bHole);
+// A closed outline r(a) = 1 + amp * cos(k a) scaled to the radii.
+KltPoly KltLobed(double cx, double cy, double rx, double ry, int k, double amp, int n);
+// A star of n points, its inner radius a share of the outer.
+KltPoly KltStar(double cx, double cy, double rx, double ry, int n, double inner, double turn);
+// A cell point placed in the rectangle and turned by the angle about its
+// centre.
+POINT KltPlacePoint(const KLT_DESIGN_POINT& pt, const RECT& rc, int nAngle);
+// The records placed into the rectangle as one shape block (HeapFree on
+// the process heap); NULL for no records or an empty rectangle.
+KLT_SHAPE_DESC* KltPlaceRecords(const std::vector<KltRecord>& records, const RECT& rc, int nAngle);
+
 // Non-zero for the features 201, 202 and 203.
 int KltPictureHasFeature(int nFeature);
 // The shape fitted to the rectangle and turned by the angle about its

@@ -5,17 +5,53 @@
 // Image gallery sheet: caption.
 #define IDS_IMAGE_GALLERY 1446
 
-// Clip-art page of the gallery (template 5104).
+// Clip-art page of the gallery (template 5104): the entry grid's
+// placeholder, the selected entry's name, Add, Remove, the categories, the
+// grid's label and the maintenance button.
 #define IDD_CLIPART_PAGE 5104
-#define IDC_CLIPART_NOTE 5607
+#define IDC_CLIPART_LIST 5601
+#define IDC_CLIPART_NAME 5602
+#define IDC_CLIPART_ADD 5603
+#define IDC_CLIPART_REMOVE 5604
+#define IDC_CLIPART_CATEGORY 5605
+#define IDC_CLIPART_LIST_LABEL 5606
+#define IDC_CLIPART_CATEGORIES 5608
+// Category maintenance (5808) and the name dialog (365).
+#define IDD_CLIPART_CATEGORY_DLG 5808
+#define IDC_CLIPCAT_NEW 5801
+#define IDC_CLIPCAT_LIST 5803
+#define IDC_CLIPCAT_CLOSE 5805
+#define IDC_CLIPCAT_DELETE 5806
+#define IDC_CLIPCAT_RENAME 5807
+#define IDD_CLIPART_NAME_DLG 365
+#define IDC_CLIPNAME_EDIT 3501
+#define IDC_CLIPNAME_PROMPT 3507
+// Clip-art strings: the removal question's tail, the register mode's note,
+// the folder browser's title, the duplicates and failures of an addition,
+// a new category's title, the missing folder, the index file names' base,
+// the name dialog's caption and prompt, a name in use.
+#define IDS_CLIPART_DELETE_ASK 6403
+#define IDS_CLIPART_REGISTER_NOTE 6406
+#define IDS_CLIPART_FOLDER_TITLE 6407
+#define IDS_CLIPART_ALREADY_LISTED 6408
+#define IDS_CLIPART_NO_THUMBNAIL 6409
+#define IDS_CLIPART_NEW_CATEGORY 6410
+#define IDS_CLIPART_NO_FOLDER 6411
+#define IDS_CLIPART_FILE_BASE 6412
+#define IDS_CLIPART_NAME_CAPTION 6413
+#define IDS_CLIPART_NAME_IN_USE 6414
+#define IDS_CLIPART_NAME_PROMPT 6415
+// The clip-art object's type name and its empty placeholder picture (the
+// symbol page's).
+#define IDS_CLIPARTOBJ_TYPENAME 1177
 
 // Make-picture object: type name, category names (1130-1143) and part
 // names (1144-1148).
 #define IDS_PICTOBJ_TYPENAME 1167
 #define IDS_PICT_CATEGORY_FIRST 1130
 #define IDS_PICT_PART_FIRST 1144
-// Category pictures (14 in a row) and their mask; the page's button strip
-// (6 pictures).
+// Category pictures (14 in a row) and their mask; the pages' button strip
+// (6 pictures: 2 and 3 are the clip-art page's Add and Remove).
 #define IDB_PICT_CATEGORIES 520
 #define IDB_PICT_CATEGORIES_MASK 521
 #define IDB_PICT_BUTTONS 522

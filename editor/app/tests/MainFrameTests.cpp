@@ -161,11 +161,11 @@ TEST_F(MainFrame, CompleteMenuByFeatures) {
 
 // The frame's own feature tests answer "there": with the montage fonts
 // loaded the montage insert stays, without them it goes; the made-picture
-// insert stays because the contents-data library has feature 201, and the
-// clip-art insert goes because it lacks 206.
+// and clip-art inserts stay because the contents-data library has the
+// features 201 and 206.
 TEST_F(MainFrame, CompleteMenuKeepsTheInsertsWhoseFeatureIsThere) {
   ASSERT_NE(0, ContentsDataHasFeature(201)) << "the contents-data library is not beside the tests";
-  ASSERT_EQ(0, ContentsDataHasFeature(206));
+  ASSERT_NE(0, ContentsDataHasFeature(206));
   const BOOL bOldFonts = IsMontageFontLoaded();
   for (BOOL bFonts : {TRUE, FALSE}) {
     SCOPED_TRACE(bFonts ? "fonts loaded" : "no fonts");
@@ -177,9 +177,9 @@ TEST_F(MainFrame, CompleteMenuKeepsTheInsertsWhoseFeatureIsThere) {
     std::vector<UINT> inserts;
     for (UINT id : CommandIds(menu))
       if (id >= 33103 && id <= 33116) inserts.push_back(id);
-    EXPECT_EQ(
-        bFonts ? std::vector<UINT>({33110u, 33111u, 33112u, 33116u}) : std::vector<UINT>({33111u, 33112u, 33116u}),
-        inserts);
+    EXPECT_EQ(bFonts ? std::vector<UINT>({33103u, 33110u, 33111u, 33112u, 33116u})
+                     : std::vector<UINT>({33103u, 33111u, 33112u, 33116u}),
+              inserts);
   }
   SetMontageFontLoaded(bOldFonts);
 }

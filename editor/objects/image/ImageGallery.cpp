@@ -2,6 +2,7 @@
 
 #include "editor/objects/base/GrpObj.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/image/ClipartObj.h"
 #include "editor/objects/image/MontageObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/ProfileUtil.h"
@@ -115,12 +116,14 @@ CWxObj* CImageGallery::MakeObject(int nKind, const RECT& rect, const RECT& rcTar
       CString strEntry = m_clipartPage.GetSelectedEntry();
       if (strEntry.IsEmpty()) return NULL;
       // A picture file that exists becomes a bitmap picture; other entries
-      // name pictures of the clip-art collection, which this version does
-      // not have.
-      if (!FileExists(strEntry)) return NULL;
-      CBitmapObj* pBitmap = new CBitmapObj(rcTarget);
-      m_clipartPage.ExchangeObject(pBitmap, FALSE, pOld == NULL);
-      return pBitmap;
+      // name pictures of the contents data, drawn by a clip-art object.
+      CImageObj* pNew = NULL;
+      if (FileExists(strEntry))
+        pNew = new CBitmapObj(rcTarget);
+      else
+        pNew = new CClipartObj(rcTarget);
+      m_clipartPage.ExchangeObject(pNew, FALSE, pOld == NULL);
+      return pNew;
     }
     case 1: {
       CSymbolObj* pSymbol = new CSymbolObj(rect);

@@ -383,8 +383,9 @@ int CImageObj::QueryInfo(int nCode, LPARAM lParam, void* pOut) {
       // out pointer is null.
       CWxObj** ppSlot = pOut != NULL ? (CWxObj**)pOut : (CWxObj**)lParam;
       if (!m_legacy.bHasData || ppSlot == NULL || *ppSlot != this) return 1;
-      // Clip art comes with its own class; until it is registered an older
-      // clip-art record is kept as a bitmap picture so that it still shows.
+      // An older clip-art record becomes a clip-art object (found by its
+      // class name: the clip-art object derives from this class); every
+      // other record, or one whose class cannot be made, a bitmap picture.
       CImageObj* pNew = NULL;
       if (m_legacy.nKind == 2) {
         CRuntimeClass* pClass = CRuntimeClass::FromName("CClipartObj");

@@ -13,6 +13,7 @@
 #include "editor/objects/image/PhotoVariantDlg.h"
 #include "editor/objects/image/PicturePreview.h"
 #include "editor/ui/PathUtil.h"
+#include "editor/ui/ProfileUtil.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -298,8 +299,9 @@ void CPicturePage::DoDataExchange(CDataExchange* pDX) {
 BOOL CPicturePage::OnInitDialog() {
   m_icons.Create(this, kPageIcons, 4, IDB_PICTURE_TOOLS, 0);
   m_icons.SetStaticIcons(this, kPageIcons, 4, 0, 0);
-  CWinApp* pApp = AfxGetApp();
-  CString strClipart = pApp != NULL ? pApp->GetProfileString("ClipartSection", "ClipArtFolderPath", "") : CString();
+  // The gallery writes the folder it asked for into the machine-wide
+  // settings; a value of the user's own profile counts as well.
+  CString strClipart = GetProfileStringEx("ClipartSection", "ClipArtFolderPath", "");
   if (strClipart.IsEmpty()) GetDlgItem(IDC_PICTURE_REGISTER)->ShowWindow(SW_HIDE);
   BOOL bDib = m_copy.GetImageKind() == BMPOBJ_KIND_DIB;
   GetDlgItem(IDC_PICTURE_RESET)->EnableWindow(bDib);

@@ -10,6 +10,7 @@
 
 #include "editor/imaging/DibUtil.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/image/tests/SecondProcessSupport.h"
 #include "platform/framework/include/afxole.h"
 #include "platform/framework/include/framework.h"
 
@@ -36,61 +37,6 @@ BYTE* MakeClipDib() {
       px[2] = GetRValue(c);
     }
   return p;
-}
-
-CString ProgramFolderFile(LPCSTR lpszName) {
-  char path[MAX_PATH];
-  ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  char* pSlash = strrchr(path, '\\');
-  if (pSlash != NULL) pSlash[1] = 0;
-  return CString(path) + lpszName;
-}
-
-struct OleScope {
-  OleScope() { ok = SUCCEEDED(::OleInitialize(NULL)); }
-  ~OleScope() {
-    if (ok) ::OleUninitialize();
-  }
-  bool ok;
-};
-
-// Runs this program with the filter and waits for it, keeping this thread's
-// messages flowing (the clipboard owner answers the other process through
-// them). Answers the exit code, 99 when it did not start or end.
-DWORD RunSecondProcess(LPCSTR lpszFilter) {
-  char exe[MAX_PATH];
-  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
-  CString cmd;
-  cmd.Format("\"%s\" --gtest_filter=%s", exe, lpszFilter);
-  ::SetEnvironmentVariableA(kClipChildEnv, "1");
-  STARTUPINFOA si;
-  memset(&si, 0, sizeof(si));
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi;
-  memset(&pi, 0, sizeof(pi));
-  BOOL bStarted = ::CreateProcessA(NULL, cmd.GetBuffer(0), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
-  cmd.ReleaseBuffer();
-  ::SetEnvironmentVariableA(kClipChildEnv, NULL);
-  if (!bStarted) return 99;
-  DWORD dwStart = ::GetTickCount();
-  for (;;) {
-    DWORD r = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 500, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0) break;
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-    if (::GetTickCount() - dwStart > 120000) {
-      ::TerminateProcess(pi.hProcess, 99);
-      break;
-    }
-  }
-  DWORD dwCode = 99;
-  ::GetExitCodeProcess(pi.hProcess, &dwCode);
-  ::CloseHandle(pi.hProcess);
-  ::CloseHandle(pi.hThread);
-  return dwCode;
 }
 
 }  // namespace
@@ -142,7 +88,7 @@ TEST(BitmapClipboard, SecondProcessReadsTheDib) {
   COleDataSource* pSource = new COleDataSource;
   ASSERT_TRUE(o.CopyToDataSource(pSource, 0));
   pSource->SetClipboard();  // the clipboard owns the source now
-  EXPECT_EQ(0u, RunSecondProcess("BitmapClipboardChild.*"));
+  EXPECT_EQ(0u, RunSecondProcess("BitmapClipboardChild.*", kClipChildEnv));
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(ProgramFolderFile("clipboard_dib_check.bmp")));
   ::OleSetClipboard(NULL);
 }

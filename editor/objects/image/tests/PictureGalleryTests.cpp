@@ -6,9 +6,11 @@
 #include <functional>
 
 #include "editor/objects/image/ClipShape.h"
+#include "editor/objects/image/ClipartObj.h"
 #include "editor/objects/image/ImageGallery.h"
 #include "editor/objects/image/MontageObj.h"
 #include "editor/objects/image/PictObj.h"
+#include "editor/objects/image/tests/ClipartTestSupport.h"
 #include "editor/ui/tests/ArchiveSupport.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
@@ -233,7 +235,12 @@ class GalleryTest : public PictTest {
   void SetUp() override {
     PictTest::SetUp();
     SetMontageFontLoaded(FALSE);
+    // The clip-art page finds an empty clip-art folder (without one it
+    // would ask for a folder).
+    m_strClipart = NewTempTestFolder("gallery_clipart");
+    PutString(HKEY_LOCAL_MACHINE, CompanyKey("Ed1Test\\4.2\\ClipartSection"), "ClipArtFolderPath", m_strClipart);
   }
+  CString m_strClipart;
 };
 
 }  // namespace
@@ -379,9 +386,29 @@ TEST_F(GalleryTest, CancelKeepsTheObjectAndAnEmptyClipartPageMakesNone) {
   cancel.nButton = PSBTN_CANCEL;
   EXPECT_EQ(IDCANCEL, RunGallery(0, rc, &pObj, cancel));
   EXPECT_EQ(&old, pObj);
-  // OK on the clip-art page without a collection: result 2, nothing made.
+  // OK on the clip-art page without categories: result 2, nothing made.
   GalleryRun clipart;
   clipart.nSelect = 0;
   EXPECT_EQ(2, RunGallery(0, rc, &pObj, clipart));
   EXPECT_EQ(&old, pObj);
+}
+
+// A contents entry chosen on the clip-art page becomes a clip-art object of
+// the target rectangle with the entry and its category.
+TEST_F(GalleryTest, ClipartPageEntryBecomesAClipartObject) {
+  WriteTestIndex(std::string(m_strClipart) + "\\Pets.xml", "Pets", 0, 0, "", {"KLT01,ANIMAL,12,Cat"});
+  App()->WriteProfileString("ClipartSection", "SelectedCategoryName", "Pets");
+  App()->WriteProfileInt("ClipartSection\\SelectedDataNo", "Pets", 0);
+  RECT rc = {100, 100, 1540, 820};
+  CWxObj* pObj = NULL;
+  GalleryRun run;
+  ASSERT_EQ(IDOK, RunGallery(33103, rc, &pObj, run));
+  EXPECT_EQ(0, run.nStartPage);
+  CClipartObj* pClipart = DYNAMIC_DOWNCAST(CClipartObj, pObj);
+  ASSERT_NE(nullptr, pClipart);
+  EXPECT_STREQ("KLT01,ANIMAL,12,Cat", pClipart->GetSourcePath());
+  EXPECT_STREQ("Pets", pClipart->m_strCategory);
+  EXPECT_EQ(-1, pClipart->m_nContentsSet);
+  EXPECT_EQ(100, pClipart->m_rect.left);
+  delete pObj;
 }
