@@ -164,3 +164,26 @@ int CTextObj::InsertHtml(CHtmlElementSource* pReader, int* pnCount) {
   SetRect(rcNew);
   return m_Attached.GetCount() > 1 ? 1 : nAnswer;
 }
+
+int CTextObj::TakePictures(CObList* pList) {
+  if (pList == NULL) return 0;
+  int n = 0;
+  while (!m_Attached.IsEmpty()) {
+    CWxObj* p = (CWxObj*)m_Attached.RemoveHead();
+    p->m_pOwner = NULL;
+    pList->AddTail(p);
+    n++;
+  }
+  m_Options.m_bAvoidImages = 0;
+  for (int i = 0; i < GetPieceCount(); ++i) {
+    CWxString* pPiece = GetPiece(i);
+    if (pPiece == NULL || pPiece->m_pObject == NULL) continue;
+    CWxObj* p = pPiece->m_pObject;
+    // The piece stays as an empty place holder; the text goes with it.
+    pPiece->m_pObject = NULL;
+    p->m_pOwner = NULL;
+    pList->AddTail(p);
+    n++;
+  }
+  return n;
+}
