@@ -81,13 +81,15 @@ int CTextObj::InsertHtml(CHtmlElementSource* pReader, int* pnCount) {
   int nAnswer = 0, nPictures = 0;
   CString strLink;
   CObList attached;
-  for (BOOL bMore = TRUE; bMore && !IsSentinel(pReader); bMore = pReader->NextElement() >= 0) {
+  for (BOOL bMore = TRUE; bMore; bMore = pReader->NextElement() >= 0) {
     CString strText = pReader->GetText();
     if (!strText.IsEmpty()) {
       TakeHtmlFont(pReader);
       InsertString(strText);
       nAnswer = 1;
     }
+    // The sentinel's element still brings the text in front of it.
+    if (IsSentinel(pReader)) break;
     switch (pReader->GetTagCode()) {
       case HTML_TAG_LINK:
         strLink = pReader->GetAttribute(pReader->GetTagText(), "HREF");

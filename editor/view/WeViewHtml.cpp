@@ -100,7 +100,11 @@ int CWeView::ConvertHtml(char* pText, int nLength, CWxObjList* pObjects, CString
   if (nCount > 10) {
     if (pMain != NULL && pMain->GetSafeHwnd() != NULL) pMain->EnableWindow(FALSE);
     m_pHtmlProgress = new CImageProgressDlg(this);
-    if (m_pHtmlProgress->GetSafeHwnd() != NULL) {
+    if (m_pHtmlProgress->GetSafeHwnd() == NULL) {
+      // Without its window the conversion runs without progress.
+      delete m_pHtmlProgress;
+      m_pHtmlProgress = NULL;
+    } else {
       m_pHtmlProgress->ShowWindow(SW_SHOW);
       m_pHtmlProgress->UpdateWindow();
       m_pHtmlProgress->SendDlgItemMessage(IDC_IMAGE_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, nCount));
@@ -120,20 +124,23 @@ int CWeView::ConvertHtml(char* pText, int nLength, CWxObjList* pObjects, CString
     if (pMain != NULL && pMain->GetSafeHwnd() != NULL) pMain->EnableWindow(TRUE);
     delete m_pHtmlProgress;
     m_pHtmlProgress = NULL;
+    CImageCancelFlag::Get().Clear();
   }
 
   if (nPictures < 0) {
     while (!pObjects->IsEmpty()) ((CWxObj*)pObjects->RemoveHead())->Delete();
     return -1;
   }
-  // Tables without lines split into the objects of their cells.
-  CWxObjList made;
-  made.AddTail(pObjects);
-  for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
-    CWxObj* pObj = made.GetNextObj(pos);
-    if (!pObj->Ungroup(pObjects)) continue;
-    POSITION at = pObjects->Find(pObj);
-    if (at != NULL) pObjects->RemoveAt(at);
+  // Tables without lines split into the objects of their cells; what they
+  // put into the list after them is offered the same, so nested blocks and
+  // lists split too.
+  for (POSITION pos = pObjects->GetHeadPosition(); pos != NULL;) {
+    const POSITION posThis = pos;
+    CWxObj* pObj = (CWxObj*)pObjects->GetAt(posThis);
+    const BOOL bSplit = pObj->Ungroup(pObjects);
+    pObjects->GetNext(pos);
+    if (!bSplit) continue;
+    pObjects->RemoveAt(posThis);
     pObj->Delete();
   }
   if (pObjects->IsEmpty()) return 0;
@@ -165,9 +172,8 @@ int CWeView::StepHtmlProgress(int n) {
   if (m_pHtmlProgress == NULL) return 1;
   m_pHtmlProgress->SendDlgItemMessage(IDC_IMAGE_PROGRESS_BAR, PBM_DELTAPOS, n, 0);
   MSG msg;
-  CWinThread* pThread = AfxGetThread();
   while (!CImageCancelFlag::Get().IsSet() && ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-    if (pThread == NULL || !pThread->PumpMessage()) return 0;
+    if (!AfxPumpMessage()) return 0;
   }
   return CImageCancelFlag::Get().IsSet() ? 0 : 1;
 }
