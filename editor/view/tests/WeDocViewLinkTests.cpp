@@ -76,14 +76,15 @@ TEST_F(WeDocViewLink, ImportFileInsertsPartsAndTextThroughTheView) {
   EXPECT_TRUE(m_pLabel->ImportFile(text.c_str()));
   EXPECT_EQ(2, Count());
 
-  // HTML needs the HTML conversion; missing files and label files are not
+  // A page becomes label objects; missing files and label files are not
   // imported.
   std::string html = BesideProgram("wedoc_link_page.htm");
-  ASSERT_TRUE(WriteDataFile(html.c_str(), "<p>x</p>", 8));
-  EXPECT_FALSE(m_pLabel->ImportFile(html.c_str()));
+  ASSERT_TRUE(WriteDataFile(html.c_str(), "<body><p>x</p></body>", 21));
+  EXPECT_TRUE(m_pLabel->ImportFile(html.c_str()));
+  EXPECT_EQ(3, Count());
   EXPECT_FALSE(m_pLabel->ImportFile(BesideProgram("wedoc_link_missing.txt").c_str()));
   EXPECT_FALSE(m_pLabel->ImportFile(BesideProgram("wedoc_link_missing.lbl").c_str()));
-  EXPECT_EQ(2, Count());
+  EXPECT_EQ(3, Count());
   for (const std::string& p : {parts, text, html}) ::DeleteFileA(p.c_str());
 }
 
