@@ -17,6 +17,7 @@
 #include "editor/document/WeDoc.h"
 #include "editor/html/HtmlDocument.h"
 #include "editor/objects/table/TableObj.h"
+#include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/FileTestSupport.h"
@@ -386,6 +387,83 @@ TEST_F(HtmlPaste, HtmlWithoutObjectsPastesItsText) {
   MakeData(data, Fragment("<P>   </P>"), "fallback text");
   ASSERT_TRUE(m_pView->PasteData(&data, GetPasteFormats().cfHtml, NULL, FALSE));
   EXPECT_EQ((std::vector<std::string>{"T:fallback text"}), Page());
+}
+
+TEST_F(HtmlPaste, PicturesComeThroughTheirResources) {
+  std::string picture = BesideProgram("html_paste_logo.bmp");
+  WriteFileBytes(picture, TinyBmp());
+  std::vector<std::string> seen;
+  // A picture alone: the text object takes none, its picture comes out.
+  EXPECT_EQ(1, Convert("<BODY><IMG SRC=\"" + picture + "\"></BODY>", seen));
+  EXPECT_EQ((std::vector<std::string>{"?:CBitmapObj"}), seen);
+  // Beside text it stands in the text.
+  EXPECT_EQ(1, Convert("<BODY><P>Logo <IMG SRC=\"" + picture + "\"> here</P></BODY>", seen));
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ(0u, seen[0].find("T:Logo ")) << seen[0];
+  // A picture that cannot be had gives nothing.
+  EXPECT_EQ(0, Convert("<BODY><IMG SRC=\"" + BesideProgram("html_paste_none.bmp") + "\"></BODY>", seen));
+  ::DeleteFileA(picture.c_str());
+}
+
+TEST_F(HtmlPaste, TitleAndBodyGoIntoTheirPlaceholders) {
+  struct {
+    const char* pszBody;
+    int nResult;
+    const char *pszTitle, *pszText;
+  } cases[] = {
+      // A bold heading is the title, what follows the body.
+      {"<H1>Spring sale</H1><P>All week long.</P>", 1, "Spring sale", "All week long."},
+      // Runs of one size: the first joins the body.
+      {"<P>Hello</P><P>World</P>", 0, "", "HelloWorld"},
+      // A run of nothing above "0" is passed over; runs of one size join.
+      {"<P>0000</P><P>Bread</P><P>Butter</P>", 0, "", "BreadButter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszBody);
+    COleDataObject data;
+    MakeData(data, Fragment(c.pszBody), "plain");
+    CString strTitle, strBody;
+    EXPECT_EQ(c.nResult, m_pView->GetHtmlTitleAndBody(&data, strTitle, strBody));
+    EXPECT_STREQ(c.pszTitle, strTitle);
+    EXPECT_STREQ(c.pszText, strBody);
+  }
+
+  // Pasted onto a label with a title placeholder (category 30) and another.
+  CTextObj* pTitle = new CTextObj(RECT{100, 100, 2000, 400});
+  CTextObj* pBody = new CTextObj(RECT{100, 600, 2000, 1400});
+  for (CTextObj* p : {pTitle, pBody}) {
+    m_pDoc->AddObject(p);
+    p->m_bPlaceholder = TRUE;
+  }
+  pTitle->m_nKind = 30;
+  COleDataObject data;
+  MakeData(data, Fragment(cases[0].pszBody), "Spring sale All week long.");
+  ASSERT_TRUE(m_pView->PasteData(&data, GetPasteFormats().cfHtml, NULL, FALSE));
+  EXPECT_EQ("Spring sale", TextOf(pTitle));
+  EXPECT_EQ("All week long.", TextOf(pBody));
+  EXPECT_EQ(2, Count()) << "no objects made besides";
+  EXPECT_EQ(pBody, m_pView->m_selection.GetCount() == 1 ? m_pView->m_selection.GetHeadObj() : NULL);
+}
+
+TEST_F(HtmlPaste, FontPanelFormatComesBack) {
+  CFontPanel* pPanel = GetFontPanel();
+  ASSERT_NE(nullptr, pPanel);
+  FONT_FORMAT before;
+  pPanel->GetFontFormat(before);
+  COleDataObject data;
+  MakeData(data, Fragment("<H1><I>Big</I></H1><P><FONT FACE=\"Courier New\" SIZE=7>type</FONT></P>"));
+  CWxObjList made;
+  CString strTitle;
+  EXPECT_EQ(1, m_pView->PasteHtml(&data, &made, strTitle));
+  EXPECT_EQ(2, made.GetCount());
+  EXPECT_STREQ("http://example.test/shop/list.html", strTitle);
+  while (!made.IsEmpty()) ((CWxObj*)made.RemoveHead())->Delete();
+  FONT_FORMAT after;
+  pPanel->GetFontFormat(after);
+  EXPECT_EQ(before.nPointSize, after.nPointSize);
+  EXPECT_EQ(before.lf.lfWeight, after.lf.lfWeight);
+  EXPECT_EQ(before.lf.lfItalic, after.lf.lfItalic);
+  EXPECT_STREQ(before.lf.lfFaceName, after.lf.lfFaceName);
 }
 
 class Cp932HtmlPaste : public HtmlPaste {};
