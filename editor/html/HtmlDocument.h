@@ -14,6 +14,7 @@
 #include "platform/framework/include/framework.h"
 
 class CHtmlDocument;
+class CHtmlTextRun;
 
 // The marker that closes every text run.
 #define HTML_RUN_MARKER "<Dummy>"
@@ -96,9 +97,12 @@ class CHtmlElement : public CObject {
 
  protected:
   // A run of the stretch from the text start to the current tag, "<Dummy>"
-  // appended; null when it is dropped. bAlwaysBlank empties blank-only text
-  // also when it is preformatted; bDropEmpty drops a run that is empty then.
-  CHtmlElement* MakeRun(CHtmlDocument* pDoc, int nKind, BOOL bAlwaysBlank, BOOL bDropEmpty);
+  // appended: blank-only text emptied (preformatted text too with
+  // bAlwaysBlank) and trimmed; null when the run is empty, unless
+  // bKeepEmpty.
+  CHtmlTextRun* MakeRun(CHtmlDocument* pDoc, int nKind, BOOL bAlwaysBlank, BOOL bKeepEmpty);
+  // MakeRun's run (empty ones dropped) appended to the children: 1, or 0.
+  int AppendRun(CHtmlDocument* pDoc, int nKind, BOOL bAlwaysBlank);
 };
 
 class CHtmlTextRun : public CHtmlElement {

@@ -108,7 +108,7 @@ const char* CHtmlElement::Parse(const char* pszText, CHtmlStyleSheet* pSheet, CH
   return doc.GetCursor();
 }
 
-CHtmlElement* CHtmlElement::MakeRun(CHtmlDocument* pDoc, int nKind, BOOL bAlwaysBlank, BOOL bDropEmpty) {
+CHtmlTextRun* CHtmlElement::MakeRun(CHtmlDocument* pDoc, int nKind, BOOL bAlwaysBlank, BOOL bKeepEmpty) {
   const char* pTag = pDoc->GetTagStart();
   if (pTag == NULL || m_pTextStart == NULL || pTag < m_pTextStart) return NULL;
   CString strText;
@@ -116,10 +116,8 @@ CHtmlElement* CHtmlElement::MakeRun(CHtmlDocument* pDoc, int nKind, BOOL bAlways
     strText = CString(m_pTextStart, (int)(pTag - m_pTextStart));
     if (bAlwaysBlank || !pDoc->m_style.m_bPreformatted) EmptyIfBlank(strText);
     TrimHtmlBlanks(strText);
-    if (strText.IsEmpty()) return NULL;
-  } else if (bDropEmpty) {
-    return NULL;
   }
+  if (strText.IsEmpty() && !bKeepEmpty) return NULL;
   CHtmlTextRun* pRun = nKind == HTML_ELEMENT_ITEM ? new CHtmlListItem : new CHtmlTextRun;
   pRun->m_strText = strText + HTML_RUN_MARKER;
   pRun->m_style.CopyFrom(pDoc->m_style);
@@ -130,6 +128,13 @@ CHtmlElement* CHtmlElement::MakeRun(CHtmlDocument* pDoc, int nKind, BOOL bAlways
   pRun->m_nColumnSpan = m_nColumnSpan;
   pRun->m_nRowSpan = m_nRowSpan;
   return pRun;
+}
+
+int CHtmlElement::AppendRun(CHtmlDocument* pDoc, int nKind, BOOL bAlwaysBlank) {
+  CHtmlTextRun* pRun = MakeRun(pDoc, nKind, bAlwaysBlank, FALSE);
+  if (pRun == NULL) return 0;
+  m_children.AddTail(pRun);
+  return 1;
 }
 
 // --- Blocks and lists ----------------------------------------------------------------------
@@ -149,10 +154,7 @@ int CHtmlBlock::HandleTag(int nCode, CHtmlDocument*) {
 int CHtmlBlock::AddTextRun(CHtmlDocument* pDoc) {
   // A stretch of no bytes between two tags gives no run: joined to its
   // neighbours it would add an empty line above and below every text.
-  CHtmlElement* pRun = MakeRun(pDoc, HTML_ELEMENT_RUN, FALSE, TRUE);
-  if (pRun == NULL) return 0;
-  m_children.AddTail(pRun);
-  return 1;
+  return AppendRun(pDoc, HTML_ELEMENT_RUN, FALSE);
 }
 
 int CHtmlList::BeginTag(int nCode, const CString&, const char*) { return IsListTag(nCode) ? 1 : -1; }
@@ -172,12 +174,7 @@ int CHtmlList::HandleTag(int nCode, CHtmlDocument* pDoc) {
   return 1;
 }
 
-int CHtmlList::AddTextRun(CHtmlDocument* pDoc) {
-  CHtmlElement* pItem = MakeRun(pDoc, HTML_ELEMENT_ITEM, TRUE, TRUE);
-  if (pItem == NULL) return 0;
-  m_children.AddTail(pItem);
-  return 1;
-}
+int CHtmlList::AddTextRun(CHtmlDocument* pDoc) { return AppendRun(pDoc, HTML_ELEMENT_ITEM, TRUE); }
 
 // --- Runs and flattening -------------------------------------------------------------------
 

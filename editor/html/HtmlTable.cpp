@@ -181,15 +181,9 @@ void CHtmlTable::MarkSpan(int nColumn, int nRow, int nColumnSpan, int nRowSpan) 
 int CHtmlTable::AddTextRun(CHtmlDocument* pDoc) {
   if (pDoc->GetTagStart() == NULL || m_pTextStart == NULL || m_nCurrentColumn < 1 || m_nCurrentRow < 1) return 0;
   while (m_nCurrentColumn < m_nColumns && GetCellState(m_nCurrentColumn, m_nCurrentRow) == 2) m_nCurrentColumn++;
-  CHtmlTextRun* pRun = (CHtmlTextRun*)MakeRun(pDoc, HTML_ELEMENT_RUN, FALSE, FALSE);
-  if (pRun == NULL) {
-    // Blank cell text still gives the cell its (empty) run.
-    pRun = new CHtmlTextRun;
-    pRun->m_strText = HTML_RUN_MARKER;
-    pRun->m_style.CopyFrom(pDoc->m_style);
-    pRun->m_pSheet = pDoc->GetStyleSheet();
-    pRun->m_pParent = this;
-  }
+  // Blank cell text still gives the cell its (empty) run.
+  CHtmlTextRun* pRun = MakeRun(pDoc, HTML_ELEMENT_RUN, FALSE, TRUE);
+  if (pRun == NULL) return 0;
   pRun->m_nColumn = m_nCurrentColumn;
   pRun->m_nRow = m_nCurrentRow;
   pRun->m_nColumnSpan = m_nCellColumnSpan;
@@ -205,7 +199,7 @@ int CHtmlTable::AddCaption(CHtmlDocument* pDoc) {
   if (m_pCaption != NULL) return 0;
   const char* pTag = pDoc->GetTagStart();
   if (pTag == NULL || m_pTextStart == NULL || pTag <= m_pTextStart) return 0;
-  CHtmlTextRun* pRun = (CHtmlTextRun*)MakeRun(pDoc, HTML_ELEMENT_RUN, FALSE, FALSE);
+  CHtmlTextRun* pRun = MakeRun(pDoc, HTML_ELEMENT_RUN, FALSE, FALSE);
   if (pRun == NULL) return 0;
   m_pCaption = pRun;
   return m_nCurrentColumn;

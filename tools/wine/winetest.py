@@ -147,6 +147,22 @@ def prepare_editor(wine, bindir, env):
             fail("reg add %s: %s" % (name, r.stdout + r.stderr))
 
 
+def xdotool(env, *args):
+    """Runs xdotool on the display of env; its completed process."""
+    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
+
+
+def editor_window(env):
+    """The label editor's visible main window on the display (an X window
+    id), waited for up to a minute; None when it never showed."""
+    for _ in range(600):
+        r = xdotool(env, "search", "--onlyvisible", "--name", "Wexly Label Editor")
+        if r.stdout.strip():
+            return r.stdout.split()[0]
+        time.sleep(0.1)
+    return None
+
+
 def start_xvfb(first):
     """Starts Xvfb (1280 x 1024, 24 bits) on the first free display number
     from first on and waits for its socket; returns the process and the

@@ -10,7 +10,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,20 +49,6 @@ HGLOBAL GlobalText(const std::string& text) {
   return h;
 }
 
-std::vector<BYTE> ClipboardBytes(UINT cf) {
-  std::vector<BYTE> bytes;
-  HANDLE h = ::GetClipboardData(cf);
-  if (h == NULL) return bytes;
-  const BYTE* p = (const BYTE*)::GlobalLock(h);
-  if (p != NULL) bytes.assign(p, p + ::GlobalSize(h));
-  ::GlobalUnlock(h);
-  return bytes;
-}
-
-bool Contains(const std::vector<BYTE>& bytes, const std::string& text) {
-  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
-}
-
 }  // namespace
 
 TEST(EditorHtmlPasteChild, PutPage) {
@@ -94,9 +79,9 @@ TEST(EditorHtmlPasteChild, CopyPasted) {
   std::vector<BYTE> layout = ClipboardBytes(::RegisterClipboardFormatA("Wexly Layout40"));
   ::CloseClipboard();
   ASSERT_FALSE(layout.empty()) << "nothing on the label to copy";
-  EXPECT_TRUE(Contains(layout, "CTextObj")) << "no text objects";
-  EXPECT_TRUE(Contains(layout, "CTableObj")) << "no table object";
-  EXPECT_TRUE(Contains(layout, "CTableCell"));
+  EXPECT_TRUE(ContainsText(layout, "CTextObj")) << "no text objects";
+  EXPECT_TRUE(ContainsText(layout, "CTableObj")) << "no table object";
+  EXPECT_TRUE(ContainsText(layout, "CTableCell"));
   printf("COPIED %u BYTES\n", (unsigned)layout.size());
   fflush(stdout);
 }

@@ -20,22 +20,9 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_xvfb  # noqa: E402
+from winetest import Prefix, editor_window, end_display, fail, prepare_editor, screenshot, start_xvfb, xdotool  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
-
-
-def editor_window(env):
-    for _ in range(600):
-        r = xdotool(env, "search", "--onlyvisible", "--name", "Wexly Label Editor")
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
 
 
 def paste_later(env, window):

@@ -21,24 +21,10 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_xvfb, windows_path  # noqa: E402
+from winetest import Prefix, editor_window, end_display, fail, prepare_editor, screenshot, start_xvfb, xdotool, windows_path  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 RETURN_ADDRESS_KEY = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Settings\ReturnAddress"
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
-
-
-def editor_window(env):
-    """The editor's main window on the display, waited for."""
-    for _ in range(600):
-        r = xdotool(env, "search", "--onlyvisible", "--name", "Wexly Label Editor")
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
 
 
 def keys(env, window, sequence, title, problems):

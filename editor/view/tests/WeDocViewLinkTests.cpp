@@ -32,16 +32,7 @@ class WeDocViewLink : public ViewTestBase {
     InstallWeDocViewServices();
     m_pOldStyle = SetLayoutStyleServices(&m_addin);
     m_pLabel = new CWeDoc;
-    m_pDoc = m_pLabel;
-    ASSERT_TRUE(m_pDoc->OnNewDocument());
-    SetPageSize(m_pDoc, 2000, 1000);
-    m_pFrame = new CFrameWnd;
-    ASSERT_TRUE(m_pFrame->Create(NULL, "label", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
-    m_pView = (CWeView*)RUNTIME_CLASS(CWeView)->CreateObject();
-    CCreateContext context;
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), m_pFrame,
-                                AFX_IDW_PANE_FIRST + 1, &context));
+    ShowNewDocument(m_pLabel, 2000, 1000);
   }
   void TearDown() override {
     SetLayoutStyleServices(m_pOldStyle);
