@@ -125,6 +125,11 @@ class CWeView : public CWxView {
   // placeholder (category 30) and its first other text placeholder; FALSE
   // when either is missing.
   BOOL PasteTextIntoPlaceholders(COleDataObject* pData);
+  // The placeholder (kind 4 of query 23) takes the objects of its class,
+  // laid out in its place, and leaves the page; the other objects are
+  // deleted. FALSE (the list unchanged) without a placeholder or without
+  // such objects.
+  BOOL FillPlaceholderWithObjects(CWxObj* pHolder, CWxObjList& objects);
   // The progress dialog of a running conversion of more than 10 runs.
   CImageProgressDlg* m_pHtmlProgress = NULL;
 

@@ -415,6 +415,7 @@ BOOL CWeView::PasteHtmlData(COleDataObject* pData, const POINT* pDropPoint, CWxO
   if (nMade == 0 || made.IsEmpty()) return bText && PasteText(pData, CF_TEXT, pDropPoint, pOldSelection);
   CSummaryInfo* pInfo = pDoc->GetSummaryInfo();
   if (pInfo != NULL) pInfo->SetSubject(strTitle);
+  if (FillPlaceholderWithObjects(FindPlaceholder(4, pDropPoint, pOldSelection), made)) return TRUE;
   int nStep = UNDO_STEP_INSERT;
   BOOL bFirst = TRUE;
   for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
@@ -468,5 +469,41 @@ BOOL CWeView::PasteTextIntoPlaceholders(COleDataObject* pData) {
     m_selection.RemoveAll();
     m_selection.AddTail(fill.pHolder);
   }
+  return TRUE;
+}
+
+BOOL CWeView::FillPlaceholderWithObjects(CWxObj* pHolder, CWxObjList& objects) {
+  CWxDoc* pDoc = GetDocument();
+  if (pHolder == NULL || pDoc == NULL) return FALSE;
+  CWxObjList own;
+  for (POSITION pos = objects.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = objects.GetNextObj(pos);
+    if (pObj->IsKindOf(pHolder->GetRuntimeClass())) own.AddTail(pObj);
+  }
+  if (own.IsEmpty()) return FALSE;
+  // The placeholder takes the objects of its class; the rest go.
+  for (POSITION pos = objects.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = objects.GetNextObj(pos);
+    if (own.Find(pObj) == NULL) pObj->Delete();
+  }
+  objects.RemoveAll();
+  CObjRectMap places;
+  ArrangeObjectsInRect(&own, pHolder->GetNormalizedRect(), places, pHolder->QueryInfo(26, 0, NULL) != 0, pHolder);
+  CWxObjList* pPage = pDoc->GetObjectList();
+  POSITION posHolder = pPage->Find(pHolder);
+  if (posHolder != NULL) pPage->GetNext(posHolder);
+  CWxObj* pAfterHolder = posHolder != NULL ? (CWxObj*)pPage->GetAt(posHolder) : NULL;
+  int nStep = UNDO_STEP_PLACEHOLDER;
+  for (POSITION pos = own.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = own.GetNextObj(pos);
+    RECT rcPlace;
+    if (places.Lookup(pObj, rcPlace)) pObj->SetRect(rcPlace);
+    pDoc->BeginUndoGroup(&nStep);
+    pDoc->AddObject(pObj, FALSE, pAfterHolder);
+    m_selection.AddTail(pObj);
+  }
+  if (m_hWnd != NULL) pHolder->Invalidate(this);
+  pDoc->RecordUndoInStep(pHolder, UNDO_REMOVED, &nStep);
+  pDoc->RemoveObject(pHolder, FALSE);
   return TRUE;
 }

@@ -436,6 +436,32 @@ TEST_F(HtmlPaste, TitleAndBodyGoIntoTheirPlaceholders) {
   EXPECT_EQ(pBody, m_pView->m_selection.GetCount() == 1 ? m_pView->m_selection.GetHeadObj() : NULL);
 }
 
+// A table placeholder of the layout style takes the pasted table in its
+// place; the page's other pieces are not added.
+TEST_F(HtmlPaste, TablePlaceholderTakesThePastedTable) {
+  CTableObj* pHolder = new CTableObj(RECT{2000, 3000, 3600, 4200});
+  m_pDoc->AddObject(pHolder);
+  pHolder->SetGrid(2, 2);
+  pHolder->m_bMerged = 1;
+  ASSERT_EQ(4, pHolder->QueryInfo(23, 0, NULL));
+  m_pDoc->AddObject(new CTextObj(RECT{100, 100, 900, 300}));
+  COleDataObject data;
+  MakeData(data, Fragment("<P>Intro</P><TABLE BORDER=1><TR><TD>a</TD><TD>b</TD></TR></TABLE>"), "Intro");
+  ASSERT_TRUE(m_pView->PasteData(&data, GetPasteFormats().cfHtml, NULL, FALSE));
+  ASSERT_EQ((std::vector<std::string>{"G:2", "T:"}), Page()) << "in the placeholder's place in the page list";
+  CWxObj* pTable = m_pDoc->GetObjectList()->GetHeadObj();
+  RECT rc = pTable->GetNormalizedRect();
+  EXPECT_GE(rc.left, 2000);
+  EXPECT_GE(rc.top, 3000);
+  EXPECT_LE(rc.right, 3600 + 2);
+  EXPECT_LE(rc.bottom, 4200 + 2);
+  EXPECT_EQ(pTable, m_pView->m_selection.GetCount() == 1 ? m_pView->m_selection.GetHeadObj() : NULL);
+  // One undo step brings the placeholder back.
+  m_pDoc->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, NULL, NULL);
+  ASSERT_EQ(2, Count());
+  EXPECT_EQ(pHolder, m_pDoc->GetObjectList()->GetHeadObj());
+}
+
 TEST_F(HtmlPaste, FontPanelFormatComesBack) {
   CFontPanel* pPanel = GetFontPanel();
   ASSERT_NE(nullptr, pPanel);
