@@ -23,7 +23,7 @@ long long TakeRowWidth(std::vector<std::pair<int, int>>& spans) {
   for (size_t i = 0; i < spans.size();) {
     nWidth += spans[i].first;
     if (--spans[i].second <= 0)
-      spans.erase(spans.begin() + (long)i);
+      spans.erase(spans.begin() + (std::ptrdiff_t)i);
     else
       i++;
   }

@@ -99,6 +99,8 @@ int CWeView::ConvertHtml(char* pText, int nLength, CWxObjList* pObjects, CString
   HTTP_FETCH_CANCEL_PROC pfnOldCancel = NULL;
   if (nCount > 10) {
     if (pMain != NULL && pMain->GetSafeHwnd() != NULL) pMain->EnableWindow(FALSE);
+    // A picture or sheet on its way over the network stops at Cancel too.
+    pfnOldCancel = SetHttpFetchCancelProc(IsConversionCancelled);
     m_pHtmlProgress = new CImageProgressDlg(this);
     if (m_pHtmlProgress->GetSafeHwnd() == NULL) {
       // Without its window the conversion runs without progress.
@@ -113,7 +115,6 @@ int CWeView::ConvertHtml(char* pText, int nLength, CWxObjList* pObjects, CString
       strText.Replace("%1", strTitle);
       m_pHtmlProgress->SetDlgItemText(IDC_IMAGE_PROGRESS_TEXT, strText);
     }
-    pfnOldCancel = SetHttpFetchCancelProc(IsConversionCancelled);
   }
   CHtmlPictureFetcher fetcher;
   CPictureFetcher* pOldFetcher = SetPictureFetcher(&fetcher);

@@ -16,6 +16,7 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/WeDoc.h"
 #include "editor/html/HtmlDocument.h"
+#include "editor/html/HttpFetch.h"
 #include "editor/objects/table/TableObj.h"
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
@@ -79,11 +80,16 @@ HHOOK g_hCancelHook = NULL;
 HHOOK g_hMessageHook = NULL;
 int g_nProgressBars = 0;
 int g_nCancels = 0;
+bool g_bFetchAsksCancel = false;
 LRESULT CALLBACK CancelProgress(int nCode, WPARAM wParam, LPARAM lParam) {
   if (nCode == HCBT_CREATEWND) {
     CBT_CREATEWNDA* pCreate = (CBT_CREATEWNDA*)lParam;
     if (pCreate->lpcs->hwndParent != NULL && (UINT_PTR)pCreate->lpcs->hMenu == IDC_IMAGE_PROGRESS_BAR) {
       g_nProgressBars++;
+      // The fetch of the page's pictures asks the dialog's cancel flag.
+      HTTP_FETCH_CANCEL_PROC pfn = SetHttpFetchCancelProc(NULL);
+      SetHttpFetchCancelProc(pfn);
+      g_bFetchAsksCancel = pfn != NULL && !pfn();
       ::PostMessage(pCreate->lpcs->hwndParent, WM_COMMAND, IDCANCEL, 0);
     }
   }
@@ -239,6 +245,9 @@ TEST_F(HtmlPaste, LongPagesShowProgressAndCancelLeavesTheLabelUnchanged) {
   }
   EXPECT_EQ(1, g_nProgressBars) << "dialog 372 with its bar";
   EXPECT_EQ(1, g_nCancels) << "the cancel reached the dialog";
+  EXPECT_TRUE(g_bFetchAsksCancel);
+  HTTP_FETCH_CANCEL_PROC pfnAfter = SetHttpFetchCancelProc(NULL);
+  EXPECT_EQ(nullptr, pfnAfter) << "the hook goes with the dialog";
   EXPECT_TRUE(seen.empty()) << "everything made is deleted";
   EXPECT_EQ(nullptr, m_pView->m_pHtmlProgress);
 
