@@ -163,6 +163,18 @@ def editor_window(env):
     return None
 
 
+def start_editor(wine, bindir, env):
+    """Starts the label editor of bindir on the display of env and waits for
+    its main window and a first paint; (the process, its X window id)."""
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    window = editor_window(env)
+    if window is None:
+        fail("the editor's main window never showed")
+    time.sleep(3)
+    return editor, window
+
+
 def start_xvfb(first):
     """Starts Xvfb (1280 x 1024, 24 bits) on the first free display number
     from first on and waits for its socket; returns the process and the

@@ -11,7 +11,6 @@ and Pillow checks that the table's grid lines are drawn in the view.
 """
 import os
 import re
-import subprocess
 import sys
 import threading
 import time
@@ -20,7 +19,7 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, editor_window, end_display, fail, prepare_editor, screenshot, start_xvfb, xdotool  # noqa: E402
+from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_editor, start_xvfb, xdotool  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 
@@ -47,12 +46,7 @@ try:
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
     wine.server_down()
     prepare_editor(wine, bindir, env)
-    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    window = editor_window(env)
-    if window is None:
-        fail("the editor's main window never showed")
-    time.sleep(3)
+    editor, window = start_editor(wine, bindir, env)
     child = [os.path.join(bindir, "editor_app_tests.exe")]
     typing = threading.Thread(target=paste_later, args=(env, window))
     typing.start()
