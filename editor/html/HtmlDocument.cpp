@@ -67,7 +67,8 @@ void CHtmlTagStack::Reapply(CHtmlStyle& style, CHtmlStyleSheet* pSheet) const {
 
 // --- Document ------------------------------------------------------------------------------
 
-CHtmlDocument::CHtmlDocument(const char* pText, int nLength, int bOwnsText) : CHtmlReader(pText, nLength, bOwnsText) {}
+CHtmlDocument::CHtmlDocument(const char* pText, int nLength, int bOwnsText, int bStripped)
+    : CHtmlReader(pText, nLength, bOwnsText, bStripped) {}
 
 CHtmlDocument::~CHtmlDocument() {
   while (!m_elements.IsEmpty()) delete (CHtmlElement*)m_elements.RemoveHead();

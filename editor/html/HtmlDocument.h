@@ -177,7 +177,7 @@ class CHtmlTable : public CHtmlElement {
 
 class CHtmlDocument : public CHtmlReader {
  public:
-  CHtmlDocument(const char* pText, int nLength, int bOwnsText);
+  CHtmlDocument(const char* pText, int nLength, int bOwnsText, int bStripped = 0);
   ~CHtmlDocument();
 
   // Reads the next text run and tag; the reader's result.

@@ -45,7 +45,9 @@ const char* CHtmlElement::Parse(const char* pszText, CHtmlStyleSheet* pSheet, CH
   if (pszText == NULL) return NULL;
   // Deeper nesting than any page needs is refused with the whole text.
   if (GetDepth() >= kHtmlMaxDepth) return NULL;
-  CHtmlDocument doc(pszText, (int)strlen(pszText) + 1, 0);
+  // The element's text is a stretch of its document's, which is read
+  // without comments and scripts already.
+  CHtmlDocument doc(pszText, (int)strlen(pszText) + 1, 0, 1);
   if (m_nKind == HTML_ELEMENT_TABLE) style.m_nTextAlign = 0;
   doc.m_style.CopyFrom(style);
   doc.SetStyleSheet(pSheet);
@@ -189,9 +191,14 @@ int CHtmlTextRun::MergeWith(CHtmlTextRun* pNext) {
       !a.IsBold() != !b.IsBold() || !a.IsItalic() != !b.IsItalic() || !a.IsUnderline() != !b.IsUnderline() ||
       !a.IsStrike() != !b.IsStrike())
     return 0;
-  int nMarker = m_strText.Find(HTML_RUN_MARKER);
-  CString strHead = nMarker >= 0 ? m_strText.Left(nMarker) : m_strText;
-  m_strText = strHead + "\n\r" + pNext->m_strText;
+  // A run holds one marker, near its end: it is searched from there, and the
+  // text grows in place, so joining many runs stays linear.
+  const int nMarkerLength = (int)strlen(HTML_RUN_MARKER);
+  int nMarker = m_strText.GetLength() - nMarkerLength;
+  while (nMarker >= 0 && memcmp((LPCSTR)m_strText + nMarker, HTML_RUN_MARKER, nMarkerLength) != 0) nMarker--;
+  if (nMarker >= 0) m_strText.Delete(nMarker, m_strText.GetLength() - nMarker);
+  m_strText += "\n\r";
+  m_strText += pNext->m_strText;
   m_nRunCount += pNext->m_nRunCount;
   return 1;
 }

@@ -47,7 +47,7 @@ void CHtmlTable::GetCell(int* pnColumn, int* pnRow) const {
 void CHtmlTable::CountCells(const char* pszText, int* pnColumns, int* pnRows) {
   *pnColumns = *pnRows = 0;
   if (pszText == NULL) return;
-  CHtmlReader reader(pszText, (int)strlen(pszText) + 1, 0);
+  CHtmlReader reader(pszText, (int)strlen(pszText) + 1, 0, 1);
   if (reader.FindTag("TABLE") < 0) return;
   std::vector<std::pair<int, int>> spans;
   long long nColumns = 0, nRows = 0;
