@@ -316,3 +316,29 @@ TEST(HtmlDocument, HostileTextEndsCleanly) {
   CHtmlTable::CountCells((tall + "</TABLE>").c_str(), &nColumns, &nRows);
   EXPECT_EQ(0, nColumns) << "more than the cells the cap allows";
 }
+
+TEST(HtmlDocument, PageSheetsStyleTheRuns) {
+  // A STYLE block inside a comment and the built-in heading rules.
+  auto doc =
+      Doc("<HTML><HEAD><STYLE><!-- P { color: #00FF00 } EM { font-size: 30pt } --></STYLE></HEAD>"
+          "<BODY><H1>Title</H1><P>green</P><DIV>aside <EM>big</EM></DIV></BODY></HTML>");
+  CHtmlElement* pBody = Body(doc.get());
+  ASSERT_NE(nullptr, pBody);
+  FlattenAll(pBody);
+  ASSERT_EQ("block[run'Title<Dummy>' run'green<Dummy>' run'aside <EM>big</EM><Dummy>']", Shape(pBody));
+  const CHtmlStyle& title = Child(pBody, 0)->m_style;
+  int nUnit = 0;
+  EXPECT_TRUE(title.IsBold());
+  EXPECT_EQ(10.0, title.GetFontSize(&nUnit)) << "20 points on the label's scale";
+  EXPECT_EQ(RGB(0, 255, 0), Child(pBody, 1)->m_style.m_color);
+  EXPECT_FALSE(Child(pBody, 1)->m_style.IsBold());
+  // The run's in-line tags take the sheet when the text object reads it.
+  CHtmlTextRun* pRun = (CHtmlTextRun*)Child(pBody, 2);
+  CHtmlDocument run(pRun->m_strText, pRun->m_strText.GetLength() + 1, 0);
+  run.SetContext(pRun->m_style, pRun->m_pSheet, CString());
+  run.Step();
+  ASSERT_EQ(1, run.Step());
+  EXPECT_STREQ("big", run.GetRunText());
+  EXPECT_TRUE(run.m_style.IsItalic());
+  EXPECT_EQ(15.0, run.m_style.GetFontSize(&nUnit));
+}
