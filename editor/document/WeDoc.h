@@ -63,6 +63,14 @@ class CWeDocViewServices {
   // The view reads the HTML file (or, with bPlainText, the text file) and
   // pastes it; TRUE when something was pasted.
   virtual BOOL PasteFile(CView* pView, LPCTSTR lpszPath, BOOL bPlainText) = 0;
+  // Whether the data's HTML is one picture (a bitmap in the same data
+  // object), and its URL.
+  virtual BOOL IsSingleImageHtml(CView* pView, COleDataObject* pData, CString& strUrl) {
+    (void)pView;
+    (void)pData;
+    strUrl.Empty();
+    return FALSE;
+  }
   // The objects of a layout-parts file into the view's page.
   virtual BOOL InsertLayoutFile(CView* pView, LPCTSTR lpszPath) = 0;
   // A picture file into the view's page.

@@ -303,13 +303,6 @@ BOOL CWeDoc::GetImage(long nWhat, LPUNKNOWN* ppResult, long nResolution, long, l
   });
 }
 
-BOOL CWeDoc::IsSingleImageHtml(LPUNKNOWN pUnk, BSTR*) {
-  // Whether pasted HTML is a single picture is the HTML conversion's
-  // decision; without it no HTML is taken for one.
-  if (pUnk == NULL) return FALSE;
-  return FALSE;
-}
-
 BOOL CWeDoc::Save() {
   return Guarded([&]() -> BOOL { return DoFileSave(); });
 }

@@ -93,3 +93,26 @@ BOOL CWeDoc::ImportDataObject2(LPUNKNOWN pUnk, long nFlags) {
   }
   return FALSE;
 }
+
+BOOL CWeDoc::IsSingleImageHtml(LPUNKNOWN pUnk, BSTR* pUrl) {
+  // The label view decides (it wants a bitmap in the same data object);
+  // the address comes back as a new string.
+  try {
+    DataObjectRef ref;
+    if (pUnk == NULL || FAILED(pUnk->QueryInterface(IID_IDataObject, (void**)&ref.p)) || ref.p == NULL) return FALSE;
+    CWeDocViewServices* pServices = GetWeDocViewServices();
+    CView* pView = pServices != NULL ? pServices->GetFirstLayoutView(this) : NULL;
+    if (pView == NULL) return FALSE;
+    COleDataObject data;
+    data.Attach(ref.p, FALSE);
+    if (!data.IsDataAvailable((CLIPFORMAT)::RegisterClipboardFormatA("HTML Format"))) return FALSE;
+    CString strUrl;
+    const BOOL bSingle = pServices->IsSingleImageHtml(pView, &data, strUrl);
+    if (pUrl != NULL) *pUrl = strUrl.AllocSysString();
+    return bSingle;
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+  return FALSE;
+}

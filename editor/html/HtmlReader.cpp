@@ -99,7 +99,7 @@ int LookUpHtmlTagName(const CString& strName) {
   return 0;
 }
 
-CHtmlReader::CHtmlReader(const char* pText, int nLength, int bOwnsText)
+CHtmlReader::CHtmlReader(const char* pText, int nLength, int bOwnsText, int bStripped)
     : m_nTagCode(0xFFFF),
       m_pText(pText),
       m_nLength(pText != NULL && nLength > 0 ? nLength : 0),
@@ -114,7 +114,7 @@ CHtmlReader::CHtmlReader(const char* pText, int nLength, int bOwnsText)
       m_nCodePage(GetAppCodePage()),
       m_pCallerText(pText) {
   if (m_pText == NULL) m_pText = "";
-  StripCommentsAndScripts();
+  if (!bStripped) StripCommentsAndScripts();
   Rewind(0);
   m_strBaseUrl = GetSourceUrl(0);
 }

@@ -85,8 +85,10 @@ class CHtmlReader {
  public:
   // nLength counts the bytes to read, a terminating NUL included where the
   // caller has one; every scan also stops at a NUL. With bOwnsText 1 the
-  // reader frees pText (a block from malloc) when it goes.
-  CHtmlReader(const char* pText, int nLength, int bOwnsText);
+  // reader frees pText (a block from malloc) when it goes. bStripped 1 says
+  // the text is a stretch of a reader's text already without comments and
+  // scripts (the element tree reads each element so).
+  CHtmlReader(const char* pText, int nLength, int bOwnsText, int bStripped = 0);
   ~CHtmlReader();
 
   void Rewind(int bUnstripped);

@@ -236,6 +236,9 @@ class CTextObj : public CFontObj {
   // when something was inserted; *pnCount counts the pictures that answer
   // query 23.
   int InsertHtml(CHtmlElementSource* pReader, int* pnCount);
+  // Moves the pictures collected while reading HTML (attached and in-line)
+  // into the list, ungrouped from the text; answers their number.
+  int TakePictures(CObList* pList);
 
   // ---- Inline boxes and symbols ----
   // The format becomes current (as SetFontFormat); an inline text box also

@@ -81,13 +81,15 @@ int CTextObj::InsertHtml(CHtmlElementSource* pReader, int* pnCount) {
   int nAnswer = 0, nPictures = 0;
   CString strLink;
   CObList attached;
-  for (BOOL bMore = TRUE; bMore && !IsSentinel(pReader); bMore = pReader->NextElement() >= 0) {
+  for (BOOL bMore = TRUE; bMore; bMore = pReader->NextElement() >= 0) {
     CString strText = pReader->GetText();
     if (!strText.IsEmpty()) {
       TakeHtmlFont(pReader);
       InsertString(strText);
       nAnswer = 1;
     }
+    // The sentinel's element still brings the text in front of it.
+    if (IsSentinel(pReader)) break;
     switch (pReader->GetTagCode()) {
       case HTML_TAG_LINK:
         strLink = pReader->GetAttribute(pReader->GetTagText(), "HREF");
@@ -163,4 +165,27 @@ int CTextObj::InsertHtml(CHtmlElementSource* pReader, int* pnCount) {
   m_bNotified = TRUE;
   SetRect(rcNew);
   return m_Attached.GetCount() > 1 ? 1 : nAnswer;
+}
+
+int CTextObj::TakePictures(CObList* pList) {
+  if (pList == NULL) return 0;
+  int n = 0;
+  while (!m_Attached.IsEmpty()) {
+    CWxObj* p = (CWxObj*)m_Attached.RemoveHead();
+    p->m_pOwner = NULL;
+    pList->AddTail(p);
+    n++;
+  }
+  m_Options.m_bAvoidImages = 0;
+  for (int i = 0; i < GetPieceCount(); ++i) {
+    CWxString* pPiece = GetPiece(i);
+    if (pPiece == NULL || pPiece->m_pObject == NULL) continue;
+    CWxObj* p = pPiece->m_pObject;
+    // The piece stays as an empty place holder; the text goes with it.
+    pPiece->m_pObject = NULL;
+    p->m_pOwner = NULL;
+    pList->AddTail(p);
+    n++;
+  }
+  return n;
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Text files larger than this are not pasted: a label takes a few lines.
-const DWORD kMaxTextFile = 4 * 1024 * 1024;
-
 CWeView* AsLabelView(CView* pView) { return DYNAMIC_DOWNCAST(CWeView, pView); }
 
 class CWeDocViewLink : public CWeDocViewServices {
@@ -29,35 +26,15 @@ class CWeDocViewLink : public CWeDocViewServices {
     return NULL;
   }
 
-  BOOL PasteFile(CView* pView, LPCTSTR lpszPath, BOOL bPlainText) override {
+  BOOL PasteFile(CView* pView, LPCTSTR lpszPath, BOOL /*bPlainText*/) override {
     CWeView* pLabel = AsLabelView(pView);
-    // HTML becomes label objects through the HTML conversion, which the
-    // editor does not have yet: HTML files are refused.
-    if (pLabel == NULL || !bPlainText) return FALSE;
-    CFile file;
-    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
-    ULONGLONG nLength = file.GetLength();
-    if (nLength == 0 || nLength > kMaxTextFile) return FALSE;
-    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)nLength + 1);
-    if (hText == NULL) return FALSE;
-    char* p = (char*)::GlobalLock(hText);
-    UINT nRead = 0;
-    try {
-      nRead = file.Read(p, (UINT)nLength);
-    } catch (CException* e) {
-      e->Delete();
-    }
-    p[nRead] = 0;
-    ::GlobalUnlock(hText);
-    if (nRead == 0) {
-      ::GlobalFree(hText);
-      return FALSE;
-    }
-    COleDataSource* pSource = new COleDataSource;
-    pSource->CacheGlobalData(CF_TEXT, hText);
-    COleDataObject data;
-    data.Attach(pSource->GetDataObject(), TRUE);
-    return pLabel->PasteData(&data, CF_TEXT, NULL, FALSE);
+    // The view tells text files from pages by their extension.
+    return pLabel != NULL && pLabel->PasteHtmlFile(lpszPath, NULL) != 0;
+  }
+
+  BOOL IsSingleImageHtml(CView* pView, COleDataObject* pData, CString& strUrl) override {
+    CWeView* pLabel = AsLabelView(pView);
+    return pLabel != NULL && pLabel->GetSingleImageUrl(pData, strUrl) != 0;
   }
 
   BOOL InsertLayoutFile(CView* pView, LPCTSTR lpszPath) override {

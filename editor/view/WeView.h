@@ -11,6 +11,10 @@
 #include "editor/view/WxView.h"
 
 class CDBDoc;
+class CHtmlDocument;
+class CHtmlElement;
+class CImageProgressDlg;
+class CTableCell;
 
 // The current database document as the application knows it (the database
 // of the current label's link, else the active window's database
@@ -101,6 +105,34 @@ class CWeView : public CWxView {
   // Caches a bitmap of the selection (CF_BITMAP) on the source.
   void AddSelectionBitmap(COleDataSource* pSource);
 
+  // --- HTML (WeViewHtml.cpp) -------------------------------------------------------------
+  // "HTML Format" of the data made into objects (not yet in the document):
+  // 0 nothing made, 1 objects, 2 objects and a picture among them that
+  // answers query 23, -1 cancelled (nothing made). The title is the page's
+  // "SourceURL:", "HTML" without one.
+  int PasteHtml(COleDataObject* pData, CWxObjList* pObjects, CString& strTitle);
+  // The same from decoded text (a block from malloc, taken over).
+  int ConvertHtml(char* pText, int nLength, CWxObjList* pObjects, CString& strTitle);
+  // An .html, .htm (as "HTML Format") or .txt file (as CF_TEXT) pasted at
+  // the client point; 0 when the file cannot be read.
+  int PasteHtmlFile(LPCTSTR lpszPath, const POINT* pAt);
+  // 1 and the picture's URL when the data holds a bitmap and HTML of one
+  // picture.
+  int GetSingleImageUrl(COleDataObject* pData, CString& strUrl);
+  // 1 when the HTML splits into a non-empty title and body.
+  int GetHtmlTitleAndBody(COleDataObject* pData, CString& strTitle, CString& strBody);
+  // The title and the body of the HTML go into the page's title
+  // placeholder (category 30) and its first other text placeholder; FALSE
+  // when either is missing.
+  BOOL PasteTextIntoPlaceholders(COleDataObject* pData);
+  // The placeholder (kind 4 of query 23) takes the objects of its class,
+  // laid out in its place, and leaves the page; the other objects are
+  // deleted. FALSE (the list unchanged) without a placeholder or without
+  // such objects.
+  BOOL FillPlaceholderWithObjects(CWxObj* pHolder, CWxObjList& objects);
+  // The progress dialog of a running conversion of more than 10 runs.
+  CImageProgressDlg* m_pHtmlProgress = NULL;
+
   // --- Dropped files (WeViewDrop.cpp) ------------------------------------------------------
   // Inserts the files of a DROPFILES block of nSize bytes at the client
   // point (or the new-object position); TRUE when any file was used.
@@ -185,5 +217,25 @@ class CWeView : public CWxView {
   afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
   BOOL CopyToClipboard();
   BOOL PasteLayoutObjects(COleDataObject* pData, const RECT& rcOld);
+  // The "HTML Format" branch of PasteData.
+  BOOL PasteHtmlData(COleDataObject* pData, const POINT* pDropPoint, CWxObjList* pOldSelection);
+
+  // HTML (WeViewHtml.cpp).
+  struct HTML_TITLE_STATE {
+    int nSize = 0;
+    BOOL bBold = FALSE;
+  };
+  int CountHtmlElements(CHtmlElement* pElement);
+  int ConvertHtmlElement(CWxObjList* pObjects, CHtmlElement* pElement, CHtmlDocument* pDoc, POINT& pt, int nWidth,
+                         int nHeight, CTableCell* pCell);
+  int ConvertHtmlRun(CWxObjList* pObjects, CHtmlElement* pElement, CHtmlDocument* pDoc, POINT& pt, int nWidth,
+                     int nHeight, CTableCell* pCell);
+  // Into the cell, else appended to the list at the position, which moves
+  // down by the object's height.
+  void PlaceHtmlObject(CWxObjList* pObjects, CWxObj* pObj, POINT& pt, CTableCell* pCell);
+  // Advances the progress bar and lets waiting messages through; 0 when
+  // the conversion was cancelled.
+  int StepHtmlProgress(int n);
+  void SplitTitleAndBody(CHtmlElement* pElement, CString& strTitle, CString& strBody, HTML_TITLE_STATE& state);
   DECLARE_MESSAGE_MAP()
 };

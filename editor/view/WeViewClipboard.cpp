@@ -3,6 +3,7 @@
 // pictures, CSV tables, file blocks and database fields.
 #include "editor/clipboard/LayoutClipboard.h"
 #include "editor/document/LayoutStyle.h"
+#include "editor/document/SummaryInfo.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/image/BitmapObj.h"
@@ -198,10 +199,7 @@ BOOL CWeView::PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDrop
     ::GlobalFree(hBlock);
     return bUsed;
   } else if (cf == f.cfHtml) {
-    // Until pages are converted into layout objects the conversion makes
-    // nothing, and the page's plain text is pasted as text.
-    CWaitCursor wait;
-    if (pData->IsDataAvailable(CF_TEXT)) bPasted = PasteText(pData, CF_TEXT, pDropPoint, &oldSelection);
+    bPasted = PasteHtmlData(pData, pDropPoint, &oldSelection);
   } else if (cf == f.cfMerge) {
     bPasted = PasteMergeData(pData, pDropPoint);
   } else if (cf == CF_PASTE_OLE_OBJECT || ::OleQueryCreateFromData(pData->GetIDataObject(FALSE)) == S_OK) {
@@ -393,5 +391,119 @@ BOOL CWeView::PasteCsvAsTable(COleDataObject* pData, CLIPFORMAT /*cf*/) {
   FitObjectIntoArea(pTable, NULL);
   m_selection.AddTail(pTable);
   if (m_hWnd != NULL) pTable->Invalidate(this);
+  return TRUE;
+}
+
+// --- HTML -----------------------------------------------------------------------------------
+
+BOOL CWeView::PasteHtmlData(COleDataObject* pData, const POINT* pDropPoint, CWxObjList* pOldSelection) {
+  CWaitCursor wait;
+  CWxDoc* pDoc = GetDocument();
+  // A copied picture comes with its bitmap: that is pasted, with its URL.
+  CString strUrl;
+  if (pData->IsDataAvailable(CF_DIB) && GetSingleImageUrl(pData, strUrl))
+    return PasteImage(pData, CF_DIB, pDropPoint, pOldSelection, strUrl);
+  const BOOL bText = pData->IsDataAvailable(CF_TEXT);
+  if (bText && FindPlaceholder(1, pDropPoint, pOldSelection) != NULL) {
+    // Text placeholders take the page's title and body.
+    return PasteTextIntoPlaceholders(pData) || PasteText(pData, CF_TEXT, pDropPoint, pOldSelection);
+  }
+  CWxObjList made;
+  CString strTitle;
+  const int nMade = PasteHtml(pData, &made, strTitle);
+  if (nMade < 0) return FALSE;
+  if (nMade == 0 || made.IsEmpty()) return bText && PasteText(pData, CF_TEXT, pDropPoint, pOldSelection);
+  CSummaryInfo* pInfo = pDoc->GetSummaryInfo();
+  if (pInfo != NULL) pInfo->SetSubject(strTitle);
+  if (FillPlaceholderWithObjects(FindPlaceholder(4, pDropPoint, pOldSelection), made)) return TRUE;
+  int nStep = UNDO_STEP_INSERT;
+  BOOL bFirst = TRUE;
+  for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = made.GetNextObj(pos);
+    pDoc->BeginUndoGroup(&nStep);
+    pDoc->AddObject(pObj, FALSE);
+    m_selection.AddTail(pObj);
+    if (bFirst && m_hWnd != NULL) {
+      RECT rc = pObj->GetNormalizedRect();
+      EnsureVisible(&rc);
+    }
+    bFirst = FALSE;
+  }
+  if (nMade == 2 && m_hWnd != NULL) PostMessage(WM_COMMAND, ID_SHOW_VIEW_NOTICE, 0);
+  return TRUE;
+}
+
+BOOL CWeView::PasteTextIntoPlaceholders(COleDataObject* pData) {
+  CWxDoc* pDoc = GetDocument();
+  CWxObjList* pPage = pDoc != NULL ? pDoc->GetObjectList() : NULL;
+  if (pPage == NULL) return FALSE;
+  CTextObj* pTitleHolder = NULL;
+  CTextObj* pBodyHolder = NULL;
+  for (POSITION pos = pPage->GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = pPage->GetNextObj(pos);
+    CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, pObj);
+    if (pText == NULL || pObj->QueryInfo(23, 0, NULL) != 1) continue;
+    if (pObj->m_nKind == 30)
+      pTitleHolder = pText;
+    else if (pBodyHolder == NULL)
+      pBodyHolder = pText;
+  }
+  if (pTitleHolder == NULL || pBodyHolder == NULL) return FALSE;
+  CString strTitle, strBody;
+  if (!GetHtmlTitleAndBody(pData, strTitle, strBody)) return FALSE;
+  int nStep = UNDO_STEP_TEXT_EDIT;
+  struct {
+    CTextObj* pHolder;
+    CString strText;
+  } fills[] = {{pTitleHolder, strTitle}, {pBodyHolder, strBody}};
+  for (auto& fill : fills) {
+    fill.strText.Trim(' ');
+    if (fill.strText.IsEmpty()) continue;
+    RECT rcArea;
+    GetObjectArea(&rcArea, fill.pHolder);
+    pDoc->RecordUndoInStep(fill.pHolder, UNDO_CHANGED, &nStep);
+    fill.pHolder->Invalidate(this);
+    fill.pHolder->SetText(fill.strText, 0);
+    FitObjectIntoArea(fill.pHolder, &rcArea);
+    fill.pHolder->Invalidate(this);
+    m_selection.RemoveAll();
+    m_selection.AddTail(fill.pHolder);
+  }
+  return TRUE;
+}
+
+BOOL CWeView::FillPlaceholderWithObjects(CWxObj* pHolder, CWxObjList& objects) {
+  CWxDoc* pDoc = GetDocument();
+  if (pHolder == NULL || pDoc == NULL) return FALSE;
+  CWxObjList own;
+  for (POSITION pos = objects.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = objects.GetNextObj(pos);
+    if (pObj->IsKindOf(pHolder->GetRuntimeClass())) own.AddTail(pObj);
+  }
+  if (own.IsEmpty()) return FALSE;
+  // The placeholder takes the objects of its class; the rest go.
+  for (POSITION pos = objects.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = objects.GetNextObj(pos);
+    if (own.Find(pObj) == NULL) pObj->Delete();
+  }
+  objects.RemoveAll();
+  CObjRectMap places;
+  ArrangeObjectsInRect(&own, pHolder->GetNormalizedRect(), places, pHolder->QueryInfo(26, 0, NULL) != 0, pHolder);
+  CWxObjList* pPage = pDoc->GetObjectList();
+  POSITION posHolder = pPage->Find(pHolder);
+  if (posHolder != NULL) pPage->GetNext(posHolder);
+  CWxObj* pAfterHolder = posHolder != NULL ? (CWxObj*)pPage->GetAt(posHolder) : NULL;
+  int nStep = UNDO_STEP_PLACEHOLDER;
+  for (POSITION pos = own.GetHeadPosition(); pos != NULL;) {
+    CWxObj* pObj = own.GetNextObj(pos);
+    RECT rcPlace;
+    if (places.Lookup(pObj, rcPlace)) pObj->SetRect(rcPlace);
+    pDoc->BeginUndoGroup(&nStep);
+    pDoc->AddObject(pObj, FALSE, pAfterHolder);
+    m_selection.AddTail(pObj);
+  }
+  if (m_hWnd != NULL) pHolder->Invalidate(this);
+  pDoc->RecordUndoInStep(pHolder, UNDO_REMOVED, &nStep);
+  pDoc->RemoveObject(pHolder, FALSE);
   return TRUE;
 }

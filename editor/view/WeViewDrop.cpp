@@ -182,7 +182,7 @@ BOOL CWeView::DropFiles(const DROPFILES* pBlock, SIZE_T nSize, const POINT* pCli
     } else if (nType == FILETYPE_LBP) {
       bThisUsed = InsertLayoutFile(strPath, pClientPoint);
     } else if (nType >= FILETYPE_HTML) {
-      // Web pages and text files come with the HTML conversion.
+      bThisUsed = PasteHtmlFile(strPath, pClientPoint) != 0;
     } else if (GetDatabaseFileType(strPath) != -1) {
       // The label's child frame opens the database; the first one opened
       // ends the list.

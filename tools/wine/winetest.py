@@ -147,6 +147,34 @@ def prepare_editor(wine, bindir, env):
             fail("reg add %s: %s" % (name, r.stdout + r.stderr))
 
 
+def xdotool(env, *args):
+    """Runs xdotool on the display of env; its completed process."""
+    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
+
+
+def editor_window(env):
+    """The label editor's visible main window on the display (an X window
+    id), waited for up to a minute; None when it never showed."""
+    for _ in range(600):
+        r = xdotool(env, "search", "--onlyvisible", "--name", "Wexly Label Editor")
+        if r.stdout.strip():
+            return r.stdout.split()[0]
+        time.sleep(0.1)
+    return None
+
+
+def start_editor(wine, bindir, env):
+    """Starts the label editor of bindir on the display of env and waits for
+    its main window and a first paint; (the process, its X window id)."""
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    window = editor_window(env)
+    if window is None:
+        fail("the editor's main window never showed")
+    time.sleep(3)
+    return editor, window
+
+
 def start_xvfb(first):
     """Starts Xvfb (1280 x 1024, 24 bits) on the first free display number
     from first on and waits for its socket; returns the process and the

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include <shlobj.h>
 
 BOOL CALLBACK FindMdiClient(HWND hWnd, LPARAM lParam) {
@@ -65,4 +67,18 @@ void PutFileListOnClipboard(const char* pszPath) {
   ::EmptyClipboard();
   ASSERT_NE(nullptr, ::SetClipboardData(CF_HDROP, h));
   ::CloseClipboard();
+}
+
+std::vector<BYTE> ClipboardBytes(UINT cf) {
+  std::vector<BYTE> bytes;
+  HANDLE h = ::GetClipboardData(cf);
+  if (h == NULL) return bytes;
+  const BYTE* p = (const BYTE*)::GlobalLock(h);
+  if (p != NULL) bytes.assign(p, p + ::GlobalSize(h));
+  ::GlobalUnlock(h);
+  return bytes;
+}
+
+bool ContainsText(const std::vector<BYTE>& bytes, const std::string& text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 // EnumWindows callback: the editor's visible main window (it carries the
 // program's window property) into *(HWND*)lParam.
 BOOL CALLBACK FindEditorMain(HWND hWnd, LPARAM lParam);
@@ -29,3 +32,9 @@ void PrintClientRect(const char* pszTag, HWND hWnd);
 // Puts the file on the clipboard as a one-file list, as the shell puts a
 // copied file there; a failure fails the test.
 void PutFileListOnClipboard(const char* pszPath);
+
+// The bytes of the clipboard's data in the format (the clipboard open);
+// empty when it has none.
+std::vector<BYTE> ClipboardBytes(UINT cf);
+// Whether the bytes hold the text.
+bool ContainsText(const std::vector<BYTE>& bytes, const std::string& text);

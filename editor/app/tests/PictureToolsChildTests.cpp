@@ -53,20 +53,6 @@ std::string WindowText(HWND h) {
   return sz;
 }
 
-std::vector<BYTE> ClipboardBytes(UINT cf) {
-  std::vector<BYTE> bytes;
-  HANDLE h = ::GetClipboardData(cf);
-  if (h == NULL) return bytes;
-  const BYTE* p = (const BYTE*)::GlobalLock(h);
-  if (p != NULL) bytes.assign(p, p + ::GlobalSize(h));
-  ::GlobalUnlock(h);
-  return bytes;
-}
-
-bool Contains(const std::vector<BYTE>& bytes, const std::string& text) {
-  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
-}
-
 bool WriteBitmapFile(const char* pszPath, const std::vector<BYTE>& dib) {
   if (dib.size() < sizeof(BITMAPINFOHEADER)) return false;
   const BITMAPINFOHEADER* bih = (const BITMAPINFOHEADER*)dib.data();
@@ -112,7 +98,7 @@ TEST(EditorPictureToolsChild, AcceptTheGallery) {
   std::vector<BYTE> dib = ClipboardBytes(CF_DIB);
   ::CloseClipboard();
   ASSERT_FALSE(layout.empty()) << "no layout data on the clipboard";
-  EXPECT_TRUE(Contains(layout, pszClass)) << "the copied object is no " << pszClass;
+  EXPECT_TRUE(ContainsText(layout, pszClass)) << "the copied object is no " << pszClass;
   ASSERT_FALSE(dib.empty()) << "no picture on the clipboard";
   ASSERT_TRUE(WriteBitmapFile(pszOut, dib));
   const BITMAPINFOHEADER* bih = (const BITMAPINFOHEADER*)dib.data();

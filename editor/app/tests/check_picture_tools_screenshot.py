@@ -12,7 +12,6 @@ return address back from the prefix.
     check_picture_tools_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 """
 import os
-import subprocess
 import sys
 import threading
 import time
@@ -21,24 +20,10 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_xvfb, windows_path  # noqa: E402
+from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_editor, start_xvfb, xdotool, windows_path  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 RETURN_ADDRESS_KEY = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Settings\ReturnAddress"
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
-
-
-def editor_window(env):
-    """The editor's main window on the display, waited for."""
-    for _ in range(600):
-        r = xdotool(env, "search", "--onlyvisible", "--name", "Wexly Label Editor")
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
 
 
 def keys(env, window, sequence, title, problems):
@@ -91,12 +76,7 @@ try:
     Image.new("RGB", (60, 30), (200, 40, 40)).save(logo_unix)
     logo = r"C:\users\Public\wx_logo.bmp"
     wine.run(["reg", "delete", RETURN_ADDRESS_KEY, "/f"], env)
-    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    window = editor_window(env)
-    if window is None:
-        fail("the editor's main window never showed")
-    time.sleep(3)
+    editor, window = start_editor(wine, bindir, env)
     child = [os.path.join(bindir, "editor_app_tests.exe")]
     for menu_keys, page, cls, name in ((["alt+i", "m"], "Make Picture", "CPictObj", "made_picture.bmp"),
                                       (["alt+i", "f"], "Face Montage", "CMontageObj", "face_montage.bmp")):

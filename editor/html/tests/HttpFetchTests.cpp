@@ -11,9 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "editor/html/HtmlDocument.h"
 #include "editor/html/HtmlReader.h"
 #include "editor/html/HtmlStyle.h"
 #include "editor/html/HttpFetch.h"
+#include "editor/imaging/DibUtil.h"
 
 namespace {
 
@@ -185,6 +187,36 @@ TEST_F(HttpFetchChild, NoRequestForOtherSchemesOrTheCacheOnlyForm) {
   EXPECT_EQ(cache.ReadAll((m_base + "/nothing-cached").c_str(), &n), nullptr);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(Count(Log(), "\n"), Count(before, "\n"));
+}
+
+// A page's picture: the cache first, then the network for a picture's
+// extension only; the bytes are fetched once per resource.
+TEST_F(HttpFetchChild, PictureResourcesFetchedOnce) {
+  CHtmlResource picture;
+  picture.SetUrl((m_base + "/pics/logo.bmp").c_str());
+  int n = -1;
+  const char* p = picture.GetData(&n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(200, n);
+  EXPECT_EQ(p, picture.GetData(&n)) << "the fetched bytes again";
+  EXPECT_EQ(Md5(reinterpret_cast<const BYTE*>(p), n), getenv("WX_TEST_HTTP_MD5_200"))
+      << "the first 200 bytes of the body";
+  // What is no picture comes only from the cache.
+  CHtmlResource notes;
+  notes.SetUrl((m_base + "/data/notes.bin").c_str());
+  EXPECT_EQ(nullptr, notes.GetData(&n));
+  EXPECT_EQ(0, n);
+  // The conversion's fetcher reads through the same resource.
+  CHtmlPictureFetcher fetcher;
+  DWORD cb = 0;
+  BYTE* pBlock = fetcher.Fetch((m_base + "/pics/logo.bmp").c_str(), &cb);
+  ASSERT_NE(pBlock, nullptr);
+  EXPECT_EQ(200u, cb);
+  DibFree(pBlock);
+  std::string log = Log();
+  EXPECT_EQ(0, Count(log, "/data/notes.bin")) << log;
+  EXPECT_LE(Count(log, "/pics/logo.bmp"), 2) << log;
+  EXPECT_GE(Count(log, "/pics/logo.bmp"), 1) << log;
 }
 
 TEST(HttpFetchLocal, FileUrls) {

@@ -58,6 +58,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(200, b"EM { color: red } .big { font-size: 40pt }", [("Content-Type", "text/css")])
         elif self.path == "/shop/nostore.css":
             self._send(200, b"STRONG { color: red }", [("Content-Type", "text/css"), ("Cache-Control", "no-store")])
+        elif self.path == "/pics/logo.bmp":
+            self._send(200, BODY[:200], [("Content-Type", "image/bmp")])
         elif self.path == "/secret":
             self._send(401, b"who are you", [("WWW-Authenticate", 'Basic realm="labels"')])
         else:
@@ -81,6 +83,7 @@ def main():
     env["WX_TEST_HTTP_PORT"] = str(a.server_port)
     env["WX_TEST_HTTP_OTHER_PORT"] = str(b.server_port)
     env["WX_TEST_HTTP_MD5"] = hashlib.md5(BODY).hexdigest()
+    env["WX_TEST_HTTP_MD5_200"] = hashlib.md5(BODY[:200]).hexdigest()
     cmd = sys.argv[1:] + ["--gtest_filter=HttpFetchChild.*"]
     try:
         rc = subprocess.call(cmd, env=env, timeout=240)

@@ -66,6 +66,19 @@ void ViewTestBase::MakeView(int cx, int cy, int nWidth, int nLength, int nZoom) 
   EXPECT_EQ(m_pView->m_nZoom, nZoom);
 }
 
+void ViewTestBase::ShowNewDocument(CWxDoc* pDoc, int nWidth, int nLength) {
+  m_pDoc = pDoc;
+  ASSERT_TRUE(m_pDoc->OnNewDocument());
+  SetPageSize(m_pDoc, nWidth, nLength);
+  m_pFrame = new CFrameWnd;
+  ASSERT_TRUE(m_pFrame->Create(NULL, "label", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
+  m_pView = (CWeView*)RUNTIME_CLASS(CWeView)->CreateObject();
+  CCreateContext context;
+  context.m_pCurrentDoc = m_pDoc;
+  ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), m_pFrame,
+                              AFX_IDW_PANE_FIRST + 1, &context));
+}
+
 CPoint ViewTestBase::ToClient(int x, int y) {
   POINT pt = {x, y};
   m_pView->LayoutToClient(&pt);

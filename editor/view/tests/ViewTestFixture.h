@@ -24,6 +24,9 @@ class ViewTestBase : public ::testing::Test {
   // A new label whose page is nWidth x nLength layout units (portrait, no
   // automatic length) and a view of cx x cy client pixels at nZoom.
   void MakeView(int cx, int cy, int nWidth, int nLength, int nZoom);
+  // The new document (a label of its own class) becomes m_pDoc with a page
+  // of nWidth x nLength and is shown by a label view of 400 x 300 pixels.
+  void ShowNewDocument(CWxDoc* pDoc, int nWidth, int nLength);
   // Gives the current page the size (portrait, no automatic length).
   static void SetPageSize(CWxDoc* pDoc, int nWidth, int nLength);
   // Client pixels of layout point (x, y) in the view.

@@ -32,16 +32,7 @@ class WeDocViewLink : public ViewTestBase {
     InstallWeDocViewServices();
     m_pOldStyle = SetLayoutStyleServices(&m_addin);
     m_pLabel = new CWeDoc;
-    m_pDoc = m_pLabel;
-    ASSERT_TRUE(m_pDoc->OnNewDocument());
-    SetPageSize(m_pDoc, 2000, 1000);
-    m_pFrame = new CFrameWnd;
-    ASSERT_TRUE(m_pFrame->Create(NULL, "label", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
-    m_pView = (CWeView*)RUNTIME_CLASS(CWeView)->CreateObject();
-    CCreateContext context;
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), m_pFrame,
-                                AFX_IDW_PANE_FIRST + 1, &context));
+    ShowNewDocument(m_pLabel, 2000, 1000);
   }
   void TearDown() override {
     SetLayoutStyleServices(m_pOldStyle);
@@ -76,14 +67,15 @@ TEST_F(WeDocViewLink, ImportFileInsertsPartsAndTextThroughTheView) {
   EXPECT_TRUE(m_pLabel->ImportFile(text.c_str()));
   EXPECT_EQ(2, Count());
 
-  // HTML needs the HTML conversion; missing files and label files are not
+  // A page becomes label objects; missing files and label files are not
   // imported.
   std::string html = BesideProgram("wedoc_link_page.htm");
-  ASSERT_TRUE(WriteDataFile(html.c_str(), "<p>x</p>", 8));
-  EXPECT_FALSE(m_pLabel->ImportFile(html.c_str()));
+  ASSERT_TRUE(WriteDataFile(html.c_str(), "<body><p>x</p></body>", 21));
+  EXPECT_TRUE(m_pLabel->ImportFile(html.c_str()));
+  EXPECT_EQ(3, Count());
   EXPECT_FALSE(m_pLabel->ImportFile(BesideProgram("wedoc_link_missing.txt").c_str()));
   EXPECT_FALSE(m_pLabel->ImportFile(BesideProgram("wedoc_link_missing.lbl").c_str()));
-  EXPECT_EQ(2, Count());
+  EXPECT_EQ(3, Count());
   for (const std::string& p : {parts, text, html}) ::DeleteFileA(p.c_str());
 }
 
