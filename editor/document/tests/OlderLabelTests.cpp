@@ -8,6 +8,7 @@
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/document/WeDoc.h"
 #include "editor/objects/base/GrpObj.h"
+#include "editor/objects/shapes/PolyObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/tests/DateTimeRecordSupport.h"
@@ -181,6 +182,48 @@ TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
   EXPECT_EQ(3, pCalendar->m_Settings.m_nMonth);
   EXPECT_EQ(100, pCalendar->m_rect.left);  // 50 dots at 360 dpi
   EXPECT_EQ(300, pCalendar->m_rect.right);
+  EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
+  delete pDoc;
+}
+
+// Kind 8 is a multi-part polyline: each part becomes a polyline of its
+// own on the page, mapped from the record's frame of 100 onto its
+// rectangle of 360 dots (720 units), and the record after it is read too.
+TEST_F(OlderLabel, KindEightGivesOnePolylinePerPart) {
+  std::vector<BYTE> rec = ObjectRecord(8, 0x02, 0, 0, 360, 360);
+  rec[10] = 8;
+  std::vector<BYTE> body(30, 0);
+  body[4] = 8;  // pen width in quarter points
+  PutW(body, 18, 100);
+  PutW(body, 20, 100);
+  PutW(body, 24, 5);
+  rec.insert(rec.end(), body.begin(), body.end());
+  for (int v : {10, 10, 50, 10, 0x7FFF, 0x7FFF, 20, 80, 90, 80}) {
+    rec.push_back((BYTE)v);
+    rec.push_back((BYTE)(v >> 8));
+  }
+  PutD(rec, 0, (DWORD)rec.size());
+  std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
+  rec.insert(rec.end(), frame.begin(), frame.end());
+  OlderPage page;
+  page.objects = rec;
+  BOOL bOk = FALSE;
+  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+  ASSERT_TRUE(bOk);
+  CWxObjList* pList = pDoc->GetObjectList();
+  ASSERT_EQ(3, pList->GetCount());
+  POSITION pos = pList->GetHeadPosition();
+  const int firstX[] = {72, 144};
+  for (int i = 0; i < 2; ++i) {
+    CPolyObj* pPoly = DYNAMIC_DOWNCAST(CPolyObj, pList->GetNextObj(pos));
+    ASSERT_TRUE(pPoly != NULL) << i;
+    EXPECT_EQ(WXPOLY_POLYLINE, pPoly->m_nPolyKind);
+    EXPECT_EQ(pDoc, pPoly->m_pDocument);
+    ASSERT_EQ(2, pPoly->m_nPoints);
+    POINT pt = pPoly->m_pPoints[0];
+    pPoly->ReferenceToObject(&pt, 1);
+    EXPECT_NEAR(firstX[i], pt.x, 2) << i;
+  }
   EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
   delete pDoc;
 }
