@@ -1,0 +1,169 @@
+// Started by check_arrange_screenshot.py next to the running editor on an X
+// display (suites named *Child are not part of the program's own run). One
+// step per run, named by WX_ARRANGE_STEP:
+//   insert   Insert > Arranged Text: the sheet opens, the text goes into its
+//            input page, the setup page is shown with the guide category
+//            WX_ARRANGE_CATEGORY chosen; the sheet stays open
+//   ok       OK on the open sheet; prints the label view's rectangle
+//   convert  the rectangle tool draws a rectangle on the label, command
+//            32925 opens the sheet for it, the text is typed, OK
+// Prints the sheet's caption and the view's screen rectangle.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <prsht.h>
+
+#include "editor/app/tests/EditorWindowSupport.h"
+
+namespace {
+
+struct SheetSearch {
+  DWORD dwPid;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindSheet(HWND hWnd, LPARAM lParam) {
+  SheetSearch* p = (SheetSearch*)lParam;
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  char szClass[32] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  if (dwPid == p->dwPid && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
+    p->hFound = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForSheet(HWND hMain) {
+  SheetSearch search = {0, NULL};
+  ::GetWindowThreadProcessId(hMain, &search.dwPid);
+  for (int i = 0; i < 200 && search.hFound == NULL; i++) {
+    ::EnumWindows(FindSheet, (LPARAM)&search);
+    if (search.hFound == NULL) ::Sleep(100);
+  }
+  return search.hFound;
+}
+
+struct ControlSearch {
+  int nId;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindControl(HWND hWnd, LPARAM lParam) {
+  ControlSearch* p = (ControlSearch*)lParam;
+  if (::GetDlgCtrlID(hWnd) == p->nId && ::IsWindowVisible(hWnd)) {
+    p->hFound = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindOnSheet(HWND hSheet, int nId) {
+  ControlSearch s = {nId, NULL};
+  ::EnumChildWindows(hSheet, FindControl, (LPARAM)&s);
+  return s.hFound;
+}
+
+const int kTextBox = 12601, kFirstCategory = 12651;
+
+void TypeText(HWND hSheet) {
+  const char* pszText = getenv("WX_ARRANGE_TEXT");
+  ::SendMessageA(hSheet, PSM_SETCURSEL, 0, 0);
+  ::Sleep(500);
+  HWND hText = FindOnSheet(hSheet, kTextBox);
+  ASSERT_NE(nullptr, hText) << "no text box on the input page";
+  ::SendMessageA(hText, WM_SETTEXT, 0, (LPARAM)(pszText != NULL ? pszText : "TEXT ALONG A CURVE"));
+  char sz[256] = "";
+  ::SendMessageA(hText, WM_GETTEXT, sizeof(sz), (LPARAM)sz);
+  printf("TEXT %s\n", sz);
+}
+
+void PressOk(HWND hSheet) {
+  HWND hOk = ::GetDlgItem(hSheet, IDOK);
+  ASSERT_NE(nullptr, hOk) << "no OK button on the sheet";
+  ::PostMessageA(hOk, BM_CLICK, 0, 0);
+  for (int i = 0; i < 100 && ::IsWindow(hSheet) && ::IsWindowVisible(hSheet); i++) ::Sleep(100);
+  ASSERT_FALSE(::IsWindow(hSheet) && ::IsWindowVisible(hSheet)) << "the sheet did not close with OK";
+  ::Sleep(1500);  // the label's repaint
+}
+
+}  // namespace
+
+TEST(EditorArrangedTextChild, Step) {
+  const char* pszStep = getenv("WX_ARRANGE_STEP");
+  ASSERT_NE(nullptr, pszStep);
+  HWND hMain, hView;
+  WaitForEditor(&hMain, &hView);
+  ASSERT_NE(nullptr, hView) << "no label view of a running editor";
+  ::Sleep(1000);
+  if (strcmp(pszStep, "insert") == 0) {
+    ::PostMessageA(hMain, WM_COMMAND, 33101, 0);
+    HWND hSheet = WaitForSheet(hMain);
+    ASSERT_NE(nullptr, hSheet) << "no property sheet came for Insert > Arranged Text";
+    char szCaption[256] = "";
+    ::GetWindowTextA(hSheet, szCaption, sizeof(szCaption));
+    printf("SHEET %s\n", szCaption);
+    ASSERT_NO_FATAL_FAILURE(TypeText(hSheet));
+    ::SendMessageA(hSheet, PSM_SETCURSEL, 1, 0);
+    ::Sleep(500);
+    const char* pszCategory = getenv("WX_ARRANGE_CATEGORY");
+    const int nButton = kFirstCategory + (pszCategory != NULL ? atoi(pszCategory) : 0);
+    HWND hButton = FindOnSheet(hSheet, nButton);
+    ASSERT_NE(nullptr, hButton) << "no category button " << nButton << " on the setup page";
+    ::SendMessageA(hButton, BM_CLICK, 0, 0);
+    ::Sleep(1000);
+    PrintClientRect("SHEETRECT", hSheet);
+  } else if (strcmp(pszStep, "ok") == 0) {
+    HWND hSheet = WaitForSheet(hMain);
+    ASSERT_NE(nullptr, hSheet) << "the sheet is not open";
+    ASSERT_NO_FATAL_FAILURE(PressOk(hSheet));
+    PrintClientRect("VIEW", hView);
+  } else {
+    // The rectangle tool (34021) draws in the lower part of the label: the
+    // widest run of white paper across the view's middle row.
+    ::PostMessageA(hMain, WM_COMMAND, 34021, 0);
+    ::Sleep(500);
+    RECT rc;
+    ::GetClientRect(hView, &rc);
+    // The screen's pixels: another process's window gives none.
+    HDC hDC = ::GetDC(NULL);
+    POINT ptOrigin = {0, 0};
+    ::ClientToScreen(hView, &ptOrigin);
+    int nBest = 0, nBestStart = 0;
+    const int yRow = rc.bottom * 60 / 100;
+    for (int x = 0, nStart = -1; x <= rc.right; ++x) {
+      const BOOL bWhite = x < rc.right && ::GetPixel(hDC, ptOrigin.x + x, ptOrigin.y + yRow) == RGB(255, 255, 255);
+      if (bWhite && nStart < 0) nStart = x;
+      if (!bWhite && nStart >= 0) {
+        if (x - nStart > nBest) {
+          nBest = x - nStart;
+          nBestStart = nStart;
+        }
+        nStart = -1;
+      }
+    }
+    ::ReleaseDC(NULL, hDC);
+    ASSERT_GT(nBest, 40) << "no label paper across the view";
+    printf("PAPER %d %d\n", nBestStart, nBest);
+    const int x0 = nBestStart + nBest / 8, x1 = nBestStart + nBest * 7 / 8;
+    const int y0 = rc.bottom * 45 / 100, y1 = rc.bottom * 85 / 100;
+    ::SendMessageA(hView, WM_MOUSEMOVE, 0, MAKELPARAM(x0, y0));
+    ::SendMessageA(hView, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+    for (int i = 1; i <= 10; ++i)
+      ::SendMessageA(hView, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10));
+    ::SendMessageA(hView, WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+    ::Sleep(800);
+    ::PostMessageA(hMain, WM_COMMAND, 32925, 0);
+    HWND hSheet = WaitForSheet(hMain);
+    ASSERT_NE(nullptr, hSheet) << "no property sheet came for the conversion (32925)";
+    ASSERT_NO_FATAL_FAILURE(TypeText(hSheet));
+    ASSERT_NO_FATAL_FAILURE(PressOk(hSheet));
+    PrintClientRect("VIEW", hView);
+  }
+  fflush(stdout);
+}

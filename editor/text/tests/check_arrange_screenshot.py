@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+"""Arranged texts inserted and converted in the real label editor under Xvfb,
+on ./run.sh's printers (tools/wine/run-printers.sh).
+
+    check_arrange_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
+
+A helper of the editor's app-layer test program (suite
+EditorArrangedTextChild) drives the running editor as a user does: Insert >
+Arranged Text opens the sheet, a text goes into the input page and the arc
+guide is chosen on the setup page (screenshot of the open sheet), OK (a
+screenshot of the label); then the rectangle tool draws a rectangle, Convert
+to Arranged Text opens the sheet, a text is typed, OK (a screenshot). Each
+label screenshot must show more dark pixels of text in the view than the
+one before: the characters were drawn.
+"""
+import os
+import re
+import subprocess
+import sys
+
+src, bindir, arch, prefix, out_dir = sys.argv[1:6]
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import Prefix, end_display, fail, pixels, screenshot, start_xvfb  # noqa: E402
+
+wine = Prefix(arch, prefix, display=True)
+
+
+def dark_count(png, rect):
+    return sum(1 for p in pixels(png, rect) if sum(p) < 200)
+
+
+def step(name, env, extra, png_name):
+    code, text = wine.run([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorArrangedTextChild.*"],
+                          dict(env, WX_ARRANGE_STEP=name, **extra), timeout=300)
+    png = os.path.join(out_dir, png_name)
+    screenshot(display, png, required=False)
+    if code != 0:
+        with open(log_path, errors="replace") as f:
+            log = f.read()
+        fail("step %s of the arranged text was not driven:\n%s\nthe editor wrote:\n%s" % (name, text, log))
+    m = re.search(r"^(VIEW|SHEETRECT) (-?\d+) (-?\d+) (\d+) (\d+)", text, re.M)
+    if not m:
+        fail("step %s printed no rectangle:\n%s" % (name, text))
+    return png, (1,) + tuple(map(int, m.groups()[1:])), text
+
+
+xvfb, display = start_xvfb(78)
+os.makedirs(out_dir, exist_ok=True)
+log_path = os.path.join(out_dir, "editor.log")
+editor = None
+try:
+    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
+    wine.server_down()
+    prints = os.path.join(out_dir, "prints")
+    r = subprocess.run([os.path.join(src, "tools", "wine", "run-printers.sh"), arch, prefix, bindir, prints, "--display"],
+                       env=env, capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("./run.sh's printers cannot be installed: " + r.stdout + r.stderr)
+    key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
+    for name, value in (("StartAction", "1"), ("ViewZoom", "2000")):
+        wine.must(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"], "reg add " + name, env)
+    log_file = open(log_path, "w")
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
+                              stdout=log_file, stderr=subprocess.STDOUT)
+    step("insert", env, {"WX_ARRANGE_CATEGORY": "4", "WX_ARRANGE_TEXT": "ARC"}, "arrange_sheet.png")
+    png1, view, _ = step("ok", env, {}, "arrange_inserted.png")
+    inserted = dark_count(png1, view)
+    png2, view, _ = step("convert", env, {"WX_ARRANGE_TEXT": "AROUND A BOX"}, "arrange_converted.png")
+    converted = dark_count(png2, view)
+finally:
+    end_display(wine, xvfb, editor, wait=30)
+
+print("dark pixels in the view: %d after the insert, %d after the conversion" % (inserted, converted))
+if inserted < 300:
+    fail("after the insert the view shows %d dark pixels: no characters were drawn" % inserted)
+if converted < inserted + 300:
+    fail("after the conversion the view shows %d dark pixels (before %d): the new text did not draw"
+         % (converted, inserted))
+print("arranged texts were inserted and converted through their property sheet")
