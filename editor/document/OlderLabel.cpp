@@ -7,6 +7,7 @@
 #include "editor/objects/base/GrpObj.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/shapes/PolyObj.h"
+#include "editor/text/ArtObj.h"
 
 #include <utility>
 
@@ -249,6 +250,14 @@ int CWxDoc::ImportOlderObjects(CFile* pFile, DWORD dwLength, CWxObjList* pList, 
       try {
         pFile->Seek(dwStart + dwUsed + kObjectHeaderSize, CFile::begin);
         CPolyObj::ImportLegacyPolylines(pFile, nVersion, pPageRecord, this, pList);
+      } catch (CException* e) {
+        e->Delete();
+      }
+    } else if (nKind == 10) {
+      // An art text: one object per line of the record.
+      try {
+        pFile->Seek(dwStart + dwUsed + kObjectHeaderSize, CFile::begin);
+        CArtObj::ImportLegacyArtText(pFile, nVersion, pPageRecord, this, pList);
       } catch (CException* e) {
         e->Delete();
       }

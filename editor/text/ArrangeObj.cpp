@@ -3,6 +3,7 @@
 #include "editor/objects/shapes/PolyObj.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/text/ArrangePanel.h"
+#include "editor/text/ArtObj.h"
 #include "editor/text/TextEnvironment.h"
 #include "platform/wxres42/resource.h"
 
@@ -83,13 +84,18 @@ CArrangeObj::CArrangeObj(CWxObj* pSource)
     }
     FitToShapeGuide();
   } else {
-    // Another text-bearing object: its font and text; the guides come with
+    // An art text: its font, text and guide style; the guides come with
     // the first property sheet.
     CFontObj* pFontSource = DYNAMIC_DOWNCAST(CFontObj, pSource);
     if (pFontSource != NULL) TakeFontFormat(pFontSource->m_fmtFont);
     CString strText;
     pSource->GetText(strText);
     SetText(strText, 0);
+    if (CArtObj* pArt = DYNAMIC_DOWNCAST(CArtObj, pSource)) {
+      m_nCategory = pArt->m_nGuideStyle;
+      m_nBgnRange = m_nCategory == ARRANGE_ELLIPSE ? 180 : 0;
+      m_nEndRange = m_nCategory == ARRANGE_ELLIPSE ? 180 : 100;
+    }
   }
   m_nAngle = NormalArrangeAngle(m_nAngle) / 90 * 90;
 }

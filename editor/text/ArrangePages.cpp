@@ -30,14 +30,14 @@ struct NumberRow {
   BOOL bRange;
 };
 
-const NumberRow kRows[] = {
+const NumberRow kArrangeRows[] = {
     {IDC_ARRANGE_BGNRANGE_SPIN, IDC_ARRANGE_BGNRANGE, 0, 100, &CArrangeSetupDlg::m_nBgnRange, TRUE},
     {IDC_ARRANGE_ENDRANGE_SPIN, IDC_ARRANGE_ENDRANGE, 0, 100, &CArrangeSetupDlg::m_nEndRange, TRUE},
     {IDC_ARRANGE_BASELINE_SPIN, IDC_ARRANGE_BASELINE, -200, 200, &CArrangeSetupDlg::m_nBaseline, FALSE},
     {IDC_ARRANGE_CHARCAP_SPIN, IDC_ARRANGE_CHARCAP, -100, 300, &CArrangeSetupDlg::m_nCharCap, FALSE},
     {IDC_ARRANGE_CHARWIDTH_SPIN, IDC_ARRANGE_CHARWIDTH, 10, 200, &CArrangeSetupDlg::m_nCharWidth, FALSE},
 };
-const int kRowCount = (int)(sizeof(kRows) / sizeof(kRows[0]));
+const int kArrangeRowCount = (int)(sizeof(kArrangeRows) / sizeof(kArrangeRows[0]));
 
 const ICON_BUTTON_ENTRY kCategoryIcons[] = {{12651, 0, 0}, {12652, 1, 0}, {12653, 2, 0},
                                             {12654, 3, 0}, {12655, 4, 0}, {12656, 5, 0}};
@@ -46,20 +46,20 @@ const ICON_BUTTON_ENTRY kOrientIcons[] = {{12657, 0, 0}, {12658, 5, 0}, {12659, 
 const ICON_BUTTON_ENTRY kAlignIcons[] = {{12626, 0, 0}, {12627, 1, 0}, {12628, 2, 0}, {12629, 3, 0}};
 
 // The leading run of the characters of pszSet, read as a number.
-int LeadingNumber(LPCSTR pszText, LPCSTR pszSet) {
+int ArrangeLeadingNumber(LPCSTR pszText, LPCSTR pszSet) {
   CString s(pszText != NULL ? pszText : "");
   const int n = (int)strspn(s, pszSet);
   return (int)strtod(s.Left(n), NULL);
 }
 
-CString LoadText(UINT nId) {
+CString ArrangeLoadText(UINT nId) {
   CString s;
   s.LoadString(nId);
   return s;
 }
 
-const char kNumberChars[] = "+-1234567890.dDEe";
-const char kSignedChars[] = "+-1234567890";
+const char kArrangeNumberChars[] = "+-1234567890.dDEe";
+const char kArrangeSignedChars[] = "+-1234567890";
 
 }  // namespace
 
@@ -89,38 +89,38 @@ CArrangeSetupDlg::CArrangeSetupDlg()
       m_pSheet(NULL),
       m_nRangeMax(100),
       m_nRangeMin(0) {
-  m_strUnit = LoadText(IDS_ARRANGE_UNIT_PERCENT);
+  m_strUnit = ArrangeLoadText(IDS_ARRANGE_UNIT_PERCENT);
 }
 
 CArrangeSetupDlg::~CArrangeSetupDlg() {}
 
 int CArrangeSetupDlg::FindNumberRow(UINT nId) {
-  for (int i = 0; i < kRowCount; ++i)
-    if (kRows[i].nSpin == nId || kRows[i].nEdit == nId) return i;
+  for (int i = 0; i < kArrangeRowCount; ++i)
+    if (kArrangeRows[i].nSpin == nId || kArrangeRows[i].nEdit == nId) return i;
   return -1;
 }
 
 void CArrangeSetupDlg::GetRowLimits(int nRow, int& nLow, int& nHigh) const {
-  if (kRows[nRow].bRange) {
+  if (kArrangeRows[nRow].bRange) {
     nLow = m_nRangeMin;
     nHigh = m_nRangeMax;
   } else {
-    nLow = kRows[nRow].nLow;
-    nHigh = kRows[nRow].nHigh;
+    nLow = kArrangeRows[nRow].nLow;
+    nHigh = kArrangeRows[nRow].nHigh;
   }
 }
 
-int& CArrangeSetupDlg::RowValue(int nRow) { return this->*kRows[nRow].pValue; }
+int& CArrangeSetupDlg::RowValue(int nRow) { return this->*kArrangeRows[nRow].pValue; }
 
 void CArrangeSetupDlg::SetRangeForCategory(int nCategory) {
   m_nRangeMin = 0;
   if (nCategory == ARRANGE_ELLIPSE) {
     m_nRangeMax = 359;
     // Thai texts show the degree values without a unit.
-    m_strRangeUnit = GetSystemAnsiCodePage() == 874 ? CString(" ") : LoadText(IDS_ARRANGE_UNIT_DEGREE);
+    m_strRangeUnit = GetSystemAnsiCodePage() == 874 ? CString(" ") : ArrangeLoadText(IDS_ARRANGE_UNIT_DEGREE);
   } else {
     m_nRangeMax = 100;
-    m_strRangeUnit = LoadText(IDS_ARRANGE_UNIT_PERCENT);
+    m_strRangeUnit = ArrangeLoadText(IDS_ARRANGE_UNIT_PERCENT);
   }
 }
 
@@ -132,10 +132,10 @@ BOOL CArrangeSetupDlg::OnInitDialog() {
   m_nBgnRange = std::min(std::max(m_nBgnRange, m_nRangeMin), m_nRangeMax);
   m_nEndRange = std::min(std::max(m_nEndRange, m_nRangeMin), m_nRangeMax);
   CPropertyPageHelp::OnInitDialog();
-  for (int i = 0; i < kRowCount; ++i) {
+  for (int i = 0; i < kArrangeRowCount; ++i) {
     int lo, hi;
     GetRowLimits(i, lo, hi);
-    if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kRows[i].nSpin)) pSpin->SetRange32(lo, hi);
+    if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kArrangeRows[i].nSpin)) pSpin->SetRange32(lo, hi);
   }
   for (UINT id = IDC_ARRANGE_CATEGORY_FIRST; id <= IDC_ARRANGE_CATEGORY_LAST; ++id)
     if (CWnd* p = GetDlgItem(id)) p->EnableWindow(m_bCategoryEnabled);
@@ -149,19 +149,19 @@ void CArrangeSetupDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, IDC_ARRANGE_CATEGORY_FIRST, m_nCategory);
   DDX_Radio(pDX, IDC_ARRANGE_ORIENT_FIRST, m_nOrient);
   DDX_Radio(pDX, IDC_ARRANGE_REVERSE_FIRST, m_bReverse);
-  for (int i = 0; i < kRowCount; ++i) {
-    const CString& strUnit = kRows[i].bRange ? m_strRangeUnit : m_strUnit;
+  for (int i = 0; i < kArrangeRowCount; ++i) {
+    const CString& strUnit = kArrangeRows[i].bRange ? m_strRangeUnit : m_strUnit;
     int lo, hi;
     GetRowLimits(i, lo, hi);
     CString s;
     if (pDX->m_bSaveAndValidate) {
-      GetDlgItemText(kRows[i].nEdit, s);
-      RowValue(i) = LeadingNumber(s, kNumberChars);
-      pDX->PrepareEditCtrl(kRows[i].nEdit);
+      GetDlgItemText(kArrangeRows[i].nEdit, s);
+      RowValue(i) = ArrangeLeadingNumber(s, kArrangeNumberChars);
+      pDX->PrepareEditCtrl(kArrangeRows[i].nEdit);
       DDV_MinMaxInt(pDX, RowValue(i), lo, hi);
     } else {
       s.Format("%d %s", RowValue(i), (LPCSTR)strUnit);
-      SetDlgItemText(kRows[i].nEdit, s);
+      SetDlgItemText(kArrangeRows[i].nEdit, s);
     }
   }
 }
@@ -199,7 +199,7 @@ void CArrangeSetupDlg::OnCategory(UINT nId) {
     m_nEndRange = 100;
   }
   for (int i = 0; i < 2; ++i)
-    if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kRows[i].nSpin))
+    if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kArrangeRows[i].nSpin))
       pSpin->SetRange32(m_nRangeMin, m_nRangeMax);
   UpdateData(FALSE);
   RefreshPreview();
@@ -213,40 +213,40 @@ void CArrangeSetupDlg::OnCategory(UINT nId) {
 
 int CArrangeSetupDlg::StepRow(int nRow, int nDelta) {
   CString s;
-  GetDlgItemText(kRows[nRow].nEdit, s);
+  GetDlgItemText(kArrangeRows[nRow].nEdit, s);
   int lo, hi;
   GetRowLimits(nRow, lo, hi);
-  int v = LeadingNumber(s, kSignedChars) + nDelta;
-  if (kRows[nRow].bRange && m_nCategory == ARRANGE_ELLIPSE) {
+  int v = ArrangeLeadingNumber(s, kArrangeSignedChars) + nDelta;
+  if (kArrangeRows[nRow].bRange && m_nCategory == ARRANGE_ELLIPSE) {
     if (v > hi) v = lo;
     if (v < lo) v = hi;
   } else {
     v = std::min(std::max(v, lo), hi);
   }
   RowValue(nRow) = v;
-  s.Format("%d %s", v, (LPCSTR)(kRows[nRow].bRange ? m_strRangeUnit : m_strUnit));
-  SetDlgItemText(kRows[nRow].nEdit, s);
+  s.Format("%d %s", v, (LPCSTR)(kArrangeRows[nRow].bRange ? m_strRangeUnit : m_strUnit));
+  SetDlgItemText(kArrangeRows[nRow].nEdit, s);
   return v;
 }
 
 void CArrangeSetupDlg::OnSpin(UINT nId, NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
   const int nRow = FindNumberRow(nId);
-  if (nRow < 0 || kRows[nRow].nSpin != nId) return;
+  if (nRow < 0 || kArrangeRows[nRow].nSpin != nId) return;
   StepRow(nRow, ((const NMUPDOWN*)pNMHDR)->iDelta);
   RefreshPreview();
   SetModified(TRUE);
 }
 
 void CArrangeSetupDlg::ReadEdits() {
-  for (int i = 0; i < kRowCount; ++i) {
+  for (int i = 0; i < kArrangeRowCount; ++i) {
     CString s;
-    GetDlgItemText(kRows[i].nEdit, s);
+    GetDlgItemText(kArrangeRows[i].nEdit, s);
     int lo, hi;
     GetRowLimits(i, lo, hi);
-    RowValue(i) = std::min(std::max(LeadingNumber(s, kNumberChars), lo), hi);
-    s.Format("%d %s", RowValue(i), (LPCSTR)(kRows[i].bRange ? m_strRangeUnit : m_strUnit));
-    SetDlgItemText(kRows[i].nEdit, s);
+    RowValue(i) = std::min(std::max(ArrangeLeadingNumber(s, kArrangeNumberChars), lo), hi);
+    s.Format("%d %s", RowValue(i), (LPCSTR)(kArrangeRows[i].bRange ? m_strRangeUnit : m_strUnit));
+    SetDlgItemText(kArrangeRows[i].nEdit, s);
   }
 }
 
@@ -270,9 +270,9 @@ void CArrangeSetupDlg::OnPaint() {
   const BOOL bEllipse = m_nCategory == ARRANGE_ELLIPSE;
   CString s;
   GetDlgItemText(IDC_ARRANGE_BGNRANGE, s);
-  const int nBgn = LeadingNumber(s, kSignedChars);
+  const int nBgn = ArrangeLeadingNumber(s, kArrangeSignedChars);
   GetDlgItemText(IDC_ARRANGE_ENDRANGE, s);
-  const int nEnd = LeadingNumber(s, kSignedChars);
+  const int nEnd = ArrangeLeadingNumber(s, kArrangeSignedChars);
   const CPoint c = rc.CenterPoint();
   HBITMAP hbm = (HBITMAP)::LoadImageA(AfxGetResourceHandle(),
                                       MAKEINTRESOURCEA(bEllipse ? IDB_ARRANGE_RANGE_ELLIPSE : IDB_ARRANGE_RANGE_LINE),

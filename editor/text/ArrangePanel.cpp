@@ -4,7 +4,7 @@ IMPLEMENT_DYNCREATE(CArrangePanel, CFontPanel)
 
 namespace {
 
-const char kSection[] = "Objects\\Arrange";
+const char kArrangeSection[] = "Objects\\Arrange";
 
 struct ArrangeKey {
   LPCSTR pszKey;
@@ -37,7 +37,7 @@ CArrangePanel::~CArrangePanel() {}
 void CArrangePanel::LoadSettings() {
   CWinApp* pApp = AfxGetApp();
   for (const ArrangeKey& k : kKeys)
-    this->*k.pField = pApp != NULL ? (int)pApp->GetProfileInt(kSection, k.pszKey, k.nDefault) : k.nDefault;
+    this->*k.pField = pApp != NULL ? (int)pApp->GetProfileInt(kArrangeSection, k.pszKey, k.nDefault) : k.nDefault;
   if (CFontPanel* pFonts = GetFontPanel()) Assign(pFonts);
   CWxPanel::LoadSettings();
 }
@@ -45,5 +45,5 @@ void CArrangePanel::LoadSettings() {
 void CArrangePanel::SaveSettings() {
   CWinApp* pApp = AfxGetApp();
   if (pApp == NULL) return;
-  for (const ArrangeKey& k : kKeys) pApp->WriteProfileInt(kSection, k.pszKey, this->*k.pField);
+  for (const ArrangeKey& k : kKeys) pApp->WriteProfileInt(kArrangeSection, k.pszKey, this->*k.pField);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kArrangePi = 3.14159265358979323846;
 
 CArrangeObj::PFN_GLYPH_OBSERVER s_pfnGlyphObserver = NULL;
 
@@ -114,7 +114,7 @@ void CArrangeObj::GetPathPoint(CWxObj* pGuide, int nPos, POINT& pt, int* pEscape
     const double a = (rc.right - rc.left) / 2, b = (rc.bottom - rc.top) / 2;
     const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
     const int f = nPos % 3600;
-    const double t = tan(f * kPi / 1800);
+    const double t = tan(f * kArrangePi / 1800);
     const double den = b * b + a * a * t * t;
     const double m = den > 0 ? sqrt(a * a * b * b / den) : 0;
     const double dx = m, dy = t * m;
@@ -128,7 +128,7 @@ void CArrangeObj::GetPathPoint(CWxObj* pGuide, int nPos, POINT& pt, int* pEscape
     const double q = a > 0 ? 1 - m * m / (a * a) : 0;
     const double D = std::max(2 * a * a * sqrt(std::max(q, 0.0)), 0.1);
     const double K = -2 * b * m / D;
-    const int v = (int)(atan2(1.0, K) * 1800 / kPi);
+    const int v = (int)(atan2(1.0, K) * 1800 / kArrangePi);
     if (f < 900)
       E = 900 - v;
     else if (f < 1800)
@@ -157,7 +157,7 @@ void CArrangeObj::GetPathPoint(CWxObj* pGuide, int nPos, POINT& pt, int* pEscape
       const POINT p0 = pts[i], p1 = pts[i + 1];
       pt.x = (int)(p0.x + (p1.x - p0.x) * r / lens[i]);
       pt.y = (int)(p0.y + (p1.y - p0.y) * r / lens[i]);
-      E = (3600 - (int)(atan2((double)(p1.y - p0.y), (double)(p1.x - p0.x)) * 1800 / kPi)) % 3600;
+      E = (3600 - (int)(atan2((double)(p1.y - p0.y), (double)(p1.x - p0.x)) * 1800 / kArrangePi)) % 3600;
     }
   }
   if (pEscapement != NULL) *pEscapement = ApplyOrientation(E);
@@ -505,7 +505,7 @@ void CArrangeObj::DrawChars(CDC* pDC, UINT nFlags) {
     else if (h > 0)
       lf.lfHeight = -h;
     lf.lfEscapement = lf.lfOrientation = nEsc;
-    const double th = nEsc * kPi / 1800, s = (double)m_nBaseline * h;
+    const double th = nEsc * kArrangePi / 1800, s = (double)m_nBaseline * h;
     pt.x += (int)(sin(th) * s * -0.01);
     pt.y -= (int)(cos(th) * s * 0.01);
     if (!(nFlags & 0x200) && vx != vy) {
@@ -598,7 +598,7 @@ void CArrangeObj::DrawGlyph(CDC* pDC, LOGFONTA& lfIn, int x, int y, int nIndex) 
   // counter-clockwise on the page by the escapement.
   POINT ptDev = {x, y};
   ::LPtoDP(hDC, &ptDev, 1);
-  const double th = nEsc * kPi / 1800, ct = cos(th), st = sin(th);
+  const double th = nEsc * kArrangePi / 1800, ct = cos(th), st = sin(th);
   const double sx = (double)std::max(abs((int)(v[1].x - v[0].x)), 1) / std::max(nSize / 30, 1);
   const double sy = (double)std::max(abs((int)(v[2].y - v[0].y)), 1) / 6.0;
   const double aspect = sy > 0 ? sx / sy : 1.0;

@@ -9,6 +9,7 @@
 #include "editor/document/WeDoc.h"
 #include "editor/objects/base/GrpObj.h"
 #include "editor/objects/shapes/PolyObj.h"
+#include "editor/text/ArtObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/tests/DateTimeRecordSupport.h"
@@ -226,6 +227,83 @@ TEST_F(OlderLabel, KindEightGivesOnePolylinePerPart) {
   }
   EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
   delete pDoc;
+}
+
+// Kind 10 is an art text of one or more lines: each line becomes an art
+// text of its own with its text and its slice of the record's rectangle
+// (slices h - q apart, h = height / n, q = h / 2); a line count of 0 gives
+// none. Kind 3, variant 0 of the selection table puts the first line on
+// its rectangle 17 turned a quarter.
+TEST_F(OlderLabel, KindTenGivesOneArtTextPerLine) {
+  auto artRecord = [](int nLines, int nKind, int nVariant, const std::vector<const char*>& texts) {
+    std::vector<BYTE> rec = ObjectRecord(10, 0x02, 0, 0, 360, 360);
+    rec.erase(rec.begin() + 10, rec.end());
+    std::vector<BYTE> body(2 + 24 + 44, 0);
+    PutW(body, 0, 257);
+    PutW(body, 2 + 12, 360);
+    PutW(body, 2 + 14, 360);
+    PutW(body, 26 + 10, (WORD)nLines);
+    PutW(body, 26 + 12, (WORD)nKind);
+    PutW(body, 26 + 14, (WORD)nVariant);
+    for (const char* psz : texts) {
+      std::vector<BYTE> line(240, 0);
+      memcpy(&line[6], psz, strlen(psz));
+      line[56] = 2;  // orientation 2 reads as 1
+      body.insert(body.end(), line.begin(), line.end());
+    }
+    rec.insert(rec.end(), body.begin(), body.end());
+    PutD(rec, 0, (DWORD)rec.size());
+    std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
+    rec.insert(rec.end(), frame.begin(), frame.end());
+    return rec;
+  };
+  {
+    OlderPage page;
+    page.objects = artRecord(3, 0, 7, {"ONE", "TWO", "SIX"});
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+    ASSERT_TRUE(bOk);
+    CWxObjList* pList = pDoc->GetObjectList();
+    ASSERT_EQ(4, pList->GetCount());
+    const char* texts[] = {"ONE", "TWO", "SIX"};
+    POSITION pos = pList->GetHeadPosition();
+    for (int i = 0; i < 3; ++i) {
+      CArtObj* pArt = DYNAMIC_DOWNCAST(CArtObj, pList->GetNextObj(pos));
+      ASSERT_TRUE(pArt != NULL) << i;
+      CString s;
+      pArt->GetText(s);
+      EXPECT_STREQ(texts[i], s);
+      EXPECT_EQ(pDoc, pArt->m_pDocument);
+      EXPECT_EQ(1, pArt->m_nOrient);
+      EXPECT_EQ(120 * i, pArt->m_rect.top) << i;
+      EXPECT_EQ(720 - 120 * (2 - i), pArt->m_rect.bottom) << i;
+    }
+    EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
+    delete pDoc;
+  }
+  {
+    OlderPage page;
+    page.objects = artRecord(2, 3, 0, {"UP", "DOWN"});
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+    ASSERT_TRUE(bOk);
+    CArtObj* pFirst = DYNAMIC_DOWNCAST(CArtObj, pDoc->GetObjectList()->GetHeadObj());
+    ASSERT_TRUE(pFirst != NULL);
+    EXPECT_EQ(90, pFirst->m_nAngle);
+    // Rectangle 17: (50, 0, 100, 60) % of 720.
+    EXPECT_EQ(360, pFirst->m_rect.left);
+    EXPECT_EQ(432, pFirst->m_rect.bottom);
+    delete pDoc;
+  }
+  {
+    OlderPage page;
+    page.objects = artRecord(0, 0, 0, {});
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+    ASSERT_TRUE(bOk);
+    ASSERT_EQ(1, pDoc->GetObjectList()->GetCount()) << "only the frame after it";
+    delete pDoc;
+  }
 }
 
 TEST_F(OlderLabel, KindNineIsAGroupUpToVersionSixteen) {
