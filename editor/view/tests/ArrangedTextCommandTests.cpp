@@ -10,6 +10,7 @@
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/text/ArrangeObj.h"
 #include "editor/text/ArrangePages.h"
+#include "editor/text/ArtObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/EditTool.h"
@@ -172,4 +173,69 @@ TEST_F(ArrangedTextCommands, InsertCommandMakesAnArrangedText) {
   EXPECT_STREQ("ALONG", s);
   EXPECT_TRUE(pNew->m_pGuide != NULL && pNew->m_pGuide2 != NULL);
   EXPECT_EQ(m_pDoc, pNew->m_pGuide->m_pDocument);
+}
+
+namespace {
+
+struct QuestionAnswer {
+  int nAnswer = IDOK;
+  UINT nAsked = 0;
+};
+
+int AnswerQuestion(LPCTSTR, UINT, UINT nIDPrompt, void* pContext) {
+  QuestionAnswer* q = (QuestionAnswer*)pContext;
+  q->nAsked = nIDPrompt;
+  return q->nAnswer;
+}
+
+}  // namespace
+
+// Editing an art text's properties asks question 12690: cancelled, or the
+// sheet cancelled, the art text stays; confirmed both, an arranged text of
+// its text takes its place as one undo step, and undo brings it back.
+TEST_F(ArrangedTextCommands, ArtTextBecomesAnArrangedText) {
+  CArtObj* pArt = new CArtObj(RECT{200, 200, 1400, 800});
+  pArt->SetText("OLDER", 0);
+  pArt->m_rect = CRect(200, 200, 1400, 800);
+  m_pDoc->AddObject(pArt);
+  m_pView->SelectObject(pArt, FALSE);
+  const int nSteps = Undo().GetUndoCount();
+  struct {
+    int nAnswer;
+    BOOL bSheetOk;
+    int nSheets;
+  } refusals[] = {{IDCANCEL, TRUE, 0}, {IDOK, FALSE, 1}};
+  for (auto& r : refusals) {
+    QuestionAnswer q;
+    q.nAnswer = r.nAnswer;
+    void* pPrevCtx = NULL;
+    AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(AnswerQuestion, &q, &pPrevCtx);
+    SheetAnswer sheet;
+    sheet.bOk = r.bSheetOk;
+    Command(ID_OBJ_PROPERTIES, &sheet);
+    AfxSetMessageBoxHook(pPrev, pPrevCtx);
+    EXPECT_EQ((UINT)IDP_ARRANGE_CONVERT_ART, q.nAsked);
+    EXPECT_EQ(r.nSheets, sheet.nSheets);
+    EXPECT_EQ(0, IndexOf(pArt)) << "the art text stays";
+    EXPECT_EQ(nSteps, Undo().GetUndoCount());
+  }
+  QuestionAnswer q;
+  void* pPrevCtx = NULL;
+  AFX_MSGBOX_HOOK pPrev = AfxSetMessageBoxHook(AnswerQuestion, &q, &pPrevCtx);
+  SheetAnswer sheet;
+  Command(ID_OBJ_PROPERTIES, &sheet);
+  AfxSetMessageBoxHook(pPrev, pPrevCtx);
+  EXPECT_EQ(-1, IndexOf(pArt));
+  CArrangeObj* pNew = DYNAMIC_DOWNCAST(CArrangeObj, m_pDoc->GetObjectList()->GetHeadObj());
+  ASSERT_TRUE(pNew != NULL);
+  ASSERT_EQ(1, m_pView->m_selection.GetCount());
+  EXPECT_EQ(pNew, m_pView->m_selection.GetHeadObj());
+  CString s;
+  pNew->GetText(s);
+  EXPECT_STREQ("ALONG", s) << "the sheet's text";
+  EXPECT_TRUE(pNew->m_pGuide != NULL);
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  m_pView->SelectObject(NULL, FALSE);
+  Undo().Undo(1);
+  EXPECT_EQ(0, IndexOf(pArt));
 }
