@@ -371,9 +371,13 @@ BOOL CArtObj::MoveHandleTo(int nHandle, int x, int y, int nMode) {
       int v = (int)((double)(T + H - pt.y) / H * 100 + 0.5);
       v = k < 3 ? ArtClamp(v, g[k + 3] + 5, 95) : ArtClamp(v, 5, g[k - 3] - 5);
       g[k] = v;
+      const int nFirst = k < 3 ? 0 : 3;
+      if ((m_nGuideStyle == 1 || m_nGuideStyle == 4) && k % 3 != 1) {
+        // The ends of a peak or an arch move together.
+        g[nFirst + (k % 3 == 0 ? 2 : 0)] = v;
+      }
       if (m_nGuideStyle == 5) {
         // Both ends of a wave stay at one height; the crest follows.
-        const int nFirst = k < 3 ? 0 : 3;
         if (k % 3 == 0) g[nFirst + 2] = v;
         if (k % 3 == 2) g[nFirst] = v;
         const int c = 2 * g[nFirst];
@@ -406,18 +410,25 @@ void CArtObj::CalcHandleDrag(POINT& ptOut, int nHandle, POINT pt, int nHandleMod
   }
 }
 
+// A sine guide through its three handles from nFirst on (a half period,
+// or a full one), four units of x per point, in the unrotated frame.
+static void SineGuidePoints(const CArtObj* p, int nFirst, BOOL bFull, std::vector<POINT>& run) {
+  run.clear();
+  const POINT a = p->GuidePoint(nFirst), m = p->GuidePoint(nFirst + 1), b = p->GuidePoint(nFirst + 2);
+  const int n = std::max(4, (int)(b.x - a.x) / 4);
+  for (int i = 0; i <= n; ++i) {
+    const double t = (double)i / n;
+    const double v = bFull ? sin(2 * 3.14159265358979323846 * t) : sin(3.14159265358979323846 * t);
+    run.push_back(CPoint(a.x + (int)((b.x - a.x) * t), a.y + (int)((b.y - a.y) * t) - (int)(v * (a.y - m.y))));
+  }
+}
+
 // The guide band as a region in the unrotated frame.
 static void GuideOutline(CArtObj* p, std::vector<POINT>& pts) {
   pts.clear();
   auto sine = [&](int nFirst, BOOL bReverse, BOOL bFull) {
-    const POINT a = p->GuidePoint(nFirst), m = p->GuidePoint(nFirst + 1), b = p->GuidePoint(nFirst + 2);
     std::vector<POINT> run;
-    const int n = std::max(4, (int)(b.x - a.x) / 4);
-    for (int i = 0; i <= n; ++i) {
-      const double t = (double)i / n;
-      const double v = bFull ? sin(2 * 3.14159265358979323846 * t) : sin(3.14159265358979323846 * t);
-      run.push_back(CPoint(a.x + (int)((b.x - a.x) * t), a.y + (int)((b.y - a.y) * t) - (int)(v * (a.y - m.y))));
-    }
+    SineGuidePoints(p, nFirst, bFull, run);
     if (bReverse) std::reverse(run.begin(), run.end());
     pts.insert(pts.end(), run.begin(), run.end());
   };
@@ -518,13 +529,7 @@ void CArtObj::DrawGuides(CDC* pDC) {
   };
   auto sine = [&](int nFirst, BOOL bFull) {
     std::vector<POINT> run;
-    const POINT a = GuidePoint(nFirst), m = GuidePoint(nFirst + 1), b = GuidePoint(nFirst + 2);
-    const int n = std::max(4, (int)(b.x - a.x) / 4);
-    for (int i = 0; i <= n; ++i) {
-      const double t = (double)i / n;
-      const double v = bFull ? sin(2 * 3.14159265358979323846 * t) : sin(3.14159265358979323846 * t);
-      run.push_back(CPoint(a.x + (int)((b.x - a.x) * t), a.y + (int)((b.y - a.y) * t) - (int)(v * (a.y - m.y))));
-    }
+    SineGuidePoints(this, nFirst, bFull, run);
     std::vector<POINT> t = turned(run);
     pDC->Polyline(t.data(), (int)t.size());
   };

@@ -5,6 +5,10 @@
 //            input page, the setup page is shown with the guide category
 //            WX_ARRANGE_CATEGORY chosen; the sheet stays open
 //   ok       OK on the open sheet; prints the label view's rectangle
+//   view     prints the label view's rectangle (after the first paint)
+//   art      Select All and Properties on a label holding one art text: the
+//            question is answered by the editor's automatic answer, the
+//            arranged text's sheet opens and is confirmed
 //   convert  the rectangle tool draws a rectangle on the label, command
 //            32925 opens the sheet for it, the text is typed, OK
 // Prints the sheet's caption and the view's screen rectangle.
@@ -118,6 +122,25 @@ TEST(EditorArrangedTextChild, Step) {
     ::SendMessageA(hButton, BM_CLICK, 0, 0);
     ::Sleep(1000);
     PrintClientRect("SHEETRECT", hSheet);
+  } else if (strcmp(pszStep, "view") == 0) {
+    ::Sleep(1000);
+    PrintClientRect("VIEW", hView);
+  } else if (strcmp(pszStep, "art") == 0) {
+    ::PostMessageA(hMain, WM_COMMAND, 0xE12A, 0);  // Select All
+    ::Sleep(500);
+    ::PostMessageA(hMain, WM_COMMAND, 32901, 0);  // Properties
+    HWND hSheet = WaitForSheet(hMain);
+    ASSERT_NE(nullptr, hSheet) << "no arranged-text sheet came for the art text";
+    char szCaption[256] = "";
+    ::GetWindowTextA(hSheet, szCaption, sizeof(szCaption));
+    printf("SHEET %s\n", szCaption);
+    HWND hText = FindOnSheet(hSheet, kTextBox);
+    ASSERT_NE(nullptr, hText);
+    char sz[256] = "";
+    ::SendMessageA(hText, WM_GETTEXT, sizeof(sz), (LPARAM)sz);
+    printf("TEXT %s\n", sz);
+    ASSERT_NO_FATAL_FAILURE(PressOk(hSheet));
+    PrintClientRect("VIEW", hView);
   } else if (strcmp(pszStep, "ok") == 0) {
     HWND hSheet = WaitForSheet(hMain);
     ASSERT_NE(nullptr, hSheet) << "the sheet is not open";

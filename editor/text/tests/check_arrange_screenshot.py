@@ -4,8 +4,11 @@ on ./run.sh's printers (tools/wine/run-printers.sh).
 
     check_arrange_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 
-A helper of the editor's app-layer test program (suite
-EditorArrangedTextChild) drives the running editor as a user does: Insert >
+The editor opens an older flat label built here, holding one art text on
+an arch: a screenshot must show its characters. A helper of the editor's
+app-layer test program (suite EditorArrangedTextChild) drives the running
+editor as a user does: Properties of the art text turns it into an arranged
+text through its sheet (a screenshot); Insert >
 Arranged Text opens the sheet, a text goes into the input page and the arc
 guide is chosen on the setup page (screenshot of the open sheet), OK (a
 screenshot of the label); then the rectangle tool draws a rectangle, Convert
@@ -27,6 +30,36 @@ wine = Prefix(arch, prefix, display=True)
 
 def dark_count(png, rect):
     return sum(1 for p in pixels(png, rect) if sum(p) < 200)
+
+
+def older_label(path):
+    """An older flat label (version 40, 360 dots per inch) of one page, 2.4 by
+    4 inches, holding an art text record (kind 10) of one line, "OLD ART",
+    guide style 4 (kind 1, variant 0 of the record's table)."""
+    import struct
+    art = bytearray(2 + 24 + 44)
+    struct.pack_into("<H", art, 0, 257)
+    struct.pack_into("<hhhh", art, 2 + 8, 40, 60, 820, 600)
+    struct.pack_into("<HHH", art, 26 + 10, 1, 1, 0)
+    line = bytearray(240)
+    line[6:6 + 7] = b"OLD ART"
+    font = bytearray(154)
+    struct.pack_into("<h", font, 8, 400)
+    font[18:18 + 15] = b"Liberation Sans"
+    struct.pack_into("<h", font, 146, 24)
+    line[76:76 + 154] = font
+    art += line
+    record = struct.pack("<IHHH", 10 + len(art), 10, 0, 0) + bytes(art)
+    page = bytearray(94)
+    struct.pack_into("<IHH", page, 0, 94 + len(record), 1, 1)
+    struct.pack_into("<IIII", page, 0x3A, 1440, 864, 36, 18)
+    struct.pack_into("<II", page, 0x4E, 0xFFFFFF, 0)
+    header = bytearray(98)
+    struct.pack_into("<IHH", header, 0, 98, 0x524F, 40)
+    struct.pack_into("<HHH", header, 0x3A, 1, 0, 0)
+    struct.pack_into("<I", header, 0x42, 360)
+    with open(path, "wb") as f:
+        f.write(bytes(header) + bytes(page) + record)
 
 
 def step(name, env, extra, png_name):
@@ -60,8 +93,14 @@ try:
     for name, value in (("StartAction", "1"), ("ViewZoom", "2000")):
         wine.must(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"], "reg add " + name, env)
     log_file = open(log_path, "w")
-    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
-                              stdout=log_file, stderr=subprocess.STDOUT)
+    older = os.path.join(out_dir, "older_art.lbl")
+    older_label(older)
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe"), "Z:" + older.replace("/", "\\")]),
+                              env=env, stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT)
+    pngA, view, _ = step("view", env, {}, "arrange_older_art.png")
+    older_art = dark_count(pngA, view)
+    png0, view, _ = step("art", env, {}, "arrange_from_art.png")
+    from_art = dark_count(png0, view)
     step("insert", env, {"WX_ARRANGE_CATEGORY": "4", "WX_ARRANGE_TEXT": "ARC"}, "arrange_sheet.png")
     png1, view, _ = step("ok", env, {}, "arrange_inserted.png")
     inserted = dark_count(png1, view)
@@ -70,9 +109,14 @@ try:
 finally:
     end_display(wine, xvfb, editor, wait=30)
 
-print("dark pixels in the view: %d after the insert, %d after the conversion" % (inserted, converted))
-if inserted < 300:
-    fail("after the insert the view shows %d dark pixels: no characters were drawn" % inserted)
+print("dark pixels in the view: %d with the older label's art text, %d with it made an arranged text, %d after the insert, %d after the "
+      "conversion" % (older_art, from_art, inserted, converted))
+if older_art < 300:
+    fail("the older label's art text shows %d dark pixels: it was not loaded or not drawn" % older_art)
+if from_art < 300:
+    fail("the older label's art text, made an arranged text, shows %d dark pixels" % from_art)
+if inserted < from_art + 300:
+    fail("after the insert the view shows %d dark pixels (before %d): no characters were drawn" % (inserted, from_art))
 if converted < inserted + 300:
     fail("after the conversion the view shows %d dark pixels (before %d): the new text did not draw"
          % (converted, inserted))
