@@ -158,30 +158,48 @@ int AdvanceSize(const CArtObj& o, int i) {
 
 }  // namespace
 
-int CArtObj::LayoutLines(int nTotal) {
-  const ArtPoint h9 = ArtPt(GuidePoint(9)), h10 = ArtPt(GuidePoint(10)), h11 = ArtPt(GuidePoint(11)),
-                 h12 = ArtPt(GuidePoint(12));
-  const double L = ArtDist(h11, h12);
-  if (L < 1) return 0;
-  const double ref = (ArtDist(h11, h9) + ArtDist(h12, h10)) / 2;
-  ArtRun r = StartRun(*this, nTotal, L, ref, FALSE, 0);
-  const double f0 = AlongFactor(m_nOrient), f1 = AcrossFactor(m_nOrient);
-  const double thU = ArtTheta(h9, h10), thD = ArtTheta(h11, h12);
-  for (int i = 0; i < m_nCharCount; ++i) {
-    const int s = (int)(AdvanceSize(*this, i) * r.k + 0.5);
+namespace {
+
+// Styles 0 and 1: the characters between an upper and a lower line of one
+// or two segments (the second one from half of L on); with bStop a
+// character whose start lies beyond L and all after it are dropped.
+int PlaceBetweenLines(CArtObj& o, const ArtPoint* u, const ArtPoint* l, int nSegments, double L, double dRef,
+                      int nTotal, BOOL bStop) {
+  ArtRun r = StartRun(o, nTotal, L, dRef, FALSE, 0);
+  const double f0 = AlongFactor(o.m_nOrient), f1 = AcrossFactor(o.m_nOrient);
+  const int nHalf = (int)L / 2;
+  int nPlaced = 0;
+  for (int i = 0; i < o.m_nCharCount; ++i) {
+    if (bStop && r.d > L) break;
+    const int s = (int)(AdvanceSize(o, i) * r.k + 0.5);
     const double c = r.d + f0 * s;
-    const ArtPoint U = ArtMove(h9, thU, c), D = ArtMove(h11, thD, c);
+    const int seg = (nSegments > 1 && c >= L / 2) ? 1 : 0;
+    const double at = seg == 0 ? c : c - nHalf;
+    const double thU = ArtTheta(u[seg], u[seg + 1]), thD = ArtTheta(l[seg], l[seg + 1]);
+    const ArtPoint U = ArtMove(u[seg], thU, at), D = ArtMove(l[seg], thD, at);
     const double b = ArtDist(U, D);
     const ArtPoint A = ArtMove(D, ArtTheta(D, U), f1 * b);
-    m_Chars[i].x = (int)A.x;
-    m_Chars[i].y = (int)A.y;
-    const int nAdvance = FitCharToBand(i, b, s);
+    o.m_Chars[i].x = (int)A.x;
+    o.m_Chars[i].y = (int)A.y;
+    const int nAdvance = o.FitCharToBand(i, b, s);
     if (nAdvance < 0) return 0;
-    SetCharOrientation(i, 1);
-    if (m_nOrient == 0 || m_nOrient == 5) m_Chars[i].nAngle += (int)((thD - kArtPi / 2) * kArtTenths);
+    o.SetCharOrientation(i, 1);
+    if (o.m_nOrient == 0 || o.m_nOrient == 5) o.m_Chars[i].nAngle += (int)((thD - kArtPi / 2) * kArtTenths);
     r.d += nAdvance + r.G;
+    ++nPlaced;
   }
-  return 1;
+  o.m_nCharCount = nPlaced;
+  return nPlaced > 0;
+}
+
+}  // namespace
+
+int CArtObj::LayoutLines(int nTotal) {
+  const ArtPoint u[2] = {ArtPt(GuidePoint(9)), ArtPt(GuidePoint(10))};
+  const ArtPoint l[2] = {ArtPt(GuidePoint(11)), ArtPt(GuidePoint(12))};
+  const double L = ArtDist(l[0], l[1]);
+  if (L < 1) return 0;
+  return PlaceBetweenLines(*this, u, l, 1, L, (ArtDist(l[0], u[0]) + ArtDist(l[1], u[1])) / 2, nTotal, FALSE);
 }
 
 int CArtObj::LayoutPeaks(int nTotal) {
@@ -193,31 +211,7 @@ int CArtObj::LayoutPeaks(int nTotal) {
   const double L = 2 * ArtDist(l[1], l[2]);
   if (L < 1) return 0;
   const double ref = (ArtDist(l[0], u[0]) + 2 * ArtDist(l[1], u[1]) + ArtDist(l[2], u[2])) / 4;
-  ArtRun r = StartRun(*this, nTotal, L, ref, FALSE, 0);
-  const double f0 = AlongFactor(m_nOrient), f1 = AcrossFactor(m_nOrient);
-  const int nHalf = (int)L / 2;
-  int nPlaced = 0;
-  for (int i = 0; i < m_nCharCount; ++i) {
-    if (r.d > L) break;
-    const int s = (int)(AdvanceSize(*this, i) * r.k + 0.5);
-    const double c = r.d + f0 * s;
-    const int seg = c < L / 2 ? 0 : 1;
-    const double at = seg == 0 ? c : c - nHalf;
-    const double thU = ArtTheta(u[seg], u[seg + 1]), thD = ArtTheta(l[seg], l[seg + 1]);
-    const ArtPoint U = ArtMove(u[seg], thU, at), D = ArtMove(l[seg], thD, at);
-    const double b = ArtDist(U, D);
-    const ArtPoint A = ArtMove(D, ArtTheta(D, U), f1 * b);
-    m_Chars[i].x = (int)A.x;
-    m_Chars[i].y = (int)A.y;
-    const int nAdvance = FitCharToBand(i, b, s);
-    if (nAdvance < 0) return 0;
-    SetCharOrientation(i, 1);
-    if (m_nOrient == 0 || m_nOrient == 5) m_Chars[i].nAngle += (int)((thD - kArtPi / 2) * kArtTenths);
-    r.d += nAdvance + r.G;
-    ++nPlaced;
-  }
-  m_nCharCount = nPlaced;
-  return nPlaced > 0;
+  return PlaceBetweenLines(*this, u, l, 2, L, ref, nTotal, TRUE);
 }
 
 int CArtObj::LayoutEllipse(int nTotal) {

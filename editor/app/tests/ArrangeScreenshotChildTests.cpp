@@ -25,53 +25,9 @@
 
 namespace {
 
-struct SheetSearch {
-  DWORD dwPid;
-  HWND hFound;
-};
+HWND WaitForSheet(HWND hMain) { return WaitForProcessDialog(hMain); }
 
-BOOL CALLBACK FindSheet(HWND hWnd, LPARAM lParam) {
-  SheetSearch* p = (SheetSearch*)lParam;
-  DWORD dwPid = 0;
-  ::GetWindowThreadProcessId(hWnd, &dwPid);
-  char szClass[32] = "";
-  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-  if (dwPid == p->dwPid && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
-    p->hFound = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND WaitForSheet(HWND hMain) {
-  SheetSearch search = {0, NULL};
-  ::GetWindowThreadProcessId(hMain, &search.dwPid);
-  for (int i = 0; i < 200 && search.hFound == NULL; i++) {
-    ::EnumWindows(FindSheet, (LPARAM)&search);
-    if (search.hFound == NULL) ::Sleep(100);
-  }
-  return search.hFound;
-}
-
-struct ControlSearch {
-  int nId;
-  HWND hFound;
-};
-
-BOOL CALLBACK FindControl(HWND hWnd, LPARAM lParam) {
-  ControlSearch* p = (ControlSearch*)lParam;
-  if (::GetDlgCtrlID(hWnd) == p->nId && ::IsWindowVisible(hWnd)) {
-    p->hFound = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindOnSheet(HWND hSheet, int nId) {
-  ControlSearch s = {nId, NULL};
-  ::EnumChildWindows(hSheet, FindControl, (LPARAM)&s);
-  return s.hFound;
-}
+HWND FindOnSheet(HWND hSheet, int nId) { return FindVisibleControl(hSheet, nId); }
 
 const int kTextBox = 12601, kFirstCategory = 12651;
 
@@ -87,14 +43,7 @@ void TypeText(HWND hSheet) {
   printf("TEXT %s\n", sz);
 }
 
-void PressOk(HWND hSheet) {
-  HWND hOk = ::GetDlgItem(hSheet, IDOK);
-  ASSERT_NE(nullptr, hOk) << "no OK button on the sheet";
-  ::PostMessageA(hOk, BM_CLICK, 0, 0);
-  for (int i = 0; i < 100 && ::IsWindow(hSheet) && ::IsWindowVisible(hSheet); i++) ::Sleep(100);
-  ASSERT_FALSE(::IsWindow(hSheet) && ::IsWindowVisible(hSheet)) << "the sheet did not close with OK";
-  ::Sleep(1500);  // the label's repaint
-}
+void PressOk(HWND hSheet) { ClickOkAndWaitClosed(hSheet); }
 
 }  // namespace
 

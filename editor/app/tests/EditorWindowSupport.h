@@ -29,3 +29,15 @@ void PrintClientRect(const char* pszTag, HWND hWnd);
 // Puts the file on the clipboard as a one-file list, as the shell puts a
 // copied file there; a failure fails the test.
 void PutFileListOnClipboard(const char* pszPath);
+
+// Waits up to 20 seconds for a visible dialog window (class #32770) of the
+// process that owns hOwnerWindow; NULL when none came.
+HWND WaitForProcessDialog(HWND hOwnerWindow);
+
+// The visible descendant of hParent with the control id; NULL when none.
+HWND FindVisibleControl(HWND hParent, int nId);
+
+// Clicks the dialog's OK button as a user does and waits up to 10 seconds
+// for the dialog to close; a missing button or a dialog that stays fails
+// the test. Then leaves 1.5 seconds for the repaint behind it.
+void ClickOkAndWaitClosed(HWND hDialog);

@@ -20,6 +20,7 @@
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "editor/ui/tests/DialogTestSupport.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -74,33 +75,14 @@ struct Bytes {
   }
 };
 
-// A memory DC on a white bitmap, in layout units of one pixel.
-struct PixelCanvas {
-  PixelCanvas(int w, int h) : m_w(w), m_h(h) {
-    HDC hScreen = ::GetDC(NULL);
-    m_dc.Attach(::CreateCompatibleDC(hScreen));
-    m_hbm = ::CreateCompatibleBitmap(hScreen, w, h);
-    ::ReleaseDC(NULL, hScreen);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hbm);
-    m_dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-  }
-  ~PixelCanvas() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hbm);
-    ::DeleteDC(m_dc.Detach());
-  }
-  int Ink(const RECT& rc) {
-    int n = 0;
-    for (int y = std::max(0, (int)rc.top); y < std::min(m_h, (int)rc.bottom); ++y)
-      for (int x = std::max(0, (int)rc.left); x < std::min(m_w, (int)rc.right); ++x)
-        if (m_dc.GetPixel(x, y) != RGB(255, 255, 255)) ++n;
-    return n;
-  }
-  CDC m_dc;
-  int m_w, m_h;
-  HBITMAP m_hbm;
-  HGDIOBJ m_hOld;
-};
+// Pixels that are not white inside the rectangle.
+int Ink(CPixelCanvas& canvas, const RECT& rc) {
+  int n = 0;
+  for (int y = std::max(0, (int)rc.top); y < std::min(canvas.Height(), (int)rc.bottom); ++y)
+    for (int x = std::max(0, (int)rc.left); x < std::min(canvas.Width(), (int)rc.right); ++x)
+      if (canvas.At(x, y) != RGB(255, 255, 255)) ++n;
+  return n;
+}
 
 struct Placed {
   int nIndex, x, y, nEsc;
@@ -345,7 +327,7 @@ TEST_F(ArrangeTest, SavedLabelOpensWithTheSameObject) {
   CArrangeObj* pObj = MakeArranged(1, RECT{100, 100, 1300, 700}, "ARCH");
   pObj->m_fmtFont.crColor = RGB(0, 0, 0);
   pDoc->AddObject(pObj, FALSE, NULL);
-  PixelCanvas before(1400, 800);
+  CPixelCanvas before(1400, 800);
   pObj->Draw(&before.m_dc, 0);
   ASSERT_TRUE(pDoc->OnSaveDocument(path.c_str()));
   delete pDoc;
@@ -360,12 +342,12 @@ TEST_F(ArrangeTest, SavedLabelOpensWithTheSameObject) {
   EXPECT_STREQ("ARCH", s);
   ASSERT_TRUE(pBack->m_pGuide != NULL && pBack->m_pGuide2 != NULL);
   EXPECT_EQ(pLoaded, pBack->m_pGuide->m_pDocument);
-  PixelCanvas after(1400, 800);
+  CPixelCanvas after(1400, 800);
   pBack->Draw(&after.m_dc, 0);
   const RECT all = {0, 0, 1400, 800};
-  const int nInk = before.Ink(all);
+  const int nInk = Ink(before, all);
   EXPECT_GT(nInk, 1000);
-  EXPECT_EQ(nInk, after.Ink(all));
+  EXPECT_EQ(nInk, Ink(after, all));
   delete pLoaded;
   ::DeleteFileA(path.c_str());
 }
@@ -421,7 +403,7 @@ TEST_F(ArrangeTest, PathPointsAndEscapements) {
 // a step after the top (clock 45, 135, 225, 315 = polar 45, 315, 225, 135);
 // the range 270..90 runs clockwise over the top from 9 to 3 o'clock.
 TEST_F(ArrangeTest, EllipseLayout) {
-  PixelCanvas canvas(10, 10);
+  CPixelCanvas canvas(10, 10);
   CArrangeObj* p = MakeArranged(2, RECT{0, 0, 2000, 2000}, "ABCD");
   p->m_fmtFont.SetSize(100);
   p->m_nAlignment = 3;
@@ -459,7 +441,7 @@ TEST_F(ArrangeTest, EllipseLayout) {
 // long loses its gaps first, then width down to what fits; Reverse puts
 // the first character in the last position.
 TEST_F(ArrangeTest, LineLayoutFitsAndReverses) {
-  PixelCanvas canvas(10, 10);
+  CPixelCanvas canvas(10, 10);
   CArrangeObj* p = MakeArranged(0, RECT{0, 0, 10000, 1000}, "AB");
   p->m_fmtFont.SetSize(200);
   p->m_nCharCap = 50;
@@ -501,7 +483,7 @@ TEST_F(ArrangeTest, LineLayoutFitsAndReverses) {
 
 // A combining mark takes no position: it counts as no spacing character.
 TEST_F(ArrangeTest, MarksTakeNoPosition) {
-  PixelCanvas canvas(10, 10);
+  CPixelCanvas canvas(10, 10);
   CArrangeObj* p = MakeArranged(0, RECT{0, 0, 10000, 1000}, "ABC");
   p->m_Glyphs.SetSize(3);
   p->m_MarkFlags.SetSize(3);
@@ -518,15 +500,15 @@ TEST_F(ArrangeTest, MarksTakeNoPosition) {
 // Pixels: the characters are filled along the path inside the object; an
 // empty text with invisible guides draws nothing; shown guides draw.
 TEST_F(ArrangeTest, DrawsGlyphPixels) {
-  PixelCanvas canvas(1200, 600);
+  CPixelCanvas canvas(1200, 600);
   CArrangeObj* p = MakeArranged(0, RECT{100, 50, 1100, 550}, "");
   p->m_fmtFont.crColor = RGB(0, 0, 0);
   const RECT all = {0, 0, 1200, 600};
   p->Draw(&canvas.m_dc, 0);
-  EXPECT_EQ(0, canvas.Ink(all)) << "an empty text with hidden guides";
+  EXPECT_EQ(0, Ink(canvas, all)) << "an empty text with hidden guides";
   p->m_bShowGuides = 1;
   p->Draw(&canvas.m_dc, 0);
-  EXPECT_GT(canvas.Ink(all), 500) << "the shown guides";
+  EXPECT_GT(Ink(canvas, all), 500) << "the shown guides";
   canvas.m_dc.FillSolidRect(0, 0, 1200, 600, RGB(255, 255, 255));
   p->m_bShowGuides = 0;
   p->SetText("HHHH", 0);
@@ -534,13 +516,13 @@ TEST_F(ArrangeTest, DrawsGlyphPixels) {
   CArrangeObj::SetGlyphObserver(RecordGlyph);
   p->Draw(&canvas.m_dc, 0);
   ASSERT_EQ(4u, g_placed.size());
-  EXPECT_GT(canvas.Ink(all), 2000);
+  EXPECT_GT(Ink(canvas, all), 2000);
   const RECT outside[] = {{0, 0, 100, 600}, {1100, 0, 1200, 600}, {0, 0, 1200, 50}, {0, 550, 1200, 600}};
-  for (const RECT& rc : outside) EXPECT_EQ(0, canvas.Ink(rc)) << "clipped to the object";
+  for (const RECT& rc : outside) EXPECT_EQ(0, Ink(canvas, rc)) << "clipped to the object";
   // Ink round every placed character.
   for (const Placed& g : g_placed) {
     const RECT around = {g.x - 60, g.y - 160, g.x + 60, g.y + 40};
-    EXPECT_GT(canvas.Ink(around), 100) << g.nIndex;
+    EXPECT_GT(Ink(canvas, around), 100) << g.nIndex;
   }
   p->Delete();
 }

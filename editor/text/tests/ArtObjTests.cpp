@@ -14,6 +14,7 @@
 #include "editor/text/ArtPanel.h"
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/tests/FontTestFixture.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
 
@@ -43,33 +44,8 @@ void LoadArt(CObject* pObj, std::vector<BYTE>& bytes) {
   pObj->Serialize(ar);
 }
 
-// A white memory canvas in MM_TEXT.
-struct ArtCanvas {
-  ArtCanvas(int w, int h) : m_w(w), m_h(h) {
-    HDC hScreen = ::GetDC(NULL);
-    m_dc.Attach(::CreateCompatibleDC(hScreen));
-    m_hbm = ::CreateCompatibleBitmap(hScreen, w, h);
-    ::ReleaseDC(NULL, hScreen);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hbm);
-    m_dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-  }
-  ~ArtCanvas() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hbm);
-    ::DeleteDC(m_dc.Detach());
-  }
-  int Ink() {
-    int n = 0;
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x)
-        if (m_dc.GetPixel(x, y) != RGB(255, 255, 255)) ++n;
-    return n;
-  }
-  CDC m_dc;
-  int m_w, m_h;
-  HBITMAP m_hbm;
-  HGDIOBJ m_hOld;
-};
+// Pixels that are not white.
+int Ink(CPixelCanvas& canvas) { return canvas.Width() * canvas.Height() - canvas.Count(RGB(255, 255, 255)); }
 
 CArtObj* MakeArt(int nStyle, LPCSTR pszText) {
   CArtObj* p = new CArtObj(RECT{0, 0, 2000, 1000});
@@ -161,9 +137,9 @@ TEST_F(ArtTest, GuideHandlesKeepTheirLimits) {
 // point outside the band misses.
 TEST_F(ArtTest, EmptyTextDrawsNothingButIsHit) {
   CArtObj* p = MakeArt(0, "");
-  ArtCanvas canvas(2000, 1000);
+  CPixelCanvas canvas(2000, 1000);
   p->Draw(&canvas.m_dc, 0);
-  EXPECT_EQ(0, canvas.Ink());
+  EXPECT_EQ(0, Ink(canvas));
   EXPECT_TRUE(p->Intersects(RECT{900, 490, 910, 500}));
   EXPECT_FALSE(p->Intersects(RECT{900, 10, 910, 20})) << "above the upper guide";
   EXPECT_FALSE(p->Intersects(RECT{3000, 490, 3010, 500}));
@@ -178,7 +154,7 @@ TEST_F(ArtTest, SharedSchemeGapsByHand) {
   p->m_bSqFont = 0;
   p->m_bFitFont = 0;
   p->m_nSpace = 1;
-  ArtCanvas canvas(10, 10);
+  CPixelCanvas canvas(10, 10);
   const int nTotal = p->MeasureChars(&canvas.m_dc);
   ASSERT_EQ(5, p->m_nCharCount);
   ASSERT_GT(nTotal, 0);
@@ -214,7 +190,7 @@ TEST_F(ArtTest, ArchDropsWhatDoesNotFitAndDraws) {
   p->m_bSqFont = 0;
   p->m_bFitFont = 0;
   p->m_nSpace = 3;
-  ArtCanvas canvas(2000, 1000);
+  CPixelCanvas canvas(2000, 1000);
   const int nTotal = p->MeasureChars(&canvas.m_dc);
   ASSERT_TRUE(p->LayoutArch(nTotal, FALSE));
   EXPECT_LT(p->m_nCharCount, 20);
@@ -222,7 +198,7 @@ TEST_F(ArtTest, ArchDropsWhatDoesNotFitAndDraws) {
 
   CArtObj* pDraw = MakeArt(1, "PEAK");
   pDraw->Draw(&canvas.m_dc, 0);
-  EXPECT_GT(canvas.Ink(), 2000);
+  EXPECT_GT(Ink(canvas), 2000);
   pDraw->Delete();
   p->Delete();
 }
