@@ -98,6 +98,22 @@ class OlderLabel : public DocTestBase {
     file.Close();
     return pDoc;
   }
+  // A page of the record followed by a frame record at 100 dots (200
+  // units), so that a test sees whether the record was read to its end;
+  // NULL when the import failed.
+  CWxDoc* OpenRecordAndFrame(std::vector<BYTE> rec) {
+    std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
+    rec.insert(rec.end(), frame.begin(), frame.end());
+    OlderPage page;
+    page.objects = rec;
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+    if (!bOk) {
+      delete pDoc;
+      return NULL;
+    }
+    return pDoc;
+  }
 };
 
 TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
@@ -163,14 +179,8 @@ TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
   PutD(rec, 0, (DWORD)rec.size());
   PutW(rec, 4, 5);
   PutW(rec, 8, 0x02);  // another record follows
-  std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
-  rec.insert(rec.end(), frame.begin(), frame.end());
-
-  OlderPage page;
-  page.objects = rec;
-  BOOL bOk = FALSE;
-  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
-  ASSERT_TRUE(bOk);
+  CWxDoc* pDoc = OpenRecordAndFrame(rec);
+  ASSERT_TRUE(pDoc != NULL);
   CWxObjList* pList = pDoc->GetObjectList();
   ASSERT_EQ(2, pList->GetCount());
   CDateTimeObj* pCalendar = DYNAMIC_DOWNCAST(CDateTimeObj, pList->GetHeadObj());
@@ -204,13 +214,8 @@ TEST_F(OlderLabel, KindEightGivesOnePolylinePerPart) {
     rec.push_back((BYTE)(v >> 8));
   }
   PutD(rec, 0, (DWORD)rec.size());
-  std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
-  rec.insert(rec.end(), frame.begin(), frame.end());
-  OlderPage page;
-  page.objects = rec;
-  BOOL bOk = FALSE;
-  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
-  ASSERT_TRUE(bOk);
+  CWxDoc* pDoc = OpenRecordAndFrame(rec);
+  ASSERT_TRUE(pDoc != NULL);
   CWxObjList* pList = pDoc->GetObjectList();
   ASSERT_EQ(3, pList->GetCount());
   POSITION pos = pList->GetHeadPosition();
@@ -253,16 +258,11 @@ TEST_F(OlderLabel, KindTenGivesOneArtTextPerLine) {
     }
     rec.insert(rec.end(), body.begin(), body.end());
     PutD(rec, 0, (DWORD)rec.size());
-    std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
-    rec.insert(rec.end(), frame.begin(), frame.end());
     return rec;
   };
   {
-    OlderPage page;
-    page.objects = artRecord(3, 0, 7, {"ONE", "TWO", "SIX"});
-    BOOL bOk = FALSE;
-    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
-    ASSERT_TRUE(bOk);
+    CWxDoc* pDoc = OpenRecordAndFrame(artRecord(3, 0, 7, {"ONE", "TWO", "SIX"}));
+    ASSERT_TRUE(pDoc != NULL);
     CWxObjList* pList = pDoc->GetObjectList();
     ASSERT_EQ(4, pList->GetCount());
     const char* texts[] = {"ONE", "TWO", "SIX"};
@@ -282,11 +282,8 @@ TEST_F(OlderLabel, KindTenGivesOneArtTextPerLine) {
     delete pDoc;
   }
   {
-    OlderPage page;
-    page.objects = artRecord(2, 3, 0, {"UP", "DOWN"});
-    BOOL bOk = FALSE;
-    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
-    ASSERT_TRUE(bOk);
+    CWxDoc* pDoc = OpenRecordAndFrame(artRecord(2, 3, 0, {"UP", "DOWN"}));
+    ASSERT_TRUE(pDoc != NULL);
     CArtObj* pFirst = DYNAMIC_DOWNCAST(CArtObj, pDoc->GetObjectList()->GetHeadObj());
     ASSERT_TRUE(pFirst != NULL);
     EXPECT_EQ(90, pFirst->m_nAngle);
@@ -296,11 +293,8 @@ TEST_F(OlderLabel, KindTenGivesOneArtTextPerLine) {
     delete pDoc;
   }
   {
-    OlderPage page;
-    page.objects = artRecord(0, 0, 0, {});
-    BOOL bOk = FALSE;
-    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
-    ASSERT_TRUE(bOk);
+    CWxDoc* pDoc = OpenRecordAndFrame(artRecord(0, 0, 0, {}));
+    ASSERT_TRUE(pDoc != NULL);
     ASSERT_EQ(1, pDoc->GetObjectList()->GetCount()) << "only the frame after it";
     delete pDoc;
   }

@@ -18,6 +18,7 @@
 #include "editor/text/ArrangePages.h"
 #include "editor/text/ArrangePanel.h"
 #include "editor/text/TextEnvironment.h"
+#include "editor/document/tests/DocTestSupport.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
@@ -47,18 +48,6 @@ CArrangeObj* MakeArranged(int nCategory, const RECT& rc, LPCSTR pszText) {
   strcpy(p->m_fmtFont.lf.lfFaceName, "WXT Solo");
   p->SetText(pszText, 0);
   return p;
-}
-
-std::vector<BYTE> StoreObject(CObject* pObj) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    pObj->Serialize(ar);
-  }
-  std::vector<BYTE> v((size_t)file.GetLength());
-  file.SeekToBegin();
-  file.Read(v.data(), (UINT)v.size());
-  return v;
 }
 
 struct Bytes {
@@ -278,11 +267,11 @@ TEST_F(ArrangeTest, StoredFormAndRoundTrip) {
   pObj->m_bReverse = 1;
   pObj->m_rcGuide = RECT{20, 21, 80, 81};
   pObj->m_bShowGuides = 1;
-  std::vector<BYTE> all = StoreObject(pObj);
+  std::vector<BYTE> all = ArchiveObjectBytes(pObj, NULL);
   CFontObj fontPart(RECT{0, 0, 2000, 1000});
   fontPart.CWxObj::CopyAttributes(pObj, (DWORD)-1);
   fontPart.AssignFrom(*pObj);
-  const size_t nFont = StoreObject(&fontPart).size();
+  const size_t nFont = ArchiveObjectBytes(&fontPart, NULL).size();
   Bytes want;
   want.W(2).W('A').W('B').W(100);
   for (int v : {2, 3, 4, 270, 90, 7, 80, -20, 1}) want.D((DWORD)v);

@@ -13,6 +13,7 @@
 #include "editor/text/ArtObj.h"
 #include "editor/text/ArtPanel.h"
 #include "editor/text/TextEnvironment.h"
+#include "editor/document/tests/DocTestSupport.h"
 #include "editor/text/tests/FontTestFixture.h"
 #include "editor/ui/tests/PixelCanvasSupport.h"
 
@@ -25,18 +26,6 @@ class ArtTest : public FontTest {
     SetSystemAnsiCodePage(1252);
   }
 };
-
-std::vector<BYTE> StoreArt(CObject* pObj) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    pObj->Serialize(ar);
-  }
-  std::vector<BYTE> v((size_t)file.GetLength());
-  file.SeekToBegin();
-  file.Read(v.data(), (UINT)v.size());
-  return v;
-}
 
 void LoadArt(CObject* pObj, std::vector<BYTE>& bytes) {
   CMemFile file(bytes.data(), (UINT)bytes.size());
@@ -67,11 +56,11 @@ TEST_F(ArtTest, StoredFormAndVersionZero) {
   CArtObj* p = MakeArt(2, "ROUND");
   p->m_nOrient = 1;
   p->m_nSpace = 2;
-  const std::vector<BYTE> all = StoreArt(p);
+  const std::vector<BYTE> all = ArchiveObjectBytes(p, NULL);
   CFontObj fontPart(p->m_rect);
   fontPart.CWxObj::CopyAttributes(p, (DWORD)-1);
   fontPart.AssignFrom(*p);
-  const size_t nFont = StoreArt(&fontPart).size();
+  const size_t nFont = ArchiveObjectBytes(&fontPart, NULL).size();
   ASSERT_EQ(nFont + 4 + 1 + 5 + 1 + 6 * 4 + 6 * 4, all.size());
   const BYTE* q = all.data() + nFont;
   EXPECT_EQ(1, q[0]);
@@ -104,7 +93,7 @@ TEST_F(ArtTest, TextIsCutTo100Characters) {
   p->GetText(s);
   EXPECT_EQ(100, s.GetLength());
   p->m_strText = CString('B', 120);
-  std::vector<BYTE> bytes = StoreArt(p);
+  std::vector<BYTE> bytes = ArchiveObjectBytes(p, NULL);
   CArtObj loaded;
   LoadArt(&loaded, bytes);
   loaded.GetText(s);
