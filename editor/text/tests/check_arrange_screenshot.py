@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Arranged texts inserted and converted in the real label editor under Xvfb,
-on ./run.sh's printers (tools/wine/run-printers.sh).
+on the file printer.
 
     check_arrange_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 
@@ -23,7 +23,7 @@ import sys
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, pixels, screenshot, start_xvfb  # noqa: E402
+from winetest import Prefix, end_display, fail, pixels, prepare_editor, screenshot, start_xvfb, windows_path  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 
@@ -84,18 +84,14 @@ editor = None
 try:
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
     wine.server_down()
-    prints = os.path.join(out_dir, "prints")
-    r = subprocess.run([os.path.join(src, "tools", "wine", "run-printers.sh"), arch, prefix, bindir, prints, "--display"],
-                       env=env, capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("./run.sh's printers cannot be installed: " + r.stdout + r.stderr)
+    prepare_editor(wine, bindir, env)
+    # At 200 per cent the characters are large enough to read.
     key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-    for name, value in (("StartAction", "1"), ("ViewZoom", "2000")):
-        wine.must(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"], "reg add " + name, env)
+    wine.must(["reg", "add", key, "/v", "ViewZoom", "/t", "REG_DWORD", "/d", "2000", "/f"], "reg add ViewZoom", env)
     log_file = open(log_path, "w")
     older = os.path.join(out_dir, "older_art.lbl")
     older_label(older)
-    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe"), "Z:" + older.replace("/", "\\")]),
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe"), windows_path(older)]),
                               env=env, stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT)
     pngA, view, _ = step("view", env, {}, "arrange_older_art.png")
     older_art = dark_count(pngA, view)
