@@ -218,10 +218,10 @@ int CArtObj::LayoutEllipse(int nTotal) {
   const RECT rc = GetNormalizedRect();
   const ArtPoint M = {(rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0};
   const ArtPoint o = ArtPt(GuidePoint(9)), in = ArtPt(GuidePoint(10));
-  const double ax = fabs(M.x - in.x), ay = fabs(M.y - in.y), bx = fabs(M.x - o.x), by = fabs(M.y - o.y);
   const double L = 2 * kArtPi * ArtDist(M, in);
   if (L < 1) return 0;
   ArtRun r = StartRun(*this, nTotal, L, ArtDist(M, o) - ArtDist(M, in), FALSE, 0);
+  const double ax = fabs(M.x - in.x), ay = fabs(M.y - in.y), bx = fabs(M.x - o.x), by = fabs(M.y - o.y);
   for (int i = 0; i < m_nCharCount; ++i) {
     const int s = (int)(AdvanceSize(*this, i) * r.k + 0.5);
     const double c = r.d + s / 2;
@@ -231,7 +231,8 @@ int CArtObj::LayoutEllipse(int nTotal) {
     const ArtPoint O = {M.x - bx * sin(phi), M.y + by * cos(phi)};
     m_Chars[i].x = (int)I.x;
     m_Chars[i].y = (int)I.y;
-    const int nAdvance = FitCharToBand(i, ArtDist(O, I), s);
+    const double b = ArtDist(O, I);
+    const int nAdvance = FitCharToBand(i, b, s);
     if (nAdvance < 0) return 0;
     SetCharOrientation(i, 1);
     if (m_nOrient == 0 || m_nOrient == 5) m_Chars[i].nAngle += (int)(ArtTheta(I, O) * kArtTenths - 1800);

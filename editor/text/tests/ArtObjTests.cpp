@@ -192,6 +192,29 @@ TEST_F(ArtTest, ArchDropsWhatDoesNotFitAndDraws) {
   p->Delete();
 }
 
+// On an ellipse, upright characters (Orient 1) keep angle 0; characters
+// that follow the ellipse turn with it.
+TEST_F(ArtTest, EllipseOrientations) {
+  CPixelCanvas canvas(10, 10);
+  for (int nOrient : {0, 1}) {
+    CArtObj* p = MakeArt(2, "ABCD");
+    p->m_nOrient = nOrient;
+    const int nTotal = p->MeasureChars(&canvas.m_dc);
+    ASSERT_TRUE(p->LayoutEllipse(nTotal)) << nOrient;
+    ASSERT_EQ(4, p->m_nCharCount);
+    BOOL bTurning = FALSE;
+    for (int i = 0; i < 4; ++i) {
+      const ART_CHAR& c = p->m_Chars[i];
+      EXPECT_GT(c.nWidth, 0);
+      EXPECT_GT(c.nHeight, 0);
+      if (nOrient == 1) EXPECT_EQ(0, c.nAngle) << i;
+      if (c.nAngle != p->m_Chars[0].nAngle) bTurning = TRUE;
+    }
+    EXPECT_EQ(nOrient == 0, bTurning) << nOrient;
+    p->Delete();
+  }
+}
+
 // The arranged text made from an art text takes its text, font and guide
 // style (an ellipse with the range 180..180) and has no guides yet.
 TEST_F(ArtTest, ArrangedTextFromArtText) {
