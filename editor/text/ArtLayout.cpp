@@ -93,9 +93,13 @@ int CArtObj::FitCharToBand(int nIndex, double dBand, int nSize) {
   c.nHeight = (int)dBand;
   int nAdvance;
   if (m_bSqFont) {
-    if (bStacked)
+    if (bStacked) {
       c.nHeight = (int)((double)c.nHeight * nSize / v);
-    else
+      // Across the band a stacked character fills it, as a character in
+      // line does: its measured width would keep the size it had at 48
+      // points.
+      c.nWidth = std::max(1, (int)dBand);
+    } else
       c.nWidth = (int)((double)nSize * c.nWidth / v);
     nAdvance = nSize;
   } else {
