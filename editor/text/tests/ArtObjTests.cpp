@@ -172,6 +172,25 @@ TEST_F(ArtTest, SharedSchemeGapsByHand) {
   p->Delete();
 }
 
+// Stacked (Orient 2): heights advance along the line, each character
+// fills the band of 600 across and a gap-narrowed share of its step along.
+TEST_F(ArtTest, StackedCharactersFillTheBand) {
+  CArtObj* p = MakeArt(0, "HHHH");
+  p->m_nOrient = 2;
+  p->m_nSpace = 1;
+  CPixelCanvas canvas(10, 10);
+  const int nTotal = p->MeasureChars(&canvas.m_dc);
+  ASSERT_TRUE(p->LayoutLines(nTotal));
+  const double L = sqrt(1800.0 * 1800 + 300.0 * 300);
+  for (int i = 0; i < 4; ++i) {
+    const ART_CHAR& c = p->m_Chars[i];
+    EXPECT_NEAR(600, c.nHeight, 1) << i;
+    EXPECT_NEAR(L / 4 / 1.3, c.nWidth, 2) << i;
+    EXPECT_EQ(-900, c.nAngle) << i;
+  }
+  p->Delete();
+}
+
 // A style 4 text too long for the arch loses its last characters; the
 // characters are drawn in the object.
 TEST_F(ArtTest, ArchDropsWhatDoesNotFitAndDraws) {
