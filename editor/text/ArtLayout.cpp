@@ -153,7 +153,11 @@ ArtRun StartRun(CArtObj& o, int nTotal, double L, double dRefBand, BOOL bCentreO
 }
 
 double AlongFactor(int nOrient) { return nOrient == 2 ? 0.15 : nOrient == 4 ? 0.85 : 0.5; }
-double AcrossFactor(int nOrient) { return (nOrient == 2 || nOrient == 4) ? 0.5 : nOrient == 3 ? 0.85 : 0.15; }
+// Orientation 5 is drawn centred on its anchor (its strings align by their
+// middle, not their baseline), so its anchor lies in the middle of the band.
+double AcrossFactor(int nOrient) {
+  return (nOrient == 2 || nOrient == 4 || nOrient == 5) ? 0.5 : nOrient == 3 ? 0.85 : 0.15;
+}
 
 int AdvanceSize(const CArtObj& o, int i) {
   const BOOL bStacked = o.m_nOrient == 2 || o.m_nOrient == 4;

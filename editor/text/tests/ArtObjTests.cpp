@@ -191,6 +191,21 @@ TEST_F(ArtTest, StackedCharactersFillTheBand) {
   p->Delete();
 }
 
+// Turned over (Orient 5) the characters are drawn centred on their
+// anchors, which lie halfway between the lines: y = 650 - (x - 100) / 6.
+TEST_F(ArtTest, TurnedOverCharactersStandInTheMiddleOfTheBand) {
+  CArtObj* p = MakeArt(0, "HHHH");
+  p->m_nOrient = 5;
+  CPixelCanvas canvas(10, 10);
+  const int nTotal = p->MeasureChars(&canvas.m_dc);
+  ASSERT_TRUE(p->LayoutLines(nTotal));
+  for (int i = 0; i < 4; ++i) {
+    const ART_CHAR& c = p->m_Chars[i];
+    EXPECT_NEAR(650 - (c.x - 100) / 6.0, c.y, 3) << i;
+  }
+  p->Delete();
+}
+
 // A style 4 text too long for the arch loses its last characters; the
 // characters are drawn in the object.
 TEST_F(ArtTest, ArchDropsWhatDoesNotFitAndDraws) {
