@@ -6,6 +6,8 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/GrpObj.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/objects/shapes/PolyObj.h"
+#include "editor/text/ArtObj.h"
 
 #include <utility>
 
@@ -242,6 +244,24 @@ int CWxDoc::ImportOlderObjects(CFile* pFile, DWORD dwLength, CWxObjList* pList, 
     if (dwRecord < kObjectHeaderSize || dwRecord > dwLength - dwUsed) return 0;
     if (nKind == 9 && nVersion <= 16) nKind = 12;
 
+    if (nKind == 8) {
+      // A multi-part polyline: one polyline object per part; a record it
+      // cannot read gives none.
+      try {
+        pFile->Seek(dwStart + dwUsed + kObjectHeaderSize, CFile::begin);
+        CPolyObj::ImportLegacyPolylines(pFile, nVersion, pPageRecord, this, pList);
+      } catch (CException* e) {
+        e->Delete();
+      }
+    } else if (nKind == 10) {
+      // An art text: one object per line of the record.
+      try {
+        pFile->Seek(dwStart + dwUsed + kObjectHeaderSize, CFile::begin);
+        CArtObj::ImportLegacyArtText(pFile, nVersion, pPageRecord, this, pList);
+      } catch (CException* e) {
+        e->Delete();
+      }
+    }
     CWxObj* pObj = NULL;
     LPCSTR pszClass = ClassForKind(nKind);
     if (pszClass != NULL) {

@@ -7,6 +7,7 @@
 
 #include "platform/framework/include/framework.h"
 
+class CArtObj;
 class CWxView;
 class CWxObj;
 class CWxDoc;
@@ -154,6 +155,9 @@ class CSelectionTool : public CEditTool {
   void OnLButtonUp(CWxView* pView, UINT nFlags, const CPoint& point) override;
   void OnMouseMove(CWxView* pView, UINT nFlags, const CPoint& point) override;
   void OnPropertiesCommand(CWxView* pView, UINT nID) override;
+  // Editing an art text's properties: after question 12690 and the new
+  // arranged text's sheet, the arranged text replaces it (undo step 1204).
+  static BOOL ConvertArtText(CWxView* pView, CArtObj* pArt);
   void DrawDragFeedback(CWxView* pView, int x, int y) override;
 
   // The label rectangle (at the origin) that an edge drag to layout point

@@ -2,6 +2,8 @@
 
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/image/ImageGallery.h"
+#include "editor/text/ArrangeObj.h"
+#include "editor/text/TextObj.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/WxView.h"
 
@@ -20,8 +22,12 @@ class CPictureObjectServices : public CViewObjectServices {
     CBitmapObj* pBitmap = DYNAMIC_DOWNCAST(CBitmapObj, pObj);
     return pBitmap != NULL && pBitmap->ReplaceImageByDialog(bShift);
   }
-  BOOL CanConvertShape(CWxObj*, UINT) override { return FALSE; }
-  CWxObj* BuildFromShape(CWxObj*, UINT) override { return NULL; }
+  BOOL CanConvertShape(CWxObj* pObj, UINT nCmd) override { return IsRectOrPolyObj(pObj, nCmd); }
+  CWxObj* BuildFromShape(CWxObj* pShape, UINT nCmd) override {
+    if (pShape == NULL) return NULL;
+    if (nCmd == ID_CONVERT_TO_TEXT) return new CTextObj(*pShape);
+    return new CArrangeObj(pShape);
+  }
   void BeginTextEdit(CWxObj* pText, CWxView* pView) override {
     // Typing goes to the text tool, as F2 starts it.
     if (pView == NULL) return;

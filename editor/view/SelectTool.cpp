@@ -9,6 +9,8 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/image/ImageObj.h"
+#include "editor/text/ArrangeObj.h"
+#include "editor/text/ArtObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/view/EditTool.h"
@@ -572,6 +574,10 @@ void CSelectionTool::OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& 
     pView->PostMessage(WM_COMMAND, MAKEWPARAM(ID_REPLACE_PICTURE, 1), 0);
     return;
   }
+  if (pObj->IsKindOf(RUNTIME_CLASS(CArtObj))) {
+    ConvertArtText(pView, (CArtObj*)pObj);
+    return;
+  }
   CUndoList& undo = pDoc->GetCurrentPage()->m_undo;
   pDoc->RecordUndo(pObj, UNDO_CHANGED, 1204);
   if (pObj->Activate()) {
@@ -581,6 +587,30 @@ void CSelectionTool::OnLButtonDblClk(CWxView* pView, UINT nFlags, const CPoint& 
   } else {
     undo.DiscardStepsTo(1204);
   }
+}
+
+BOOL CSelectionTool::ConvertArtText(CWxView* pView, CArtObj* pArt) {
+  CWxDoc* pDoc = pView->GetDocument();
+  if (pDoc == NULL || pArt == NULL) return FALSE;
+  // The older text is edited as an arranged text: asked first, and nothing
+  // changes unless both the question and the sheet are confirmed.
+  if (AfxMessageBox(IDP_ARRANGE_CONVERT_ART, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
+  CArrangeObj* pNew = new CArrangeObj(pArt);
+  if (!pNew->EditProperties()) {
+    pNew->Delete();
+    return FALSE;
+  }
+  int nStep = 1204;
+  pArt->Invalidate(pView);
+  pView->SelectObject(NULL, FALSE);
+  pDoc->BeginUndoGroup(&nStep);
+  pDoc->AddObject(pNew, FALSE, pArt);
+  pDoc->RecordUndo(pArt, UNDO_REMOVED, 0);  // the undo step keeps the art text
+  pDoc->RemoveObject(pArt, FALSE);
+  pNew->Invalidate(pView);
+  pView->SelectObject(pNew, FALSE);
+  pDoc->SetModifiedFlag();
+  return TRUE;
 }
 
 void CSelectionTool::OnPropertiesCommand(CWxView* pView, UINT nID) {
@@ -593,6 +623,10 @@ void CSelectionTool::OnPropertiesCommand(CWxView* pView, UINT nID) {
   CWxObj* pObj = pView->m_selection.GetHeadObj();
   CWxObj* pSub = NULL;
   if (nID == ID_OBJ_PROPERTIES && pView->m_nHandleMode == 2) pSub = SelGetSubObject(pObj, pView->m_nSelCell);
+  if (nID != ID_OBJ_PROPERTIES2 && pSub == NULL && pObj->IsKindOf(RUNTIME_CLASS(CArtObj))) {
+    ConvertArtText(pView, (CArtObj*)pObj);
+    return;
+  }
   CUndoList& undo = pDoc->GetCurrentPage()->m_undo;
   pDoc->RecordUndo(pObj, UNDO_CHANGED, 1204);
   BOOL bOk;

@@ -13,6 +13,7 @@
 #include "editor/objects/image/ImageGallery.h"
 #include "editor/objects/table/TableObj.h"
 #include "editor/tables/TableSupport.h"
+#include "editor/text/ArrangeObj.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/AppSettings.h"
@@ -92,6 +93,7 @@ void CWeView::OnInsert(UINT nID) { InsertCommand(nID); }
 // whose media take them.
 void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
   switch (pCmdUI->m_nID) {
+    case ID_INSERT_ARRANGED:
     case ID_INSERT_TEXT:
     case ID_INSERT_PICTURE:
     case ID_INSERT_TABLE:
@@ -171,6 +173,9 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
       break;
     case ID_INSERT_PICTURE:
       pObj = new CBitmapObj(rect);
+      break;
+    case ID_INSERT_ARRANGED:
+      pObj = new CArrangeObj(rect);
       break;
     case ID_INSERT_BARCODE:
       pObj = new CBcdObj(rect);

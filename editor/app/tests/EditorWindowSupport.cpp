@@ -82,3 +82,64 @@ std::vector<BYTE> ClipboardBytes(UINT cf) {
 bool ContainsText(const std::vector<BYTE>& bytes, const std::string& text) {
   return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
+
+namespace {
+
+struct DialogSearch {
+  DWORD dwPid;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindProcessDialog(HWND hWnd, LPARAM lParam) {
+  DialogSearch* p = (DialogSearch*)lParam;
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwPid);
+  char szClass[32] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  if (dwPid == p->dwPid && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
+    p->hFound = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct ControlSearch {
+  int nId;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindControlById(HWND hWnd, LPARAM lParam) {
+  ControlSearch* p = (ControlSearch*)lParam;
+  if (::GetDlgCtrlID(hWnd) == p->nId && ::IsWindowVisible(hWnd)) {
+    p->hFound = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND WaitForProcessDialog(HWND hOwnerWindow) {
+  DialogSearch search = {0, NULL};
+  ::GetWindowThreadProcessId(hOwnerWindow, &search.dwPid);
+  for (int i = 0; i < 200 && search.hFound == NULL; i++) {
+    ::EnumWindows(FindProcessDialog, (LPARAM)&search);
+    if (search.hFound == NULL) ::Sleep(100);
+  }
+  return search.hFound;
+}
+
+HWND FindVisibleControl(HWND hParent, int nId) {
+  ControlSearch search = {nId, NULL};
+  ::EnumChildWindows(hParent, FindControlById, (LPARAM)&search);
+  return search.hFound;
+}
+
+void ClickOkAndWaitClosed(HWND hDialog) {
+  HWND hOk = ::GetDlgItem(hDialog, IDOK);
+  ASSERT_NE(nullptr, hOk) << "no OK button on the dialog";
+  ::PostMessageA(hOk, BM_CLICK, 0, 0);
+  for (int i = 0; i < 100 && ::IsWindow(hDialog) && ::IsWindowVisible(hDialog); i++) ::Sleep(100);
+  ASSERT_FALSE(::IsWindow(hDialog) && ::IsWindowVisible(hDialog)) << "the dialog did not close with OK";
+  ::Sleep(1500);
+}

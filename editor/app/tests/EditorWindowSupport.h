@@ -38,3 +38,14 @@ void PutFileListOnClipboard(const char* pszPath);
 std::vector<BYTE> ClipboardBytes(UINT cf);
 // Whether the bytes hold the text.
 bool ContainsText(const std::vector<BYTE>& bytes, const std::string& text);
+// Waits up to 20 seconds for a visible dialog window (class #32770) of the
+// process that owns hOwnerWindow; NULL when none came.
+HWND WaitForProcessDialog(HWND hOwnerWindow);
+
+// The visible descendant of hParent with the control id; NULL when none.
+HWND FindVisibleControl(HWND hParent, int nId);
+
+// Clicks the dialog's OK button as a user does and waits up to 10 seconds
+// for the dialog to close; a missing button or a dialog that stays fails
+// the test. Then leaves 1.5 seconds for the repaint behind it.
+void ClickOkAndWaitClosed(HWND hDialog);

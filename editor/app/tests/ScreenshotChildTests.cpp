@@ -107,40 +107,6 @@ TEST(EditorDatabasePaneChild, PasteSourceFileAndPrintGridRect) {
   fflush(stdout);
 }
 
-// A visible dialog window (class #32770) of the process dwPid other than
-// the editor's main window.
-struct DialogSearch {
-  DWORD dwPid;
-  HWND hFound;
-};
-
-BOOL CALLBACK FindProcessDialog(HWND hWnd, LPARAM lParam) {
-  DialogSearch* p = (DialogSearch*)lParam;
-  DWORD dwPid = 0;
-  ::GetWindowThreadProcessId(hWnd, &dwPid);
-  char szClass[32] = "";
-  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-  if (dwPid == p->dwPid && ::IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
-    p->hFound = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-struct ControlSearch {
-  int nId;
-  HWND hFound;
-};
-
-BOOL CALLBACK FindControl(HWND hWnd, LPARAM lParam) {
-  ControlSearch* p = (ControlSearch*)lParam;
-  if (::GetDlgCtrlID(hWnd) == p->nId && ::IsWindowVisible(hWnd)) {
-    p->hFound = hWnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // Started by check_bcd_sheet_screenshot.py next to the running editor:
 // sends the menu command WX_BCD_COMMAND (Insert > Barcode, or Properties of
 // the selected object) to the editor, waits for the barcode's property
@@ -156,14 +122,8 @@ TEST(EditorBarcodeSheetChild, TypeDataAndConfirm) {
   WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
   ::Sleep(1000);
-  DialogSearch search = {0, NULL};
-  ::GetWindowThreadProcessId(hMain, &search.dwPid);
   ::PostMessageA(hMain, WM_COMMAND, (WPARAM)atoi(pszCommand), 0);
-  for (int i = 0; i < 200 && search.hFound == NULL; i++) {
-    ::EnumWindows(FindProcessDialog, (LPARAM)&search);
-    if (search.hFound == NULL) ::Sleep(100);
-  }
-  HWND hSheet = search.hFound;
+  HWND hSheet = WaitForProcessDialog(hMain);
   ASSERT_NE(nullptr, hSheet) << "no property sheet came for command " << pszCommand;
   char szCaption[256] = "";
   ::GetWindowTextA(hSheet, szCaption, sizeof(szCaption));
@@ -171,20 +131,14 @@ TEST(EditorBarcodeSheetChild, TypeDataAndConfirm) {
   // The data page is the sheet's first.
   ::SendMessageA(hSheet, PSM_SETCURSEL, 0, 0);
   ::Sleep(500);
-  ControlSearch data = {9103, NULL};  // the data box (IDC_BCD_IN_DATA)
-  ::EnumChildWindows(hSheet, FindControl, (LPARAM)&data);
-  ASSERT_NE(nullptr, data.hFound) << "no data box on the sheet's first page";
-  ::SendMessageA(data.hFound, WM_SETTEXT, 0, (LPARAM)pszData);
+  HWND hData = FindVisibleControl(hSheet, 9103);  // the data box (IDC_BCD_IN_DATA)
+  ASSERT_NE(nullptr, hData) << "no data box on the sheet's first page";
+  ::SendMessageA(hData, WM_SETTEXT, 0, (LPARAM)pszData);
   char szData[256] = "";
-  ::SendMessageA(data.hFound, WM_GETTEXT, sizeof(szData), (LPARAM)szData);
+  ::SendMessageA(hData, WM_GETTEXT, sizeof(szData), (LPARAM)szData);
   printf("DATA %s\n", szData);
   // OK clicked as a user clicks it.
-  HWND hOk = ::GetDlgItem(hSheet, IDOK);
-  ASSERT_NE(nullptr, hOk) << "no OK button on the sheet";
-  ::PostMessageA(hOk, BM_CLICK, 0, 0);
-  for (int i = 0; i < 100 && ::IsWindow(hSheet) && ::IsWindowVisible(hSheet); i++) ::Sleep(100);
-  ASSERT_FALSE(::IsWindow(hSheet) && ::IsWindowVisible(hSheet)) << "the sheet did not close with OK";
-  ::Sleep(1500);  // the label's repaint
+  ASSERT_NO_FATAL_FAILURE(ClickOkAndWaitClosed(hSheet));
   PrintClientRect("VIEW", hView);
 }
 

@@ -8,6 +8,8 @@
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/document/WeDoc.h"
 #include "editor/objects/base/GrpObj.h"
+#include "editor/objects/shapes/PolyObj.h"
+#include "editor/text/ArtObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/text/DateTimeObj.h"
 #include "editor/text/tests/DateTimeRecordSupport.h"
@@ -96,6 +98,22 @@ class OlderLabel : public DocTestBase {
     file.Close();
     return pDoc;
   }
+  // A page of the record followed by a frame record at 100 dots (200
+  // units), so that a test sees whether the record was read to its end;
+  // NULL when the import failed.
+  CWxDoc* OpenRecordAndFrame(std::vector<BYTE> rec) {
+    std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
+    rec.insert(rec.end(), frame.begin(), frame.end());
+    OlderPage page;
+    page.objects = rec;
+    BOOL bOk = FALSE;
+    CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
+    if (!bOk) {
+      delete pDoc;
+      return NULL;
+    }
+    return pDoc;
+  }
 };
 
 TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
@@ -161,14 +179,8 @@ TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
   PutD(rec, 0, (DWORD)rec.size());
   PutW(rec, 4, 5);
   PutW(rec, 8, 0x02);  // another record follows
-  std::vector<BYTE> frame = ObjectRecord(12, 0, 100, 100, 136, 136);
-  rec.insert(rec.end(), frame.begin(), frame.end());
-
-  OlderPage page;
-  page.objects = rec;
-  BOOL bOk = FALSE;
-  CWxDoc* pDoc = Open(OlderFile(40, {page}), &bOk);
-  ASSERT_TRUE(bOk);
+  CWxDoc* pDoc = OpenRecordAndFrame(rec);
+  ASSERT_TRUE(pDoc != NULL);
   CWxObjList* pList = pDoc->GetObjectList();
   ASSERT_EQ(2, pList->GetCount());
   CDateTimeObj* pCalendar = DYNAMIC_DOWNCAST(CDateTimeObj, pList->GetHeadObj());
@@ -183,6 +195,109 @@ TEST_F(OlderLabel, KindFiveIsADateTimeOrCalendar) {
   EXPECT_EQ(300, pCalendar->m_rect.right);
   EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
   delete pDoc;
+}
+
+// Kind 8 is a multi-part polyline: each part becomes a polyline of its
+// own on the page, mapped from the record's frame of 100 onto its
+// rectangle of 360 dots (720 units), and the record after it is read too.
+TEST_F(OlderLabel, KindEightGivesOnePolylinePerPart) {
+  std::vector<BYTE> rec = ObjectRecord(8, 0x02, 0, 0, 360, 360);
+  rec[10] = 8;
+  std::vector<BYTE> body(30, 0);
+  body[4] = 8;  // pen width in quarter points
+  PutW(body, 18, 100);
+  PutW(body, 20, 100);
+  PutW(body, 24, 5);
+  rec.insert(rec.end(), body.begin(), body.end());
+  for (int v : {10, 10, 50, 10, 0x7FFF, 0x7FFF, 20, 80, 90, 80}) {
+    rec.push_back((BYTE)v);
+    rec.push_back((BYTE)(v >> 8));
+  }
+  PutD(rec, 0, (DWORD)rec.size());
+  CWxDoc* pDoc = OpenRecordAndFrame(rec);
+  ASSERT_TRUE(pDoc != NULL);
+  CWxObjList* pList = pDoc->GetObjectList();
+  ASSERT_EQ(3, pList->GetCount());
+  POSITION pos = pList->GetHeadPosition();
+  const int firstX[] = {72, 144};
+  for (int i = 0; i < 2; ++i) {
+    CPolyObj* pPoly = DYNAMIC_DOWNCAST(CPolyObj, pList->GetNextObj(pos));
+    ASSERT_TRUE(pPoly != NULL) << i;
+    EXPECT_EQ(WXPOLY_POLYLINE, pPoly->m_nPolyKind);
+    EXPECT_EQ(pDoc, pPoly->m_pDocument);
+    ASSERT_EQ(2, pPoly->m_nPoints);
+    POINT pt = pPoly->m_pPoints[0];
+    pPoly->ReferenceToObject(&pt, 1);
+    EXPECT_NEAR(firstX[i], pt.x, 2) << i;
+  }
+  EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
+  delete pDoc;
+}
+
+// Kind 10 is an art text of one or more lines: each line becomes an art
+// text of its own with its text and its slice of the record's rectangle
+// (slices h - q apart, h = height / n, q = h / 2); a line count of 0 gives
+// none. Kind 3, variant 0 of the selection table puts the first line on
+// its rectangle 17 turned a quarter.
+TEST_F(OlderLabel, KindTenGivesOneArtTextPerLine) {
+  auto artRecord = [](int nLines, int nKind, int nVariant, const std::vector<const char*>& texts) {
+    std::vector<BYTE> rec = ObjectRecord(10, 0x02, 0, 0, 360, 360);
+    rec.erase(rec.begin() + 10, rec.end());
+    std::vector<BYTE> body(2 + 24 + 44, 0);
+    PutW(body, 0, 257);
+    PutW(body, 2 + 12, 360);
+    PutW(body, 2 + 14, 360);
+    PutW(body, 26 + 10, (WORD)nLines);
+    PutW(body, 26 + 12, (WORD)nKind);
+    PutW(body, 26 + 14, (WORD)nVariant);
+    for (const char* psz : texts) {
+      std::vector<BYTE> line(240, 0);
+      memcpy(&line[6], psz, strlen(psz));
+      line[56] = 2;  // orientation 2 reads as 1
+      body.insert(body.end(), line.begin(), line.end());
+    }
+    rec.insert(rec.end(), body.begin(), body.end());
+    PutD(rec, 0, (DWORD)rec.size());
+    return rec;
+  };
+  {
+    CWxDoc* pDoc = OpenRecordAndFrame(artRecord(3, 0, 7, {"ONE", "TWO", "SIX"}));
+    ASSERT_TRUE(pDoc != NULL);
+    CWxObjList* pList = pDoc->GetObjectList();
+    ASSERT_EQ(4, pList->GetCount());
+    const char* texts[] = {"ONE", "TWO", "SIX"};
+    POSITION pos = pList->GetHeadPosition();
+    for (int i = 0; i < 3; ++i) {
+      CArtObj* pArt = DYNAMIC_DOWNCAST(CArtObj, pList->GetNextObj(pos));
+      ASSERT_TRUE(pArt != NULL) << i;
+      CString s;
+      pArt->GetText(s);
+      EXPECT_STREQ(texts[i], s);
+      EXPECT_EQ(pDoc, pArt->m_pDocument);
+      EXPECT_EQ(1, pArt->m_nOrient);
+      EXPECT_EQ(120 * i, pArt->m_rect.top) << i;
+      EXPECT_EQ(720 - 120 * (2 - i), pArt->m_rect.bottom) << i;
+    }
+    EXPECT_EQ(200, pList->GetTailObj()->m_rect.left);
+    delete pDoc;
+  }
+  {
+    CWxDoc* pDoc = OpenRecordAndFrame(artRecord(2, 3, 0, {"UP", "DOWN"}));
+    ASSERT_TRUE(pDoc != NULL);
+    CArtObj* pFirst = DYNAMIC_DOWNCAST(CArtObj, pDoc->GetObjectList()->GetHeadObj());
+    ASSERT_TRUE(pFirst != NULL);
+    EXPECT_EQ(90, pFirst->m_nAngle);
+    // Rectangle 17: (50, 0, 100, 60) % of 720.
+    EXPECT_EQ(360, pFirst->m_rect.left);
+    EXPECT_EQ(432, pFirst->m_rect.bottom);
+    delete pDoc;
+  }
+  {
+    CWxDoc* pDoc = OpenRecordAndFrame(artRecord(0, 0, 0, {}));
+    ASSERT_TRUE(pDoc != NULL);
+    ASSERT_EQ(1, pDoc->GetObjectList()->GetCount()) << "only the frame after it";
+    delete pDoc;
+  }
 }
 
 TEST_F(OlderLabel, KindNineIsAGroupUpToVersionSixteen) {
