@@ -1,12 +1,15 @@
 // What the database pane hands down to the layers below: the database
-// document's view operations, the merge engine's grid resolver and the
-// grid's class id, which the label view refuses to paste.
+// document's view operations, the merge engine's grid resolver, the
+// grid's class id, which the label view refuses to paste, and the
+// field-joining dialog of the data-link page.
 #include "editor/database/DBDoc.h"
 #include "editor/dbviews/DBFormView.h"
+#include "editor/dbviews/DBJointDlg.h"
 #include "editor/dbviews/DBMainWnd.h"
 #include "editor/dbviews/DBView.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/WeView.h"
+#include "editor/objects/base/WxObjProperty.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ void RegisterDatabasePane() {
   SetDBDocViewServices(&g_viewServices);
   SetDBGridResolver(PaneResolveGrid);
   CWeView::s_clsidRefusedPaste = CLSID_WxGrid;
+  SetLinkEntryComposer(ComposeLinkEntry);
 }
 
 CDBView* GetActiveDBView() {
