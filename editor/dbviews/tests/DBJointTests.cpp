@@ -9,21 +9,6 @@
 
 namespace {
 
-void Press(HWND hDlg, int nID) {
-  ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nID));
-}
-
-std::vector<std::string> ListTexts(HWND hList) {
-  std::vector<std::string> out;
-  const int n = (int)::SendMessage(hList, LB_GETCOUNT, 0, 0);
-  for (int i = 0; i < n; ++i) {
-    char sz[512] = {};
-    ::SendMessageA(hList, LB_GETTEXT, (WPARAM)i, (LPARAM)sz);
-    out.push_back(sz);
-  }
-  return out;
-}
-
 // Selects exactly the entries given (the list's own notification follows),
 // the caret on the last of them.
 void SelectEntries(HWND hDlg, int nListId, std::initializer_list<int> entries) {
@@ -38,15 +23,7 @@ void SelectEntries(HWND hDlg, int nListId, std::initializer_list<int> entries) {
   ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nListId, LBN_SELCHANGE), (LPARAM)hList);
 }
 
-std::string DlgText(HWND hDlg, int nID) {
-  char sz[512] = {};
-  ::GetDlgItemTextA(hDlg, nID, sz, sizeof sz);
-  return sz;
-}
-
 void SetText(HWND hDlg, int nID, const char* psz) { ::SetDlgItemTextA(hDlg, nID, psz); }
-
-bool IsOn(HWND hDlg, int nID) { return ::IsWindowEnabled(::GetDlgItem(hDlg, nID)) != FALSE; }
 
 // The buttons of the join list as "down up delete edit", 1 enabled.
 std::string JoinButtons(HWND hDlg) {
@@ -99,10 +76,10 @@ class DBJoints : public DBPane {
   void TypeAndOK(const char* pszText, bool bStays = false) {
     m_editorSteps.push_back([=](HWND h) {
       SetText(h, IDC_DB_COMBINED_TEXT, pszText);
-      Press(h, IDOK);
+      Click(h, IDOK);
       if (bStays) {
         EXPECT_TRUE(::IsWindow(h));
-        Press(h, IDCANCEL);
+        Click(h, IDCANCEL);
       }
     });
   }
@@ -146,45 +123,39 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
   ASSERT_TRUE(m_pChild->OpenDatabase(m_mdb.c_str(), 0)) << Boxes();
   ASSERT_EQ(nullptr, Item());
   // The command is enabled in the label window's menu.
-  struct CRecord : CCmdUI {
-    void Enable(BOOL b) override { enabled = b; }
-    BOOL enabled = -1;
-  } rec;
-  rec.m_nID = ID_DB_JOINS;
-  m_pChild->OnCmdMsg(ID_DB_JOINS, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_TRUE(rec.enabled);
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_JOINS));
 
   // Run 1: a field list without the binary column; inserting Name and Fee;
   // a placeholder naming no field refused with 17682; a two-line entry
   // added; then Cancel leaves the join set as it was.
   std::vector<std::string> offered;
   m_listSteps.push_back([&](HWND h) {
-    EXPECT_EQ(0u, ListTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
+    EXPECT_EQ(0u, EntryTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
     EXPECT_EQ("0000", JoinButtons(h));
-    Press(h, IDC_DB_JOINT_ADD);
-    EXPECT_EQ(std::vector<std::string>({"[Name]\\n[Fee]"}), ListTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)));
-    Press(h, IDCANCEL);
+    Click(h, IDC_DB_JOINT_ADD);
+    EXPECT_EQ(std::vector<std::string>({"[Name]\\n[Fee]"}), EntryTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)));
+    Click(h, IDCANCEL);
   });
   m_editorSteps.push_back([&](HWND h) {
     HWND hFields = ::GetDlgItem(h, IDC_DB_COMBINED_FIELDS);
-    offered = ListTexts(hFields);
+    offered = EntryTexts(hFields);
     EXPECT_FALSE(IsOn(h, IDOK));
     EXPECT_FALSE(IsOn(h, IDC_DB_COMBINED_INSERT));
     const int nName = (int)::SendMessageA(hFields, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Name");
     const int nFee = (int)::SendMessageA(hFields, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Fee");
     SelectEntries(h, IDC_DB_COMBINED_FIELDS, {nName, nFee});
     EXPECT_TRUE(IsOn(h, IDC_DB_COMBINED_INSERT));
-    Press(h, IDC_DB_COMBINED_INSERT);
+    Click(h, IDC_DB_COMBINED_INSERT);
     EXPECT_EQ(nName < nFee ? "[Name][Fee]" : "[Fee][Name]", DlgText(h, IDC_DB_COMBINED_TEXT));
     EXPECT_TRUE(IsOn(h, IDOK));
-    Press(h, IDC_DB_COMBINED_CLEAR);
+    Click(h, IDC_DB_COMBINED_CLEAR);
     EXPECT_EQ("", DlgText(h, IDC_DB_COMBINED_TEXT));
     EXPECT_FALSE(IsOn(h, IDOK));
     SetText(h, IDC_DB_COMBINED_TEXT, "[Name] [Nope]");
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_TRUE(::IsWindow(h));
     SetText(h, IDC_DB_COMBINED_TEXT, "[Name]\r\n[Fee]");
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   RunJoinCommand();
   EXPECT_EQ(std::vector<std::string>({"Name", "Notes", "Fee"}), offered);
@@ -198,20 +169,20 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
   // a change, the two-line entry shown on two lines; OK.
   m_boxes.ids.clear();
   m_listSteps.push_back([&](HWND h) {
-    Press(h, IDC_DB_JOINT_ADD);
-    Press(h, IDC_DB_JOINT_ADD);
-    Press(h, IDC_DB_JOINT_ADD);
+    Click(h, IDC_DB_JOINT_ADD);
+    Click(h, IDC_DB_JOINT_ADD);
+    Click(h, IDC_DB_JOINT_ADD);
     HWND hList = ::GetDlgItem(h, IDC_DB_JOINT_LIST);
-    EXPECT_EQ(std::vector<std::string>({"[Name] [Fee]", "[Fee]\\n[Name]"}), ListTexts(hList));
+    EXPECT_EQ(std::vector<std::string>({"[Name] [Fee]", "[Fee]\\n[Name]"}), EntryTexts(hList));
     EXPECT_EQ("0111", JoinButtons(h));  // the last added is current
-    Press(h, IDC_DB_JOINT_UP);
-    EXPECT_EQ(std::vector<std::string>({"[Fee]\\n[Name]", "[Name] [Fee]"}), ListTexts(hList));
+    Click(h, IDC_DB_JOINT_UP);
+    EXPECT_EQ(std::vector<std::string>({"[Fee]\\n[Name]", "[Name] [Fee]"}), EntryTexts(hList));
     EXPECT_EQ(0, (int)::SendMessage(hList, LB_GETCARETINDEX, 0, 0));
     EXPECT_EQ("1011", JoinButtons(h));
-    Press(h, IDC_DB_JOINT_UP);
-    EXPECT_EQ("[Fee]\\n[Name]", ListTexts(hList)[0]);
-    Press(h, IDC_DB_JOINT_EDIT);
-    Press(h, IDOK);
+    Click(h, IDC_DB_JOINT_UP);
+    EXPECT_EQ("[Fee]\\n[Name]", EntryTexts(hList)[0]);
+    Click(h, IDC_DB_JOINT_EDIT);
+    Click(h, IDOK);
   });
   TypeAndOK("[Name] [Fee]");
   TypeAndOK("[Fee]\r\n[Name]");
@@ -226,7 +197,7 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
     edited = DlgText(h, IDC_DB_COMBINED_TEXT);
     EXPECT_EQ(2, (int)::SendDlgItemMessage(h, IDC_DB_COMBINED_TEXT, EM_GETLINECOUNT, 0, 0));
     EXPECT_TRUE(IsOn(h, IDOK));
-    Press(h, IDOK);  // accepted: no second message
+    Click(h, IDOK);  // accepted: no second message
   });
   RunJoinCommand();
   EXPECT_EQ("[Fee]\r\n[Name]", edited);
@@ -243,11 +214,11 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
 
   // Run 3: both entries deleted, then Cancel: the same columns stay.
   m_listSteps.push_back([&](HWND h) {
-    EXPECT_EQ(2u, ListTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
+    EXPECT_EQ(2u, EntryTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
     SelectEntries(h, IDC_DB_JOINT_LIST, {0, 1});
-    Press(h, IDC_DB_JOINT_DELETE);
-    EXPECT_EQ(0u, ListTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
-    Press(h, IDCANCEL);
+    Click(h, IDC_DB_JOINT_DELETE);
+    EXPECT_EQ(0u, EntryTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
+    Click(h, IDCANCEL);
   });
   RunJoinCommand();
   std::vector<const CDBJointColumn*> after;
@@ -259,14 +230,14 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
   // the last entry down does nothing; the existing entries keep their
   // column objects.
   m_listSteps.push_back([&](HWND h) {
-    Press(h, IDC_DB_JOINT_ADD);
+    Click(h, IDC_DB_JOINT_ADD);
     HWND hList = ::GetDlgItem(h, IDC_DB_JOINT_LIST);
-    ASSERT_EQ(3u, ListTexts(hList).size());
+    ASSERT_EQ(3u, EntryTexts(hList).size());
     SelectEntries(h, IDC_DB_JOINT_LIST, {2});
-    Press(h, IDC_DB_JOINT_DOWN);
-    EXPECT_EQ("[Notes]", ListTexts(hList)[2]);
-    Press(h, IDC_DB_JOINT_DELETE);
-    Press(h, IDOK);
+    Click(h, IDC_DB_JOINT_DOWN);
+    EXPECT_EQ("[Notes]", EntryTexts(hList)[2]);
+    Click(h, IDC_DB_JOINT_DELETE);
+    Click(h, IDOK);
   });
   TypeAndOK("[Notes]");
   RunJoinCommand();
@@ -280,8 +251,8 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
   // over the four hidden table columns with every button disabled.
   m_listSteps.push_back([&](HWND h) {
     SelectEntries(h, IDC_DB_JOINT_LIST, {0, 1});
-    Press(h, IDC_DB_JOINT_DELETE);
-    Press(h, IDOK);
+    Click(h, IDC_DB_JOINT_DELETE);
+    Click(h, IDOK);
   });
   RunJoinCommand();
   EXPECT_EQ("0:0:Name\n0:1:Photo\n0:2:Notes\n0:3:Fee\n", Columns(Item()));
@@ -289,9 +260,9 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
   m_listSteps.push_back([&](HWND h) {
     CDBJointListDlg* pDlg = (CDBJointListDlg*)CWnd::FromHandlePermanent(h);
     nHidden = pDlg != NULL ? pDlg->m_nHiddenCount : -2;
-    EXPECT_EQ(0u, ListTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
+    EXPECT_EQ(0u, EntryTexts(::GetDlgItem(h, IDC_DB_JOINT_LIST)).size());
     EXPECT_EQ("0000", JoinButtons(h));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   RunJoinCommand();
   EXPECT_EQ(4, nHidden);
@@ -300,8 +271,8 @@ TEST_F(DBJoints, JoinListChangesTheJoinSetOnlyAtOK) {
 TEST_F(DBJoints, LabelFieldsFollowAnEditedOrDeletedCombinedField) {
   ASSERT_TRUE(m_pChild->OpenDatabase(m_mdb.c_str(), 0)) << Boxes();
   m_listSteps.push_back([&](HWND h) {
-    Press(h, IDC_DB_JOINT_ADD);
-    Press(h, IDOK);
+    Click(h, IDC_DB_JOINT_ADD);
+    Click(h, IDOK);
   });
   TypeAndOK("[Name] [Fee]");
   RunJoinCommand();
@@ -327,8 +298,8 @@ TEST_F(DBJoints, LabelFieldsFollowAnEditedOrDeletedCombinedField) {
   ASSERT_EQ(pColumn, pCombined->m_pLink);
   // Edited: the label's item takes the new expression.
   m_listSteps.push_back([&](HWND h) {
-    Press(h, IDC_DB_JOINT_EDIT);
-    Press(h, IDOK);
+    Click(h, IDC_DB_JOINT_EDIT);
+    Click(h, IDOK);
   });
   TypeAndOK("[Fee] [Name]");
   RunJoinCommand();
@@ -338,8 +309,8 @@ TEST_F(DBJoints, LabelFieldsFollowAnEditedOrDeletedCombinedField) {
   EXPECT_EQ(DBFIELD_COMBINED, pCombined->m_nKind);
   // Deleted: the item is plain, unnamed and unlinked.
   m_listSteps.push_back([&](HWND h) {
-    Press(h, IDC_DB_JOINT_DELETE);
-    Press(h, IDOK);
+    Click(h, IDC_DB_JOINT_DELETE);
+    Click(h, IDOK);
   });
   RunJoinCommand();
   pCombined = Merge()->GetCurrentFieldSet()->GetItem(1);
@@ -366,16 +337,16 @@ TEST_F(DBJoints, FieldJoiningDialogOfTheDataLinkPage) {
   // A new entry: both names inserted with their brackets; an existing
   // expression refused with 17681; a two-line text comes back stored.
   steps.push_back([&](HWND h) {
-    EXPECT_EQ(std::vector<std::string>({"Name", "[City]"}), ListTexts(::GetDlgItem(h, IDC_DB_COMBINED_FIELDS)));
+    EXPECT_EQ(std::vector<std::string>({"Name", "[City]"}), EntryTexts(::GetDlgItem(h, IDC_DB_COMBINED_FIELDS)));
     EXPECT_FALSE(IsOn(h, IDOK));
     SelectEntries(h, IDC_DB_COMBINED_FIELDS, {0, 1});
-    Press(h, IDC_DB_COMBINED_INSERT);
+    Click(h, IDC_DB_COMBINED_INSERT);
     EXPECT_EQ("[Name][City]", DlgText(h, IDC_DB_COMBINED_TEXT));
     SetText(h, IDC_DB_COMBINED_TEXT, "[City], [Name]");
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_TRUE(::IsWindow(h));
     SetText(h, IDC_DB_COMBINED_TEXT, "[Name]\r\n[City]");
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   CString strText;
   EXPECT_EQ(IDOK, ComposeLinkEntry(NULL, names, strText, m_pDoc, TRUE));
@@ -392,7 +363,7 @@ TEST_F(DBJoints, FieldJoiningDialogOfTheDataLinkPage) {
     char sz[100] = {};
     ::GetWindowTextA(h, sz, sizeof sz);
     EXPECT_STREQ((LPCSTR)strTitle, sz);
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   EXPECT_EQ(IDOK, ComposeLinkEntry(NULL, names, strText, m_pDoc, FALSE));
   EXPECT_STREQ("[Name]\\n[City]", (LPCSTR)strText);

@@ -573,16 +573,8 @@ TEST_F(DBPane, NavigationAndEnablingOfATextSource) {
   EXPECT_TRUE(bChecked);
   // The grid carries the filter command, the window itself the join list
   // (which works on any source's table).
-  struct CRecord : CCmdUI {
-    void Enable(BOOL b) override { enabled = b; }
-    BOOL enabled = -1;
-  } rec;
-  rec.m_nID = ID_DB_FILTER;
-  m_pChild->OnCmdMsg(ID_DB_FILTER, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_TRUE(rec.enabled);
-  rec.m_nID = ID_DB_JOINS;
-  m_pChild->OnCmdMsg(ID_DB_JOINS, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_TRUE(rec.enabled);
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_FILTER));
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_JOINS));
   // It shows the join list of the text file's table: nothing defined yet.
   int nJoinLists = 0;
   m_script.other = [&](HWND hDlg) {
@@ -592,9 +584,7 @@ TEST_F(DBPane, NavigationAndEnablingOfATextSource) {
   };
   m_pChild->OnCmdMsg(ID_DB_JOINS, CN_COMMAND, NULL, NULL);
   EXPECT_EQ(1, nJoinLists);
-  rec.m_nID = ID_DB_RECORD_FIRST;
-  m_pChild->OnCmdMsg(ID_DB_RECORD_FIRST, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_TRUE(rec.enabled);
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_RECORD_FIRST));
 }
 
 TEST_F(DBPane, NavigationInMergeStateTwoGoesThroughTheEngine) {

@@ -86,10 +86,6 @@ std::string ReadClipboard(const char* pszFormat, const std::string& outPath) {
   return GetFileBytes(outPath);
 }
 
-void Click(HWND hDlg, int nID) {
-  ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nID));
-}
-
 class DBRecords : public DBPane {
  protected:
   CDBFormView* Form() { return DYNAMIC_DOWNCAST(CDBFormView, Pane()->m_apPanes[1]); }
@@ -592,29 +588,6 @@ TEST_F(DBRecords, ADroppedDatabaseFileGoesToTheFrameAsAnAtom) {
 // Adding records, the sort dialog, cutting and clearing, cell-edit events,
 // the CSV export, header drags and the clipboard clean-up
 
-namespace {
-
-std::string ItemText(HWND hDlg, int nID) {
-  char sz[256] = {};
-  ::GetDlgItemTextA(hDlg, nID, sz, sizeof sz);
-  return sz;
-}
-
-bool CtlOn(HWND hDlg, int nID) { return ::IsWindowEnabled(::GetDlgItem(hDlg, nID)) != FALSE; }
-
-std::vector<std::string> ComboTexts(HWND hCombo) {
-  std::vector<std::string> out;
-  const int n = (int)::SendMessage(hCombo, CB_GETCOUNT, 0, 0);
-  for (int i = 0; i < n; ++i) {
-    char sz[256] = {};
-    ::SendMessageA(hCombo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)sz);
-    out.push_back(sz);
-  }
-  return out;
-}
-
-}  // namespace
-
 TEST_F(DBRecords, AddingARecordAsksForRequiredValuesAndUndoTakesItOut) {
   std::string mdb = m_dir + "add.mdb";
   MakeItemsDatabase(mdb, 2, true, {{"a", "x"}, {"b", "y"}});
@@ -627,19 +600,19 @@ TEST_F(DBRecords, AddingARecordAsksForRequiredValuesAndUndoTakesItOut) {
   // counts by itself and C02 may stay empty. Cancel adds nothing.
   std::vector<std::string> prompts;
   m_script.other = [&](HWND h) {
-    prompts.push_back(ItemText(h, IDC_DB_FIELD_VALUE_PROMPT));
-    EXPECT_FALSE(CtlOn(h, IDOK));
+    prompts.push_back(DlgText(h, IDC_DB_FIELD_VALUE_PROMPT));
+    EXPECT_FALSE(IsOn(h, IDOK));
     Click(h, IDCANCEL);
   };
   EXPECT_FALSE(pGrid->AddRecord());
   EXPECT_EQ(2, pAccess->GetRecordCount());
   EXPECT_FALSE(DBDoc()->HasUndo());
   m_script.other = [&](HWND h) {
-    prompts.push_back(ItemText(h, IDC_DB_FIELD_VALUE_PROMPT));
+    prompts.push_back(DlgText(h, IDC_DB_FIELD_VALUE_PROMPT));
     ::SetDlgItemTextA(h, IDC_DB_FIELD_VALUE, "new");
-    EXPECT_TRUE(CtlOn(h, IDOK));
+    EXPECT_TRUE(IsOn(h, IDOK));
     ::SetDlgItemTextA(h, IDC_DB_FIELD_VALUE, "");
-    EXPECT_FALSE(CtlOn(h, IDOK));
+    EXPECT_FALSE(IsOn(h, IDOK));
     ::SetDlgItemTextA(h, IDC_DB_FIELD_VALUE, "new");
     Click(h, IDOK);
   };
@@ -674,13 +647,13 @@ TEST_F(DBRecords, SortDialogOffersSortableFieldsAndDescendingOnlyWithTheNewEngin
   DBDoc()->m_bNewJet = FALSE;
   m_script.other = [&](HWND h) {
     HWND hKey = ::GetDlgItem(h, IDC_DB_SORT_KEY1);
-    keys = ComboTexts(hKey);
-    bOkAtStart = CtlOn(h, IDOK);
+    keys = EntryTexts(hKey, true);
+    bOkAtStart = IsOn(h, IDOK);
     ::SendMessageA(hKey, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "Fee");
     ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_DB_SORT_KEY1, CBN_SELCHANGE), (LPARAM)hKey);
-    bDescending = CtlOn(h, IDC_DB_SORT_DESC1);
-    EXPECT_TRUE(CtlOn(h, IDC_DB_SORT_ASC1));
-    EXPECT_FALSE(CtlOn(h, IDC_DB_SORT_ASC2));
+    bDescending = IsOn(h, IDC_DB_SORT_DESC1);
+    EXPECT_TRUE(IsOn(h, IDC_DB_SORT_ASC1));
+    EXPECT_FALSE(IsOn(h, IDC_DB_SORT_ASC2));
     Click(h, IDOK);
   };
   pGrid->RunSortDialog();
@@ -695,7 +668,7 @@ TEST_F(DBRecords, SortDialogOffersSortableFieldsAndDescendingOnlyWithTheNewEngin
   // The new engine: descending, and the records come in that order.
   DBDoc()->m_bNewJet = TRUE;
   m_script.other = [&](HWND h) {
-    bDescending = CtlOn(h, IDC_DB_SORT_DESC1);
+    bDescending = IsOn(h, IDC_DB_SORT_DESC1);
     ::SendDlgItemMessage(h, IDC_DB_SORT_ASC1, BM_SETCHECK, BST_UNCHECKED, 0);
     ::SendDlgItemMessage(h, IDC_DB_SORT_DESC1, BM_SETCHECK, BST_CHECKED, 0);
     Click(h, IDOK);
