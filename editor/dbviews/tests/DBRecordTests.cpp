@@ -833,3 +833,62 @@ TEST_F(DBRecords, ClosingThePaneTakesOnlyTheMergeFieldsOffTheClipboard) {
   EXPECT_EQ(std::string("Ann\tOslo\nBob\tRome\0", 18), ReadClipboard("#1", out));
   EXPECT_EQ(std::string("\"Ann\",\"Oslo\"\r\n\"Bob\",\"Rome\"\0", 27), ReadClipboard("csv", out));
 }
+
+TEST_F(DBRecords, KeyboardWalksTheCellsAndDeleteClearsOrDeletes) {
+  std::string mdb = m_dir + "keys.mdb";
+  MakeItemsDatabase(mdb, 2, false, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  CDBAccess* pAccess = DBDoc()->m_pAccess;
+  // Field columns 2 (C01) and 3 (C02), records in rows 1 to 3.
+  const struct {
+    long row, col;
+    short key, shift;
+    long toRow, toCol;
+    bool passedOn;  // the key goes on to the grid
+  } cases[] = {
+      {1, 2, VK_TAB, 0, 1, 3, false},   // the next column
+      {1, 3, VK_TAB, 0, 2, 2, false},   // past the last: the next record's first
+      {3, 3, VK_TAB, 0, 3, 3, false},   // the last cell stays
+      {2, 2, VK_TAB, 1, 1, 3, false},   // Shift+Tab back to the record before
+      {1, 2, VK_TAB, 1, 1, 2, false},   // the first cell stays
+      {2, 3, VK_LEFT, 0, 2, 2, false},  //
+      {2, 3, VK_RIGHT, 0, 2, 3, true},  // no column further right: the grid's own
+      {2, 2, VK_DOWN, 0, 3, 2, false},  //
+      {3, 2, VK_DOWN, 0, 3, 2, false},  // no record below
+      {1, 3, VK_UP, 0, 1, 3, false},    // the header is not a record
+  };
+  for (const auto& c : cases) {
+    Select(c.row, c.col, c.row, c.col);
+    short key = c.key;
+    pGrid->HandleGridKey(&key, c.shift);
+    EXPECT_EQ(c.passedOn ? c.key : 0, key) << c.row << "," << c.col << " key " << c.key;
+    EXPECT_EQ(c.toRow, g->GetRow()) << c.row << "," << c.col << " key " << c.key;
+    EXPECT_EQ(c.toCol, g->GetCol()) << c.row << "," << c.col << " key " << c.key;
+    // The record set follows the cursor row.
+    EXPECT_EQ(c.toRow, pAccess->GetAbsolutePosition()) << c.row << "," << c.col << " key " << c.key;
+  }
+  // Delete on cells clears what may be empty; on whole rows it deletes the
+  // records after the question.
+  Select(2, 2, 2, 3);
+  short key = VK_DELETE;
+  g->SetCol(2);
+  g->SetColSel(2);
+  pGrid->HandleGridKey(&key, 0);
+  EXPECT_EQ("b", Text(g, 2, 2));
+  Select(2, 3, 2, 3);
+  key = VK_DELETE;
+  pGrid->HandleGridKey(&key, 0);
+  EXPECT_EQ("", Text(g, 2, 3));
+  EXPECT_EQ("b", Text(g, 2, 2));
+  m_boxes.answer = IDYES;
+  g->SetSelectionMode(flexSelectionListBox);
+  for (long r = 1; r < g->GetRows(); ++r) g->SetIsSelected(r, r == 1);
+  key = VK_DELETE;
+  pGrid->HandleGridKey(&key, 0);
+  ASSERT_FALSE(m_boxes.ids.empty());
+  EXPECT_EQ((UINT)IDS_DB_CONFIRM_DELETE, m_boxes.ids.back());
+  EXPECT_EQ(2, pAccess->GetRecordCount());
+  EXPECT_EQ("b", Text(g, 1, 2));
+}
