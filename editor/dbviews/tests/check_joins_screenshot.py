@@ -84,6 +84,16 @@ try:
         subprocess.run(["xdotool"] + list(args), env=xenv, timeout=60)
         time.sleep(1)
 
+    def join_list(name):
+        """Database > Table Joins; the screenshot, the dialog's corner and
+        the marked pixels of its list."""
+        xdo("key", "alt+d")
+        xdo("key", "j")
+        if not wait_window(display, "Table Joins"):
+            fail("Database > Table Joins showed no join list (%s)" % name)
+        png, corner = shot(name)
+        return corner, marked_in(png, corner, LIST_BOX)
+
     def shot(name):
         png = out_png[:-4] + "_" + name + ".png"
         time.sleep(1)
@@ -114,12 +124,7 @@ try:
     gx, gy = int(m.group(1)), int(m.group(2))
     # The grid takes the activation: the Database menu is the window's menu.
     xdo("mousemove", str(gx + 120), str(gy + 30), "click", "1")
-    xdo("key", "alt+d")
-    xdo("key", "j")
-    if not wait_window(display, "Table Joins"):
-        fail("Database > Table Joins showed no join list")
-    png, corner = shot("empty")
-    empty = marked_in(png, corner, LIST_BOX)
+    _, empty = join_list("empty")
     xdo("key", "alt+a")
     if not wait_window(display, "New Combined Field"):
         fail("Add showed no combined-field editor")
@@ -133,12 +138,7 @@ try:
     xdo("mousemove", str(corner[0] + LIST_OK[0]), str(corner[1] + LIST_OK[1]), "click", "1")
     if not wait_window(display, "Table Joins", present=False):
         fail("OK did not close the join list")
-    xdo("key", "alt+d")
-    xdo("key", "j")
-    if not wait_window(display, "Table Joins"):
-        fail("the join list did not open a second time")
-    png, corner = shot("again")
-    again = marked_in(png, corner, LIST_BOX)
+    _, again = join_list("again")
     xdo("key", "Escape")
     print("marked pixels in the join list: empty %d, after Add %d, opened again %d" % (empty, added, again))
     if empty > 600:
