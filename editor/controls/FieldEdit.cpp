@@ -95,4 +95,6 @@ BEGIN_MESSAGE_MAP(CAllKeysEdit, CEdit)
 ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
-UINT CAllKeysEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+// The edit's own answer is asked too: a multi-line edit learns from it that
+// it is inside a dialog, so that Escape still closes the dialog.
+UINT CAllKeysEdit::OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }

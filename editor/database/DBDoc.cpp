@@ -301,7 +301,15 @@ void CDBDoc::UndoLastEdit() {
   m_pAccess->SetBookmark(m_varUndoBookmark, FALSE);
   if (pGrid != NULL) s_pViewServices->SetGridRedraw(pGrid, 2);
   if (m_strUndoField.empty()) {
-    // The last change added a record: the frame deletes it.
+    // The last change added a record: it is deleted. The grid's delete
+    // takes its cursor record (or its selected rows), so the grid is put
+    // on the added record alone first; without a grid the frame's delete
+    // command runs.
+    if (pGrid != NULL) {
+      s_pViewServices->SelectGridRecord(pGrid, m_pAccess->GetAbsolutePosition());
+      s_pViewServices->DeleteGridRecords(pGrid);
+      return;
+    }
     HWND hFrame = GetMergeFrameWindow();
     if (hFrame != NULL) ::SendMessage(hFrame, WM_COMMAND, MAKEWPARAM(ID_DB_RECORD_DELETE, 0), 0);
     return;

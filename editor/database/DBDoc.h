@@ -33,6 +33,11 @@ class CDBDocViewServices {
   virtual int GetGridRows(CView* pGrid) = 0;
   virtual int GetGridRow(CView* pGrid) = 0;
   virtual void SetGridRow(CView* pGrid, int nRow) = 0;
+  // The grid's cursor on row nRow as the only selection (a delete command
+  // then takes that record and no other).
+  virtual void SelectGridRecord(CView* pGrid, int nRow) { SetGridRow(pGrid, nRow); }
+  // The grid's delete command (records selected there, after the question).
+  virtual void DeleteGridRecords(CView* /*pGrid*/) {}
   // The grid loads the record source again (bDirect: without asking).
   virtual void ReloadSource(CView* pGrid, BOOL bDirect) = 0;
   // Form: shows the current record again; writes its modified fields.

@@ -1,5 +1,6 @@
 #include "editor/database/DBJoint.h"
 
+#include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
 
 IMPLEMENT_SERIAL(CDBJoint, CObject, 1)
@@ -79,6 +80,54 @@ CDBJointItem* CDBJoint::FindJointItem(LPCTSTR lpszPath, LPCTSTR lpszTable) const
 void CDBJoint::AddItem(CDBJointItem* pItem) {
   m_items.AddTail(pItem);
   m_bEmpty = 0;
+}
+
+BOOL CDBJoint::UpdateJointFromListBox(CListBox* pList) {
+  if (m_pDBDoc == NULL || pList == NULL) return FALSE;
+  const CString strTable = m_pDBDoc->GetTableNameA();
+  CDBJointItem* pItem = FindJointItem(m_pDBDoc->m_strPath, strTable);
+  const BOOL bNew = pItem == NULL;
+  if (bNew) {
+    pItem = new CDBJointItem;
+    pItem->m_strDatabasePath = m_pDBDoc->m_strPath;
+    pItem->m_strTable = strTable;
+  } else {
+    while (!pItem->m_columns.IsEmpty()) {
+      CDBJointColumn* p = (CDBJointColumn*)pItem->m_columns.RemoveHead();
+      if (p->m_wKind == DBJOINT_COLUMN) delete p;
+    }
+  }
+  CDBAccess* pAccess = m_pDBDoc->m_pAccess;
+  int nFields = pAccess != NULL ? pAccess->GetFieldCount() : 0;
+  CDBDocEx* pEx = DYNAMIC_DOWNCAST(CDBDocEx, m_pDBDoc);
+  if (pEx != NULL && pEx->IsWorkTable()) nFields -= 2;
+  for (int i = 0; i < nFields; ++i) {
+    CDBJointColumn* p = new CDBJointColumn;
+    p->m_nIndex = i;
+    p->m_strName = pAccess->GetFieldName(i);
+    pItem->m_columns.AddTail(p);
+  }
+  const int nEntries = pList->GetCount();
+  for (int i = 0; i < nEntries; ++i) {
+    void* pData = pList->GetItemDataPtr(i);
+    CDBJointColumn* p = pData != NULL && pData != (void*)(INT_PTR)LB_ERR ? (CDBJointColumn*)pData : new CDBJointColumn;
+    p->m_wKind = DBJOINT_COMBINED;
+    p->m_nIndex = i;
+    pList->GetText(i, p->m_strName);
+    pItem->m_columns.AddTail(p);
+    // Another item of the same path and table (join definitions read from
+    // the database are appended) gives up the column, which now belongs
+    // to this item alone.
+    for (POSITION pos = m_items.GetHeadPosition(); pos != NULL;) {
+      CDBJointItem* pOther = (CDBJointItem*)m_items.GetNext(pos);
+      if (pOther == pItem) continue;
+      POSITION found = pOther->m_columns.Find(p);
+      if (found != NULL) pOther->m_columns.RemoveAt(found);
+    }
+  }
+  if (bNew) m_items.AddTail(pItem);
+  m_bEmpty = m_items.IsEmpty() ? 1 : 0;
+  return TRUE;
 }
 
 void CDBJoint::Serialize(CArchive& ar) {

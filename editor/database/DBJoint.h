@@ -56,6 +56,13 @@ class CDBJoint : public CObject {
   // The first item of that path and table (exact comparisons), or null.
   CDBJointItem* FindJointItem(LPCTSTR lpszPath, LPCTSTR lpszTable) const;
   void AddItem(CDBJointItem* pItem);
+  // Rebuilds the join item of the bound document's current table and path
+  // from the join-list dialog's list: the table's fields as columns, then
+  // one combined column per entry in entry order (the entry's item data, a
+  // new column for an entry without one). The combined columns the item
+  // held are taken over by the list's entries, not deleted. FALSE without
+  // a bound document.
+  BOOL UpdateJointFromListBox(CListBox* pList);
   void SetDBDoc(CDBDoc* pDoc) { m_pDBDoc = pDoc; }
 
   DWORD m_bEmpty;

@@ -7,6 +7,7 @@
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeHelpers.h"
 #include "editor/dbviews/DBFormView.h"
+#include "editor/dbviews/DBJointDlg.h"
 #include "editor/dbviews/DBView.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/ChildFrame.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-// What the property dock is told when the label lost its database.
+// What the property dock is told when the label lost its database or its
+// combined fields changed.
 const UINT kDBWndDockMsg = 0x47F;
 
 CWxDoc* DBWndLabelDoc(CWnd* pWnd) {
@@ -207,7 +209,7 @@ BOOL CDBMainWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The window's rule, for a command somebody carries out: the window
     // itself (navigation, panes, compaction) or the pane in front.
     const BOOL bCarried = (nID >= ID_DB_RECORD_FIRST && nID <= ID_DB_RECORD_LAST) || nID == ID_DB_SHOW_GRID ||
-                          nID == ID_DB_SHOW_FORM || nID == ID_DB_COMPACT;
+                          nID == ID_DB_SHOW_FORM || nID == ID_DB_COMPACT || nID == ID_DB_JOINS;
     if (bEnable && !bCarried) {
       AFX_CMDHANDLERINFO info;
       CView* pPane = GetCurrentPane();
@@ -255,8 +257,12 @@ BOOL CDBMainWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (IsCommandEnabled(nID)) CompactDatabase();
         return TRUE;
       }
+      if (nID == ID_DB_JOINS) {
+        EditJoins();
+        return TRUE;
+      }
     } else if ((nID >= ID_DB_RECORD_FIRST && nID <= ID_DB_RECORD_LAST) || nID == ID_DB_SHOW_GRID ||
-               nID == ID_DB_SHOW_FORM || nID == ID_DB_COMPACT) {
+               nID == ID_DB_SHOW_FORM || nID == ID_DB_COMPACT || nID == ID_DB_JOINS) {
       pHandlerInfo->pTarget = this;
       pHandlerInfo->pmf = NULL;
       return TRUE;
@@ -320,6 +326,20 @@ void CDBMainWnd::Navigate(UINT nID) {
     g->ShowCell(nNew, g->GetCol());
     pGrid->OnCursorEnter();
   }
+}
+
+void CDBMainWnd::EditJoins() {
+  CWxDoc* pLabel = DBWndLabelDoc(this);
+  if (pLabel == NULL) return;
+  CDBJointListDlg dlg;
+  dlg.SetLabelDoc(pLabel);
+  if (dlg.DoModal() != IDOK) return;
+  // The label's combined fields follow the changed joins, and everything
+  // that shows them is told.
+  if (CDBMerge* pMerge = pLabel->GetDatabaseLink()) pMerge->UpdateCombinedFields();
+  pLabel->RebindFields();
+  if (CViewPrintServices* pServices = GetViewPrintServices()) pServices->PostToPropertyDock(kDBWndDockMsg, 0x8000, 1);
+  pLabel->OnDatabaseRecordChanged(GetDBDocument(), FALSE);
 }
 
 void CDBMainWnd::CompactDatabase() {

@@ -1,7 +1,8 @@
 // The database window: the lower row of a label window's main splitter. It
 // holds the grid view (and, once it exists, the form view) over the same
 // area, shows one of them, routes commands to the one in front and carries
-// the database menu's record navigation, pane switching and compaction and
+// the database menu's record navigation, pane switching, the join list and
+// compaction and
 // the enabling rules of the other database commands.
 #pragma once
 
@@ -38,6 +39,9 @@ class CDBMainWnd : public CWnd {
  protected:
   void PostNcDestroy() override;
   void CompactDatabase();
+  // Command 40108: the join list of the shown table; after its OK the
+  // label's combined fields, bindings and views follow.
+  void EditJoins();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -1,12 +1,17 @@
 // What the database pane hands down to the layers below: the database
-// document's view operations, the merge engine's grid resolver and the
-// grid's class id, which the label view refuses to paste.
+// document's view operations, the merge engine's grid resolver, the
+// grid's class id, which the label view refuses to paste, and the
+// field-joining dialog of the data-link page.
+#include <algorithm>
+
 #include "editor/database/DBDoc.h"
 #include "editor/dbviews/DBFormView.h"
+#include "editor/dbviews/DBJointDlg.h"
 #include "editor/dbviews/DBMainWnd.h"
 #include "editor/dbviews/DBView.h"
 #include "editor/view/ChildFrame.h"
 #include "editor/view/WeView.h"
+#include "editor/objects/base/WxObjProperty.h"
 
 namespace {
 
@@ -56,6 +61,18 @@ class CPaneViewServices : public CDBDocViewServices {
     p->GetGrid()->ShowCell(nRow, p->GetGrid()->GetCol());
     p->OnCursorEnter();
   }
+  void SelectGridRecord(CView* pGrid, int nRow) override {
+    CDBView* p = DYNAMIC_DOWNCAST(CDBView, pGrid);
+    IWxGrid* g = p != NULL ? p->GetGrid() : NULL;
+    if (g == NULL || nRow < 1 || nRow >= g->GetRows()) return;
+    const long nCol = std::max(g->GetCol(), 2L);
+    g->SetSelectionMode(flexSelectionFree);
+    SetGridRow(pGrid, nRow);
+    g->Select(nRow, nCol, nRow, nCol);
+  }
+  void DeleteGridRecords(CView* pGrid) override {
+    if (CDBView* p = DYNAMIC_DOWNCAST(CDBView, pGrid)) p->DeleteSelectedRecords();
+  }
   void ReloadSource(CView* pGrid, BOOL bDirect) override {
     if (CDBViewEx* p = PaneGridOf(pGrid)) p->ReloadSource(bDirect);
   }
@@ -83,6 +100,7 @@ void RegisterDatabasePane() {
   SetDBDocViewServices(&g_viewServices);
   SetDBGridResolver(PaneResolveGrid);
   CWeView::s_clsidRefusedPaste = CLSID_WxGrid;
+  SetLinkEntryComposer(ComposeLinkEntry);
 }
 
 CDBView* GetActiveDBView() {

@@ -185,12 +185,14 @@ void CDBView::OnEditCut() {
   if (r1 != r2 || c1 != c2) return;
   if (!pAccess->IsFieldUpdatable((int)m_grid->GetColData(c1))) return;
   const CString strText = CmdGridText(m_grid, r1, c1);
-  CmdSetText(m_grid, r1, c1, CString());
+  // The cell is emptied only once its text is on the clipboard.
   if (!::OpenClipboard(m_hWnd)) return;
   ::EmptyClipboard();
   HGLOBAL h = CmdAnsiGlobal(strText);
-  if (h != NULL && ::SetClipboardData(CF_TEXT, h) == NULL) ::GlobalFree(h);
+  BOOL bPut = h != NULL && ::SetClipboardData(CF_TEXT, h) != NULL;
+  if (h != NULL && !bPut) ::GlobalFree(h);
   ::CloseClipboard();
+  if (bPut) CmdSetText(m_grid, r1, c1, CString());
 }
 
 void CDBView::OnUpdateEditCut(CCmdUI* pCmdUI) {

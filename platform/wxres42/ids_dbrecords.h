@@ -67,3 +67,24 @@
 #define IDD_DB_FIELD_VALUE 17123
 #define IDC_DB_FIELD_VALUE 17324
 #define IDC_DB_FIELD_VALUE_PROMPT 17327
+
+// The combined-field editor (one template for both of its dialogs).
+#define IDD_DB_COMBINED_FIELD 17104
+#define IDC_DB_COMBINED_FIELDS 17271  // the field names, several can be selected
+#define IDC_DB_COMBINED_TEXT 17272    // the expression
+#define IDC_DB_COMBINED_INSERT 17273
+#define IDC_DB_COMBINED_CLEAR 17276
+#define IDS_DB_COMBINED_EDIT_TITLE 17621
+#define IDS_DB_COMBINED_EXISTS 17681
+#define IDS_DB_COMBINED_INVALID 17682
+
+// The join list: the combined fields of the shown table.
+#define IDD_DB_JOINT_LIST 17105
+#define IDB_DB_JOINT_UP 17110
+#define IDB_DB_JOINT_DOWN 17111
+#define IDC_DB_JOINT_LIST 17280
+#define IDC_DB_JOINT_DOWN 17281
+#define IDC_DB_JOINT_UP 17282
+#define IDC_DB_JOINT_ADD 17283
+#define IDC_DB_JOINT_DELETE 17284
+#define IDC_DB_JOINT_EDIT 17285

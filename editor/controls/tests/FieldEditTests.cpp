@@ -97,6 +97,6 @@ TEST(FieldEditTest, ButtonClickAndAllKeys) {
   EXPECT_EQ(3u, parent.seen[0].wParam);
   CAllKeysEdit all;
   ASSERT_TRUE(all.Create(WS_CHILD | WS_VISIBLE, CRect(5, 40, 100, 60), &parent, 101));
-  EXPECT_EQ((LRESULT)DLGC_WANTALLKEYS, all.SendMessage(WM_GETDLGCODE, 0, 0));
+  EXPECT_EQ((LRESULT)DLGC_WANTALLKEYS, all.SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
   parent.DestroyWindow();
 }

@@ -426,6 +426,8 @@ class CTestViewServices : public CDBDocViewServices {
   int GetGridRows(CView*) override { return 0; }
   int GetGridRow(CView*) override { return 0; }
   void SetGridRow(CView*, int) override {}
+  void SelectGridRecord(CView*, int nRow) override { selected.push_back(nRow); }
+  void DeleteGridRecords(CView*) override { ++deletes; }
   void ReloadSource(CView*, BOOL) override {}
   void ShowCurrentRecord(CView*) override {}
   int CommitEdits(CView*) override { return 0; }
@@ -433,6 +435,8 @@ class CTestViewServices : public CDBDocViewServices {
   std::vector<int> redraws;
   std::vector<std::string> headers;
   int col = -1;
+  std::vector<int> selected;
+  int deletes = 0;
 };
 
 CString NameAtPosition(CDBDoc& doc, int nPos) {
@@ -497,16 +501,27 @@ TEST_F(DBDocTest, UndoRestoresTheLastEditOrDeletesTheAddedRecord) {
     EXPECT_EQ(0u, log.docChanged.back());  // the current record changed
     EXPECT_TRUE(log.commands.empty());
 
-    // After an added record the undo sends the frame the delete command
-    // and keeps the undo record.
+    // After an added record the grid's delete takes that record alone: the
+    // grid is put on it first, wherever its cursor was; the undo record
+    // stays.
     doc.m_pAccess->MoveTo(3);
     COleVariant bookmark;
     ASSERT_TRUE(doc.m_pAccess->GetBookmark(bookmark, FALSE));
     ::VariantCopy(&doc.m_varUndoBookmark, &bookmark);
     doc.m_pAccess->MoveTo(1);
     doc.UndoLastEdit();
+    EXPECT_EQ(std::vector<int>({3}), services.selected);
+    EXPECT_EQ(1, services.deletes);
+    EXPECT_TRUE(log.commands.empty());
+    EXPECT_EQ(3, doc.GetCurrentPosition());
+    EXPECT_TRUE(doc.HasUndo());
+    // Without a grid view the frame gets the delete command.
+    services.pGrid = NULL;
+    doc.m_pAccess->MoveTo(1);
+    doc.UndoLastEdit();
     EXPECT_EQ(std::vector<UINT>({(UINT)ID_DB_RECORD_DELETE}), log.commands);
     EXPECT_EQ(3, doc.GetCurrentPosition());
+    EXPECT_EQ(1, services.deletes);
     EXPECT_TRUE(doc.HasUndo());
     doc.ClearUndo();
     EXPECT_FALSE(doc.HasUndo());

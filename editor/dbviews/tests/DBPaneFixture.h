@@ -130,6 +130,32 @@ std::string Text(IWxGrid* g, long r, long c) {
   return s;
 }
 
+// A click on a dialog's button.
+void Click(HWND hDlg, int nID) {
+  ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nID));
+}
+
+// A dialog control's text, and whether it is enabled.
+std::string DlgText(HWND hDlg, int nID) {
+  char sz[512] = {};
+  ::GetDlgItemTextA(hDlg, nID, sz, sizeof sz);
+  return sz;
+}
+
+bool IsOn(HWND hDlg, int nID) { return ::IsWindowEnabled(::GetDlgItem(hDlg, nID)) != FALSE; }
+
+// The entries of a list box (or, with bCombo, a combo box).
+std::vector<std::string> EntryTexts(HWND hCtl, bool bCombo = false) {
+  std::vector<std::string> out;
+  const int n = (int)::SendMessage(hCtl, bCombo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+  for (int i = 0; i < n; ++i) {
+    char sz[512] = {};
+    ::SendMessageA(hCtl, bCombo ? CB_GETLBTEXT : LB_GETTEXT, (WPARAM)i, (LPARAM)sz);
+    out.push_back(sz);
+  }
+  return out;
+}
+
 // A database file of the layer: one table People (Name text, Photo binary,
 // Notes memo, Fee currency) and, with bQuery, a saved query.
 void MakePeopleDatabase(const std::string& path, int nRecords, bool bQuery) {
@@ -201,6 +227,16 @@ class DBPane : public LabelWindowTestBase {
   CDBViewEx* Grid() { return DYNAMIC_DOWNCAST(CDBViewEx, m_pChild->GetDatabaseGridView()); }
   CDBDoc* DBDoc() { return m_pDoc->GetDatabaseLink() != NULL ? m_pDoc->GetDatabaseLink()->GetDBDoc() : NULL; }
   BOOL Enabled(UINT nID) { return Pane()->IsCommandEnabled(nID); }
+  // Whether the label window's menu shows the command enabled.
+  BOOL MenuEnabled(UINT nID) {
+    struct CRecord : CCmdUI {
+      void Enable(BOOL b) override { enabled = b; }
+      BOOL enabled = -1;
+    } rec;
+    rec.m_nID = nID;
+    m_pChild->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &rec, NULL);
+    return rec.enabled;
+  }
   std::string Boxes() {
     std::string out;
     for (const CString& t : m_boxes.texts) out += "[" + std::string((LPCSTR)t) + "]";

@@ -571,21 +571,20 @@ TEST_F(DBPane, NavigationAndEnablingOfATextSource) {
   EXPECT_TRUE(pPane->IsCommandEnabled(ID_DB_FILTER_REMOVE));
   pPane->IsCommandEnabled(ID_DB_FILTER_TOGGLE, &bChecked);
   EXPECT_TRUE(bChecked);
-  // The grid carries the filter command; a command nobody carries out
-  // stays disabled in the menu.
-  struct CRecord : CCmdUI {
-    void Enable(BOOL b) override { enabled = b; }
-    BOOL enabled = -1;
-  } rec;
-  rec.m_nID = ID_DB_FILTER;
-  m_pChild->OnCmdMsg(ID_DB_FILTER, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_TRUE(rec.enabled);
-  rec.m_nID = ID_DB_JOINS;
-  m_pChild->OnCmdMsg(ID_DB_JOINS, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_FALSE(rec.enabled);
-  rec.m_nID = ID_DB_RECORD_FIRST;
-  m_pChild->OnCmdMsg(ID_DB_RECORD_FIRST, CN_UPDATE_COMMAND_UI, &rec, NULL);
-  EXPECT_TRUE(rec.enabled);
+  // The grid carries the filter command, the window itself the join list
+  // (which works on any source's table).
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_FILTER));
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_JOINS));
+  // It shows the join list of the text file's table: nothing defined yet.
+  int nJoinLists = 0;
+  m_script.other = [&](HWND hDlg) {
+    HWND hList = ::GetDlgItem(hDlg, IDC_DB_JOINT_LIST);
+    if (hList != NULL && ::SendMessage(hList, LB_GETCOUNT, 0, 0) == 0) ++nJoinLists;
+    ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+  };
+  m_pChild->OnCmdMsg(ID_DB_JOINS, CN_COMMAND, NULL, NULL);
+  EXPECT_EQ(1, nJoinLists);
+  EXPECT_EQ(TRUE, MenuEnabled(ID_DB_RECORD_FIRST));
 }
 
 TEST_F(DBPane, NavigationInMergeStateTwoGoesThroughTheEngine) {

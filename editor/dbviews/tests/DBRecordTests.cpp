@@ -86,10 +86,6 @@ std::string ReadClipboard(const char* pszFormat, const std::string& outPath) {
   return GetFileBytes(outPath);
 }
 
-void Click(HWND hDlg, int nID) {
-  ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nID));
-}
-
 class DBRecords : public DBPane {
  protected:
   CDBFormView* Form() { return DYNAMIC_DOWNCAST(CDBFormView, Pane()->m_apPanes[1]); }
@@ -586,4 +582,313 @@ TEST_F(DBRecords, ADroppedDatabaseFileGoesToTheFrameAsAnAtom) {
       ::GlobalDeleteAtom((ATOM)msg.wParam);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// Adding records, the sort dialog, cutting and clearing, cell-edit events,
+// the CSV export, header drags and the clipboard clean-up
+
+TEST_F(DBRecords, AddingARecordAsksForRequiredValuesAndUndoTakesItOut) {
+  std::string mdb = m_dir + "add.mdb";
+  MakeItemsDatabase(mdb, 2, true, {{"a", "x"}, {"b", "y"}});
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  CDBAccess* pAccess = DBDoc()->m_pAccess;
+  ASSERT_EQ(2, pAccess->GetRecordCount());
+  // The required C01 (no default, no empty text) is asked for; the ID
+  // counts by itself and C02 may stay empty. Cancel adds nothing.
+  std::vector<std::string> prompts;
+  m_script.other = [&](HWND h) {
+    prompts.push_back(DlgText(h, IDC_DB_FIELD_VALUE_PROMPT));
+    EXPECT_FALSE(IsOn(h, IDOK));
+    Click(h, IDCANCEL);
+  };
+  EXPECT_FALSE(pGrid->AddRecord());
+  EXPECT_EQ(2, pAccess->GetRecordCount());
+  EXPECT_FALSE(DBDoc()->HasUndo());
+  m_script.other = [&](HWND h) {
+    prompts.push_back(DlgText(h, IDC_DB_FIELD_VALUE_PROMPT));
+    ::SetDlgItemTextA(h, IDC_DB_FIELD_VALUE, "new");
+    EXPECT_TRUE(IsOn(h, IDOK));
+    ::SetDlgItemTextA(h, IDC_DB_FIELD_VALUE, "");
+    EXPECT_FALSE(IsOn(h, IDOK));
+    ::SetDlgItemTextA(h, IDC_DB_FIELD_VALUE, "new");
+    Click(h, IDOK);
+  };
+  EXPECT_TRUE(pGrid->AddRecord());
+  EXPECT_EQ(std::vector<std::string>({"C01", "C01"}), prompts);
+  ASSERT_EQ(3, pAccess->GetRecordCount());
+  ASSERT_EQ(4, g->GetRows());
+  EXPECT_EQ("new", Text(g, 3, 3));
+  EXPECT_EQ("", Text(g, 3, 4));
+  // Undo takes the added record out again, even with the grid's cursor
+  // on another record; the others stay.
+  ASSERT_TRUE(DBDoc()->HasUndo());
+  g->SetRow(1);
+  m_boxes.answer = IDYES;
+  pGrid->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+  EXPECT_EQ(2, pAccess->GetRecordCount());
+  ASSERT_EQ(3, g->GetRows());
+  EXPECT_EQ("a", Text(g, 1, 3));
+  EXPECT_EQ("b", Text(g, 2, 3));
+  EXPECT_FALSE(DBDoc()->HasUndo());
+}
+
+TEST_F(DBRecords, SortDialogOffersSortableFieldsAndDescendingOnlyWithTheNewEngine) {
+  std::string mdb = m_dir + "sortdlg.mdb";
+  MakePeopleDatabase(mdb, 3, false);
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  std::vector<std::string> keys;
+  bool bDescending = false, bOkAtStart = true;
+  // Older engine: descending cannot be chosen; Fee ascending.
+  DBDoc()->m_bNewJet = FALSE;
+  m_script.other = [&](HWND h) {
+    HWND hKey = ::GetDlgItem(h, IDC_DB_SORT_KEY1);
+    keys = EntryTexts(hKey, true);
+    bOkAtStart = IsOn(h, IDOK);
+    ::SendMessageA(hKey, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "Fee");
+    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_DB_SORT_KEY1, CBN_SELCHANGE), (LPARAM)hKey);
+    bDescending = IsOn(h, IDC_DB_SORT_DESC1);
+    EXPECT_TRUE(IsOn(h, IDC_DB_SORT_ASC1));
+    EXPECT_FALSE(IsOn(h, IDC_DB_SORT_ASC2));
+    Click(h, IDOK);
+  };
+  pGrid->RunSortDialog();
+  // The memo and the picture cannot be sort keys.
+  ASSERT_EQ(3u, keys.size());
+  EXPECT_EQ("Name", keys[1]);
+  EXPECT_EQ("Fee", keys[2]);
+  EXPECT_FALSE(bOkAtStart);
+  EXPECT_FALSE(bDescending);
+  EXPECT_STREQ("Fee", (LPCSTR)DBDoc()->m_strSort1);
+  EXPECT_EQ(-1, DBDoc()->m_nSortDir1);
+  // The new engine: descending, and the records come in that order.
+  DBDoc()->m_bNewJet = TRUE;
+  m_script.other = [&](HWND h) {
+    bDescending = IsOn(h, IDC_DB_SORT_DESC1);
+    ::SendDlgItemMessage(h, IDC_DB_SORT_ASC1, BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendDlgItemMessage(h, IDC_DB_SORT_DESC1, BM_SETCHECK, BST_CHECKED, 0);
+    Click(h, IDOK);
+  };
+  pGrid->RunSortDialog();
+  EXPECT_TRUE(bDescending);
+  EXPECT_EQ(1, DBDoc()->m_nSortDir1);
+  ASSERT_EQ(4, g->GetRows());
+  EXPECT_EQ("N3", Text(g, 1, 2));
+  EXPECT_EQ("N1", Text(g, 3, 2));
+}
+
+TEST_F(DBRecords, CutClearAndTheCellEditEvents) {
+  std::string mdb = m_dir + "cut.mdb";
+  MakeItemsDatabase(mdb, 2, false, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  // Columns 2 (C01, required) and 3 (C02, may be empty).
+  // Cut of one cell: its text on the clipboard for another program, the
+  // cell emptied; a block is not cut.
+  Select(1, 3, 1, 3);
+  pGrid->SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+  EXPECT_EQ(std::string("x\0", 2), ReadClipboard("#1", m_dir + "cut.bin"));
+  EXPECT_EQ("", Text(g, 1, 3));
+  Select(2, 3, 3, 3);
+  pGrid->SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+  EXPECT_EQ("y", Text(g, 2, 3));
+  // Clearing a block over both columns leaves the required one alone.
+  Select(2, 2, 3, 3);
+  pGrid->ClearSelectedCells();
+  EXPECT_EQ("b", Text(g, 2, 2));
+  EXPECT_EQ("c", Text(g, 3, 2));
+  EXPECT_EQ("", Text(g, 2, 3));
+  EXPECT_EQ("", Text(g, 3, 3));
+  pGrid->RefreshGrid();
+  EXPECT_EQ("", Text(g, 3, 3));
+  EXPECT_EQ("c", Text(g, 3, 2));
+  // An edit in the grid that empties a cell: refused with 17705 in the
+  // required column (its text stays), written in the optional one.
+  Select(1, 2, 1, 2);
+  const struct {
+    long col;
+    const char* kept;
+    size_t boxes;
+  } edits[] = {{2, "a", 1}, {3, "", 0}};
+  for (const auto& e : edits) {
+    m_boxes.ids.clear();
+    g->SetRow(1);
+    g->SetCol(e.col);
+    ::SendMessageW(g->GetHwnd(), WM_KEYDOWN, VK_F2, 0);
+    HWND hEdit = ::GetWindow(g->GetHwnd(), GW_CHILD);
+    ASSERT_NE(HWND(NULL), hEdit) << e.col;
+    g->SetEditText(L"");
+    ::SendMessageW(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(e.kept, Text(g, 1, e.col)) << e.col;
+    ASSERT_EQ(e.boxes, m_boxes.ids.size()) << e.col << Boxes();
+    if (e.boxes) EXPECT_EQ((UINT)IDS_DB_EMPTY_REFUSED, m_boxes.ids[0]);
+    EXPECT_FALSE(pGrid->m_bEditing);
+  }
+  // A value the grid could not write: the view's own message instead of
+  // the grid's (17630 for a conversion, 61473 for anything else).
+  const struct {
+    long code;
+    UINT message;
+  } errors[] = {{130, IDS_DB_TYPE_MISMATCH}, {7, IDS_DB_GRID_ERROR}};
+  for (const auto& e : errors) {
+    m_boxes.ids.clear();
+    BOOL bGridMessage = TRUE;
+    pGrid->Error(e.code, &bGridMessage);
+    EXPECT_FALSE(bGridMessage);
+    ASSERT_EQ(1u, m_boxes.ids.size()) << e.code;
+    EXPECT_EQ(e.message, m_boxes.ids[0]);
+  }
+}
+
+TEST_F(DBRecords, ExportTakesTheSelectedColumnsOrAllOfThem) {
+  std::string mdb = m_dir + "export.mdb";
+  MakeItemsDatabase(mdb, 3, false, {{"a", "x", "1"}, {"b", "y\"q", "2"}});
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  const std::string out = m_dir + "export_out.csv";
+  // Every row selected over C02..C03: those two columns.
+  g->SetSelectionMode(flexSelectionFree);
+  g->Select(1, 3, g->GetRows() - 1, 4);
+  ASSERT_TRUE(pGrid->IsAllRowsSelected());
+  ASSERT_TRUE(pGrid->ExportColumnsToCsv(out.c_str(), TRUE));
+  EXPECT_EQ("\"C02\",\"C03\"\r\n\"x\",\"1\"\r\n\"y\"\"q\",\"2\"", GetFileBytes(out));
+  // A cell selected, or the selection not asked for: every column.
+  Select(1, 3, 1, 3);
+  ASSERT_TRUE(pGrid->ExportColumnsToCsv(out.c_str(), TRUE));
+  EXPECT_EQ("\"C01\",\"C02\",\"C03\"\r\n\"a\",\"x\",\"1\"\r\n\"b\",\"y\"\"q\",\"2\"", GetFileBytes(out));
+  g->Select(1, 3, g->GetRows() - 1, 4);
+  ASSERT_TRUE(pGrid->ExportColumnsToCsv(out.c_str(), FALSE));
+  EXPECT_EQ(0u, GetFileBytes(out).find("\"C01\",\"C02\",\"C03\"\r\n"));
+}
+
+TEST_F(DBRecords, HeaderDragOffersTheColumnsAsMergeFields) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  HWND hGrid = g->GetHwnd();
+  // The mouse on a cell of row r, column c: the right button goes down,
+  // which starts no drag of its own (its release would open the context
+  // menu).
+  auto mouseOn = [&](long r, long c) {
+    long x = 0;
+    for (long i = 0; i < c; ++i) x += g->GetColWidth(i) / 15;
+    long y = 0;
+    for (long i = 0; i < r; ++i) y += g->GetRowHeight(i) / 15;
+    x += g->GetColWidth(c) / 30;
+    y += g->GetRowHeight(r) / 30;
+    ::SendMessage(hGrid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+  };
+  // Columns Name and City selected, the mouse on City's header.
+  Select(1, 2, 1, 3);
+  mouseOn(0, 3);
+  ASSERT_EQ(0, g->GetMouseRow());
+  IDataObject* pData = NULL;
+  DWORD dwEffects = 0;
+  pGrid->OLEStartDrag(&pData, &dwEffects);
+  ASSERT_NE(nullptr, pData);
+  EXPECT_EQ((DWORD)(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK), dwEffects);
+  FORMATETC fe = {(CLIPFORMAT)::RegisterClipboardFormatA("RVNMerge"), NULL, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium = {};
+  ASSERT_EQ(S_OK, pData->GetData(&fe, &medium));
+  {
+    const SIZE_T n = ::GlobalSize(medium.hGlobal);
+    const BYTE* p = (const BYTE*)::GlobalLock(medium.hGlobal);
+    std::string bytes((const char*)p, n);
+    ::GlobalUnlock(medium.hGlobal);
+    CMemFile file((BYTE*)bytes.data(), (UINT)bytes.size());
+    CArchive ar(&file, CArchive::load);
+    CDBFieldSet set;
+    set.Serialize(ar);
+    ar.Close();
+    ASSERT_EQ(2, set.GetItemCount());
+    EXPECT_STREQ("Name", (LPCSTR)set.GetItem(0)->m_strName);
+    EXPECT_STREQ("City", (LPCSTR)set.GetItem(1)->m_strName);
+  }
+  ::ReleaseStgMedium(&medium);
+  pData->Release();
+  // The mouse on a record: no drag.
+  mouseOn(2, 3);
+  pData = NULL;
+  pGrid->OLEStartDrag(&pData, &dwEffects);
+  EXPECT_EQ(nullptr, pData);
+  EXPECT_EQ(0u, dwEffects);
+}
+
+TEST_F(DBRecords, ClosingThePaneTakesOnlyTheMergeFieldsOffTheClipboard) {
+  ASSERT_TRUE(m_pChild->OpenDatabase(m_csv.c_str(), 0));
+  Select(1, 2, 2, 3);
+  ASSERT_TRUE(Grid()->CopySelection());
+  const std::string out = m_dir + "cleanup.bin";
+  ASSERT_NE("<none>", ReadClipboard("RVNMerge", out));
+  // The label window goes, and with it the grid view that put the merge
+  // fields there; the texts stay for other programs.
+  CloseLabelWindow();
+  EXPECT_EQ("<none>", ReadClipboard("RVNMerge", out));
+  EXPECT_EQ(std::string("Ann\tOslo\nBob\tRome\0", 18), ReadClipboard("#1", out));
+  EXPECT_EQ(std::string("\"Ann\",\"Oslo\"\r\n\"Bob\",\"Rome\"\0", 27), ReadClipboard("csv", out));
+}
+
+TEST_F(DBRecords, KeyboardWalksTheCellsAndDeleteClearsOrDeletes) {
+  std::string mdb = m_dir + "keys.mdb";
+  MakeItemsDatabase(mdb, 2, false, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  ASSERT_TRUE(m_pChild->OpenDatabase(mdb.c_str(), 0)) << Boxes();
+  CDBViewEx* pGrid = Grid();
+  IWxGrid* g = pGrid->GetGrid();
+  CDBAccess* pAccess = DBDoc()->m_pAccess;
+  // Field columns 2 (C01) and 3 (C02), records in rows 1 to 3.
+  const struct {
+    long row, col;
+    short key, shift;
+    long toRow, toCol;
+    bool passedOn;  // the key goes on to the grid
+  } cases[] = {
+      {1, 2, VK_TAB, 0, 1, 3, false},   // the next column
+      {1, 3, VK_TAB, 0, 2, 2, false},   // past the last: the next record's first
+      {3, 3, VK_TAB, 0, 3, 3, false},   // the last cell stays
+      {2, 2, VK_TAB, 1, 1, 3, false},   // Shift+Tab back to the record before
+      {1, 2, VK_TAB, 1, 1, 2, false},   // the first cell stays
+      {2, 3, VK_LEFT, 0, 2, 2, false},  //
+      {2, 3, VK_RIGHT, 0, 2, 3, true},  // no column further right: the grid's own
+      {2, 2, VK_DOWN, 0, 3, 2, false},  //
+      {3, 2, VK_DOWN, 0, 3, 2, false},  // no record below
+      {1, 3, VK_UP, 0, 1, 3, false},    // the header is not a record
+  };
+  for (const auto& c : cases) {
+    Select(c.row, c.col, c.row, c.col);
+    short key = c.key;
+    pGrid->HandleGridKey(&key, c.shift);
+    EXPECT_EQ(c.passedOn ? c.key : 0, key) << c.row << "," << c.col << " key " << c.key;
+    EXPECT_EQ(c.toRow, g->GetRow()) << c.row << "," << c.col << " key " << c.key;
+    EXPECT_EQ(c.toCol, g->GetCol()) << c.row << "," << c.col << " key " << c.key;
+    // The record set follows the cursor row.
+    EXPECT_EQ(c.toRow, pAccess->GetAbsolutePosition()) << c.row << "," << c.col << " key " << c.key;
+  }
+  // Delete on cells clears what may be empty; on whole rows it deletes the
+  // records after the question.
+  Select(2, 2, 2, 3);
+  short key = VK_DELETE;
+  g->SetCol(2);
+  g->SetColSel(2);
+  pGrid->HandleGridKey(&key, 0);
+  EXPECT_EQ("b", Text(g, 2, 2));
+  Select(2, 3, 2, 3);
+  key = VK_DELETE;
+  pGrid->HandleGridKey(&key, 0);
+  EXPECT_EQ("", Text(g, 2, 3));
+  EXPECT_EQ("b", Text(g, 2, 2));
+  m_boxes.answer = IDYES;
+  g->SetSelectionMode(flexSelectionListBox);
+  for (long r = 1; r < g->GetRows(); ++r) g->SetIsSelected(r, r == 1);
+  key = VK_DELETE;
+  pGrid->HandleGridKey(&key, 0);
+  ASSERT_FALSE(m_boxes.ids.empty());
+  EXPECT_EQ((UINT)IDS_DB_CONFIRM_DELETE, m_boxes.ids.back());
+  EXPECT_EQ(2, pAccess->GetRecordCount());
+  EXPECT_EQ("b", Text(g, 1, 2));
 }
