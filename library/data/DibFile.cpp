@@ -34,4 +34,3 @@ void MakeBitmapFileHeader(THUMB_FILE_HEADER* pOut, const BITMAPINFOHEADER* pHead
   const DWORD headerSize = pHeader->biSize > sizeof(BITMAPINFOHEADER) ? pHeader->biSize : sizeof(BITMAPINFOHEADER);
   pOut->bfOffBits = sizeof(THUMB_FILE_HEADER) + headerSize + GetDibColorTableSize(pHeader);
 }
-

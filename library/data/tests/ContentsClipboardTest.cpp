@@ -201,7 +201,9 @@ TEST_F(ContentsClipboard, PastedTextIsNamedByItsFirstLineWithCharacters) {
     std::string text;
     const char* name;  // NULL: nothing written
   } cases[] = {
-      {"\r\n  \t\r\n\x81\x40 \r\n Ab c\x81\x40" "d \r\nnext line", "Abcd"},
+      {"\r\n  \t\r\n\x81\x40 \r\n Ab c\x81\x40"
+       "d \r\nnext line",
+       "Abcd"},
       {"Abcd", "Abcd[1]"},
       {std::string("\0later", 6), NULL},
   };
