@@ -208,11 +208,7 @@ void CContMgrView::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult) {
   CPoint hot = CPoint(reinterpret_cast<NMLISTVIEW*>(pNMHDR)->ptAction) - first;
   if (m_wStyle == CONTENTS_STYLE_THUMBNAILS && nMerged > 0) hot = CPoint(48, 48);
   if (image) image->BeginDrag(0, hot);
-  COleDataSource* pSource = new COleDataSource;
-  if (HGLOBAL h = CContMgrDoc::MakeFileDropBlock(entries))
-    pSource->CacheGlobalData((CLIPFORMAT)pDoc->GetContentsFileFormat(), h);
-  if (HGLOBAL h = CContMgrDoc::MakeFileDropBlock(paths))
-    pSource->CacheGlobalData((CLIPFORMAT)pDoc->GetContentsExportFormat(), h);
+  COleDataSource* pSource = MakeDragSource(entries, paths);
   const DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
   pSource->ExternalRelease();
   if (effect == DROPEFFECT_MOVE)
@@ -223,6 +219,17 @@ void CContMgrView::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult) {
   }
   if (CFolderView* pTree = GetFolderView()) pTree->Invalidate();
   Invalidate();
+}
+
+COleDataSource* CContMgrView::MakeDragSource(const CStringList& entries, const CStringList& paths) {
+  CContMgrDoc* pDoc = Doc();
+  COleDataSource* pSource = new COleDataSource;
+  if (pDoc == NULL) return pSource;
+  if (HGLOBAL h = CContMgrDoc::MakeFileDropBlock(entries))
+    pSource->CacheGlobalData((CLIPFORMAT)pDoc->GetContentsFileFormat(), h);
+  if (HGLOBAL h = CContMgrDoc::MakeFileDropBlock(paths))
+    pSource->CacheGlobalData((CLIPFORMAT)pDoc->GetContentsExportFormat(), h);
+  return pSource;
 }
 
 CImageList* CContMgrView::MakeDragImage(const std::vector<int>& indexes, CPoint& first, int& nMerged) {

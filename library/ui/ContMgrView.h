@@ -158,6 +158,10 @@ class CContMgrView : public CListView {
   // The drag image of the items: the first one's with the following ones
   // merged in (up to 32; in the thumbnail style the 2nd to 4th, stepped).
   CImageList* MakeDragImage(const std::vector<int>& indexes, CPoint& first, int& nMerged);
+  // The data a drag of items offers: the entries as a file-drop block under
+  // "DvContentsFile", the paths as one under "DvContentsExport" (a block
+  // without memory is left out).
+  COleDataSource* MakeDragSource(const CStringList& entries, const CStringList& paths);
   // Selects the first item of each path and shows the last one.
   void SelectPaths(const CStringList& paths);
   DROPEFFECT DecideDropEffect(COleDataObject* pData);

@@ -113,6 +113,8 @@ class CFolderView : public CTreeView {
   // items pasted.
   int PasteToFolder();
   BOOL IsLabelEditing() const { return m_bLabelEditing; }
+  // Ends an in-place edit without taking its text.
+  void CancelLabelEdit();
   static BOOL IsReservedFolderName(const CString& strName);
 
   // Drag and drop (FolderViewDrop.cpp).
@@ -205,6 +207,9 @@ class CFolderView : public CTreeView {
   BOOL IsFixedDropTarget(CFolderNode* pTarget) const;
   DROPEFFECT DecideTreeDrop(COleDataObject* pData, DWORD dwKeyState, CPoint point, BOOL bEnter);
   void SetDropHighlight(HTREEITEM hItem);
+  // Selects an item as the user would (the list follows), also when it is
+  // selected already.
+  void ShowFolderItem(const CTreeItemRef& item);
   // Deletes the library rows of a file outside the recycle bin.
   void RemoveLibraryRows(const CString& strFile);
 

@@ -97,6 +97,9 @@ void CFolderView::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   // sibling has.
   if (!pDoc->RenameFolder(pNode, text, FALSE, TRUE)) return;
   *pResult = TRUE;
+  // The window's title names the folder shown.
+  if (item == m_current)
+    if (CContMgrView* pList = GetContMgrView()) pList->RefreshList(-1, TRUE, FALSE);
 }
 
 // ---------------------------------------------------------------------------
@@ -113,8 +116,7 @@ CTreeItemRef CFolderView::InsertFolderItem(CFolderNode* pNode, const CTreeItemRe
     item = parent.InsertChild(pNode->m_strName, FOLDER_IMAGE_FOLDER, TVI_LAST, (DWORD_PTR)pNode);
   if (item.IsEmpty()) return item;
   AddChildItems(item, pNode);
-  m_current = item;
-  SelectCurrentItem();
+  ShowFolderItem(item);
   if (bStartEdit) {
     GetTreeCtrl().SetFocus();
     GetTreeCtrl().EditLabel(item.GetHandle());
@@ -123,6 +125,7 @@ CTreeItemRef CFolderView::InsertFolderItem(CFolderNode* pNode, const CTreeItemRe
 }
 
 CTreeItemRef CFolderView::NewFolder(BOOL bContext) {
+  CancelLabelEdit();
   CContMgrDoc* pDoc = Doc();
   const CTreeItemRef item = bContext ? m_context : m_current;
   CFolderNode* pParent = GetItemNode(item);
@@ -140,7 +143,14 @@ CTreeItemRef CFolderView::NewFolder(BOOL bContext) {
   return InsertFolderItem(pNode, item, TRUE);
 }
 
+void CFolderView::CancelLabelEdit() {
+  if (m_bLabelEditing && GetSafeHwnd() != NULL) GetTreeCtrl().SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  m_bLabelEditing = FALSE;
+}
+
 void CFolderView::DeleteFolder(BOOL bContext) {
+  // A name being typed belongs to the folder that goes.
+  CancelLabelEdit();
   CContMgrDoc* pDoc = Doc();
   const CTreeItemRef item = bContext ? m_context : m_current;
   CFolderNode* pNode = GetItemNode(item);
@@ -149,7 +159,9 @@ void CFolderView::DeleteFolder(BOOL bContext) {
     return;
   const int kind = pDoc->GetFolderKind(pNode);
   if (kind != FOLDER_UNCLASSIFIED && kind != FOLDER_DELETED && kind != FOLDER_CONFIG && kind != FOLDER_BACKUP) return;
+  // The parent is shown while the folder goes.
   const CTreeItemRef parent = item.Parent();
+  if (m_current == item || GetTreeCtrl().GetSelectedItem() == item.GetHandle()) ShowFolderItem(parent);
   if (kind == FOLDER_CONFIG || kind == FOLDER_BACKUP || kind == FOLDER_DELETED) {
     // For good, after a question.
     CString question;
@@ -163,16 +175,26 @@ void CFolderView::DeleteFolder(BOOL bContext) {
     GetTreeCtrl().DeleteItem(item.GetHandle());
     pDoc->MoveFolderToRecycleBin(pNode);
     pDoc->UpdateRecycleBinState();
+    const CTreeItemRef current = m_current;
     InsertFolderItem(pNode, m_deleted, FALSE);
-  }
-  if (m_current.IsEmpty() || m_current == item) {
-    m_current = parent;
-    SelectCurrentItem();
+    ShowFolderItem(current);
   }
   if (CContMgrView* pList = GetContMgrView()) pList->RefreshList(0, TRUE, FALSE);
 }
 
+void CFolderView::ShowFolderItem(const CTreeItemRef& item) {
+  if (item.IsEmpty()) return;
+  if (GetTreeCtrl().GetSelectedItem() == item.GetHandle()) {
+    // Selecting the selected item again reports nothing: refill here.
+    m_current = item;
+    if (CContMgrView* pList = GetContMgrView()) pList->RefreshList(0, TRUE, TRUE);
+  } else {
+    GetTreeCtrl().SelectItem(item.GetHandle());
+  }
+}
+
 void CFolderView::EmptyRecycleBin() {
+  CancelLabelEdit();
   CContMgrDoc* pDoc = Doc();
   if (pDoc == NULL) return;
   pDoc->EmptyRecycleBin();
@@ -181,11 +203,8 @@ void CFolderView::EmptyRecycleBin() {
       m_libraryRoot.InsertChild(LibString(IDS_LIB_DELETED_NAME), FOLDER_IMAGE_DELETED,
                                 old.IsEmpty() ? TVI_LAST : old.GetHandle(), (DWORD_PTR)pDoc->GetDeletedFolder());
   const BOOL bWasCurrent = !old.IsEmpty() && (m_current == old || IsInRecycleBin(GetCurrentFolder()));
+  if (bWasCurrent || m_current.IsEmpty()) ShowFolderItem(m_deleted);
   if (!old.IsEmpty()) GetTreeCtrl().DeleteItem(old.GetHandle());
-  if (bWasCurrent || m_current.IsEmpty()) {
-    m_current = m_deleted;
-    SelectCurrentItem();
-  }
   pDoc->UpdateRecycleBinState();
   if (CContMgrView* pList = GetContMgrView()) pList->RefreshList(0, TRUE, FALSE);
   AfxMessageBox(IDS_LIB_BIN_EMPTIED, MB_OK | MB_ICONINFORMATION);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +44,60 @@ class CAnswerScope {
  private:
   AFX_MSGBOX_HOOK m_prev;
 };
+
+// A 24-bit bitmap file of one colour, w x h pixels.
+std::string SolidBmp(int w, int h, BYTE r, BYTE g, BYTE b) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::string bytes(54 + stride * h, '\0');
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfSize = (DWORD)bytes.size();
+  fh.bfOffBits = 54;
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = 40;
+  ih.biWidth = w;
+  ih.biHeight = h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  memcpy(&bytes[0], &fh, 14);
+  memcpy(&bytes[14], &ih, 40);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      bytes[54 + y * stride + x * 3] = (char)b;
+      bytes[54 + y * stride + x * 3 + 1] = (char)g;
+      bytes[54 + y * stride + x * 3 + 2] = (char)r;
+    }
+  return bytes;
+}
+
+// Runs this test program again as the clipboard reader (suite
+// LibClipboardChild) and returns what it wrote; the clipboard's owner keeps
+// answering meanwhile.
+std::string RunClipboardChild() {
+  char exe[MAX_PATH] = "";
+  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
+  const std::string out = LibTest::OutFolder() + "\\clipboard_child.txt";
+  ::DeleteFileA(out.c_str());
+  std::string cmd = std::string("\"") + exe + "\" --gtest_filter=LibClipboardChild.ReadsTheClipboard";
+  ::SetEnvironmentVariableA("WXLIB_CLIPBOARD_OUT", out.c_str());
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!::CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return "no child";
+  ::CloseHandle(pi.hThread);
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < 60000) {
+    if (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT) == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  ::CloseHandle(pi.hProcess);
+  std::ifstream in(out, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class LibraryEdit : public LibViewTest {
  protected:
@@ -286,6 +341,88 @@ TEST_F(LibraryEdit, FileDropRules) {
         << CContMgrDoc::GetFolderPath(c.source) << " -> " << CContMgrDoc::GetFolderPath(c.target);
 }
 
+TEST_F(LibraryEdit, AnotherProcessIgnoresTheCopyAndReadsTheDraggedPaths) {
+  WriteFolderRows("FolderLibrary", {{"~UnclassifiedFolder\\Shop", 0, 0, 100}});
+  m_host.m_wMode = APP_MODE_BOTH;
+  OpenFrame();
+  const std::string a = AddItem("~UnclassifiedFolder\\Shop", "a.txt");
+  const std::string b = AddItem("~UnclassifiedFolder\\Shop", "b.txt");
+  SelectFolder("~UnclassifiedFolder\\Shop");
+  SelectRows({0, 1});
+  // A copy: the other process finds the block but no list of its own.
+  List()->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+  EXPECT_EQ("FILE 4 ignored\nEXPORT none\n", RunClipboardChild());
+  // What a drag offers, put on the clipboard: the paths read as a file drop.
+  CStringList entries, paths;
+  List()->CollectSelectedEntries(entries, &paths, NULL);
+  COleDataSource* pSource = List()->MakeDragSource(entries, paths);
+  pSource->SetClipboard();
+  const std::string text = RunClipboardChild();
+  EXPECT_EQ("FILE " + std::to_string(86 + a.size() + b.size()) + " ignored\nEXPORT " +
+                List()->GetItemPath(0).GetString() + "|" + List()->GetItemPath(1).GetString() + "\n",
+            text);
+  m_doc->ClearOwnClipboard(NULL);
+}
+
+TEST_F(LibraryEdit, ItemsDroppedOnAFolderMoveOrCopy) {
+  WriteFolderRows("FolderLibrary",
+                  {{"~UnclassifiedFolder\\Shop", 0, 0, 100}, {"~UnclassifiedFolder\\Misc", 0, 0, 101}});
+  WriteFolderRows("FolderTransfer", {{"~BackupFolder_WX-100\\Mon", 3, 0x4930, 111}});
+  m_host.m_wMode = APP_MODE_BOTH;
+  OpenFrame();
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) AddItem("~UnclassifiedFolder\\Shop", n);
+  SelectFolder("~UnclassifiedFolder\\Shop");
+  SelectRows({0, 1});
+  CStringList entries, paths;
+  List()->CollectSelectedEntries(entries, &paths, NULL);
+  COleDataSource* pSource = List()->MakeDragSource(entries, paths);
+  COleDataObject data;
+  data.Attach(pSource->GetDataObject(), FALSE);
+  // A backup folder refuses the items; the folder they come from does nothing.
+  EXPECT_FALSE(Tree()->DropContents(&data, Tree()->FindItemByPath("~BackupFolder_WX-100\\Mon"), FALSE));
+  EXPECT_FALSE(Tree()->DropContents(&data, Tree()->FindItemByPath("~UnclassifiedFolder\\Shop"), FALSE));
+  EXPECT_EQ(3u, Names("~UnclassifiedFolder\\Shop").size());
+  // Onto Misc: moved, one undo group of kind 4 with two entries.
+  EXPECT_TRUE(Tree()->DropContents(&data, Tree()->FindItemByPath("~UnclassifiedFolder\\Misc"), FALSE));
+  EXPECT_EQ(2u, Names("~UnclassifiedFolder\\Misc").size());
+  EXPECT_EQ(1u, Names("~UnclassifiedFolder\\Shop").size());
+  ASSERT_EQ(1, m_doc->m_undo.GetCount());
+  EXPECT_EQ(4, m_doc->m_undo.GetNewestGroup()->GetKind());
+  EXPECT_EQ(2, (int)m_doc->m_undo.GetNewestGroup()->m_entries.GetCount());
+  m_doc->Undo();
+  EXPECT_EQ(3u, Names("~UnclassifiedFolder\\Shop").size());
+  EXPECT_TRUE(Names("~UnclassifiedFolder\\Misc").empty());
+  // With Ctrl held: copied, kind 1.
+  SelectFolder("~UnclassifiedFolder\\Shop");
+  SelectRows({0, 1});
+  EXPECT_TRUE(Tree()->DropContents(&data, Tree()->FindItemByPath("~UnclassifiedFolder\\Misc"), TRUE));
+  EXPECT_EQ(2u, Names("~UnclassifiedFolder\\Misc").size());
+  EXPECT_EQ(3u, Names("~UnclassifiedFolder\\Shop").size());
+  EXPECT_EQ(1, m_doc->m_undo.GetNewestGroup()->GetKind());
+  pSource->ExternalRelease();
+}
+
+TEST_F(LibraryEdit, DragImagesMergeTheSelectedItems) {
+  WriteFolderRows("FolderLibrary", {{"~UnclassifiedFolder\\Shop", 0, 0, 100}});
+  m_host.m_wMode = APP_MODE_LIBRARY;
+  OpenFrame();
+  for (int i = 0; i < 5; i++)
+    AddItem("~UnclassifiedFolder\\Shop", "p" + std::to_string(i) + ".bmp", SolidBmp(40, 30, 200, (BYTE)(40 * i), 30));
+  for (WORD style : {CONTENTS_STYLE_THUMBNAILS, CONTENTS_STYLE_LARGE_ICONS}) {
+    List()->ShowStyle(style, FALSE);
+    SelectFolder("~UnclassifiedFolder\\Shop");
+    ASSERT_EQ(5, ListCtrl().GetItemCount()) << style;
+    std::vector<int> rows = {0, 1, 2, 3, 4};
+    SelectRows(rows);
+    CPoint first;
+    int merged = 0;
+    std::unique_ptr<CImageList> image(List()->MakeDragImage(rows, first, merged));
+    ASSERT_NE(nullptr, image) << style;
+    // Thumbnails show four of five, the other styles every item.
+    EXPECT_EQ(style == CONTENTS_STYLE_THUMBNAILS ? 3 : 4, merged) << style;
+  }
+}
+
 class LibraryBackupTest : public LibraryEdit {
  protected:
   // The file name part of each row's file and its bytes, by folder and name.
@@ -407,3 +544,30 @@ TEST_F(LibraryBackupTest, FolderBackedUpAndRestoredIntoAFreshLibrary) {
 }
 
 }  // namespace
+
+// Started by RunClipboardChild in a process of its own: writes what the
+// clipboard's "DvContentsFile" block is to this process ("FILE <size>
+// ignored" when a document of its own does not honour it) and the paths of
+// a "DvContentsExport" file-drop block.
+TEST(LibClipboardChild, ReadsTheClipboard) {
+  const char* pszOut = getenv("WXLIB_CLIPBOARD_OUT");
+  ASSERT_NE(nullptr, pszOut);
+  ::OleInitialize(NULL);
+  std::string text;
+  {
+    CContMgrDoc doc;
+    COleDataObject data;
+    ASSERT_TRUE(data.AttachClipboard());
+    HGLOBAL h = data.GetGlobalData((CLIPFORMAT)doc.GetContentsFileFormat());
+    text += "FILE " + (h ? std::to_string(::GlobalSize(h)) : std::string("none"));
+    if (h) ::GlobalFree(h);
+    text += doc.FindEntryList(&data) == NULL ? " ignored\n" : " honoured\n";
+    CStringArray paths;
+    doc.ReadDraggedEntries(&data, doc.GetContentsExportFormat(), paths);
+    text += "EXPORT ";
+    for (int i = 0; i < paths.GetSize(); i++) text += (i ? "|" : "") + std::string(paths[i]);
+    if (paths.GetSize() == 0) text += "none";
+    text += "\n";
+  }
+  std::ofstream(pszOut, std::ios::binary) << text;
+}
