@@ -163,7 +163,16 @@ void CMainFrame::OnEditFind() {
   m_pFindDlg->SetForegroundWindow();
 }
 
-void CMainFrame::OnUpdateEditFind(CCmdUI* pCmdUI) { pCmdUI->Enable(GetFolderView() != NULL); }
+void CMainFrame::OnUpdateEditFind(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(GetFolderView() != NULL);
+  // In a pop-up menu the two items three places after the find command go
+  // (menus that carry them after it); the pass goes on with the new count.
+  if (pCmdUI->m_pMenu != NULL) {
+    pCmdUI->m_pMenu->RemoveMenu(pCmdUI->m_nIndex + 3, MF_BYPOSITION);
+    pCmdUI->m_pMenu->RemoveMenu(pCmdUI->m_nIndex + 3, MF_BYPOSITION);
+    pCmdUI->m_nIndexMax = pCmdUI->m_pMenu->GetMenuItemCount();
+  }
+}
 
 void CMainFrame::OnOptions() {
   CPropertySheet sheet(IDS_LIB_OPTIONS_TITLE, this);
