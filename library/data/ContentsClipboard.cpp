@@ -52,6 +52,21 @@ BOOL ReadBlockNumber(COleDataObject* pData, UINT nFormat, SIZE_T cbExpected, DWO
   return ok;
 }
 
+// A storage medium released when it goes.
+struct CMediumScope {
+  STGMEDIUM m = {};
+  ~CMediumScope() {
+    if (m.tymed != TYMED_NULL) ::ReleaseStgMedium(&m);
+  }
+};
+
+// One format of the data on the medium it is expected on; FALSE when the
+// data does not give it so.
+BOOL FetchMedium(COleDataObject* pData, CLIPFORMAT cfFormat, DWORD dwTymed, CMediumScope& medium) {
+  FORMATETC fe = {cfFormat, NULL, DVASPECT_CONTENT, -1, dwTymed};
+  return pData->GetData(cfFormat, &medium.m, &fe) && medium.m.tymed == dwTymed;
+}
+
 // Removes blanks, tabs and full-width spaces (0x81 0x40) from a line.
 CString StripBlanks(const CString& strLine) {
   CString out;
@@ -249,82 +264,62 @@ BOOL CContMgrDoc::SaveDataFormatToFile(COleDataObject* pData, CLIPFORMAT cfForma
       return ok;
     }
     case CF_BITMAP: {
-      STGMEDIUM medium = {};
-      FORMATETC fe = {CF_BITMAP, NULL, DVASPECT_CONTENT, -1, TYMED_GDI};
-      if (!pData->GetData(CF_BITMAP, &medium, &fe)) return FALSE;
+      CMediumScope medium;
+      if (!FetchMedium(pData, CF_BITMAP, TYMED_GDI, medium) || !medium.m.hBitmap) return FALSE;
+      BYTE* pBlock = NULL;
+      const int n = BitmapToPackedDib(medium.m.hBitmap, &pBlock);
       BOOL ok = FALSE;
-      if (medium.tymed == TYMED_GDI && medium.hBitmap) {
-        BYTE* pBlock = NULL;
-        const int n = BitmapToPackedDib(medium.hBitmap, &pBlock);
-        if (n > 0 && pBlock) {
-          const CString path = MakeTimeFileName(folder, "bmp");
-          ok = WriteNewFile(path, pBlock, n);
-          if (ok) strPath = path;
-        }
-        free(pBlock);
+      if (n > 0 && pBlock) {
+        const CString path = MakeTimeFileName(folder, "bmp");
+        ok = WriteNewFile(path, pBlock, n);
+        if (ok) strPath = path;
       }
-      ::ReleaseStgMedium(&medium);
+      free(pBlock);
       return ok;
     }
     case CF_METAFILEPICT: {
-      STGMEDIUM medium = {};
-      FORMATETC fe = {CF_METAFILEPICT, NULL, DVASPECT_CONTENT, -1, TYMED_MFPICT};
-      if (!pData->GetData(CF_METAFILEPICT, &medium, &fe)) return FALSE;
+      CMediumScope medium;
+      if (!FetchMedium(pData, CF_METAFILEPICT, TYMED_MFPICT, medium) || !medium.m.hMetaFilePict) return FALSE;
+      METAFILEPICT* pPict = (METAFILEPICT*)::GlobalLock(medium.m.hMetaFilePict);
       BOOL ok = FALSE;
-      if (medium.tymed == TYMED_MFPICT && medium.hMetaFilePict) {
-        METAFILEPICT* pPict = (METAFILEPICT*)::GlobalLock(medium.hMetaFilePict);
-        if (pPict && pPict->hMF) {
-          const CString path = MakeTimeFileName(folder, "wmf");
-          HMETAFILE hCopy = ::CopyMetaFileA(pPict->hMF, path);
-          if (hCopy) {
-            ::DeleteMetaFile(hCopy);
-            strPath = path;
-            ok = TRUE;
-          }
-        }
-        if (pPict) ::GlobalUnlock(medium.hMetaFilePict);
-      }
-      ::ReleaseStgMedium(&medium);
-      return ok;
-    }
-    case CF_DIB: {
-      STGMEDIUM medium = {};
-      FORMATETC fe = {CF_DIB, NULL, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-      if (!pData->GetData(CF_DIB, &medium, &fe)) return FALSE;
-      BOOL ok = FALSE;
-      if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
-        const SIZE_T cb = ::GlobalSize(medium.hGlobal);
-        const BYTE* p = (const BYTE*)::GlobalLock(medium.hGlobal);
-        if (p && cb >= sizeof(BITMAPINFOHEADER)) {
-          // The file header from the DIB's own header, then the block as it is.
-          std::string bytes(sizeof(THUMB_FILE_HEADER) + cb, '\0');
-          MakeBitmapFileHeader((THUMB_FILE_HEADER*)&bytes[0], (const BITMAPINFOHEADER*)p);
-          memcpy(&bytes[sizeof(THUMB_FILE_HEADER)], p, cb);
-          const CString path = MakeTimeFileName(folder, "bmp");
-          ok = WriteNewFile(path, bytes.data(), bytes.size());
-          if (ok) strPath = path;
-        }
-        if (p) ::GlobalUnlock(medium.hGlobal);
-      }
-      ::ReleaseStgMedium(&medium);
-      return ok;
-    }
-    case CF_ENHMETAFILE: {
-      STGMEDIUM medium = {};
-      FORMATETC fe = {CF_ENHMETAFILE, NULL, DVASPECT_CONTENT, -1, TYMED_ENHMF};
-      if (!pData->GetData(CF_ENHMETAFILE, &medium, &fe)) return FALSE;
-      BOOL ok = FALSE;
-      if (medium.tymed == TYMED_ENHMF && medium.hEnhMetaFile) {
-        const CString path = MakeTimeFileName(folder, "emf");
-        HENHMETAFILE hCopy = ::CopyEnhMetaFileA(medium.hEnhMetaFile, path);
-        if (hCopy) {
-          ::DeleteEnhMetaFile(hCopy);
+      if (pPict && pPict->hMF) {
+        const CString path = MakeTimeFileName(folder, "wmf");
+        if (HMETAFILE hCopy = ::CopyMetaFileA(pPict->hMF, path)) {
+          ::DeleteMetaFile(hCopy);
           strPath = path;
           ok = TRUE;
         }
       }
-      ::ReleaseStgMedium(&medium);
+      if (pPict) ::GlobalUnlock(medium.m.hMetaFilePict);
       return ok;
+    }
+    case CF_DIB: {
+      CMediumScope medium;
+      if (!FetchMedium(pData, CF_DIB, TYMED_HGLOBAL, medium) || !medium.m.hGlobal) return FALSE;
+      const SIZE_T cb = ::GlobalSize(medium.m.hGlobal);
+      const BYTE* p = (const BYTE*)::GlobalLock(medium.m.hGlobal);
+      BOOL ok = FALSE;
+      if (p && cb >= sizeof(BITMAPINFOHEADER)) {
+        // The file header from the DIB's own header, then the block as it is.
+        std::string bytes(sizeof(THUMB_FILE_HEADER) + cb, '\0');
+        MakeBitmapFileHeader((THUMB_FILE_HEADER*)&bytes[0], (const BITMAPINFOHEADER*)p);
+        memcpy(&bytes[sizeof(THUMB_FILE_HEADER)], p, cb);
+        const CString path = MakeTimeFileName(folder, "bmp");
+        ok = WriteNewFile(path, bytes.data(), bytes.size());
+        if (ok) strPath = path;
+      }
+      if (p) ::GlobalUnlock(medium.m.hGlobal);
+      return ok;
+    }
+    case CF_ENHMETAFILE: {
+      CMediumScope medium;
+      if (!FetchMedium(pData, CF_ENHMETAFILE, TYMED_ENHMF, medium) || !medium.m.hEnhMetaFile) return FALSE;
+      const CString path = MakeTimeFileName(folder, "emf");
+      HENHMETAFILE hCopy = ::CopyEnhMetaFileA(medium.m.hEnhMetaFile, path);
+      if (!hCopy) return FALSE;
+      ::DeleteEnhMetaFile(hCopy);
+      strPath = path;
+      return TRUE;
     }
     case CF_HDROP: {
       HGLOBAL h = pData->GetGlobalData(CF_HDROP);

@@ -45,31 +45,6 @@ class CAnswerScope {
   AFX_MSGBOX_HOOK m_prev;
 };
 
-// A 24-bit bitmap file of one colour, w x h pixels.
-std::string SolidBmp(int w, int h, BYTE r, BYTE g, BYTE b) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::string bytes(54 + stride * h, '\0');
-  BITMAPFILEHEADER fh = {};
-  fh.bfType = 0x4D42;
-  fh.bfSize = (DWORD)bytes.size();
-  fh.bfOffBits = 54;
-  BITMAPINFOHEADER ih = {};
-  ih.biSize = 40;
-  ih.biWidth = w;
-  ih.biHeight = h;
-  ih.biPlanes = 1;
-  ih.biBitCount = 24;
-  memcpy(&bytes[0], &fh, 14);
-  memcpy(&bytes[14], &ih, 40);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      bytes[54 + y * stride + x * 3] = (char)b;
-      bytes[54 + y * stride + x * 3 + 1] = (char)g;
-      bytes[54 + y * stride + x * 3 + 2] = (char)r;
-    }
-  return bytes;
-}
-
 // Runs this test program again as the clipboard reader (suite
 // LibClipboardChild) and returns what it wrote; the clipboard's owner keeps
 // answering meanwhile.
@@ -407,7 +382,8 @@ TEST_F(LibraryEdit, DragImagesMergeTheSelectedItems) {
   m_host.m_wMode = APP_MODE_LIBRARY;
   OpenFrame();
   for (int i = 0; i < 5; i++)
-    AddItem("~UnclassifiedFolder\\Shop", "p" + std::to_string(i) + ".bmp", SolidBmp(40, 30, 200, (BYTE)(40 * i), 30));
+    AddItem("~UnclassifiedFolder\\Shop", "p" + std::to_string(i) + ".bmp",
+            MakeStripedBmp(40, 30, RGB(200, 40 * i, 30), RGB(200, 40 * i, 30)));
   for (WORD style : {CONTENTS_STYLE_THUMBNAILS, CONTENTS_STYLE_LARGE_ICONS}) {
     List()->ShowStyle(style, FALSE);
     SelectFolder("~UnclassifiedFolder\\Shop");
