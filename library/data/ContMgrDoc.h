@@ -364,6 +364,10 @@ class CContMgrDoc : public CDocument, public IContentsFolders {
   DWORD m_dwBlockNumber = 0;
   std::map<DWORD, std::unique_ptr<CStringList>> m_entryLists;
   std::pair<DWORD, CFolderNode*> m_offeredFolder{0u, NULL};
+  // A new row of an imported file (automatic storage key).
+  static ITEM_DESC ImportItem(const CString& strFile, const CString& strFolder, const CString& strName,
+                              const CString& strUrl, const CString& strTitle, const CString& strKeyword, DATE date,
+                              BOOL bPrinted);
   BOOL ImportDroppedFiles(COleDataObject* pData, const CString& strUrl, const CString& strTitle,
                           const CString& strKeyword, DATE date, BOOL bPrinted, CStringList* pImported,
                           const CString& strFolderPath);

@@ -343,6 +343,22 @@ BOOL CContMgrDoc::SaveDataFormatToFile(COleDataObject* pData, CLIPFORMAT cfForma
 // ---------------------------------------------------------------------------
 // Import
 
+CContMgrDoc::ITEM_DESC CContMgrDoc::ImportItem(const CString& strFile, const CString& strFolder, const CString& strName,
+                                               const CString& strUrl, const CString& strTitle,
+                                               const CString& strKeyword, DATE date, BOOL bPrinted) {
+  ITEM_DESC item;
+  item.strFilePath = strFile;
+  item.strFolderPath = strFolder;
+  item.strShownName = strName;
+  item.strUrl = strUrl;
+  item.strTitle = strTitle;
+  item.strKeyword = strKeyword;
+  item.date = date;
+  item.bPrinted = bPrinted;
+  item.nKey = -1;  // a free key where the folder gives keys
+  return item;
+}
+
 BOOL CContMgrDoc::ImportDataObject(COleDataObject* pData, const CString& strUrl, const CString& strTitle,
                                    const CString& strKeyword, DATE date, BOOL bPrinted, CStringList* pImported,
                                    const CString& strFolderPath) {
@@ -367,17 +383,7 @@ BOOL CContMgrDoc::ImportDataObject(COleDataObject* pData, const CString& strUrl,
     name = m_db.MakeUniqueName(fileName, folder, ExtensionAfterDot(fileName), FALSE);
   }
   m_db.CloseRecordset();
-  ITEM_DESC item;
-  item.strFilePath = path;
-  item.strFolderPath = folder;
-  item.strShownName = name;
-  item.strUrl = url;
-  item.strTitle = strTitle;
-  item.strKeyword = strKeyword;
-  item.date = date;
-  item.bPrinted = bPrinted;
-  item.nKey = -1;
-  if (!AddFileToIndex(item)) return FALSE;
+  if (!AddFileToIndex(ImportItem(path, folder, name, url, strTitle, strKeyword, date, bPrinted))) return FALSE;
   if (pImported) pImported->AddTail(path);
   return TRUE;
 }
@@ -413,16 +419,7 @@ BOOL CContMgrDoc::ImportDroppedFiles(COleDataObject* pData, const CString& strUr
       AfxMessageBox(IDS_LIB_FOLDER_EXISTS, MB_OK);
       continue;
     }
-    ITEM_DESC item;
-    item.strFilePath = file;
-    item.strFolderPath = strFolderPath;
-    item.strShownName = name;
-    item.strUrl = strUrl;
-    item.strTitle = strTitle;
-    item.strKeyword = strKeyword;
-    item.date = date;
-    item.bPrinted = bPrinted;
-    item.nKey = -1;
+    ITEM_DESC item = ImportItem(file, strFolderPath, name, strUrl, strTitle, strKeyword, date, bPrinted);
     if (!AddFileToIndex(item)) continue;
     if (pImported) pImported->AddTail(file);
     // A file of a printer's folder is listed in the library as well, but
