@@ -399,6 +399,50 @@ TEST_F(LibraryEdit, DragImagesMergeTheSelectedItems) {
   }
 }
 
+TEST_F(LibraryEdit, ShellFilesDroppedOnTheListAndAFolderDraggedOntoAnother) {
+  WriteFolderRows("FolderLibrary",
+                  {{"~UnclassifiedFolder\\Shop", 0, 0, 100}, {"~UnclassifiedFolder\\Misc", 0, 0, 101}});
+  m_host.m_wMode = APP_MODE_BOTH;
+  OpenFrame();
+  SelectFolder("~UnclassifiedFolder\\Shop");
+  // A file from the shell: linked, imported into the selected folder and
+  // selected; the list does not take its own items.
+  const std::string file = NewFile(Work() + "\\shell", "dropped.lbl");
+  CStringList files;
+  files.AddTail(file.c_str());
+  COleDataSource shell;
+  shell.CacheGlobalData(CF_HDROP, CContMgrDoc::MakeFileDropBlock(files));
+  COleDataObject data;
+  data.Attach(shell.GetDataObject(), FALSE);
+  EXPECT_EQ(DROPEFFECT_LINK, List()->DecideDropEffect(&data));
+  List()->OnDrop(&data, DROPEFFECT_LINK, CPoint(10, 10));
+  EXPECT_EQ(std::set<std::string>{"dropped.lbl"}, Names("~UnclassifiedFolder\\Shop"));
+  EXPECT_EQ(1u, ListCtrl().GetSelectedCount());
+  CStringList entries;
+  entries.AddTail("x");
+  COleDataSource own;
+  own.CacheGlobalData((CLIPFORMAT)m_doc->GetContentsFileFormat(), CContMgrDoc::MakeFileDropBlock(entries));
+  COleDataObject ownData;
+  ownData.Attach(own.GetDataObject(), FALSE);
+  EXPECT_EQ(DROPEFFECT_NONE, List()->DecideDropEffect(&ownData));
+
+  // Shop dragged onto Misc: moved below it in the document and the tree.
+  CFolderNode* pShop = m_doc->FindFolderByPath("~UnclassifiedFolder\\Shop");
+  COleDataSource folder;
+  folder.CacheGlobalData((CLIPFORMAT)m_doc->GetContentsFolderFormat(), m_doc->OfferFolder(pShop));
+  COleDataObject folderData;
+  folderData.Attach(folder.GetDataObject(), FALSE);
+  const CTreeItemRef misc = Tree()->FindItemByPath("~UnclassifiedFolder\\Misc");
+  CRect rect;
+  ASSERT_TRUE(TreeCtrl().GetItemRect(misc.GetHandle(), &rect, TRUE));
+  EXPECT_TRUE(Tree()->OnDrop(&folderData, DROPEFFECT_MOVE, rect.CenterPoint()));
+  EXPECT_EQ(m_doc->FindFolderByPath("~UnclassifiedFolder\\Misc"), pShop->m_pParent);
+  EXPECT_EQ("Shop", ChildTexts(Tree()->FindItemByPath("~UnclassifiedFolder\\Misc").GetHandle()));
+  EXPECT_EQ(std::set<std::string>{"dropped.lbl"}, Names("~UnclassifiedFolder\\Misc\\Shop"));
+  m_doc->ForgetOfferedFolder();
+  EXPECT_FALSE(Tree()->OnDrop(&folderData, DROPEFFECT_MOVE, rect.CenterPoint())) << "a block no longer handed out";
+}
+
 class LibraryBackupTest : public LibraryEdit {
  protected:
   // The file name part of each row's file and its bytes, by folder and name.
@@ -498,6 +542,14 @@ TEST_F(LibraryBackupTest, FolderBackedUpAndRestoredIntoAFreshLibrary) {
     EXPECT_FALSE(FileExists(twin.c_str())) << twin;
   }
 
+  // Mode 0 overwrites the entries in place with the newly restored files.
+  restore.m_askMode = [] { return 0; };
+  EXPECT_EQ(0, restore.Restore(pld.c_str()));
+  EXPECT_EQ(sub, Contents("~UnclassifiedFolder\\Shop\\2006"));
+  const std::vector<std::string> overwritten = RestoredFiles("~UnclassifiedFolder\\Shop\\2006");
+  ASSERT_EQ(restored.size(), overwritten.size());
+  EXPECT_NE(restored, overwritten) << "the entries point to the files of this restore";
+
   // Mode 3 adds beside.
   restore.m_askMode = [] { return 3; };
   EXPECT_EQ(0, restore.Restore(pld.c_str()));
@@ -515,6 +567,7 @@ TEST_F(LibraryBackupTest, FolderBackedUpAndRestoredIntoAFreshLibrary) {
   EXPECT_NE(0, restore.Restore((OutFolder() + "\\no_such_backup.pld").c_str()));
 
   // The restored files sit in the default contents folder: remove them.
+  for (const auto& path : restored) ::DeleteFileA(path.c_str());
   for (const char* f : {"~UnclassifiedFolder\\Shop\\2006", "~UnclassifiedFolder\\Shop\\2006\\Q1"})
     for (const auto& path : RestoredFiles(f)) ::DeleteFileA(path.c_str());
 }
