@@ -252,4 +252,44 @@ TEST_F(ContentsClipboard, DroppedFilesAreListedOnceAndPrinterFilesAlsoInTheLibra
   EXPECT_EQ(0u, library.count("c.pd3"));
 }
 
+// The editor's side of an editor object: records the path it was given and
+// writes a label there.
+class CLabelLink : public CContMgrLink {
+ public:
+  BOOL SaveDataAsLabel(COleDataObject* pData, LPCTSTR lpszPath) override {
+    m_path = lpszPath;
+    if (!m_bWrite || !pData) return FALSE;
+    std::ofstream(lpszPath, std::ios::binary) << "label";
+    return TRUE;
+  }
+  std::string m_path;
+  BOOL m_bWrite = TRUE;
+};
+
+TEST_F(ContentsClipboard, EditorObjectsBecomeLabelsThroughTheEditorLink) {
+  CContMgrDoc* d = OpenDoc();
+  CLabelLink link;
+  d->SetLink(&link);
+  COleDataSource src;
+  Offer(src, ::RegisterClipboardFormatA("Wexly Layout3"), GlobalOf("objects"));
+  COleDataObject data;
+  data.Attach(src.GetDataObject(), FALSE);
+  CStringList imported;
+  ASSERT_TRUE(d->ImportDataObject(&data, "", "", "kw", 0, FALSE, &imported, ""));
+  EXPECT_EQ(".lbp", std::string(GetPathExtension(link.m_path.c_str())));
+  EXPECT_EQ(0u, link.m_path.find(m_contents));
+  ASSERT_EQ(1, (int)imported.GetCount());
+  EXPECT_EQ(link.m_path, std::string(imported.GetHead()));
+  EXPECT_EQ(1u, Rows("~UnclassifiedFolder").size());
+  // The editor failing: nothing listed.
+  link.m_bWrite = FALSE;
+  COleDataSource src2;
+  Offer(src2, ::RegisterClipboardFormatA("Wexly Layout35"), GlobalOf("objects"));
+  COleDataObject data2;
+  data2.Attach(src2.GetDataObject(), FALSE);
+  EXPECT_FALSE(d->ImportDataObject(&data2, "", "", "", 0, FALSE, NULL, ""));
+  EXPECT_EQ(1u, Rows("~UnclassifiedFolder").size());
+  d->SetLink(NULL);
+}
+
 }  // namespace
