@@ -443,6 +443,32 @@ TEST_F(LibraryEdit, ShellFilesDroppedOnTheListAndAFolderDraggedOntoAnother) {
   EXPECT_FALSE(Tree()->OnDrop(&folderData, DROPEFFECT_MOVE, rect.CenterPoint())) << "a block no longer handed out";
 }
 
+TEST_F(LibraryEdit, StorageKeyCommandsSetTheCurrentItemsKey) {
+  m_host.m_wMode = APP_MODE_BOTH;
+  OpenFrame();
+  AddItem("~ConfigFolder_WX-100", "a.csv");
+  AddItem("~ConfigFolder_WX-100", "b.csv");
+  SelectFolder("~ConfigFolder_WX-100");
+  ASSERT_EQ(2, ListCtrl().GetItemCount());
+  auto keyOf = [&](const char* name) {
+    const std::string row = Rows("~ConfigFolder_WX-100")[name];
+    const size_t bar = row.find('|');
+    return row.substr(bar + 1, row.find('|', bar + 1) - bar - 1);
+  };
+  const int a = List()->GetItemName(0) == "a.csv" ? 0 : 1;
+  SelectRows({a});
+  List()->ShowItemInPreview(a);
+  const struct {
+    UINT id;
+    const char* key;
+  } cases[] = {{ID_LIB_KEY_FIRST + 7, "7"}, {ID_LIB_KEY_FIRST + 99, "99"}, {ID_LIB_KEY_FIRST, "0"}};
+  for (const auto& c : cases) {
+    List()->SendMessage(WM_COMMAND, c.id);
+    EXPECT_EQ(c.key, keyOf("a.csv")) << c.id;
+  }
+  EXPECT_EQ("-", keyOf("b.csv"));
+}
+
 class LibraryBackupTest : public LibraryEdit {
  protected:
   // The file name part of each row's file and its bytes, by folder and name.
