@@ -33,6 +33,20 @@ BOOL WriteNewFile(const CString& strPath, const void* pBytes, SIZE_T cb) {
   return ok;
 }
 
+// A zeroed movable block of the size whose first four bytes hold the number.
+HGLOBAL MakeNumberBlock(DWORD dwNumber, SIZE_T cb) {
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
+  if (!h) return NULL;
+  BYTE* p = (BYTE*)::GlobalLock(h);
+  if (!p) {
+    ::GlobalFree(h);
+    return NULL;
+  }
+  memcpy(p, &dwNumber, sizeof dwNumber);
+  ::GlobalUnlock(h);
+  return h;
+}
+
 // The number a small block of the program's formats holds; FALSE when the
 // data is not such a block of at least that size.
 BOOL ReadBlockNumber(COleDataObject* pData, UINT nFormat, SIZE_T cbExpected, DWORD& dwNumber) {
@@ -185,17 +199,9 @@ DWORD CContMgrDoc::NextBlockNumber() {
 HGLOBAL CContMgrDoc::OfferEntryList(CStringList* pList) {
   std::unique_ptr<CStringList> list(pList);
   m_entryLists.clear();
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4);
-  if (!h) return NULL;
   const DWORD number = NextBlockNumber();
-  BYTE* p = (BYTE*)::GlobalLock(h);
-  if (!p) {
-    ::GlobalFree(h);
-    return NULL;
-  }
-  memcpy(p, &number, sizeof number);
-  ::GlobalUnlock(h);
-  m_entryLists[number] = std::move(list);
+  HGLOBAL h = MakeNumberBlock(number, 4);
+  if (h) m_entryLists[number] = std::move(list);
   return h;
 }
 
@@ -217,17 +223,9 @@ void CContMgrDoc::ForgetEntryList(CStringList* pList) {
 
 HGLOBAL CContMgrDoc::OfferFolder(CFolderNode* pNode) {
   if (!pNode || pNode->m_nFolderId < FOLDERID_FIRST_USER) return NULL;
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kFolderBlockSize);
-  if (!h) return NULL;
   const DWORD number = NextBlockNumber();
-  BYTE* p = (BYTE*)::GlobalLock(h);
-  if (!p) {
-    ::GlobalFree(h);
-    return NULL;
-  }
-  memcpy(p, &number, sizeof number);
-  ::GlobalUnlock(h);
-  m_offeredFolder = std::make_pair(number, pNode);
+  HGLOBAL h = MakeNumberBlock(number, kFolderBlockSize);
+  if (h) m_offeredFolder = std::make_pair(number, pNode);
   return h;
 }
 
