@@ -20,6 +20,7 @@
 #include "platform/wxlibres/ids_app.h"
 #include "platform/wxlibres/ids_edit.h"
 #include "platform/wxlibres/ids_views.h"
+#include "platform/wxlibres/resource.h"
 
 namespace {
 
@@ -596,6 +597,41 @@ TEST_F(LibraryBackupTest, FolderBackedUpAndRestoredIntoAFreshLibrary) {
   for (const auto& path : restored) ::DeleteFileA(path.c_str());
   for (const char* f : {"~UnclassifiedFolder\\Shop\\2006", "~UnclassifiedFolder\\Shop\\2006\\Q1"})
     for (const auto& path : RestoredFiles(f)) ::DeleteFileA(path.c_str());
+}
+
+TEST_F(LibraryBackupTest, PrinterFolderBackedUpAndRestoredOnlyWhereItsPrinterIs) {
+  WriteFolderRows("FolderTransfer", {{"~ConfigFolder_WX-100\\Jobs", 2, 0x4930, 110}});
+  m_host.m_wMode = APP_MODE_BOTH;
+  OpenFrame();
+  AddItem("~ConfigFolder_WX-100\\Jobs", "bk_t.csv", "a,b\r\n1,2\r\n");
+  const auto jobs = Contents("~ConfigFolder_WX-100\\Jobs");
+  ASSERT_EQ(1u, jobs.size());
+  const std::string pld = OutFolder() + "\\library_backup_transfer.pld";
+  ASSERT_EQ(0u, BackupFolderToFile(m_doc.get(), m_doc->FindFolderByPath("~ConfigFolder_WX-100\\Jobs"), pld.c_str()));
+  CloseFrame();
+  CloseDoc();
+
+  m_base = Work() + "\\fresh";
+  ::CreateDirectoryA(m_base.c_str(), NULL);
+  AfxGetApp()->WriteProfileString("Folder", "BaseFolder", m_base.c_str());
+  Answers answers;
+  CAnswerScope scope(answers);
+  // Another printer only: the folder has nowhere to go (10317), nothing is
+  // written.
+  OpenFrame({{"WX-200", 0x14931}});
+  CLibraryRestore other(m_doc.get(), Tree(), List());
+  EXPECT_EQ(-1, other.Restore(pld.c_str())) << "the document says why";
+  ASSERT_EQ(1, answers.nAsked);
+  EXPECT_EQ(Res(IDS_LIB_NO_PRINTER_FOR), answers.texts[0]);
+  EXPECT_EQ(nullptr, m_doc->FindFolderByPath("~ConfigFolder_WX-100\\Jobs"));
+  CloseFrame();
+  CloseDoc();
+  // Its printer: the folder and its row come back.
+  OpenFrame();
+  CLibraryRestore restore(m_doc.get(), Tree(), List());
+  EXPECT_EQ(0, restore.Restore(pld.c_str()));
+  EXPECT_EQ(jobs, Contents("~ConfigFolder_WX-100\\Jobs"));
+  for (const auto& path : RestoredFiles("~ConfigFolder_WX-100\\Jobs")) ::DeleteFileA(path.c_str());
 }
 
 }  // namespace
