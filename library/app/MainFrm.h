@@ -147,6 +147,8 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnUpdateAddFiles(CCmdUI* pCmdUI);
   afx_msg void OnPaste();
   afx_msg void OnUpdatePaste(CCmdUI* pCmdUI);
+  afx_msg void OnSelectAll();
+  afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
   afx_msg void OnUndo();
   afx_msg void OnUpdateUndo(CCmdUI* pCmdUI);
   afx_msg void OnEmptyRecycleBin();

@@ -156,6 +156,17 @@ void CMainFrame::OnPaste() {
   if (CFolderView* pTree = GetFolderView()) pTree->PasteToFolder();
 }
 
+// Select all from wherever the focus is (the list's own handler takes it
+// when the list is active).
+void CMainFrame::OnUpdateSelectAll(CCmdUI* pCmdUI) {
+  CContMgrView* pList = GetContMgrView();
+  pCmdUI->Enable(pList != NULL && pList->GetListCtrl().GetItemCount() > 0);
+}
+
+void CMainFrame::OnSelectAll() {
+  if (CContMgrView* pList = GetContMgrView()) pList->OnSelectAll();
+}
+
 void CMainFrame::OnUpdateUndo(CCmdUI* pCmdUI) {
   CContMgrDoc* pDoc = GetContMgrDoc();
   pCmdUI->Enable(pDoc != NULL && pDoc->m_undo.GetCount() > 0);

@@ -107,8 +107,18 @@ TEST_F(LibFrameFiles, UndoPasteAndRecycleBinStates) {
   EXPECT_EQ(2u, std::count(messages.begin(), messages.end(), '|')) << messages;
   EXPECT_TRUE(Names("~DeletedContents").empty());
   EXPECT_EQ(0, StateOf(Frame(), ID_LIB_EMPTY_BIN));
-  // Nothing of the program's own on the clipboard: paste is off in the
-  // recycle bin whatever the clipboard holds.
+  // Select all from the frame, whichever view is active.
+  for (const char* name : {"kept1.txt", "kept2.txt"})
+    ASSERT_TRUE(Doc()->AddNewFile(NewFile(Work() + "\\in", name).c_str(), "~UnclassifiedFolder"));
+  Tree()->SetCurrentItem(Tree()->GetUnclassifiedItem());
+  List()->RefreshList(0, TRUE, TRUE);
+  const int n = List()->GetListCtrl().GetItemCount();
+  ASSERT_EQ(2, n);
+  EXPECT_EQ(1, StateOf(Frame(), ID_LIB_SELECT_ALL));
+  Frame()->SetActiveView(Tree(), FALSE);
+  Frame()->SendMessage(WM_COMMAND, ID_LIB_SELECT_ALL);
+  EXPECT_EQ((UINT)n, List()->GetListCtrl().GetSelectedCount());
+  // Paste is off in the recycle bin whatever the clipboard holds.
   Tree()->SetCurrentItem(Tree()->GetDeletedItem());
   EXPECT_EQ(0, StateOf(Frame(), ID_EDIT_PASTE));
 }
