@@ -1,5 +1,5 @@
-// The contents list's copy and cut (with the cut marks), its context menu,
-// and the list as drag source and drop target.
+// The contents list's copy and cut (with the cut marks), its keys, its
+// context menu, and the list as drag source and drop target.
 #include <memory>
 #include <vector>
 
@@ -115,6 +115,27 @@ void CContMgrView::ClearCutMarks() {
     if (n < list.GetItemCount()) list.SetItemState(n, m_nCutState, LVIS_CUT);
   }
   m_cutList.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void CContMgrView::OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
+  *pResult = 0;
+  if (m_bLabelEditing) return;
+  const WORD wKey = reinterpret_cast<NMLVKEYDOWN*>(pNMHDR)->wVKey;
+  if (wKey == VK_DELETE && GetListCtrl().GetSelectedCount() > 0)
+    DeleteSelected();
+  else if (wKey == VK_F2)
+    OnRename();
+}
+
+void CContMgrView::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_RETURN && GetListCtrl().GetSelectedCount() == 1) {
+    OnProperties();
+    return;
+  }
+  CListView::OnSysKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // ---------------------------------------------------------------------------

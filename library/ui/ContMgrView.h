@@ -184,6 +184,9 @@ class CContMgrView : public CListView {
   afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNothing(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+  // Delete, F2 and Alt+Enter on the list.
+  afx_msg void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   DECLARE_MESSAGE_MAP()

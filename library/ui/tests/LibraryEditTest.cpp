@@ -444,6 +444,20 @@ TEST_F(LibraryEdit, ShellFilesDroppedOnTheListAndAFolderDraggedOntoAnother) {
   EXPECT_FALSE(Tree()->OnDrop(&folderData, DROPEFFECT_MOVE, rect.CenterPoint())) << "a block no longer handed out";
 }
 
+TEST_F(LibraryEdit, DeleteKeyMovesTheSelectedItemsToTheRecycleBin) {
+  WriteFolderRows("FolderLibrary", {{"~UnclassifiedFolder\\Shop", 0, 0, 100}});
+  m_host.m_wMode = APP_MODE_BOTH;
+  OpenFrame();
+  AddItem("~UnclassifiedFolder\\Shop", "a.txt");
+  AddItem("~UnclassifiedFolder\\Shop", "b.txt");
+  SelectFolder("~UnclassifiedFolder\\Shop");
+  SelectRows({1});
+  const std::string gone = (LPCTSTR)List()->GetItemName(1);
+  ListCtrl().SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(1, ListCtrl().GetItemCount());
+  EXPECT_EQ(std::set<std::string>{gone}, Names("~DeletedContents"));
+}
+
 TEST_F(LibraryEdit, StorageKeyCommandsSetTheCurrentItemsKey) {
   m_host.m_wMode = APP_MODE_BOTH;
   OpenFrame();
