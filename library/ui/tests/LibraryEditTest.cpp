@@ -591,6 +591,22 @@ TEST_F(LibraryBackupTest, FolderBackedUpAndRestoredIntoAFreshLibrary) {
   ASSERT_EQ(restored.size(), overwritten.size());
   EXPECT_NE(restored, overwritten) << "the entries point to the files of this restore";
 
+  // Mode 1 keeps an entry whose file is newer than the restored one.
+  HANDLE hNewer =
+      ::CreateFileA(overwritten[0].c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hNewer);
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  ::SetFileTime(hNewer, NULL, NULL, &now);
+  ::CloseHandle(hNewer);
+  restore.m_askMode = [] { return 1; };
+  EXPECT_EQ(0, restore.Restore(pld.c_str()));
+  const std::vector<std::string> unlessNewer = RestoredFiles("~UnclassifiedFolder\\Shop\\2006");
+  ASSERT_EQ(2u, unlessNewer.size());
+  EXPECT_EQ(overwritten[0], unlessNewer[0]) << "the newer file stays";
+  EXPECT_NE(overwritten[1], unlessNewer[1]);
+  EXPECT_EQ(sub, Contents("~UnclassifiedFolder\\Shop\\2006"));
+
   // Mode 3 adds beside.
   restore.m_askMode = [] { return 3; };
   EXPECT_EQ(0, restore.Restore(pld.c_str()));
@@ -609,6 +625,7 @@ TEST_F(LibraryBackupTest, FolderBackedUpAndRestoredIntoAFreshLibrary) {
 
   // The restored files sit in the default contents folder: remove them.
   for (const auto& path : restored) ::DeleteFileA(path.c_str());
+  for (const auto& path : overwritten) ::DeleteFileA(path.c_str());
   for (const char* f : {"~UnclassifiedFolder\\Shop\\2006", "~UnclassifiedFolder\\Shop\\2006\\Q1"})
     for (const auto& path : RestoredFiles(f)) ::DeleteFileA(path.c_str());
 }
