@@ -195,6 +195,75 @@ TEST_F(ContentsClipboard, BitFieldDibBecomesABitmapFile) {
   EXPECT_EQ(std::string(FindFileNamePart(imported.GetHead())), rows.begin()->first);
 }
 
+TEST_F(ContentsClipboard, PicturesAreSavedOnlyFromTheirOwnMedium) {
+  CContMgrDoc* d = OpenDoc();
+  const RECT box = {0, 0, 100, 100};
+  auto emf = [&] {
+    HDC h = ::CreateEnhMetaFileA(NULL, NULL, &box, NULL);
+    ::Rectangle(h, 5, 5, 50, 50);
+    return ::CloseEnhMetaFile(h);
+  };
+  auto wmf = [&] {
+    HDC h = ::CreateMetaFileA(NULL);
+    ::Rectangle(h, 5, 5, 50, 50);
+    return ::CloseMetaFile(h);
+  };
+  struct Case {
+    CLIPFORMAT cf;
+    DWORD tymed;
+    const char* ext;  // NULL: refused
+  } cases[] = {{CF_ENHMETAFILE, TYMED_ENHMF, ".emf"},
+               {CF_METAFILEPICT, TYMED_MFPICT, ".wmf"},
+               {CF_BITMAP, TYMED_GDI, ".bmp"},
+               {CF_ENHMETAFILE, TYMED_HGLOBAL, NULL}};
+  for (const Case& c : cases) {
+    COleDataSource src;
+    STGMEDIUM medium = {};
+    medium.tymed = c.tymed;
+    if (c.tymed == TYMED_ENHMF) {
+      medium.hEnhMetaFile = emf();
+    } else if (c.tymed == TYMED_MFPICT) {
+      medium.hMetaFilePict = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+      METAFILEPICT* p = (METAFILEPICT*)::GlobalLock(medium.hMetaFilePict);
+      p->mm = MM_ANISOTROPIC;
+      p->xExt = p->yExt = 1000;
+      p->hMF = wmf();
+      ::GlobalUnlock(medium.hMetaFilePict);
+    } else if (c.tymed == TYMED_GDI) {
+      CWindowDC screen(NULL);
+      medium.hBitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), 8, 6);
+    } else {
+      medium.hGlobal = GlobalOf("not a metafile");
+    }
+    FORMATETC fe = {c.cf, NULL, DVASPECT_CONTENT, -1, c.tymed};
+    src.CacheData(c.cf, &medium, &fe);
+    COleDataObject data;
+    data.Attach(src.GetDataObject(), FALSE);
+    CString path;
+    EXPECT_EQ(c.ext != NULL, d->SaveDataFormatToFile(&data, c.cf, path)) << c.cf << " " << c.tymed;
+    if (!c.ext) {
+      EXPECT_TRUE(path.IsEmpty());
+      continue;
+    }
+    EXPECT_EQ(c.ext, std::string(GetPathExtension(path)));
+    // Read back by the system as what it is.
+    if (c.cf == CF_ENHMETAFILE) {
+      HENHMETAFILE h = ::GetEnhMetaFileA(path);
+      EXPECT_NE(nullptr, h) << path;
+      ::DeleteEnhMetaFile(h);
+    } else if (c.cf == CF_METAFILEPICT) {
+      HMETAFILE h = ::GetMetaFileA(path);
+      EXPECT_NE(nullptr, h) << path;
+      ::DeleteMetaFile(h);
+    } else {
+      const std::string bytes = ReadFile((LPCTSTR)path);
+      ASSERT_GT(bytes.size(), 54u);
+      EXPECT_EQ("BM", bytes.substr(0, 2));
+      EXPECT_EQ(8, *(const LONG*)&bytes[18]);
+    }
+  }
+}
+
 TEST_F(ContentsClipboard, PastedTextIsNamedByItsFirstLineWithCharacters) {
   CContMgrDoc* d = OpenDoc();
   const struct {
