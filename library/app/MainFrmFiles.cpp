@@ -225,5 +225,9 @@ void CMainFrame::OnRestore() {
   CFileDialog dlg(TRUE, "*.*", NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, BackupFilter(), this);
   if (dlg.DoModal() != IDOK) return;
   CLibraryRestore restore(pDoc, GetFolderView(), GetContMgrView());
+  restore.m_showAllPrinters = [this] {
+    if (m_wndToolBar.GetSafeHwnd() != NULL && m_wndToolBar.GetPrinterFilter().GetSafeHwnd() != NULL)
+      m_wndToolBar.GetPrinterFilter().SelectIndex(0);
+  };
   restore.Restore(dlg.GetPathName());
 }

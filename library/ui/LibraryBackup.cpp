@@ -244,6 +244,11 @@ int CLibraryRestore::RestorePass(int nPass) {
       CString show = m_pDoc->GetRestoreMarkedPath();
       if (show.IsEmpty())
         show = CContMgrDoc::GetFolderPath(m_pDoc->GetRootFolderOrSelf(m_pDoc->FindFolderByPath(folderPath)));
+      CFolderNode* pShown = m_pDoc->FindFolderByPath(show);
+      const WORD wFilter = GetTransferMgr().m_filterModel;
+      if (pShown != NULL && pShown->m_wPrinterId != 0 && wFilter != 0 && pShown->m_wPrinterId != wFilter &&
+          m_showAllPrinters)
+        m_showAllPrinters();
       m_pTree->SelectFolderByPath(show);
       m_bFolderSelected = TRUE;
     }

@@ -26,6 +26,9 @@ class CLibraryRestore {
   // existing file is newer, 2 skip, 3 add beside; -1 cancels. The default
   // shows the restore mode dialog.
   std::function<int()> m_askMode;
+  // Shows every printer again when the restored folder belongs to a printer
+  // the printer filter hides (the frame sets its tool bar's filter box).
+  std::function<void()> m_showAllPrinters;
 
   // Restores the backup file. 0, or the message id shown for the failure
   // (10310, 10317); -1 for an end without a message (cancelled, a damaged

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/data/LibPathUtil.h"
+#include "library/transfer/TransferMgr.h"
 #include "platform/contentsschema/ContentsSchema.h"
 #include "library/ui/LibraryBackup.h"
 #include "library/ui/tests/LibViewFixture.h"
@@ -660,7 +661,13 @@ TEST_F(LibraryBackupTest, PrinterFolderBackedUpAndRestoredOnlyWhereItsPrinterIs)
   // Its printer: the folder and its row come back.
   OpenFrame();
   CLibraryRestore restore(m_doc.get(), Tree(), List());
+  // The printer filter shows another model: every printer is shown again.
+  int nShown = 0;
+  restore.m_showAllPrinters = [&] { nShown++; };
+  GetTransferMgr().m_filterModel = 0x4931;
   EXPECT_EQ(0, restore.Restore(pld.c_str()));
+  GetTransferMgr().m_filterModel = 0;
+  EXPECT_EQ(1, nShown);
   EXPECT_EQ(jobs, Contents("~ConfigFolder_WX-100\\Jobs"));
   for (const auto& path : RestoredFiles("~ConfigFolder_WX-100\\Jobs")) ::DeleteFileA(path.c_str());
 }
