@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "library/app/tests/AppFrameFixture.h"
 #include "library/ui/LibAccess.h"
+#include "library/ui/MsgListDlg.h"
 #include "platform/contentsschema/ContentsSchema.h"
 #include "platform/wxlibres/ids_app.h"
 #include "platform/wxlibres/ids_edit.h"
@@ -81,6 +83,51 @@ TEST_F(LibFrameFiles, AddedFilesOfAPrinterFolderAreListedInTheLibraryToo) {
   // Not in the search results or the recycle bin.
   Tree()->SetCurrentItem(Tree()->GetDeletedItem());
   EXPECT_EQ(0, StateOf(Frame(), ID_LIB_ADD_FILES));
+}
+
+// Records the modal dialogs that come up and cancels them.
+struct ShownDialogs {
+  std::vector<std::string> files;
+};
+
+void CancelDialog(CWnd* pWnd, void* pCtx) {
+  if (CMsgListDlg* pList = dynamic_cast<CMsgListDlg*>(pWnd))
+    static_cast<ShownDialogs*>(pCtx)->files.push_back((LPCTSTR)pList->m_strFilePath);
+  else
+    static_cast<ShownDialogs*>(pCtx)->files.push_back("another dialog");
+  pWnd->PostMessage(WM_COMMAND, IDCANCEL);
+}
+
+TEST_F(LibFrameFiles, OpenShowsAMessageListInItsDialogAndLeavesPrinterDataAlone) {
+  OpenFrame(APP_MODE_BOTH);
+  static const CONTMGR_PRINTER kPrinter = {"WX-100", 0x4930};
+  Doc()->CloseLibrary();
+  Doc()->SetTransferPrinters(&kPrinter, 1);
+  Doc()->OpenLibrary();
+  Tree()->RefreshTree(TRUE);
+  const std::string pmt = NewFile(Work() + "\\in", "open.pmt");
+  const std::string pd3 = NewFile(Work() + "\\in", "open.pd3");
+  ASSERT_TRUE(Doc()->AddNewFile(pmt.c_str(), "~ConfigFolder_WX-100"));
+  ASSERT_TRUE(Doc()->AddNewFile(pd3.c_str(), "~ConfigFolder_WX-100"));
+  Tree()->SetCurrentItem(Tree()->FindItemByPath("~ConfigFolder_WX-100"));
+  List()->RefreshList(-1, TRUE, TRUE);
+  ASSERT_EQ(2, List()->GetListCtrl().GetItemCount());
+  // Open needs the editor registered (its states follow the editor link).
+  Frame()->m_bEditorRegistered = TRUE;
+  Frame()->m_bEditorStartable = TRUE;
+  ShownDialogs shown;
+  AFX_MODALHOOK prevModal = AfxSetModalDialogHook(CancelDialog, &shown);
+  std::string messages;
+  AFX_MSGBOX_HOOK prevBox = AfxSetMessageBoxHook(CountMessages, &messages);
+  for (int i = 0; i < 2; i++) {
+    List()->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
+    List()->GetListCtrl().SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Frame()->SendMessage(WM_COMMAND, ID_LIB_OPEN_ITEM);
+  }
+  AfxSetMessageBoxHook(prevBox, NULL);
+  AfxSetModalDialogHook(prevModal, NULL);
+  Frame()->m_bEditorRegistered = FALSE;
+  EXPECT_EQ(std::vector<std::string>{pmt}, shown.files) << "the message list only";
 }
 
 TEST_F(LibFrameFiles, UndoPasteAndRecycleBinStates) {
