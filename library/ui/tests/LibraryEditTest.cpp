@@ -443,6 +443,18 @@ TEST_F(LibraryEdit, ShellFilesDroppedOnTheListAndAFolderDraggedOntoAnother) {
   EXPECT_EQ(std::set<std::string>{"dropped.lbl"}, Names("~UnclassifiedFolder\\Misc\\Shop"));
   m_doc->ForgetOfferedFolder();
   EXPECT_FALSE(Tree()->OnDrop(&folderData, DROPEFFECT_MOVE, rect.CenterPoint())) << "a block no longer handed out";
+
+  // Text dropped on a folder of the tree is imported there.
+  COleDataSource text;
+  const char words[] = "Price list\r\n";
+  HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, sizeof words);
+  memcpy(::GlobalLock(hText), words, sizeof words);
+  ::GlobalUnlock(hText);
+  text.CacheGlobalData(CF_TEXT, hText);
+  COleDataObject textData;
+  textData.Attach(text.GetDataObject(), FALSE);
+  Tree()->OnDrop(&textData, DROPEFFECT_COPY, rect.CenterPoint());
+  EXPECT_EQ((std::set<std::string>{"Pricelist"}), Names("~UnclassifiedFolder\\Misc"));
 }
 
 TEST_F(LibraryEdit, DeleteKeyMovesTheSelectedItemsToTheRecycleBin) {
