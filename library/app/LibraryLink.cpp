@@ -37,6 +37,11 @@ CString CLibraryLink::GetUrlFromHtml(COleDataObject* pData) {
   return pFrame ? pFrame->GetEditorLink().GetUrlFromHtml(pData) : CString();
 }
 
+BOOL CLibraryLink::SaveDataAsLabel(COleDataObject* pData, LPCTSTR lpszPath) {
+  CMainFrame* pFrame = MainFrame();
+  return pFrame ? pFrame->GetEditorLink().SaveDataObjectAsLabel(pData, lpszPath, EDITOR_EXPORT_LAYOUT_PARTS, 0) : FALSE;
+}
+
 BOOL CLibraryLink::IsEmbedded() {
   CContMgrApp* pApp = GetContMgrApp();
   return pApp ? pApp->m_bEmbedded : FALSE;

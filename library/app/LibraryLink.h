@@ -11,6 +11,7 @@ class CLibraryLink : public CTransferContentsLink {
   BYTE* RenderThumbnail(LPCTSTR lpszPath, int nSize, int* pnBytes) override;
   BOOL IsSingleImageHtml(COleDataObject* pData, CString& strText) override;
   CString GetUrlFromHtml(COleDataObject* pData) override;
+  BOOL SaveDataAsLabel(COleDataObject* pData, LPCTSTR lpszPath) override;
   BOOL IsEmbedded() override;
   CView* GetFolderView() override;
   CView* GetContentsView() override;

@@ -104,19 +104,28 @@ ON_COMMAND(ID_LIB_CTX_NEW_MSGLIST, OnNewMessageListContext)
 ON_UPDATE_COMMAND_UI(ID_LIB_CTX_NEW_MSGLIST, OnUpdateNewMessageListContext)
 ON_COMMAND(ID_TRN_PRINTER_SETTINGS, OnPrinterSettings)
 ON_UPDATE_COMMAND_UI(ID_TRN_PRINTER_SETTINGS, OnUpdatePrinterSettings)
-// Commands of the library file operations and the options, whose handlers
-// come with later work: disabled until then.
-ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_OPEN_ITEM, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_RESTORE, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_BACKUP, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_ADD_FILES, OnUpdateNotAvailable)
+// The library file commands (MainFrmFiles.cpp), search and options
+ON_COMMAND(ID_FILE_OPEN, OnOpenItem)
+ON_COMMAND(ID_LIB_OPEN_ITEM, OnOpenItem)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateOpenItem)
+ON_UPDATE_COMMAND_UI(ID_LIB_OPEN_ITEM, OnUpdateOpenItem)
+ON_COMMAND(ID_LIB_RESTORE, OnRestore)
+ON_COMMAND(ID_LIB_BACKUP, OnBackup)
+ON_UPDATE_COMMAND_UI(ID_LIB_BACKUP, OnUpdateBackup)
+ON_COMMAND(ID_LIB_ADD_FILES, OnAddFiles)
+ON_UPDATE_COMMAND_UI(ID_LIB_ADD_FILES, OnUpdateAddFiles)
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateEditFind)
-ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_EMPTY_BIN, OnUpdateNotAvailable)
-ON_UPDATE_COMMAND_UI(ID_LIB_CTX_EMPTY_BIN, OnUpdateNotAvailable)
+ON_COMMAND(ID_EDIT_PASTE, OnPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdatePaste)
+ON_COMMAND(ID_LIB_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_LIB_SELECT_ALL, OnUpdateSelectAll)
+ON_COMMAND(ID_EDIT_UNDO, OnUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateUndo)
+ON_COMMAND(ID_LIB_EMPTY_BIN, OnEmptyRecycleBin)
+ON_COMMAND(ID_LIB_CTX_EMPTY_BIN, OnEmptyRecycleBin)
+ON_UPDATE_COMMAND_UI(ID_LIB_EMPTY_BIN, OnUpdateEmptyRecycleBin)
+ON_UPDATE_COMMAND_UI(ID_LIB_CTX_EMPTY_BIN, OnUpdateEmptyRecycleBin)
 ON_COMMAND(ID_LIB_OPTIONS, OnOptions)
 END_MESSAGE_MAP()
 
@@ -156,7 +165,16 @@ void CMainFrame::OnEditFind() {
   m_pFindDlg->SetForegroundWindow();
 }
 
-void CMainFrame::OnUpdateEditFind(CCmdUI* pCmdUI) { pCmdUI->Enable(GetFolderView() != NULL); }
+void CMainFrame::OnUpdateEditFind(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(GetFolderView() != NULL);
+  // In a pop-up menu the two items three places after the find command go
+  // (menus that carry them after it); the pass goes on with the new count.
+  if (pCmdUI->m_pMenu != NULL) {
+    pCmdUI->m_pMenu->RemoveMenu(pCmdUI->m_nIndex + 3, MF_BYPOSITION);
+    pCmdUI->m_pMenu->RemoveMenu(pCmdUI->m_nIndex + 3, MF_BYPOSITION);
+    pCmdUI->m_nIndexMax = pCmdUI->m_pMenu->GetMenuItemCount();
+  }
+}
 
 void CMainFrame::OnOptions() {
   CPropertySheet sheet(IDS_LIB_OPTIONS_TITLE, this);

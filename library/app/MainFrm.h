@@ -71,6 +71,9 @@ class CMainFrame : public CFrameWnd {
   BOOL m_bEditorStartable;
   BOOL m_bEditorRegistered;
   CEditorLink& GetEditorLink() { return m_editorLink; }
+  // Adds files to the current folder as the add-files command does (a file
+  // of a printer's folder also to the library); the number added.
+  int AddFilesToCurrentFolder(const CStringList& files);
 
   // The tree width and list height read when the client is created (no
   // stored value: a quarter of the client width, half its height); a value
@@ -138,7 +141,21 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnPrintWithDialog();
   afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   // Commands whose handlers come with later work: kept disabled.
-  afx_msg void OnUpdateNotAvailable(CCmdUI* pCmdUI);
+  afx_msg void OnOpenItem();
+  afx_msg void OnUpdateOpenItem(CCmdUI* pCmdUI);
+  afx_msg void OnAddFiles();
+  afx_msg void OnUpdateAddFiles(CCmdUI* pCmdUI);
+  afx_msg void OnPaste();
+  afx_msg void OnUpdatePaste(CCmdUI* pCmdUI);
+  afx_msg void OnSelectAll();
+  afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+  afx_msg void OnUndo();
+  afx_msg void OnUpdateUndo(CCmdUI* pCmdUI);
+  afx_msg void OnEmptyRecycleBin();
+  afx_msg void OnUpdateEmptyRecycleBin(CCmdUI* pCmdUI);
+  afx_msg void OnBackup();
+  afx_msg void OnUpdateBackup(CCmdUI* pCmdUI);
+  afx_msg void OnRestore();
   afx_msg void OnEditFind();
   afx_msg void OnUpdateEditFind(CCmdUI* pCmdUI);
   afx_msg void OnOptions();

@@ -320,8 +320,6 @@ void CMainFrame::OnUpdatePrint(CCmdUI* pCmdUI) {
   pCmdUI->Enable(paths.size() == 1 && m_editorLink.CanPrint(paths[0]));
 }
 
-void CMainFrame::OnUpdateNotAvailable(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
 // ---------------------------------------------------------------------------
 // Help
 

@@ -5,6 +5,7 @@
 // folder and recycle settings.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "library/data/ContentsDB.h"
@@ -63,6 +64,9 @@ class CContMgrLink {
   // The editor's answers about an "HTML Format" data object.
   virtual BOOL IsSingleImageHtml(COleDataObject* /*pData*/, CString& /*strText*/) { return FALSE; }
   virtual CString GetUrlFromHtml(COleDataObject* /*pData*/) { return CString(); }
+  // Has the editor build a label from the data object and save it under
+  // the path; FALSE when it could not.
+  virtual BOOL SaveDataAsLabel(COleDataObject* /*pData*/, LPCTSTR /*lpszPath*/) { return FALSE; }
   virtual BOOL IsEmbedded() { return FALSE; }
   virtual CView* GetFolderView() { return NULL; }
   virtual CView* GetContentsView() { return NULL; }
@@ -265,6 +269,41 @@ class CContMgrDoc : public CDocument, public IContentsFolders {
   CString GetUrlFromHtml(COleDataObject* pData);
   void ClearOwnClipboard(COleDataObject* pData);
   static BOOL IsSupportedFileType(const CString& strPath, int nSide);
+
+  // The program's own clipboard blocks (ContentsClipboard.cpp). An item
+  // entry is "folder\name|file path".
+  static CString MakeItemEntry(const CString& strFolder, const CString& strName, const CString& strFile);
+  // Splits an entry at its last "|" and the folder part at its last "\".
+  static BOOL SplitItemEntry(const CString& strEntry, CString& strFolder, CString& strName, CString& strFile);
+  // A file-drop block (DROPFILES header, 8-bit entries each ended by a zero
+  // byte, two more zero bytes); NULL when no memory could be had.
+  static HGLOBAL MakeFileDropBlock(const CStringList& entries);
+  // The entries of a file-drop block in order (DragQueryFile).
+  static int ReadFileDropBlock(HGLOBAL hBlock, CStringArray& entries);
+  // Takes the entry list over and names it in a 4-byte reference block;
+  // an earlier list is dropped. NULL when no memory could be had.
+  HGLOBAL OfferEntryList(CStringList* pList);
+  // The list a "DvContentsFile" reference block of the data names; NULL for
+  // a block this document did not hand out (another process's, a stale
+  // one, a file-drop block).
+  CStringList* FindEntryList(COleDataObject* pData);
+  // The entries of a dragged "DvContentsFile" or "DvContentsExport" block.
+  int ReadDraggedEntries(COleDataObject* pData, UINT nFormat, CStringArray& entries);
+  // Drops the list a paste consumed (or every list with NULL).
+  void ForgetEntryList(CStringList* pList);
+  // A 52-byte "DvContentsFolder" block naming a dragged user folder; NULL
+  // for a fixed node or without memory.
+  HGLOBAL OfferFolder(CFolderNode* pNode);
+  // The dragged folder a folder block names; NULL for a block this
+  // document did not hand out.
+  CFolderNode* FindOfferedFolder(COleDataObject* pData);
+  void ForgetOfferedFolder() { m_offeredFolder = std::make_pair(0u, (CFolderNode*)NULL); }
+
+  // Foreign data into files and rows.
+  BOOL SaveDataFormatToFile(COleDataObject* pData, CLIPFORMAT cfFormat, CString& strPath);
+  BOOL ImportDataObject(COleDataObject* pData, const CString& strUrl, const CString& strTitle,
+                        const CString& strKeyword, DATE date, BOOL bPrinted, CStringList* pImported,
+                        const CString& strFolderPath);
   BOOL CanDropFiles(COleDataObject* pData, int nSide, CFolderNode* pTarget);
 
   // Settings fields
@@ -318,6 +357,20 @@ class CContMgrDoc : public CDocument, public IContentsFolders {
   CString m_restoreMarkedPath;
   std::unique_ptr<BYTE[]> m_folderIdUsed;
   CMap<DWORD, DWORD, CString, LPCTSTR> m_folderPaths;
+
+  // The entry lists and the dragged folder this document handed out, by
+  // the number their blocks carry.
+  DWORD NextBlockNumber();
+  DWORD m_dwBlockNumber = 0;
+  std::map<DWORD, std::unique_ptr<CStringList>> m_entryLists;
+  std::pair<DWORD, CFolderNode*> m_offeredFolder{0u, NULL};
+  // A new row of an imported file (automatic storage key).
+  static ITEM_DESC ImportItem(const CString& strFile, const CString& strFolder, const CString& strName,
+                              const CString& strUrl, const CString& strTitle, const CString& strKeyword, DATE date,
+                              BOOL bPrinted);
+  BOOL ImportDroppedFiles(COleDataObject* pData, const CString& strUrl, const CString& strTitle,
+                          const CString& strKeyword, DATE date, BOOL bPrinted, CStringList* pImported,
+                          const CString& strFolderPath);
 
   UINT m_cfExport = 0;
   UINT m_cfFolder = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "library/transfer/TransferDriver.h"
 #include "library/ui/LibAccess.h"
@@ -118,6 +119,7 @@ class CContMgrView : public CListView {
   // and the printer folders (after a question), from the printer.
   void DeleteSelected();
   BOOL HasLink() const { return m_bLink; }
+  BOOL IsLabelEditing() const { return m_bLabelEditing; }
   void OnUpdateOpenLink(CCmdUI* pCmdUI);
 
   // Tests of the folder selected in the tree
@@ -139,6 +141,37 @@ class CContMgrView : public CListView {
   // Clipboard mode of the copy and cut commands (read by the tree's paste).
   BOOL m_bClipboardCopy = FALSE;
 
+  // Copy and cut, the context menu and drag and drop (ContMgrClipboard.cpp).
+  afx_msg void OnEditCopy();
+  afx_msg void OnEditCut();
+  afx_msg void OnUpdateEditCopyCut(CCmdUI* pCmdUI);
+  // Puts the selected items' entries on the clipboard as a reference
+  // block; FALSE when nothing is selected or the clipboard was not set.
+  BOOL PutSelectionOnClipboard(BOOL bCopy);
+  // Gives the items of the last cut their former cut state back.
+  void ClearCutMarks();
+  // The entries (and paths and indexes) of the selected items, top down.
+  int CollectSelectedEntries(CStringList& entries, CStringList* pPaths, std::vector<int>* pIndexes) const;
+  void ShowContextMenu(int x, int y);
+  // Removes what the selected folder and item do not offer from menu 140.
+  void PrepareContextMenu(CMenu* pPopup);
+  // The drag image of the items: the first one's with the following ones
+  // merged in (up to 32; in the thumbnail style the 2nd to 4th, stepped).
+  CImageList* MakeDragImage(const std::vector<int>& indexes, CPoint& first, int& nMerged);
+  // The data a drag of items offers: the entries as a file-drop block under
+  // "DvContentsFile", the paths as one under "DvContentsExport" (a block
+  // without memory is left out).
+  COleDataSource* MakeDragSource(const CStringList& entries, const CStringList& paths);
+  // Selects the first item of each path and shows the last one.
+  void SelectPaths(const CStringList& paths);
+  DROPEFFECT DecideDropEffect(COleDataObject* pData);
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  void OnDragLeave() override;
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+  // Tracks the context menu; tests put a recorder here.
+  static BOOL (*s_pfnTrackMenu)(CMenu* pPopup, int x, int y, CWnd* pOwner);
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnInitialUpdate() override;
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
@@ -150,6 +183,12 @@ class CContMgrView : public CListView {
   afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNothing(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+  // Delete, F2 and Alt+Enter on the list.
+  afx_msg void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:

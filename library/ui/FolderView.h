@@ -89,14 +89,46 @@ class CFolderView : public CTreeView {
   int GetNewFolderState(UINT nID) const;
   int GetDeleteFolderState(UINT nID) const;
   int GetRenameState(UINT nID) const;
-  // The main frame's update handlers of the folder commands. Creating,
-  // deleting, renaming and pasting folders come with the folder editing
-  // commands: until then these keep the commands disabled.
+  // The main frame's update handlers of the folder commands.
   void OnUpdateNewFolder(CCmdUI* pCmdUI);
   void OnUpdateDeleteFolder(CCmdUI* pCmdUI);
   void OnUpdateRename(CCmdUI* pCmdUI);
   void OnUpdatePaste(CCmdUI* pCmdUI);
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+
+  // Editing (FolderViewEdit.cpp). bContext: the context item, else the
+  // current one.
+  void BeginRename(BOOL bContext);
+  CTreeItemRef NewFolder(BOOL bContext);
+  void DeleteFolder(BOOL bContext);
+  // Empties the recycle bin (the caller asked first) and says so.
+  void EmptyRecycleBin();
+  // Inserts the item of a node (after the unclassified item under the
+  // library root, else last under the parent), selects it and may start
+  // its label edit.
+  CTreeItemRef InsertFolderItem(CFolderNode* pNode, const CTreeItemRef& parent, BOOL bStartEdit);
+  BOOL CanPaste();
+  // Pastes the clipboard into the current folder: the list's cut or copied
+  // items, or foreign data through the document's import. The number of
+  // items pasted.
+  int PasteToFolder();
+  BOOL IsLabelEditing() const { return m_bLabelEditing; }
+  // Ends an in-place edit without taking its text.
+  void CancelLabelEdit();
+  static BOOL IsReservedFolderName(const CString& strName);
+
+  // Drag and drop (FolderViewDrop.cpp).
+  enum { DROP_REFUSE = 0, DROP_MOVE = 1, DROP_COPY = 2 };
+  // Whether files may be dropped from a source folder onto a target: the
+  // proposed decision, or another one by the folders' kinds.
+  int CheckFileDrop(int nProposed, CFolderNode* pSource, CFolderNode* pTarget, const CStringArray& files);
+  // Moves or copies the dragged list items onto a folder item; FALSE when
+  // nothing was done or an entry stopped the drop.
+  BOOL DropContents(COleDataObject* pData, const CTreeItemRef& target, BOOL bCtrl);
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  void OnDragLeave() override;
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
 
   // Creates a folder named by the moment under the transfer printer's backup
   // folder and makes it current; FALSE when none could be made. It comes
@@ -132,8 +164,15 @@ class CFolderView : public CTreeView {
   afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnProperties();
   afx_msg void OnContextProperties();
-  // The folder editing commands sent to the tree end here until they come.
-  afx_msg void OnFolderEditCommand() {}
+  afx_msg void OnNewFolderCommand();
+  afx_msg void OnNewContextFolderCommand();
+  afx_msg void OnDeleteFolderCommand();
+  afx_msg void OnDeleteContextFolderCommand();
+  afx_msg void OnRenameCommand();
+  afx_msg void OnRenameContextCommand();
+  afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -157,6 +196,22 @@ class CFolderView : public CTreeView {
   // The item the update handlers look at for a command id.
   CTreeItemRef ItemForCommand(UINT nID) const;
   BOOL IsLibraryOpen() const;
+  BOOL IsInRecycleBin(CFolderNode* pNode) const;
+  BOOL IsFilterNode(CFolderNode* pNode) const;
+  BOOL IsRenamable(CFolderNode* pNode) const;
+  BOOL IsPasteRefusedFor(CFolderNode* pTarget) const;
+  BOOL CanPasteEntry(const CString& strEntry, CFolderNode* pTarget);
+  // Targets no drop of contents goes to: PC and backup folders, the
+  // library root, search results, filters, the Transfer Manager root and
+  // the printer folder.
+  BOOL IsFixedDropTarget(CFolderNode* pTarget) const;
+  DROPEFFECT DecideTreeDrop(COleDataObject* pData, DWORD dwKeyState, CPoint point, BOOL bEnter);
+  void SetDropHighlight(HTREEITEM hItem);
+  // Selects an item as the user would (the list follows), also when it is
+  // selected already.
+  void ShowFolderItem(const CTreeItemRef& item);
+  // Deletes the library rows of a file outside the recycle bin.
+  void RemoveLibraryRows(const CString& strFile);
 
   COleDropTarget m_dropTarget;
   volatile LONG m_bRefreshing = 0;

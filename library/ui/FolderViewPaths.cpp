@@ -296,14 +296,6 @@ int CFolderView::GetRenameState(UINT nID) const {
   return 1;
 }
 
-void CFolderView::OnUpdateNewFolder(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
-void CFolderView::OnUpdateDeleteFolder(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
-void CFolderView::OnUpdateRename(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
-void CFolderView::OnUpdatePaste(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
 void CFolderView::OnUpdateProperties(CCmdUI* pCmdUI) {
   CContMgrDoc* pDoc = Doc();
   CFolderNode* pNode = GetCurrentFolder();
@@ -314,8 +306,14 @@ void CFolderView::OnUpdateProperties(CCmdUI* pCmdUI) {
 // Keys
 
 void CFolderView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  // Delete (VK_DELETE) and rename (VK_F2) come with the folder editing
-  // commands; the keys go on to the control.
+  if (nChar == VK_DELETE && !m_bLabelEditing) {
+    DeleteFolder(FALSE);
+    return;
+  }
+  if (nChar == VK_F2 && !m_bLabelEditing) {
+    BeginRename(FALSE);
+    return;
+  }
   CTreeView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

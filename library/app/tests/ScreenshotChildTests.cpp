@@ -14,39 +14,12 @@
 #include "library/app/MainFrm.h"
 #include "library/data/ContMgrDoc.h"
 #include "library/printer/PrinterInfo.h"
+#include "library/ui/tests/LibViewFixture.h"
 #include "library/ui/tests/WindowReportSupport.h"
 #include "platform/wxlibres/ids_views.h"
 #include "platform/wxlibres/resource.h"
 
 namespace {
-
-// A 24-bit bitmap file of w x h pixels with a coloured frame and stripes.
-std::string MakeBmp(int w, int h, COLORREF a, COLORREF b) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::string bytes(54 + stride * h, '\0');
-  BITMAPFILEHEADER fh = {};
-  fh.bfType = 0x4D42;
-  fh.bfSize = (DWORD)bytes.size();
-  fh.bfOffBits = 54;
-  BITMAPINFOHEADER ih = {};
-  ih.biSize = 40;
-  ih.biWidth = w;
-  ih.biHeight = h;
-  ih.biPlanes = 1;
-  ih.biBitCount = 24;
-  memcpy(&bytes[0], &fh, 14);
-  memcpy(&bytes[14], &ih, 40);
-  for (int y = 0; y < h; y++) {
-    for (int x = 0; x < w; x++) {
-      const COLORREF c = (x < 4 || y < 4 || x >= w - 4 || y >= h - 4 || (x / 12) % 2) ? a : b;
-      char* p = &bytes[54 + y * stride + x * 3];
-      p[0] = (char)GetBValue(c);
-      p[1] = (char)GetGValue(c);
-      p[2] = (char)GetRValue(c);
-    }
-  }
-  return bytes;
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
@@ -108,7 +81,7 @@ TEST(LibScreenshotChild, PrepareLibrary) {
   };
   for (const Item& it : items) {
     const std::string path = dir + "\\files\\" + it.name;
-    WriteBytes(path, MakeBmp(96, 64, it.a, it.b));
+    WriteBytes(path, MakeStripedBmp(96, 64, it.a, it.b));
     EXPECT_TRUE(doc.AddNewFile(path.c_str(), it.folder)) << it.name;
     if (strcmp(it.folder, "~UnclassifiedFolder") != 0) {
       EXPECT_TRUE(doc.AddNewFile(path.c_str(), "~UnclassifiedFolder"));

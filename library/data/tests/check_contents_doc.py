@@ -6,7 +6,8 @@ the library tree before the recycle bin, printer by printer on the transfer
 side) and the item rows of both sides.
 
 Also opens the BMP file images the thumbnail tests left (thumb_*.bmp) with
-Pillow and compares their pixels with what the tests drew."""
+Pillow and compares their pixels with what the tests drew, and the bitmap
+files the clipboard tests made from DIBs (dib_*.bmp)."""
 import glob
 import os
 import sqlite3
@@ -67,6 +68,22 @@ for bmp in images:
             continue
         x, y, r, g, b = (int(v) for v in line.split())
         check(rgb.getpixel((x, y)) == (r, g, b), "%s pixel %d,%d %s" % (bmp, x, y, rgb.getpixel((x, y))))
+# Bitmap files the clipboard tests made from DIBs (dib_<name>.bmp): the
+# first line of dib_<name>.txt gives the size, the others "x y r g b" with
+# 1 for a lit channel and 0 for a dark one.
+dibs = sorted(glob.glob(os.path.join(out, "dib_*.bmp")))
+check(dibs, "no DIB files in %s" % out)
+for bmp in dibs:
+    with open(bmp[:-4] + ".txt") as f:
+        lines = [l for l in f.read().split("\n") if l.strip()]
+    w, h = (int(x) for x in lines[0].split())
+    im = Image.open(bmp)
+    check(im.format == "BMP" and im.size == (w, h), "%s: %s %s" % (bmp, im.format, im.size))
+    rgb = im.convert("RGB")
+    for line in lines[1:]:
+        x, y, r, g, b = (int(v) for v in line.split())
+        lit = tuple(int(c > 200) for c in rgb.getpixel((x, y)))
+        check(lit == (r, g, b), "%s pixel %d,%d %s" % (bmp, x, y, rgb.getpixel((x, y))))
 for f in failures:
     print("FAIL:", f)
 print("checked with", len(failures), "failures")

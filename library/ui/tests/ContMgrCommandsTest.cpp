@@ -44,6 +44,8 @@ TEST_F(ListCommands, DeletingMovesToTheBinAndThenForGood) {
   ASSERT_NE(nullptr, pGroup);
   EXPECT_EQ(2, pGroup->GetKind());
   EXPECT_EQ(3, (int)pGroup->m_entries.GetCount());
+  for (POSITION pos = pGroup->m_entries.GetHeadPosition(); pos;)
+    EXPECT_EQ(4, static_cast<CFileUndoEntry*>(pGroup->m_entries.GetNext(pos))->GetKind());
 
   // From the recycle bin: one question per item, and their undo entries go.
   SelectFolder("~DeletedContents");

@@ -268,10 +268,13 @@ TEST_F(FolderTree, FolderCommandStates) {
                            ui.state};
     for (int i = 0; i < 4; i++) EXPECT_EQ(c.states[i], states[i]) << c.path << " command " << i;
   }
-  // The folder editing commands themselves come later: kept disabled.
+  // The update handlers follow the states.
   Tree()->SetCurrentItem(Tree()->FindItemByPath("~UnclassifiedFolder\\Shop"));
   CRecordUI ui;
   ui.m_nID = ID_LIB_RENAME;
+  Tree()->OnUpdateRename(&ui);
+  EXPECT_EQ(1, ui.state);
+  Tree()->SetCurrentItem(Tree()->FindItemByPath("~UnclassifiedFolder"));
   Tree()->OnUpdateRename(&ui);
   EXPECT_EQ(0, ui.state);
 }

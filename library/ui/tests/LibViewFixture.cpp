@@ -115,3 +115,31 @@ std::string LibViewTest::AddItem(const char* folder, const std::string& name, co
   EXPECT_TRUE(m_doc->AddNewFile(path.c_str(), folder)) << path << " in " << folder;
   return path;
 }
+
+// A 24-bit bitmap file of w x h pixels with a coloured frame and stripes.
+std::string MakeStripedBmp(int w, int h, COLORREF a, COLORREF b) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::string bytes(54 + stride * h, '\0');
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfSize = (DWORD)bytes.size();
+  fh.bfOffBits = 54;
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = 40;
+  ih.biWidth = w;
+  ih.biHeight = h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  memcpy(&bytes[0], &fh, 14);
+  memcpy(&bytes[14], &ih, 40);
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      const COLORREF c = (x < 4 || y < 4 || x >= w - 4 || y >= h - 4 || (x / 12) % 2) ? a : b;
+      char* p = &bytes[54 + y * stride + x * 3];
+      p[0] = (char)GetBValue(c);
+      p[1] = (char)GetGValue(c);
+      p[2] = (char)GetRValue(c);
+    }
+  }
+  return bytes;
+}

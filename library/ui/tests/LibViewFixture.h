@@ -15,6 +15,10 @@
 #include "library/ui/PreView.h"
 #include "library/ui/PreviewSplitterWnd.h"
 
+// A 24-bit bitmap file of w x h pixels: a frame and stripes of colour a on
+// colour b (all of a when both are the same).
+std::string MakeStripedBmp(int w, int h, COLORREF a, COLORREF b);
+
 class CTestViewHost : public CLibViewHost {
  public:
   WORD GetAppMode() override { return m_wMode; }
