@@ -105,6 +105,10 @@ TEST_F(MainFrameBars, BarAndPanelCommands) {
   EXPECT_TRUE(pDock->IsVisible());
   m_pFrame->SendMessage(WM_COMMAND, 33006);
   EXPECT_FALSE(pDock->IsVisible());
+  // The object dock starts shown at the right edge.
+  EXPECT_TRUE(m_pFrame->GetObjectDock()->IsVisible());
+  m_pFrame->SendMessage(WM_COMMAND, 33004);
+  EXPECT_FALSE(m_pFrame->GetObjectDock()->IsVisible());
   m_pFrame->SendMessage(WM_COMMAND, 33004);
   EXPECT_TRUE(m_pFrame->GetObjectDock()->IsVisible());
   // A panel command reaches the dock and opens its panel; 33057 only hides
@@ -158,6 +162,7 @@ TEST_F(MainFrameBars, DockHelpers) {
   CObjectDockBar* pObjects = m_pFrame->GetObjectDock();
   CTextFieldBar* pPalette = m_pFrame->GetTextFieldBar();
   // Idle notices go only to visible docks.
+  m_pFrame->ShowControlBar(pObjects, FALSE, FALSE);
   m_pFrame->NotifyDocksIdle();
   EXPECT_EQ(0, pDock->m_nMessages);
   EXPECT_EQ(0, pObjects->m_nMessages);
