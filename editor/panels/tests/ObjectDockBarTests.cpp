@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "editor/objects/barcode/AddressSearch.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/image/MontageObj.h"
+#include "editor/panels/DockSetupSheet.h"
 #include "editor/panels/ObjectDockBar.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/PathUtil.h"
@@ -383,4 +385,119 @@ TEST_F(ObjectDock, LastEditorTrimsTheHistoryToItsLimit) {
   CloseDock();
   DOCK_FILE_LIST files;
   EXPECT_EQ(1, DockListLabelFiles(m_history.c_str(), files));
+}
+
+namespace {
+
+typedef std::function<void(CPropertySheet*, CObjectDockSetup*)> SetupScript;
+
+void RunSetupScript(CWnd* pWnd, void* pCtx) {
+  CPropertySheet* pSheet = dynamic_cast<CPropertySheet*>(pWnd);
+  if (pSheet == NULL) return;
+  (*(SetupScript*)pCtx)(pSheet, DYNAMIC_DOWNCAST(CObjectDockSetup, pSheet->GetPage(1)));
+}
+
+// Runs the dock set-up sheet on its object-dock page with the script.
+bool RunSetup(SetupScript script) {
+  bool bRan = false;
+  SetupScript wrapped = [&](CPropertySheet* p, CObjectDockSetup* pPage) {
+    bRan = true;
+    script(p, pPage);
+  };
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunSetupScript, &wrapped);
+  RunDockSetupSheet(NULL, 1);
+  AfxSetModalDialogHook(pPrev, NULL);
+  return bRan;
+}
+
+void ClickButton(CWnd* pPage, UINT nId) {
+  pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pPage->m_hWnd, nId));
+}
+
+bool Enabled(CWnd* pPage, UINT nId) { return ::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, nId)) != 0; }
+
+void SelectSetupRow(CListCtrl& list, int nRow) {
+  for (int r = 0; r < list.GetItemCount(); r++)
+    list.SetItemState(r, r == nRow ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+}  // namespace
+
+TEST_F(ObjectDock, SetupPageOrdersHidesAndRemovesItems) {
+  OpenDock();
+  CLSID clsid;
+  ASSERT_EQ(S_OK, ::CLSIDFromString(L"{6C1E0A01-74D0-4A2B-9E11-0B7E1D0C0003}", &clsid));
+  ASSERT_GE(AddOleClassToDock(clsid), 0);
+  const std::vector<int> before = RowItems();
+  ASSERT_EQ(15, before.back());
+  ASSERT_TRUE(RunSetup([&](CPropertySheet* p, CObjectDockSetup* pPage) {
+    p->SetActivePage(1);
+    ASSERT_NE(nullptr, pPage);
+    CListCtrl& list = pPage->m_list;
+    ASSERT_EQ((int)before.size(), list.GetItemCount());
+    for (int r = 0; r < list.GetItemCount(); r++) EXPECT_TRUE(list.GetCheck(r)) << r;
+    // A built-in item cannot be removed; the OLE item can.
+    SelectSetupRow(list, 0);
+    EXPECT_FALSE(Enabled(pPage, IDC_DOCKSETUP_REMOVE));
+    EXPECT_FALSE(Enabled(pPage, IDC_DOCKSETUP_UP));
+    EXPECT_TRUE(Enabled(pPage, IDC_DOCKSETUP_DOWN));
+    EXPECT_FALSE(Enabled(pPage, IDC_DOCKSETUP_RENAME));
+    // The first row goes down one place; the second is hidden.
+    ClickButton(pPage, IDC_DOCKSETUP_DOWN);
+    EXPECT_EQ(before[0], (int)list.GetItemData(1));
+    EXPECT_TRUE(list.GetCheck(1)) << "the check moves with the row";
+    list.SetCheck(0, FALSE);
+    SelectSetupRow(list, list.GetItemCount() - 1);
+    EXPECT_TRUE(Enabled(pPage, IDC_DOCKSETUP_REMOVE));
+    ClickButton(pPage, IDC_DOCKSETUP_REMOVE);
+    EXPECT_EQ((int)before.size() - 1, list.GetItemCount());
+    p->PressButton(PSBTN_OK);
+  }));
+  EXPECT_EQ(DOCK_BUILTIN_COUNT, m_pDock->GetItemCount()) << "the OLE item is gone after OK";
+  std::vector<int> expected(before.begin() + 2, before.end() - 1);
+  expected.insert(expected.begin(), before[0]);
+  EXPECT_EQ(expected, RowItems()) << "the second item hidden, the first in its place";
+}
+
+TEST_F(ObjectDock, SetupPageRenamesAndDeletesFavourites) {
+  PutPartsFile(m_favourites, "alpha.lbp");
+  PutPartsFile(m_favourites, "beta.lbp");
+  PutPartsFile(m_history, "recent.lbp");
+  OpenDock();
+  m_pDock->SelectTab(DOCK_TAB_FAVOURITES);
+  const int nAlpha = m_pDock->m_favourites[0] == "alpha.lbp" ? 0 : 1;
+  ASSERT_TRUE(RunSetup([&](CPropertySheet* p, CObjectDockSetup* pPage) {
+    p->SetActivePage(1);
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_EQ(1, pPage->m_nListMode) << "the Favourites tab was showing";
+    CListCtrl& list = pPage->m_list;
+    ASSERT_EQ(2, list.GetItemCount());
+    SelectSetupRow(list, nAlpha);
+    EXPECT_TRUE(Enabled(pPage, IDC_DOCKSETUP_RENAME));
+    // Another favourite's name keeps the old one.
+    EXPECT_FALSE(pPage->EndLabelEdit(nAlpha, "BETA"));
+    EXPECT_STREQ("alpha", list.GetItemText(nAlpha, 0));
+    EXPECT_TRUE(pPage->EndLabelEdit(nAlpha, "gamma"));
+    // The other one is removed; through the objects list and back the
+    // changes stay.
+    SelectSetupRow(list, 1 - nAlpha);
+    ClickButton(pPage, IDC_DOCKSETUP_REMOVE);
+    pPage->SetListMode(0);
+    pPage->SetListMode(1);
+    ASSERT_EQ(1, list.GetItemCount());
+    EXPECT_STREQ("gamma", list.GetItemText(0, 0));
+    // The history's clear button empties its folder.
+    EXPECT_TRUE(Enabled(pPage, IDC_DOCKSETUP_TRIM));
+    ClickButton(pPage, IDC_DOCKSETUP_TRIM);
+    EXPECT_FALSE(Enabled(pPage, IDC_DOCKSETUP_TRIM));
+    p->PressButton(PSBTN_OK);
+  }));
+  DOCK_FILE_LIST files;
+  DockListLabelFiles(m_favourites.c_str(), files);
+  EXPECT_EQ((std::vector<std::string>{"gamma.lbp"}), std::vector<std::string>(files.begin(), files.end()));
+  ASSERT_EQ(1u, m_pDock->m_favourites.size());
+  EXPECT_STREQ("gamma.lbp", m_pDock->m_favourites[0]);
+  EXPECT_EQ(1, m_pDock->m_list.GetItemCount()) << "the tab refreshed after OK";
+  EXPECT_EQ(0, DockListLabelFiles(m_history.c_str(), files));
 }
