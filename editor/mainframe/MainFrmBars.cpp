@@ -91,11 +91,8 @@ BOOL CMainFrame::CreateDocks() {
                            MAINFRAME_BAR_PROPDOCK))
     return FALSE;
   m_pPropDock->SetCaption();
-  // The object dock shows at the right edge until the stored bar state
-  // says otherwise.
   if (!m_pObjectDock->Create(this, CObjectDockBar::GetTemplateId(),
-                             WS_VISIBLE | CBRS_RIGHT | CBRS_GRIPPER | kFloatStyles | CBRS_SIZE_DYNAMIC,
-                             MAINFRAME_BAR_OBJECTDOCK))
+                             CBRS_RIGHT | CBRS_GRIPPER | kFloatStyles | CBRS_SIZE_DYNAMIC, MAINFRAME_BAR_OBJECTDOCK))
     return FALSE;
   m_pObjectDock->SetCaption();
   return TRUE;

@@ -105,10 +105,6 @@ TEST_F(MainFrameBars, BarAndPanelCommands) {
   EXPECT_TRUE(pDock->IsVisible());
   m_pFrame->SendMessage(WM_COMMAND, 33006);
   EXPECT_FALSE(pDock->IsVisible());
-  // The object dock starts shown at the right edge.
-  EXPECT_TRUE(m_pFrame->GetObjectDock()->IsVisible());
-  m_pFrame->SendMessage(WM_COMMAND, 33004);
-  EXPECT_FALSE(m_pFrame->GetObjectDock()->IsVisible());
   m_pFrame->SendMessage(WM_COMMAND, 33004);
   EXPECT_TRUE(m_pFrame->GetObjectDock()->IsVisible());
   // A panel command reaches the dock and opens its panel; 33057 only hides
@@ -162,7 +158,6 @@ TEST_F(MainFrameBars, DockHelpers) {
   CObjectDockBar* pObjects = m_pFrame->GetObjectDock();
   CTextFieldBar* pPalette = m_pFrame->GetTextFieldBar();
   // Idle notices go only to visible docks.
-  m_pFrame->ShowControlBar(pObjects, FALSE, FALSE);
   m_pFrame->NotifyDocksIdle();
   EXPECT_EQ(0, pDock->m_nMessages);
   EXPECT_EQ(0, pObjects->m_nMessages);
@@ -187,9 +182,12 @@ TEST_F(MainFrameBars, DockHelpers) {
   EXPECT_EQ(1, (int)pDock->m_lLastParam);
   SetMeasureUnit(nOldUnit);
 
+  // The dock update has the object dock look at the current sheet's kind.
+  ASSERT_TRUE(pObjects->Initialize());
+  EXPECT_EQ(0, pObjects->m_bStampKnown);
   m_pFrame->UpdateDocks();
   EXPECT_EQ(1, pDock->m_nRefreshes);
-  EXPECT_EQ(1, pObjects->m_nSheetRefreshes);
+  EXPECT_EQ(1, pObjects->m_bStampKnown);
 
   // The text-field bar's rectangle counts only while shown and docked.
   EXPECT_TRUE(m_pFrame->GetPaletteBarRect(m_pFrame).IsRectNull());
