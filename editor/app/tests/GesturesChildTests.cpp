@@ -66,7 +66,8 @@ TEST(EditorGesturesChild, ApplyZoom) {
   HWND hMain, hView;
   WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
-  ::SetWindowPos(hMain, NULL, 0, 0, 1016, 760, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Wide enough for the whole page beside the object dock at the right edge.
+  ::SetWindowPos(hMain, NULL, 0, 0, 1240, 760, SWP_NOZORDER | SWP_NOACTIVATE);
   // The zoom list's choice reaches the main window as message 0x469.
   ::SendMessageA(hMain, 0x469, (WPARAM)atoi(pszZoom), 0);
   ::Sleep(1500);
