@@ -24,18 +24,6 @@ const COLORREF kTabMask = RGB(0xBF, 0xBF, 0xBF);
 // The tabs' strings in tab order.
 const UINT kTabStrings[3] = {IDS_OBJECT_DOCK_TAB_OBJECTS, IDS_OBJECT_DOCK_TAB_FAVOURITES, IDS_OBJECT_DOCK_TAB_HISTORY};
 
-// Part n of a string split at the separator.
-CString DockPartOf(const CString& str, char chSep, int nPart) {
-  int nStart = 0;
-  for (int i = 0; i < nPart; i++) {
-    int n = str.Find(chSep, nStart);
-    if (n < 0) return CString();
-    nStart = n + 1;
-  }
-  int nEnd = str.Find(chSep, nStart);
-  return nEnd < 0 ? str.Mid(nStart) : str.Mid(nStart, nEnd - nStart);
-}
-
 // An image list of the strip, the extracted images' icons taken out.
 BOOL CreateStrip(CImageList& list, UINT nBitmap, int cx) {
   HBITMAP hbm =
@@ -243,7 +231,7 @@ BOOL CObjectDockBar::GetItemName(int nItem, int nPart, CString& strOut) const {
   if (p == NULL || p->nCommand == 0) return FALSE;
   CString str;
   if (!str.LoadString(p->nCommand)) return FALSE;
-  strOut = DockPartOf(str, '\n', nPart);
+  strOut = DockStringPart(str, '\n', nPart);
   return TRUE;
 }
 
@@ -332,7 +320,7 @@ void CObjectDockBar::BuildTabs() {
   for (int i = 0; i < 3; i++) {
     CString str, strText;
     str.LoadString(kTabStrings[i]);
-    if (m_nDirection != 1) strText = DockPartOf(str, '\n', 1);
+    if (m_nDirection != 1) strText = DockStringPart(str, '\n', 1);
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
     item.pszText = (LPSTR)(LPCSTR)strText;
@@ -382,20 +370,33 @@ void CObjectDockBar::SetReportColumns(int nSecondPart) {
   str.LoadString(IDS_OBJECT_DOCK_COLUMNS);
   CRect rc;
   m_list.GetClientRect(&rc);
-  m_list.InsertColumn(0, DockPartOf(str, '|', 0), LVCFMT_LEFT, rc.Width() / 3);
-  m_list.InsertColumn(1, DockPartOf(str, '|', nSecondPart), LVCFMT_LEFT,
+  m_list.InsertColumn(0, DockStringPart(str, '|', 0), LVCFMT_LEFT, rc.Width() / 3);
+  m_list.InsertColumn(1, DockStringPart(str, '|', nSecondPart), LVCFMT_LEFT,
                       rc.Width() * 2 / 3 - ::GetSystemMetrics(SM_CXVSCROLL));
+}
+
+void CObjectDockBar::BeginFill(int nTab) {
+  SetCaption();
+  m_list.SetRedraw(FALSE);
+  m_list.DeleteAllItems();
+  m_list.SetImageList(LargeImagesOf(nTab), LVSIL_NORMAL);
+  m_list.SetImageList(SmallImagesOf(nTab), LVSIL_SMALL);
+  SetListColors();
+  // The second report column: the kind in the Objects tab, else the date.
+  SetReportColumns(nTab == DOCK_TAB_OBJECTS ? 1 : 2);
+}
+
+void CObjectDockBar::EndFill(BOOL bSingleSelection) {
+  const DWORD dwSingle = bSingleSelection ? LVS_SINGLESEL : 0;
+  m_list.ModifyStyle(LVS_TYPEMASK | LVS_SINGLESEL, m_list.ViewStyleBits() | dwSingle);
+  m_list.SendMessage(LVM_ARRANGE, LVA_DEFAULT, 0);
+  m_list.SetRedraw(TRUE);
+  m_list.Invalidate();
 }
 
 void CObjectDockBar::FillObjectsTab() {
   if (m_list.m_hWnd == NULL) return;
-  SetCaption();
-  m_list.SetRedraw(FALSE);
-  m_list.DeleteAllItems();
-  m_list.SetImageList(&m_objectsLarge, LVSIL_NORMAL);
-  m_list.SetImageList(&m_objectsSmall, LVSIL_SMALL);
-  SetListColors();
-  SetReportColumns(1);
+  BeginFill(DOCK_TAB_OBJECTS);
   int nRow = 0;
   for (int nItem : m_arrangement.ShownItems()) {
     CString strName = GetDisplayName(nItem);
@@ -409,10 +410,7 @@ void CObjectDockBar::FillObjectsTab() {
     if (n >= 0) m_list.SetItemText(n, 1, strName);
     nRow++;
   }
-  m_list.ModifyStyle(LVS_TYPEMASK | LVS_SINGLESEL, m_list.ViewStyleBits() | LVS_SINGLESEL);
-  m_list.SendMessage(LVM_ARRANGE, LVA_DEFAULT, 0);
-  m_list.SetRedraw(TRUE);
-  m_list.Invalidate();
+  EndFill(TRUE);
 }
 
 void CObjectDockBar::EnableControls(BOOL bEnable) {

@@ -136,6 +136,10 @@ class CObjectDockBar : public CWxDockBarBase {
   void BuildTabs();
   void SetListColors();
   void SetReportColumns(int nSecondPart);
+  // What filling any tab begins and ends with: caption, emptied list, the
+  // tab's pictures, colours and columns; the view style and selection mode.
+  void BeginFill(int nTab);
+  void EndFill(BOOL bSingleSelection);
   void LayoutChildren(const CRect& rcList, BOOL bArrangeTop);
   CFrameWnd* DockFrame() const;
   void OnDocumentChanged();

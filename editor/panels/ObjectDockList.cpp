@@ -24,14 +24,7 @@ CString FirstLine(UINT nId) {
 CString PartOfString(UINT nId, int nPart) {
   CString str;
   str.LoadString(nId);
-  int nStart = 0;
-  for (int i = 0; i < nPart; i++) {
-    int n = str.Find('|', nStart);
-    if (n < 0) return CString();
-    nStart = n + 1;
-  }
-  int nEnd = str.Find('|', nStart);
-  return nEnd < 0 ? str.Mid(nStart) : str.Mid(nStart, nEnd - nStart);
+  return DockStringPart(str, '|', nPart);
 }
 
 void EnableEntry(CMenu* pMenu, UINT nId, BOOL bEnable) {

@@ -119,6 +119,17 @@ void CDockArrangement::AddItem() {
   appliedOrder.push_back(order.back());
 }
 
+CString DockStringPart(const CString& str, char chSep, int nPart) {
+  int nStart = 0;
+  for (int i = 0; i < nPart; i++) {
+    int n = str.Find(chSep, nStart);
+    if (n < 0) return CString();
+    nStart = n + 1;
+  }
+  int nEnd = str.Find(chSep, nStart);
+  return nEnd < 0 ? str.Mid(nStart) : str.Mid(nStart, nEnd - nStart);
+}
+
 DOCK_MENU_STATE DockMenuState(int nTab, BOOL bViewActive, BOOL bRowUnderCursor, BOOL bOleSelected, BOOL bHistoryEmpty) {
   DOCK_MENU_STATE s = {};
   const BOOL bViewRow = bViewActive && bRowUnderCursor;

@@ -90,6 +90,10 @@ void DockMoveEntry(std::vector<T>& v, int nFrom, int nTo) {
   v.insert(v.begin() + nTo, x);
 }
 
+// Part n (from 0) of a string split at the separator; empty when it has
+// fewer parts.
+CString DockStringPart(const CString& str, char chSep, int nPart);
+
 // The greying of the context menu (submenu 2 of menu 205) for the tab, with
 // or without an active view and a row under the cursor.
 struct DOCK_MENU_STATE {

@@ -147,13 +147,7 @@ int CObjectDockBar::ShownHistoryCount() const {
 
 void CObjectDockBar::FillFavouritesTab() {
   if (m_list.m_hWnd == NULL) return;
-  SetCaption();
-  m_list.SetRedraw(FALSE);
-  m_list.DeleteAllItems();
-  m_list.SetImageList(&m_favouritesLarge, LVSIL_NORMAL);
-  m_list.SetImageList(&m_favouritesSmall, LVSIL_SMALL);
-  SetListColors();
-  SetReportColumns(2);
+  BeginFill(DOCK_TAB_FAVOURITES);
   for (int i = 0; i < (int)m_favourites.size(); i++) {
     CString strTitle = GetFileTitlePart(m_favourites[i]);
     int n = m_list.InsertItem(i, strTitle, i);
@@ -161,21 +155,12 @@ void CObjectDockBar::FillFavouritesTab() {
     m_list.SetItemData(n, i);
     m_list.SetItemText(n, 1, FileTimeText(m_strFavouritesFolder, m_favourites[i]));
   }
-  m_list.ModifyStyle(LVS_TYPEMASK | LVS_SINGLESEL, m_list.ViewStyleBits());
-  m_list.SendMessage(LVM_ARRANGE, LVA_DEFAULT, 0);
-  m_list.SetRedraw(TRUE);
-  m_list.Invalidate();
+  EndFill(FALSE);
 }
 
 void CObjectDockBar::FillHistoryTab() {
   if (m_list.m_hWnd == NULL) return;
-  SetCaption();
-  m_list.SetRedraw(FALSE);
-  m_list.DeleteAllItems();
-  m_list.SetImageList(&m_historyLarge, LVSIL_NORMAL);
-  m_list.SetImageList(&m_historySmall, LVSIL_SMALL);
-  SetListColors();
-  SetReportColumns(2);
+  BeginFill(DOCK_TAB_HISTORY);
   const int nImages = m_historyLarge.GetImageCount();
   for (int k = 0; k < ShownHistoryCount(); k++) {
     int n = m_list.InsertItem(k, GetFileTitlePart(m_history[k]), nImages - 1 - k);
@@ -183,10 +168,7 @@ void CObjectDockBar::FillHistoryTab() {
     m_list.SetItemData(n, k);
     m_list.SetItemText(n, 1, FileTimeText(m_strHistoryFolder, m_history[k]));
   }
-  m_list.ModifyStyle(LVS_TYPEMASK | LVS_SINGLESEL, m_list.ViewStyleBits());
-  m_list.SendMessage(LVM_ARRANGE, LVA_DEFAULT, 0);
-  m_list.SetRedraw(TRUE);
-  m_list.Invalidate();
+  EndFill(FALSE);
 }
 
 CString CObjectDockBar::PathOfRow(int nRow) const {
