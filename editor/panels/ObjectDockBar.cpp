@@ -564,15 +564,20 @@ BOOL CObjectDockBar::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CObjectDockBar::OnNotifyFromChild(NMHDR* pHdr) {
+  // The tabs' tool tips ask by tab: the tip is the tab string's first line.
+  HWND hTabTips = m_tab.m_hWnd != NULL ? (HWND)m_tab.SendMessage(TCM_GETTOOLTIPS, 0, 0) : NULL;
+  if (pHdr->code == TTN_GETDISPINFOA && hTabTips != NULL && pHdr->hwndFrom == hTabTips) {
+    NMTTDISPINFOA* pInfo = (NMTTDISPINFOA*)pHdr;
+    if (pInfo->hdr.idFrom < 3) {
+      CString str;
+      str.LoadString(kTabStrings[pInfo->hdr.idFrom]);
+      lstrcpynA(pInfo->szText, DockStringPart(str, '\n', 0), sizeof(pInfo->szText));
+      pInfo->lpszText = pInfo->szText;
+    }
+    return 0;
+  }
   if (pHdr->idFrom == IDC_OBJECT_DOCK_TABS) {
     if (pHdr->code == TCN_SELCHANGE) SelectTab(m_tab.GetCurSel());
-    if (pHdr->code == TTN_GETDISPINFOA) {
-      NMTTDISPINFOA* pInfo = (NMTTDISPINFOA*)pHdr;
-      if (pInfo->hdr.idFrom < 3) {
-        pInfo->hinst = AfxGetResourceHandle();
-        pInfo->lpszText = MAKEINTRESOURCEA(kTabStrings[pInfo->hdr.idFrom]);
-      }
-    }
     return 0;
   }
   if (pHdr->idFrom != IDC_OBJECT_DOCK_ITEMS) return 0;
