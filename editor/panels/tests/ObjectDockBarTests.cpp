@@ -301,11 +301,13 @@ TEST_F(ObjectDock, FavouritesAreRenamedAndDeleted) {
   // Moving a favourite row moves its file name and thumbnail.
   m_pDock->m_list.MoveRow(nLogo, 1 - nLogo);
   EXPECT_STREQ("Company Logo.lbp", m_pDock->m_favourites[1 - nLogo]);
-  // Deleting both empties the tab.
+  // Deleting both (the Delete key, then the menu's delete) empties the tab.
   SelectRow(0);
-  m_pDock->DeleteSelectedFiles();
+  MSG msg = {m_pDock->m_list.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+  EXPECT_TRUE(m_pDock->PreTranslateMessage(&msg));
+  EXPECT_EQ(1, m_pDock->m_list.GetItemCount());
   SelectRow(0);
-  m_pDock->DeleteSelectedFiles();
+  m_pDock->m_list.SendMessage(WM_COMMAND, ID_OBJDOCK_DELETE, 0);
   EXPECT_EQ(0, m_pDock->m_list.GetItemCount());
   EXPECT_TRUE(m_pDock->m_favourites.empty());
 }
