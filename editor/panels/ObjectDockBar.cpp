@@ -447,7 +447,9 @@ void CObjectDockBar::LayoutChildren(const CRect& rcList, BOOL bArrangeTop) {
 CSize CObjectDockBar::CalcDynamicLayout(int nLength, DWORD nMode) {
   CSize size = CWxDockBarBase::CalcDynamicLayout(nLength, nMode);
   if (!m_bInitialized) return size;
-  int nDirection = IsFloating() ? 2 : (nMode & LM_VERTDOCK) ? 1 : (nMode & LM_HORZDOCK) ? 0 : m_nDirection;
+  // A request without a docking side is the floating window's (the frame
+  // asks before the bar is marked floating).
+  int nDirection = IsFloating() ? 2 : (nMode & LM_VERTDOCK) ? 1 : (nMode & LM_HORZDOCK) ? 0 : 2;
   if (nDirection != m_nDirection) {
     m_nDirection = nDirection;
     BuildTabs();
