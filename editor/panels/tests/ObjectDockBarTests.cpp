@@ -503,3 +503,47 @@ TEST_F(ObjectDock, SetupPageRenamesAndDeletesFavourites) {
   EXPECT_EQ(1, m_pDock->m_list.GetItemCount()) << "the tab refreshed after OK";
   EXPECT_EQ(0, DockListLabelFiles(m_history.c_str(), files));
 }
+
+// The layout in its three directions: a 22-pixel tab strip under the list;
+// the tab names left out while docked vertically.
+TEST_F(ObjectDock, LayoutFollowsTheDirection) {
+  OpenDock();
+  const int fx = ::GetSystemMetrics(SM_CXFRAME), fy = ::GetSystemMetrics(SM_CYFRAME);
+  auto TabText = [this](int n) {
+    char sz[64] = "";
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = sz;
+    item.cchTextMax = sizeof(sz);
+    m_pDock->m_tab.SendMessage(TCM_GETITEMA, n, (LPARAM)&item);
+    return std::string(sz);
+  };
+  auto Rect = [this](CWnd& wnd) {
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    m_pDock->ScreenToClient(&rc);
+    return rc;
+  };
+  CSize size = m_pDock->CalcDynamicLayout(400, LM_VERTDOCK);
+  EXPECT_EQ(1, m_pDock->m_nDirection);
+  EXPECT_EQ(400, size.cy);
+  EXPECT_EQ("", TabText(0));
+  EXPECT_EQ(400 - fy - 22, Rect(m_pDock->m_list).bottom);
+  size = m_pDock->CalcDynamicLayout(600, LM_HORZ | LM_HORZDOCK);
+  EXPECT_EQ(0, m_pDock->m_nDirection);
+  EXPECT_EQ(CSize(600, 2 * fy + 90), size);
+  EXPECT_EQ("Objects", TabText(0));
+  EXPECT_EQ(5 * fx / 2, Rect(m_pDock->m_list).left);
+  // Floating (the frame asks before it marks the bar floating): the stored
+  // rectangle, a length request moving its right edge.
+  size = m_pDock->CalcDynamicLayout(-1, LM_HORZ);
+  EXPECT_EQ(2, m_pDock->m_nDirection);
+  EXPECT_EQ(CSize(fx + 520, 180 + fy), size);
+  CRect rcList = Rect(m_pDock->m_list), rcTab = Rect(m_pDock->m_tab);
+  EXPECT_EQ(180 - 22, rcList.bottom);
+  EXPECT_EQ(rcList.bottom, rcTab.top);
+  EXPECT_EQ(21, rcTab.Height());
+  size = m_pDock->CalcDynamicLayout(300, LM_HORZ);
+  EXPECT_EQ(300, m_pDock->m_rcFloat.right - m_pDock->m_rcFloat.left);
+  EXPECT_EQ("Favourites", TabText(1));
+}
