@@ -18,11 +18,11 @@
 #define IDS_OBJECT_DOCK_TAB_OBJECTS 11100
 #define IDS_OBJECT_DOCK_TAB_HISTORY 11101
 #define IDS_OBJECT_DOCK_TAB_FAVOURITES 11103
-#define IDS_OBJECT_DOCK_ENTRY_KINDS 11107  // "object|favourite|history entry"
-#define IDS_OBJECT_DOCK_HOVER 11108        // status text over a row: %1 the entry
-#define IDS_OBJECT_DOCK_COLUMNS 11110      // "name|kind|date" of the report view
+#define IDS_OBJECT_DOCK_ENTRY_KINDS 11107            // "object|favourite|history entry"
+#define IDS_OBJECT_DOCK_HOVER 11108                  // status text over a row: %1 the entry
+#define IDS_OBJECT_DOCK_COLUMNS 11110                // "name|kind|date" of the report view
 #define IDS_OBJECT_DOCK_EMPTY IDC_OBJECT_DOCK_ITEMS  // status text over empty space
-#define IDP_OBJECT_DOCK_BAD_NAME 14032     // %1 the kind, %2 the forbidden characters
+#define IDP_OBJECT_DOCK_BAD_NAME 14032               // %1 the kind, %2 the forbidden characters
 
 // Help contexts of the list: 11200 + the current tab.
 #define IDH_OBJECT_DOCK_LIST 11200
