@@ -335,14 +335,14 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
   if (pPrinters->GetCurrentPrinterKey(strPrinter, FALSE)) SelectTapePrinter(strPrinter);
   // 10. The docks build their panels and items now that start-up is done.
   if (pMainFrame != NULL) {
+    // A first start has no bar state yet: both docks show.
+    CString strSummary;
+    strSummary.Format("%s-Summary", MAINFRAME_BAR_STATE_SECTION);
+    const BOOL bFirstStart = GetProfileInt(strSummary, "Bars", 0) == 0;
     CPropDockBar* pDock = pMainFrame->GetPropertyDock();
-    if (pDock != NULL && pDock->Initialize()) {
-      // A first start has no bar state yet: the property dock shows.
-      CString strSummary;
-      strSummary.Format("%s-Summary", MAINFRAME_BAR_STATE_SECTION);
-      if (GetProfileInt(strSummary, "Bars", 0) == 0) pMainFrame->ShowControlBar(pDock, TRUE, FALSE);
-    }
-    if (pMainFrame->GetObjectDock() != NULL) pMainFrame->GetObjectDock()->Initialize();
+    if (pDock != NULL && pDock->Initialize() && bFirstStart) pMainFrame->ShowControlBar(pDock, TRUE, FALSE);
+    CObjectDockBar* pObjects = pMainFrame->GetObjectDock();
+    if (pObjects != NULL && pObjects->Initialize() && bFirstStart) pMainFrame->ShowControlBar(pObjects, TRUE, FALSE);
   }
   return TRUE;
 }

@@ -147,7 +147,7 @@ BOOL CMainFrame::PostToPaletteBar(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 void CMainFrame::UpdateDocks() {
   if (m_pPropDock != NULL) m_pPropDock->Refresh();
-  if (m_pObjectDock != NULL) m_pObjectDock->RefreshSheetKind();
+  if (m_pObjectDock != NULL) m_pObjectDock->OnSheetKindChanged();
 }
 
 void CMainFrame::NotifyDocksIdle() {
@@ -333,10 +333,23 @@ BOOL CMainFrame::CExportServices::GetExportView(CWxDoc* pDoc, EXPORT_VIEW& view)
 
 BOOL CMainFrame::CExportServices::WriteTableCsv(CWxObj*, LPCTSTR) { return FALSE; }
 
-// The object dock keeps no history list yet.
-int CMainFrame::CExportServices::GetHistoryCount() { return m_pFrame->GetObjectDock() != NULL ? 0 : -1; }
+// The object dock's history limit: the view keeps no history below 1.
+int CMainFrame::CExportServices::GetHistoryCount() {
+  CObjectDockBar* pDock = m_pFrame->GetObjectDock();
+  if (pDock == NULL) return -1;
+  return pDock->m_bInitialized ? pDock->m_nHistoryLimit : 0;
+}
 
-void CMainFrame::CExportServices::ReloadDockTab(int, BOOL) {}
+// A file stored for the dock: its tab is read again (and shown for a new
+// favourite).
+void CMainFrame::CExportServices::ReloadDockTab(int nTab, BOOL bSelect) {
+  CObjectDockBar* pDock = m_pFrame->GetObjectDock();
+  if (pDock == NULL || !pDock->m_bInitialized) return;
+  if (bSelect)
+    pDock->SelectTab(nTab);
+  else
+    pDock->ReloadFileList(nTab);
+}
 
 INT_PTR CMainFrame::CStyleServices::ChooseLayoutStyle(LPCSTR pszStartName, CString& strChosenPath) {
   return RunLayoutStyleDialog(pszStartName, strChosenPath);

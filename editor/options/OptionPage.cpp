@@ -48,12 +48,10 @@ void RedrawPropertyDock() {
     pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-// The object dock refills its current tab. The dock's tabs are not built
-// yet: until they are, it re-reads the current label's sheet, which is what
-// its list depends on today.
+// The object dock refills its current tab.
 void RefreshObjectDockCurrentTab() {
   CObjectDockBar* pDock = DYNAMIC_DOWNCAST(CObjectDockBar, FindMainBar(kObjectDockId));
-  if (pDock != NULL && pDock->m_bInitialized) pDock->RefreshSheetKind();
+  if (pDock != NULL && pDock->m_bInitialized) pDock->RefreshCurrentTab();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editor/panels/DockSetupSheet.h"
 
+#include "editor/panels/ObjectDockBar.h"
 #include "editor/panels/PropDockBar.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
@@ -11,7 +12,10 @@
 namespace {
 
 const char kPropertyDockSection[] = "PropertyDock";
-const char kObjectDockSection[] = "ObjectDock";
+
+// The slots' pictures in the dock's button strip (13 pictures).
+const int kSlotImages[CPropertyDockSetup::SLOT_COUNT] = {0, 4, 2, 3, 8, 6};
+const int kDockButtonPictures = 13;
 
 // All six property-dock slots shown.
 const int kAllSlots = 0x3F;
@@ -21,8 +25,18 @@ const UINT kSlotNames[CPropertyDockSetup::SLOT_COUNT] = {IDS_PROPDOCK_SLOT_PRINT
                                                          IDS_PROPDOCK_SLOT_TEXT,  IDS_PROPDOCK_SLOT_LAYOUT,
                                                          IDS_PROPDOCK_SLOT_COLOR, IDS_PROPDOCK_SLOT_DATABASE};
 
+// The sheet whose pages note the page shown last.
+class CDockSetupSheet : public CWxPropertySheet {
+ public:
+  CDockSetupSheet(CWnd* pParent, int nStartPage)
+      : CWxPropertySheet(IDS_DOCKSETUP_CAPTION, pParent, nStartPage), m_nShownPage(nStartPage) {}
+  int m_nShownPage;
+};
+
+}  // namespace
+
 // The main window's dock bar of that id, or null.
-CControlBar* FindDockBar(UINT nBarId) {
+CControlBar* DockSetupFindBar(UINT nBarId) {
   CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
   if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL) return NULL;
   return pFrame->GetControlBar(nBarId);
@@ -30,14 +44,14 @@ CControlBar* FindDockBar(UINT nBarId) {
 
 // Whether the dock is docked; a missing dock counts as docked, the state it
 // starts in.
-int IsBarDocked(UINT nBarId) {
-  CControlBar* pBar = FindDockBar(nBarId);
+int DockSetupIsDocked(UINT nBarId) {
+  CControlBar* pBar = DockSetupFindBar(nBarId);
   return pBar == NULL || !pBar->IsFloating();
 }
 
 // Docks or floats the bar when its state differs from the wanted one.
-void SetBarDocked(UINT nBarId, int bDocked) {
-  CControlBar* pBar = FindDockBar(nBarId);
+void DockSetupSetDocked(UINT nBarId, int bDocked) {
+  CControlBar* pBar = DockSetupFindBar(nBarId);
   if (pBar == NULL || !pBar->IsFloating() == !!bDocked) return;
   CFrameWnd* pFrame = (CFrameWnd*)AfxGetMainWnd();
   if (bDocked) {
@@ -50,34 +64,24 @@ void SetBarDocked(UINT nBarId, int bDocked) {
 }
 
 // The second line of a "tip\nname" string, the whole string without one.
-CString SecondLine(UINT nId) {
+CString DockSetupSecondLine(UINT nId) {
   CString str;
   if (!str.LoadString(nId)) return str;
   int n = str.Find('\n');
   return n >= 0 ? str.Mid(n + 1) : str;
 }
 
-BOOL GetRowCheck(HWND hList, int nRow) {
+BOOL DockSetupRowCheck(HWND hList, int nRow) {
   UINT nState = (UINT)::SendMessage(hList, LVM_GETITEMSTATE, nRow, LVIS_STATEIMAGEMASK);
   return (nState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
-void SetRowCheck(HWND hList, int nRow, BOOL bCheck) {
+void DockSetupSetRowCheck(HWND hList, int nRow, BOOL bCheck) {
   LVITEM item = {};
   item.stateMask = LVIS_STATEIMAGEMASK;
   item.state = INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1);
   ::SendMessage(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
 }
-
-// The sheet whose pages note the page shown last.
-class CDockSetupSheet : public CWxPropertySheet {
- public:
-  CDockSetupSheet(CWnd* pParent, int nStartPage)
-      : CWxPropertySheet(IDS_DOCKSETUP_CAPTION, pParent, nStartPage), m_nShownPage(nStartPage) {}
-  int m_nShownPage;
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Property-dock page
@@ -104,7 +108,7 @@ void CPropertyDockSetup::LoadFromBar() {
   CPrinterInfo* pPrinter = pList != NULL ? pList->GetCurrentPrinter() : NULL;
   int nDefault = PropDockDefaultShowIcon(pPrinter != NULL, pPrinter != NULL ? pPrinter->GetOptionFlags() : 0);
   int nMask = pApp->GetProfileInt(kPropertyDockSection, "ShowIcon", nDefault) & kAllSlots;
-  CPropDockBar* pDock = DYNAMIC_DOWNCAST(CPropDockBar, FindDockBar(DOCKSETUP_BAR_PROPERTY));
+  CPropDockBar* pDock = DYNAMIC_DOWNCAST(CPropDockBar, DockSetupFindBar(DOCKSETUP_BAR_PROPERTY));
   if (pDock != NULL && pDock->m_bInitialized) nMask = PropDockMaskOf(pDock->GetState().shown);
   // A dock without a single panel cannot be used: such a value counts as
   // missing.
@@ -114,7 +118,7 @@ void CPropertyDockSetup::LoadFromBar() {
     if (m_shown[i]) m_nLastChecked = i;
   }
   m_bAutoArrange = pApp->GetProfileInt(kPropertyDockSection, "AutoArrange", 1) != 0;
-  m_bDocked = IsBarDocked(DOCKSETUP_BAR_PROPERTY);
+  m_bDocked = DockSetupIsDocked(DOCKSETUP_BAR_PROPERTY);
 }
 
 void CPropertyDockSetup::ApplyToBar() {
@@ -124,15 +128,16 @@ void CPropertyDockSetup::ApplyToBar() {
   CWinApp* pApp = AfxGetApp();
   pApp->WriteProfileInt(kPropertyDockSection, "ShowIcon", nMask);
   pApp->WriteProfileInt(kPropertyDockSection, "AutoArrange", m_bAutoArrange ? 1 : 0);
-  // A running dock takes the new buttons at once.
-  CPropDockBar* pDock = DYNAMIC_DOWNCAST(CPropDockBar, FindDockBar(DOCKSETUP_BAR_PROPERTY));
+  // The docked state first, then a running dock takes the switch and the
+  // new buttons from the first slot that changed.
+  DockSetupSetDocked(DOCKSETUP_BAR_PROPERTY, m_bDocked);
+  CPropDockBar* pDock = DYNAMIC_DOWNCAST(CPropDockBar, DockSetupFindBar(DOCKSETUP_BAR_PROPERTY));
   if (pDock != NULL && pDock->m_bInitialized) {
     int nFirst = 0;
     while (nFirst < SLOT_COUNT && (m_shown[nFirst] != 0) == (pDock->GetState().shown[nFirst] != 0)) nFirst++;
     pDock->m_state.bAutoArrange = m_bAutoArrange ? 1 : 0;
     if (nFirst < SLOT_COUNT) pDock->ApplyIconSet(m_shown, nFirst);
   }
-  SetBarDocked(DOCKSETUP_BAR_PROPERTY, m_bDocked);
 }
 
 void CPropertyDockSetup::DoDataExchange(CDataExchange* pDX) {
@@ -145,7 +150,7 @@ void CPropertyDockSetup::DoDataExchange(CDataExchange* pDX) {
     ReadChecks();
   } else {
     m_bFilling = TRUE;
-    for (int i = 0; i < SLOT_COUNT; i++) SetRowCheck(hList, i, m_shown[i]);
+    for (int i = 0; i < SLOT_COUNT; i++) DockSetupSetRowCheck(hList, i, m_shown[i]);
     m_bFilling = FALSE;
   }
 }
@@ -155,15 +160,19 @@ BOOL CPropertyDockSetup::OnInitDialog() {
   if (hList != NULL) {
     m_bFilling = TRUE;
     ::SendMessage(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    // The slots' pictures are the dock's own button pictures.
+    if (m_images.m_hImageList == NULL) LoadButtonImageList(IDB_PROPDOCK_BUTTONS, kDockButtonPictures, m_images);
+    ::SendMessage(hList, LVM_SETIMAGELIST, LVSIL_SMALL, (LPARAM)m_images.m_hImageList);
     LVCOLUMN col = {};
     col.mask = LVCF_WIDTH;
     col.cx = 160;
     ::SendMessage(hList, LVM_INSERTCOLUMN, 0, (LPARAM)&col);
     for (int i = 0; i < SLOT_COUNT; i++) {
-      CString strName = SecondLine(kSlotNames[i]);
+      CString strName = DockSetupSecondLine(kSlotNames[i]);
       LVITEM item = {};
-      item.mask = LVIF_TEXT;
+      item.mask = LVIF_TEXT | LVIF_IMAGE;
       item.iItem = i;
+      item.iImage = kSlotImages[i];
       item.pszText = (LPTSTR)(LPCTSTR)strName;
       ::SendMessage(hList, LVM_INSERTITEM, 0, (LPARAM)&item);
     }
@@ -182,13 +191,13 @@ void CPropertyDockSetup::ReadChecks() {
   HWND hList = ::GetDlgItem(m_hWnd, IDC_DOCKSETUP_SLOTS);
   if (hList == NULL) return;
   BOOL bAny = FALSE;
-  for (int i = 0; i < SLOT_COUNT; i++) bAny |= GetRowCheck(hList, i);
+  for (int i = 0; i < SLOT_COUNT; i++) bAny |= DockSetupRowCheck(hList, i);
   if (!bAny) {
     m_bFilling = TRUE;
-    SetRowCheck(hList, m_nLastChecked, TRUE);
+    DockSetupSetRowCheck(hList, m_nLastChecked, TRUE);
     m_bFilling = FALSE;
   }
-  for (int i = 0; i < SLOT_COUNT; i++) m_shown[i] = (BYTE)GetRowCheck(hList, i);
+  for (int i = 0; i < SLOT_COUNT; i++) m_shown[i] = (BYTE)DockSetupRowCheck(hList, i);
 }
 
 void CPropertyDockSetup::OnSlotChanged(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -196,92 +205,20 @@ void CPropertyDockSetup::OnSlotChanged(NMHDR* pNMHDR, LRESULT* pResult) {
   NMLISTVIEW* pItem = (NMLISTVIEW*)pNMHDR;
   if (m_bFilling || pItem->iItem < 0 || pItem->iItem >= SLOT_COUNT || !(pItem->uChanged & LVIF_STATE)) return;
   HWND hList = pNMHDR->hwndFrom;
-  if (GetRowCheck(hList, pItem->iItem)) {
+  if (DockSetupRowCheck(hList, pItem->iItem)) {
     m_nLastChecked = pItem->iItem;
     return;
   }
   // Unchecking the last checked row is refused: the dock needs a panel.
   for (int i = 0; i < SLOT_COUNT; i++)
-    if (GetRowCheck(hList, i)) return;
+    if (DockSetupRowCheck(hList, i)) return;
   m_bFilling = TRUE;
-  SetRowCheck(hList, pItem->iItem, TRUE);
+  DockSetupSetRowCheck(hList, pItem->iItem, TRUE);
   m_bFilling = FALSE;
 }
 
 void CPropertyDockSetup::OnOK() {
   ReadChecks();
-  CPropertyPageHelp::OnOK();
-}
-
-// ---------------------------------------------------------------------------
-// Object-dock page
-
-IMPLEMENT_DYNAMIC(CObjectDockSetup, CPropertyPageHelp)
-
-BEGIN_MESSAGE_MAP(CObjectDockSetup, CPropertyPageHelp)
-ON_EN_KILLFOCUS(IDC_DOCKSETUP_HISTORY, OnHistoryKillFocus)
-END_MESSAGE_MAP()
-
-CObjectDockSetup::CObjectDockSetup()
-    : CPropertyPageHelp(IDD_DOCKSETUP_OBJECTS),
-      m_bOleRecording(1),
-      m_nHistoryLimit(16),
-      m_bAutoArrange(1),
-      m_bDocked(1),
-      m_pShownPage(NULL) {}
-
-void CObjectDockSetup::LoadFromDock() {
-  CWinApp* pApp = AfxGetApp();
-  m_bOleRecording = pApp->GetProfileInt(kObjectDockSection, "OleRegst", 1) != 0;
-  m_bAutoArrange = pApp->GetProfileInt(kObjectDockSection, "AutoArrange", 1) != 0;
-  m_nHistoryLimit = (int)pApp->GetProfileInt(kObjectDockSection, "HisCount", 16);
-  if (m_nHistoryLimit < 0) m_nHistoryLimit = 0;
-  if (m_nHistoryLimit > HISTORY_MAX) m_nHistoryLimit = HISTORY_MAX;
-  m_bDocked = IsBarDocked(DOCKSETUP_BAR_OBJECT);
-}
-
-void CObjectDockSetup::ApplyToDock() {
-  CWinApp* pApp = AfxGetApp();
-  pApp->WriteProfileInt(kObjectDockSection, "OleRegst", m_bOleRecording ? 1 : 0);
-  pApp->WriteProfileInt(kObjectDockSection, "AutoArrange", m_bAutoArrange ? 1 : 0);
-  pApp->WriteProfileInt(kObjectDockSection, "HisCount", m_nHistoryLimit);
-  SetBarDocked(DOCKSETUP_BAR_OBJECT, m_bDocked);
-}
-
-void CObjectDockSetup::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPageHelp::DoDataExchange(pDX);
-  DDX_Check(pDX, IDC_DOCKSETUP_OBJECT_ARRANGE, m_bAutoArrange);
-  DDX_Check(pDX, IDC_DOCKSETUP_OLE_RECORD, m_bOleRecording);
-  DDX_Check(pDX, IDC_DOCKSETUP_OBJECT_DOCKED, m_bDocked);
-  if (pDX->m_bSaveAndValidate)
-    OnHistoryKillFocus();
-  else
-    SendDlgItemMessage(IDC_DOCKSETUP_HISTORY_SPIN, UDM_SETPOS32, 0, m_nHistoryLimit);
-}
-
-BOOL CObjectDockSetup::OnInitDialog() {
-  SendDlgItemMessage(IDC_DOCKSETUP_HISTORY_SPIN, UDM_SETRANGE32, 0, HISTORY_MAX);
-  SendDlgItemMessage(IDC_DOCKSETUP_HISTORY_SPIN, UDM_SETBASE, 10, 0);
-  return CPropertyPageHelp::OnInitDialog();
-}
-
-BOOL CObjectDockSetup::OnSetActive() {
-  if (m_pShownPage != NULL) *m_pShownPage = 1;
-  return CPropertyPageHelp::OnSetActive();
-}
-
-// A typed value outside 0-32 (or no number) gives way to the stored limit.
-void CObjectDockSetup::OnHistoryKillFocus() {
-  BOOL bNumber = FALSE;
-  UINT nValue = GetDlgItemInt(IDC_DOCKSETUP_HISTORY, &bNumber, FALSE);
-  if (bNumber && nValue <= HISTORY_MAX)
-    m_nHistoryLimit = (int)nValue;
-  else
-    SendDlgItemMessage(IDC_DOCKSETUP_HISTORY_SPIN, UDM_SETPOS32, 0, m_nHistoryLimit);
-}
-
-void CObjectDockSetup::OnOK() {
-  OnHistoryKillFocus();
   CPropertyPageHelp::OnOK();
 }
 
@@ -301,6 +238,8 @@ int RunDockSetupSheet(CWnd* pParent, int nStartPage) {
   if (sheet.DoModal() == IDOK) {
     panels.ApplyToBar();
     objects.ApplyToDock();
+    CObjectDockBar* pDock = GetObjectDockBar();
+    if (pDock != NULL && pDock->m_bInitialized) pDock->RefreshCurrentTab();
   }
   return sheet.m_nShownPage;
 }

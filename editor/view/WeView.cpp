@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WxDoc.h"
@@ -379,21 +381,9 @@ void CWeView::AddLoadedObjects(CWxObjList& loaded, int dx, int dy) {
   pDoc->ApplyMergeDisplay(IsMergeDisplayOn(), FALSE);
 }
 
-BOOL CWeView::InsertLayoutFile(LPCTSTR lpszPath, const POINT* pClientPoint) {
-  CWxDoc* pDoc = GetDocument();
-  if (pDoc == NULL) return FALSE;
-  OnUpdate(NULL, VIEWHINT_DESELECT, NULL);
-  m_selection.RemoveAll();
-  if (lpszPath == NULL || *lpszPath == 0 || ::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES) {
-    CString strTitle = lpszPath != NULL ? ::PathFindFileNameA(lpszPath) : "";
-    CString strMsg;
-    AfxFormatString1(strMsg, IDP_PARTS_FILE_MISSING, strTitle);
-    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  CWxObjList loaded;
+BOOL CWeView::ReadLayoutFile(CWxDoc* pDoc, LPCTSTR lpszPath, CWxObjList& loaded) {
   CFile file;
-  if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+  if (pDoc == NULL || !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
   try {
     CArchive ar(&file, CArchive::load, 4096);
     ar.m_pDocument = pDoc;
@@ -407,9 +397,60 @@ BOOL CWeView::InsertLayoutFile(LPCTSTR lpszPath, const POINT* pClientPoint) {
   } catch (CException* e) {
     // A damaged or newer file inserts nothing, without a message.
     e->Delete();
+    loaded.RemoveAll();
     return FALSE;
   }
   file.Close();
+  return TRUE;
+}
+
+BOOL CWeView::DrawLayoutFilePreview(CWxDoc* pDoc, LPCTSTR lpszPath, HDC hDC, const RECT& rcSquare) {
+  CWxObjList loaded;
+  if (hDC == NULL || !ReadLayoutFile(pDoc, lpszPath, loaded)) return FALSE;
+  BOOL bDrawn = FALSE;
+  if (!loaded.IsEmpty()) {
+    // The objects through their own drawing, as the label's thumbnails are
+    // made, then scaled into the square keeping their proportions.
+    HBITMAP hbm = pDoc->RenderSelectionBitmap(&loaded, 48, RENDER_COLOR, NULL);
+    BITMAP bm = {};
+    if (hbm != NULL && ::GetObject(hbm, sizeof(bm), &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
+      const int cx = rcSquare.right - rcSquare.left, cy = rcSquare.bottom - rcSquare.top;
+      int w = cx, h = cy;
+      if (bm.bmWidth * cy > bm.bmHeight * cx)
+        h = std::max(1, MulDiv(bm.bmHeight, cx, bm.bmWidth));
+      else
+        w = std::max(1, MulDiv(bm.bmWidth, cy, bm.bmHeight));
+      HDC hMem = ::CreateCompatibleDC(hDC);
+      HGDIOBJ hOld = ::SelectObject(hMem, hbm);
+      const int nOldMode = ::SetStretchBltMode(hDC, HALFTONE);
+      ::StretchBlt(hDC, rcSquare.left + (cx - w) / 2, rcSquare.top + (cy - h) / 2, w, h, hMem, 0, 0, bm.bmWidth,
+                   bm.bmHeight, SRCCOPY);
+      ::SetStretchBltMode(hDC, nOldMode);
+      ::SelectObject(hMem, hOld);
+      ::DeleteDC(hMem);
+      bDrawn = TRUE;
+    }
+    if (hbm != NULL) ::DeleteObject(hbm);
+  }
+  for (POSITION pos = loaded.GetHeadPosition(); pos != NULL;) loaded.GetNextObj(pos)->Delete();
+  loaded.RemoveAll();
+  return bDrawn;
+}
+
+BOOL CWeView::InsertLayoutFile(LPCTSTR lpszPath, const POINT* pClientPoint) {
+  CWxDoc* pDoc = GetDocument();
+  if (pDoc == NULL) return FALSE;
+  OnUpdate(NULL, VIEWHINT_DESELECT, NULL);
+  m_selection.RemoveAll();
+  if (lpszPath == NULL || *lpszPath == 0 || ::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES) {
+    CString strTitle = lpszPath != NULL ? ::PathFindFileNameA(lpszPath) : "";
+    CString strMsg;
+    AfxFormatString1(strMsg, IDP_PARTS_FILE_MISSING, strTitle);
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  CWxObjList loaded;
+  if (!ReadLayoutFile(pDoc, lpszPath, loaded)) return FALSE;
   if (loaded.IsEmpty()) return FALSE;
 
   RECT rcBounds;

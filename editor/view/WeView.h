@@ -73,6 +73,12 @@ class CWeView : public CWxView {
   // position. FALSE (and message 61858 for a missing file) when nothing was
   // inserted.
   BOOL InsertLayoutFile(LPCTSTR lpszPath, const POINT* pClientPoint);
+  // The objects of a layout-parts file read for the document; FALSE (and
+  // none) when the file cannot be read.
+  static BOOL ReadLayoutFile(CWxDoc* pDoc, LPCTSTR lpszPath, CWxObjList& loaded);
+  // Draws the objects of a layout-parts file scaled into the square,
+  // keeping their proportions; FALSE when nothing could be drawn.
+  static BOOL DrawLayoutFilePreview(CWxDoc* pDoc, LPCTSTR lpszPath, HDC hDC, const RECT& rcSquare);
   // Cell mode: one table selected whose cells are selected (handle mode 2).
   BOOL IsCellMode();
 

@@ -3,6 +3,7 @@
 #include "editor/clipboard/LayoutClipboard.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxOleObj.h"
+#include "editor/panels/ObjectDockBar.h"
 #include "editor/view/WeView.h"
 #include "platform/wxres42/resource.h"
 
@@ -62,7 +63,11 @@ void CWeView::OnInsertOleObject() {
     pObj->AttachItem(pItem);
     if (!dlg.CreateItem(pItem)) AfxThrowMemoryException();
     AddOleObject(pDoc, pObj);
-    if (dlg.GetSelectionType() == COleInsertDialog::createNewItem) pItem->DoVerb(OLEIVERB_SHOW, this);
+    if (dlg.GetSelectionType() == COleInsertDialog::createNewItem) {
+      // The object dock offers the class from now on.
+      AddOleClassToDock(dlg.GetClassID());
+      pItem->DoVerb(OLEIVERB_SHOW, this);
+    }
     pObj->Invalidate(this);
     SelectObject(pObj, FALSE);
     pDoc->SetModifiedFlag();

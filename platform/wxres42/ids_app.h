@@ -37,7 +37,6 @@
 // Dialog templates of the docks and the text-field bar.
 #define IDD_TEXTFIELD_BAR 305
 #define IDD_OBJECT_DOCK 440
-#define IDC_OBJECT_DOCK_LIST 4401
 #define IDD_PROPERTY_DOCK 450
 #define IDC_PROPERTY_DOCK_TEXT 4501
 

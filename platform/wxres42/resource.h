@@ -29,6 +29,7 @@
 #include "platform/wxres42/ids_picttools.h"
 #include "platform/wxres42/ids_dblink.h"
 #include "platform/wxres42/ids_arrange.h"
+#include "platform/wxres42/ids_objectdock.h"
 
 // Profile
 #define IDS_REGISTRY_KEY 110  // company key under HKCU\Software

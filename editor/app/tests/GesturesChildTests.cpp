@@ -66,6 +66,10 @@ TEST(EditorGesturesChild, ApplyZoom) {
   HWND hMain, hView;
   WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
+  // The object dock at the right edge is hidden (command 33004), so that
+  // the whole page fits the view.
+  HWND hObjectDock = ::GetDlgItem(hMain, 59504);
+  if (hObjectDock != NULL && ::IsWindowVisible(hObjectDock)) ::SendMessageA(hMain, WM_COMMAND, 33004, 0);
   ::SetWindowPos(hMain, NULL, 0, 0, 1016, 760, SWP_NOZORDER | SWP_NOACTIVATE);
   // The zoom list's choice reaches the main window as message 0x469.
   ::SendMessageA(hMain, 0x469, (WPARAM)atoi(pszZoom), 0);

@@ -182,9 +182,12 @@ TEST_F(MainFrameBars, DockHelpers) {
   EXPECT_EQ(1, (int)pDock->m_lLastParam);
   SetMeasureUnit(nOldUnit);
 
+  // The dock update has the object dock look at the current sheet's kind.
+  ASSERT_TRUE(pObjects->Initialize());
+  EXPECT_EQ(0, pObjects->m_bStampKnown);
   m_pFrame->UpdateDocks();
   EXPECT_EQ(1, pDock->m_nRefreshes);
-  EXPECT_EQ(1, pObjects->m_nSheetRefreshes);
+  EXPECT_EQ(1, pObjects->m_bStampKnown);
 
   // The text-field bar's rectangle counts only while shown and docked.
   EXPECT_TRUE(m_pFrame->GetPaletteBarRect(m_pFrame).IsRectNull());

@@ -11,8 +11,9 @@ tool button would do and reports where the label view is on the screen.
 - Undo: the rectangle tool, a rectangle dragged on the page with the mouse
   (its outline and handles are dark pixels on the white page), then Ctrl+Z
   typed on the keyboard: the page is white there again.
-- Zoom: in a window wide enough for a whole A4 page at 100 %, the page's
-  width on the screen at 1000 per mille is twice that at 500.
+- Zoom: in a window wide enough for a whole A4 page at 100 % (the object
+  dock hidden), the page's width on the screen at 1000 per mille is twice
+  that at 500.
 
     check_gestures_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 """

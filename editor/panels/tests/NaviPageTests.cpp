@@ -8,10 +8,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/document/DocModelSource.h"
+#include "editor/panels/DockSetupSheet.h"
 #include "editor/panels/PropDockBar.h"
 #include "editor/panels/PropDockPanels.h"
 #include "editor/document/LayoutPage.h"
@@ -941,4 +943,44 @@ TEST_F(NaviPages, FrameStyleMenuOpensTheFrameOptionsAndSendsTheirChoice) {
   // The dialog opened on the current style (kind 4: list entry 1).
   EXPECT_EQ(1, nSeen);
   EXPECT_EQ(1, pText->m_nFrameStyle);
+}
+
+namespace {
+
+typedef std::function<void(CPropertySheet*)> SetupSheetScript;
+
+void RunSetupSheetScript(CWnd* pWnd, void* pCtx) {
+  if (CPropertySheet* pSheet = dynamic_cast<CPropertySheet*>(pWnd)) (*(SetupSheetScript*)pCtx)(pSheet);
+}
+
+}  // namespace
+
+// The dock set-up sheet's property-dock page applied to a running dock: the
+// colour slot's button hidden closes its open panel, and showing it again
+// leaves the panel closed.
+TEST_F(NaviPages, SetupPageHidingTheColourButtonClosesItsPanel) {
+  CPropDockBar* pDock = MakeDock();
+  ASSERT_TRUE(pDock->Initialize());
+  // The colour slot shown with its panel open.
+  pDock->m_state.shown[4] = 1;
+  pDock->m_state.open[4] = 1;
+  pDock->ApplyChecks();
+  Pump();
+  for (bool bShow : {false, true}) {
+    SCOPED_TRACE(bShow ? "shown again" : "hidden");
+    SetupSheetScript script = [bShow](CPropertySheet* p) {
+      HWND hList = ::GetDlgItem(p->GetPage(0)->GetSafeHwnd(), IDC_DOCKSETUP_SLOTS);
+      LVITEMA item = {};
+      item.stateMask = LVIS_STATEIMAGEMASK;
+      item.state = INDEXTOSTATEIMAGEMASK(bShow ? 2 : 1);
+      ::SendMessageA(hList, LVM_SETITEMSTATE, 4, (LPARAM)&item);
+      p->PressButton(PSBTN_OK);
+    };
+    DiscardQuitMessages();
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(RunSetupSheetScript, &script);
+    RunDockSetupSheet(NULL, 0);
+    AfxSetModalDialogHook(pPrev, NULL);
+    EXPECT_EQ(bShow ? 1 : 0, pDock->GetState().shown[4]);
+    EXPECT_EQ(0, pDock->GetState().open[4]);
+  }
 }
