@@ -13,6 +13,7 @@
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/image/ImageGallery.h"
+#include "editor/objects/shapes/FrameObj.h"
 #include "editor/objects/table/TableObj.h"
 #include "editor/tables/TableSupport.h"
 #include "editor/text/ArrangeObj.h"
@@ -96,6 +97,7 @@ void CWeView::OnInsert(UINT nID) { InsertCommand(nID); }
 void CWeView::OnUpdateInsert(CCmdUI* pCmdUI) {
   switch (pCmdUI->m_nID) {
     case ID_INSERT_ARRANGED:
+    case ID_INSERT_FRAME:
     case ID_INSERT_TEXT:
     case ID_INSERT_PICTURE:
     case ID_INSERT_TABLE:
@@ -128,13 +130,16 @@ BOOL CWeView::InsertCommand(UINT nID) {
   RECT rc;
   UINT nRectID = (nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT) ? ID_INSERT_TEXT : nID;
   GetNewObjectRect(&rc, nRectID);
-  if (nID == ID_INSERT_TABLE) {
-    // A table takes the printable area, except on a sheet of automatic
-    // length, where it keeps the new-object rectangle.
+  if (nID == ID_INSERT_TABLE || nID == ID_INSERT_FRAME) {
+    // A frame and a table take the printable area (of automatic length),
+    // except when the sheet of automatic length has nothing in that area
+    // yet, and a table on any sheet of automatic length: those keep the
+    // new-object rectangle.
     CWxDoc* pDoc = GetDocument();
     CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
     RECT rcArea;
-    if (pSheet != NULL && !pSheet->m_bAutoLength && pDoc->GetLayoutRect(NULL, &rcArea, TRUE) != 0) rc = rcArea;
+    const BOOL bKeepNew = pSheet == NULL || (nID == ID_INSERT_TABLE && pSheet->m_bAutoLength);
+    if (!bKeepNew && pDoc->GetLayoutRect(NULL, &rcArea, TRUE) != 0) rc = rcArea;
   }
   BOOL bNoDialog = nID == ID_INSERT_TEXT || nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT;
   if (nID == ID_INSERT_TEXT) {
@@ -182,6 +187,13 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
     case ID_INSERT_BARCODE:
       pObj = new CBcdObj(rect);
       break;
+    case ID_INSERT_FRAME: {
+      // A frame runs along a portrait sheet turned by 90 degrees.
+      pObj = new CFrameObj(rect);
+      CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+      if (pSheet != NULL && pSheet->m_bPortrait) pObj->m_nAngle = 90;
+      break;
+    }
     case ID_INSERT_TABLE:
       pObj = new CTableObj(rect);
       break;
@@ -235,7 +247,8 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
   }
   FitObjectIntoArea(pObj, NULL);
   const BOOL bWasModified = pDoc->IsModified();
-  pDoc->AddObject(pObj, TRUE);
+  // A frame goes behind the other objects of the page.
+  pDoc->AddObject(pObj, TRUE, nID == ID_INSERT_FRAME ? (CWxObj*)-1 : NULL);
   pObj->Invalidate(this);
   if (nID == ID_INSERT_TEXT || nID == ID_NEW_TEXT_OBJECT) {
     // Typing starts in the new text; an empty new text does not modify the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/LayoutPage.h"
+#include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/WeDoc.h"
 #include "editor/objects/shapes/FrameObj.h"
@@ -71,6 +72,11 @@ void AnswerFrameSheet(CWnd* pWnd, void* pCtx) {
   pSheet->PressButton(PSBTN_OK);
 }
 
+void CancelFrameSheet(CWnd* pWnd, void*) {
+  CPropertySheet* pSheet = DYNAMIC_DOWNCAST(CPropertySheet, pWnd);
+  if (pSheet != NULL) pSheet->PressButton(PSBTN_CANCEL);
+}
+
 }  // namespace
 
 TEST_F(FrameCommand, SelectedFramesTakeTheChosenKindInOneStep) {
@@ -113,4 +119,54 @@ TEST_F(FrameCommand, SelectedFramesTakeTheChosenKindInOneStep) {
       EXPECT_EQ(1, ((CFrameObj*)pObj)->m_nStyle);
     }
   }
+}
+
+// Insert > Frame (33108) is always offered; after its sheet the frame takes
+// the printable area behind the objects already there, in one undo step, and
+// runs turned by 90 degrees on a portrait sheet. A cancelled sheet inserts
+// nothing.
+TEST_F(FrameCommand, InsertedFrameTakesThePrintableAreaBehindTheObjects) {
+  CWxObj* pRect = new CRectObj(CRect(400, 400, 800, 800));
+  m_pDoc->AddObject(pRect, TRUE, NULL);
+  m_pChild->SetActiveView(m_pLabel);
+  m_pMain->MDIActivate(m_pChild);
+  struct CRecord : CCmdUI {
+    void Enable(BOOL bOn) override { m_nEnable = bOn ? 1 : 0; }
+    int m_nEnable = -1;
+  } ui;
+  ui.m_nID = ID_INSERT_FRAME;
+  ui.DoUpdate(m_pLabel, FALSE);
+  EXPECT_EQ(1, ui.m_nEnable);
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  ASSERT_TRUE(pSheet != NULL);
+  const INT32 bWasPortrait = pSheet->m_bPortrait;
+  for (INT32 bPortrait : {0, 1}) {
+    SCOPED_TRACE(bPortrait ? "portrait" : "landscape");
+    pSheet->m_bPortrait = bPortrait;
+    RECT rcArea;
+    ASSERT_NE(0, m_pDoc->GetLayoutRect(NULL, &rcArea, TRUE));
+    const int nSteps = m_pDoc->GetCurrentPage()->m_undo.GetUndoCount();
+    FrameAnswer answer = {0};
+    AFX_MODALHOOK pPrev = AfxSetModalDialogHook(AnswerFrameSheet, &answer);
+    m_pLabel->SendMessage(WM_COMMAND, ID_INSERT_FRAME, 0);
+    AfxSetModalDialogHook(pPrev, NULL);
+    EXPECT_EQ(1, answer.nSheets);
+    CFrameObj* pFrame = DYNAMIC_DOWNCAST(CFrameObj, m_pDoc->GetObjectList()->GetHeadObj());
+    ASSERT_TRUE(pFrame != NULL);
+    EXPECT_EQ(2, pFrame->m_nCategory);
+    EXPECT_EQ(7, pFrame->m_nStyle);
+    EXPECT_EQ(bPortrait ? 90 : 0, pFrame->m_nAngle);
+    const RECT rcFrame = pFrame->GetNormalizedRect();
+    EXPECT_TRUE(::EqualRect(&rcArea, &rcFrame))
+        << rcFrame.left << "," << rcFrame.top << "," << rcFrame.right << "," << rcFrame.bottom << " instead of "
+        << rcArea.left << "," << rcArea.top << "," << rcArea.right << "," << rcArea.bottom;
+    EXPECT_EQ(pRect, m_pDoc->GetObjectList()->GetTailObj());
+    EXPECT_EQ(nSteps + 1, m_pDoc->GetCurrentPage()->m_undo.GetUndoCount());
+  }
+  pSheet->m_bPortrait = bWasPortrait;
+  const int nCount = m_pDoc->GetObjectList()->GetCount();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(CancelFrameSheet, NULL);
+  m_pLabel->SendMessage(WM_COMMAND, ID_INSERT_FRAME, 0);
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(nCount, m_pDoc->GetObjectList()->GetCount());
 }
