@@ -14,8 +14,15 @@ namespace {
 
 const char kTextSection[] = "Objects\\Text";
 
+// Without an application (and so without a profile) the defaults hold.
 int TextProfileInt(LPCTSTR lpszSection, LPCTSTR lpszKey, int nDefault) {
-  return (int)AfxGetApp()->GetProfileInt(lpszSection, lpszKey, nDefault);
+  CWinApp* pApp = AfxGetApp();
+  return pApp != NULL ? (int)pApp->GetProfileInt(lpszSection, lpszKey, nDefault) : nDefault;
+}
+
+CString TextProfileString(LPCTSTR lpszSection, LPCTSTR lpszKey) {
+  CWinApp* pApp = AfxGetApp();
+  return pApp != NULL ? pApp->GetProfileString(lpszSection, lpszKey, NULL) : CString();
 }
 
 CString TextDefOptionSection(int n) {
@@ -88,12 +95,12 @@ void CTextPanel::LoadSettings() {
   m_nLinePitch = TextProfileInt(kTextSection, "Line Pitch", 0);
   m_nCharPitch = TextProfileInt(kTextSection, "Char Pitch", 0);
   if (g_TopProhibitChars.GetSize() == 0) {
-    CString s = AfxGetApp()->GetProfileString(kTextSection, "Top Prohibition", NULL);
+    CString s = TextProfileString(kTextSection, "Top Prohibition");
     if (s.IsEmpty()) s = LoadCodePageString(IDS_TEXT_TOP_PROHIBITION);
     ProhibitCharsFromText(g_TopProhibitChars, s);
   }
   if (g_EndProhibitChars.GetSize() == 0) {
-    CString s = AfxGetApp()->GetProfileString(kTextSection, "End Prohibition", NULL);
+    CString s = TextProfileString(kTextSection, "End Prohibition");
     if (s.IsEmpty()) s = LoadCodePageString(IDS_TEXT_END_PROHIBITION);
     ProhibitCharsFromText(g_EndProhibitChars, s);
   }

@@ -264,7 +264,10 @@ namespace {
 
 // While another thread keeps cutting a file to 16 bytes and stretching it to
 // 64 KB again, every read of its URL gives a size no larger than the bytes
-// read: the first 16 are the text, the rest the zeros of the stretch.
+// read: the first 16 are the text, the rest the zeros of the stretch. The
+// stretch writes the zeros: Wine's SetEndOfFile lengthens a file by writing
+// one byte past the new end and cutting it off again, so a read between the
+// two would see 64 KB and one byte.
 TEST(HttpFetchLocal, SizeIsWhatTheReadGave) {
   char szTemp[MAX_PATH];
   ::GetTempPathA(MAX_PATH, szTemp);
@@ -275,12 +278,18 @@ TEST(HttpFetchLocal, SizeIsWhatTheReadGave) {
   fclose(fp);
   std::atomic<bool> stop(false);
   std::thread resizer([&] {
+    static const BYTE kZeros[65536 - 16] = {};
     for (int i = 0; !stop; ++i) {
       HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                NULL, OPEN_EXISTING, 0, NULL);
       if (h == INVALID_HANDLE_VALUE) continue;
-      ::SetFilePointer(h, (i % 2) ? 16 : 65536, NULL, FILE_BEGIN);
-      ::SetEndOfFile(h);
+      ::SetFilePointer(h, 16, NULL, FILE_BEGIN);
+      if (i % 2) {
+        ::SetEndOfFile(h);
+      } else {
+        DWORD cb = 0;
+        ::WriteFile(h, kZeros, sizeof(kZeros), &cb, NULL);
+      }
       ::CloseHandle(h);
     }
   });

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -514,12 +515,16 @@ TEST_F(NaviPages, SpinWithAutomaticLengthOnlySwitchesItOff) {
 }
 
 // The page only asks: the view applies the length to the label's sheet and
-// marks the label modified and its sheet edited.
+// marks the label modified and its sheet edited. The sheet is bound to a test
+// record: the printers installed in the prefix come and go with the other
+// test programs, and without a printer a sheet applies no change.
 TEST_F(NaviPages, SheetPageChangesTheLabelThroughTheView) {
   MakeView(400, 300, 2000, 3000, 1000);
   g_pCurrentDoc = m_pDoc;
   g_pActiveView = m_pView;
   CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  std::unique_ptr<CPrinterInfo> printer(MakeTestPrinter(TestPrinterSpec()));
+  pSheet->m_pPrinter = printer.get();
   pSheet->m_bAutoLength = 0;
   const int nOld = pSheet->m_nLength;
   m_pDoc->SetModifiedFlag(FALSE);
@@ -537,6 +542,7 @@ TEST_F(NaviPages, SheetPageChangesTheLabelThroughTheView) {
   EXPECT_TRUE(m_pDoc->IsModified());
   EXPECT_EQ(1, m_pDoc->m_bSheetEdited);
   m_pDoc->SetModifiedFlag(FALSE);
+  pSheet->m_pPrinter = NULL;
 }
 
 TEST_F(NaviPages, TextPageSizeAppliesAfterItsTimer) {
