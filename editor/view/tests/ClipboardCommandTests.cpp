@@ -16,6 +16,7 @@
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/table/TableObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -435,8 +436,8 @@ TEST_F(ClipboardCommands, PlaceholdersTakePastedTextAndPictures) {
 }
 
 // Comma-separated data offered with its plain text (as spreadsheets do)
-// pastes as a text while no table takes the cells.
-TEST_F(ClipboardCommands, CsvWithoutATablePastesItsText) {
+// pastes as a new table of its cells while no table takes them.
+TEST_F(ClipboardCommands, CsvWithoutATablePastesANewTable) {
   const PASTE_FORMATS& f = GetPasteFormats();
   COleDataSource* pSource = OfferBytes(NULL, f.cfCsv, "a,b\r\n");
   OfferBytes(pSource, CF_TEXT, "a\tb\r\n");
@@ -445,6 +446,10 @@ TEST_F(ClipboardCommands, CsvWithoutATablePastesItsText) {
   EXPECT_EQ(f.cfCsv, m_pView->GetPasteFormat(&data));
   EXPECT_TRUE(m_pView->PasteData(&data, f.cfCsv, NULL, FALSE));
   EXPECT_EQ(1, Count());
+  CTableObj* pTable = DYNAMIC_DOWNCAST(CTableObj, m_pDoc->GetObjectList()->GetTailObj());
+  ASSERT_TRUE(pTable != NULL);
+  EXPECT_EQ(2, pTable->m_nColumns);
+  EXPECT_EQ(1, pTable->m_nRows);
   data.Release();
   pSource->ExternalRelease();
 }
