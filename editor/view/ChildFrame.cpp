@@ -2,6 +2,7 @@
 
 #include "editor/database/DBDoc.h"
 #include "editor/database/DBMerge.h"
+#include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeHelpers.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/LayoutSplitWnd.h"
@@ -14,6 +15,12 @@ int g_nShowState = SW_SHOWMAXIMIZED;
 
 const UINT kDatabaseRangeFirst = 40099;
 const UINT kDatabaseRangeLast = 40999;
+
+// The database layer's notices (a record moved, the data changed) reach the
+// label window through its frame's window.
+HWND FrameWindowOf(CChildFrame* pFrame) { return pFrame != NULL ? pFrame->GetSafeHwnd() : NULL; }
+
+const bool s_bFrameResolver = (SetDBFrameWindowResolver(FrameWindowOf), true);
 
 }  // namespace
 

@@ -8,6 +8,10 @@
 // one-sheet workbook through the view's own data source, the menu swap on
 // activation, the refresh timer and the question before a sort.
 #include "editor/dbviews/tests/DBPaneFixture.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "editor/database/DBFieldSet.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/DBFieldLinkDlg.h"
@@ -600,11 +604,16 @@ TEST_F(DBPane, NavigationInMergeStateTwoGoesThroughTheEngine) {
   Pane()->Navigate(ID_DB_RECORD_NEXT);
   Pane()->Navigate(ID_DB_RECORD_LAST);
   pMerge->SetMergeState(0);
-  // The access object stays where it was; the frame hears of the change.
+  // The access object stays where it was; the frame hears of each move from
+  // the engine (0, the record moved) and from the pane (1).
   EXPECT_EQ(1, pAccess->GetAbsolutePosition());
-  ASSERT_TRUE(::PeekMessage(&msg, m_pChild->m_hWnd, WM_WX_DBDOCCHANGED, WM_WX_DBDOCCHANGED, PM_REMOVE));
-  EXPECT_EQ(1u, msg.wParam);
-  EXPECT_EQ((LPARAM)DBDoc(), msg.lParam);
+  std::vector<WPARAM> heard;
+  while (::PeekMessage(&msg, m_pChild->m_hWnd, WM_WX_DBDOCCHANGED, WM_WX_DBDOCCHANGED, PM_REMOVE)) {
+    EXPECT_EQ((LPARAM)DBDoc(), msg.lParam);
+    heard.push_back(msg.wParam);
+  }
+  EXPECT_EQ(2, std::count(heard.begin(), heard.end(), (WPARAM)0));
+  EXPECT_EQ(2, std::count(heard.begin(), heard.end(), (WPARAM)1));
   // Outside the merge states the access object moves.
   Pane()->Navigate(ID_DB_RECORD_NEXT);
   EXPECT_EQ(2, pAccess->GetAbsolutePosition());
