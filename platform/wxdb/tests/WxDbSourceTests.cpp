@@ -216,6 +216,15 @@ TEST(WxDbExcel, HeaderScanRowsAndImexDecideNamesAndTypes) {
   }
 }
 
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
+  ::CloseHandle(h);
+  return ok;
+}
+
 TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
   for (const wchar_t* name :
        {L"truncated.xls", L"notabook.xls", L"missing.xls", L"badstring.xls", L"pastend.xls", L"badsheet.xls"}) {
@@ -226,10 +235,7 @@ TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
   ASSERT_FALSE(bytes.empty());
   std::wstring cut = Xls(L"cut.xls");
   for (size_t n = 512; n < bytes.size(); n += 509) {
-    HANDLE h = ::CreateFileW(cut.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD put = 0;
-    ::WriteFile(h, bytes.data(), (DWORD)n, &put, NULL);
-    ::CloseHandle(h);
+    ASSERT_TRUE(WriteBytes(cut, bytes.substr(0, n)));
     HRESULT hr = ErrorOf([&] {
       CWxConnection conn = OpenBook(cut, L"HDR=YES");
       Query(conn, L"SELECT * FROM [Data$]");
@@ -237,15 +243,6 @@ TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
     EXPECT_TRUE(hr == S_OK || hr == WXDB_E_PROVIDER || hr == DB_E_NOTABLE) << n;
   }
   ::DeleteFileW(cut.c_str());
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
-  ::CloseHandle(h);
-  return ok;
 }
 
 uint32_t Get32(const std::string& f, size_t at) { return wxdb::Rd32((const uint8_t*)f.data() + at); }
