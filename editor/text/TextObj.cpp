@@ -1001,7 +1001,7 @@ void CTextObj::Serialize(CArchive& ar) {
     if (r.nEnd <= r.nStart) m_NumberRanges.RemoveAt(i);
   }
   m_bEditing = FALSE;
-  Layout(TRUE, 0, TRUE);
+  LayOutAsStored();
   if (!m_Pieces.IsEmpty()) {
     // The text's own format is its last run's as laid out: the next load
     // takes it from that run again, so a fit that changed the run while

@@ -9,6 +9,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,45 @@ TEST_F(TextObjTest, DamagedRunWidthIsStoredAsLaidOutAndReadBackTheSame) {
     save = bytes = Bytes(out);
   }
   EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+}
+
+// A wrapping text that shrinks to its frame, with runs of two sizes and
+// words longer than the frame is wide: read back at the same sizes on every
+// load and saved to the same bytes. Fitting it again from the base size on
+// each load shrank every run by the same steps, so the smaller run came back
+// smaller (and the larger one larger) each time the text was opened.
+TEST_F(TextObjTest, FittedRunsOfTwoSizesKeepTheirSizesOverLoads) {
+  CTextObj src(RECT{1000, 1000, 1300, 1200});
+  src.m_logpen.lopnStyle = 5;
+  src.SetFrameMode(6);
+  AddText(src, "ABCD", MonoFormat(200));
+  AddText(src, "efgh", MonoFormat(100));
+  src.m_nBaseSize = 200;
+  src.Layout(TRUE, 0, TRUE);
+  src.SetRect(RECT{1000, 1000, 1300, 1150});
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  std::vector<BYTE> bytes = Bytes(file), first;
+  std::vector<int> firstSizes;
+  for (int nLoad = 1; nLoad <= 3; ++nLoad) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    std::vector<int> sizes;
+    for (int i = 0; i < back.GetPieceCount(); ++i) sizes.push_back(back.GetPiece(i)->m_Format.nPointSize);
+    ASSERT_EQ(2u, std::set<int>(sizes.begin(), sizes.end()).size());
+    CMemFile out;
+    {
+      CArchive ar(&out, CArchive::store);
+      back.Serialize(ar);
+    }
+    bytes = Bytes(out);
+    if (nLoad == 1) first = bytes, firstSizes = sizes;
+    EXPECT_EQ(firstSizes, sizes) << "load " << nLoad;
+    EXPECT_TRUE(bytes == first) << "save " << nLoad << " differs from the first";
+  }
 }
 
 // A stored text whose second run is a null, or a back-reference to the first
