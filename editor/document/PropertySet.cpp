@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace {
 
 const DWORD kVector = 0x1000;  // VT_VECTOR
@@ -464,6 +466,13 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
   IStream* pTable = NULL;
   if (FAILED(pStream->Clone(&pTable)) || pTable == NULL) return FALSE;
   BOOL bOK = TRUE;
+  // Each property has bytes of its own after the table: a damaged table
+  // naming one long value thousands of times made the reading quadratic
+  // (seconds for a summary of 50 KB). Reading stops once the values read
+  // need more bytes than the section can hold.
+  const ULONGLONG cbSpace = Remaining(pStream) + 8;
+  const ULONGLONG cbTable = 8 + 8 * std::min<ULONGLONG>(nCount, cbSpace / 8);
+  ULONGLONG cbValues = 0;
   for (DWORD i = 0; i < nCount; ++i) {
     DWORD dwID = 0, dwOffset = 0;
     if (!ReadDword(pTable, &dwID) || !ReadDword(pTable, &dwOffset)) {
@@ -483,6 +492,13 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
     } else {
       pProp->ReadFromStream(pStream);  // an unreadable value leaves the property empty
       pProp->SetID(dwID);
+    }
+    ULONGLONG posEnd = 0;
+    if (GetPos(pStream, &posEnd)) cbValues += posEnd - (posStart + dwOffset);
+    if (cbTable + cbValues > cbSpace) {
+      delete pProp;
+      bOK = FALSE;
+      break;
     }
     AddProperty(pProp);
   }

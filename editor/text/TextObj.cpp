@@ -1001,8 +1001,13 @@ void CTextObj::Serialize(CArchive& ar) {
     if (r.nEnd <= r.nStart) m_NumberRanges.RemoveAt(i);
   }
   m_bEditing = FALSE;
-  Layout(TRUE, 0, TRUE);
+  LayOutAsStored();
   if (!m_Pieces.IsEmpty()) {
+    // The text's own format is its last run's as laid out: the next load
+    // takes it from that run again, so a fit that changed the run while
+    // laying out (a damaged width, a size fitted anew) is stored once and
+    // read back the same.
+    m_fmtFont = GetPiece(GetPieceCount() - 1)->m_Format;
     int nPiece = m_nCaret > 0 ? FindPiece(m_nCaret - 1, NULL) : 0;
     CWxString* p = GetPiece(nPiece < 0 ? GetPieceCount() - 1 : nPiece);
     if (p) m_fmtFont.crColor = p->m_Format.crColor;

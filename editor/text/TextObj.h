@@ -358,6 +358,9 @@ class CTextObj : public CFontObj {
   // ---- Layout ----
   void Layout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure);
   void FlowLayout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure);
+  // The layout of a text just read: at its stored sizes when it still fits
+  // its frame at them, else fitted anew.
+  void LayOutAsStored();
   int GetLineSegments(int nTop, int nBottom, CTextSegmentArray& segments);
   int GetLineHeight(int nStart, const CTextSegmentArray& segments);
   int BreakLine(int nStart, const CTextSegmentArray& segments);

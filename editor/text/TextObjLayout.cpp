@@ -804,6 +804,27 @@ void CTextObj::FlowLayout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure) {
   }
 }
 
+// A flowing text that shrinks to its frame is stored with its runs at their
+// fitted sizes. Fitting it again on every load would scale the runs back to
+// the base size and shrink them all by the same steps: a text of runs of
+// several sizes then came back with its smaller runs smaller each time it was
+// opened. A stored fit that still holds (the text fits its frame at those
+// sizes, and the frame stays) is kept; a text that does not fit (other fonts
+// here, a damaged size) is fitted anew, and that fit holds on the next load.
+void CTextObj::LayOutAsStored() {
+  if (m_Options.m_bAutoLF && m_Options.m_bTextShrink && !m_bFrameFollowsText && m_nCount > 0 && !g_bNoFit) {
+    const RECT rcFrame = m_rect;
+    g_bNoFit = TRUE;
+    FlowLayout(TRUE, 0, TRUE);
+    g_bNoFit = FALSE;
+    RECT rcInner;
+    GetInnerFrame(rcInner);
+    if (::EqualRect(&m_rect, &rcFrame) && TextFits(rcInner)) return;
+    m_rect = rcFrame;
+  }
+  Layout(TRUE, 0, TRUE);
+}
+
 // ---- Frames ----
 
 void CTextObj::AdjustFrameRect() {

@@ -480,6 +480,7 @@ HRESULT CSession::ReadValueTable(const std::wstring& table, const std::vector<CC
   pRows->clear();
   while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
     std::vector<CVar> v;
+    v.reserve(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) v.push_back(ValueFromColumn(st.p, (int)i + 1, columns[i].type));
     pRows->push_back({sqlite3_column_int64(st.p, 0), std::move(v)});
   }
@@ -642,6 +643,9 @@ HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
 
 HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColumn>& cols, CRow* pRow) {
   pRow->values.clear();
+  // Sized once: growing the row value by value made a sheet of 65,536 rows
+  // of 256 columns take about a minute in the system's heap.
+  pRow->values.reserve(cols.size());
   for (size_t i = 0; i < cols.size(); ++i) pRow->values.push_back(ValueFromColumn(stmt, first + (int)i, cols[i].type));
   return S_OK;
 }

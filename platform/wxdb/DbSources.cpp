@@ -344,8 +344,10 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
     // almost nothing.
     std::vector<CVar> v;
     auto it = sh.cells.lower_bound(CXlsSheet::Key(r, col0));
-    if (it != sh.cells.end() && it->first <= CXlsSheet::Key(r, col1))
+    if (it != sh.cells.end() && it->first <= CXlsSheet::Key(r, col1)) {
+      v.reserve((size_t)nColumns);
       for (int c = col0; c <= col1; ++c) v.push_back(CellValue(*m_book, sh.Cell(r, c), t.columns[c - col0].type));
+    }
     ids.push_back(r + 1);
     t.sheetRow[r + 1] = r;
     t.written[r + 1] = v;

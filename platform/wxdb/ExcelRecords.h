@@ -42,8 +42,12 @@ struct CRecordRef {
 // past the stream or the stream ends before the substream does.
 bool ScanRecords(const std::string& stream, size_t start, std::vector<CRecordRef>* pRecs, size_t* pEnd);
 
+// Whether the compound file's header, allocation tables, chains and
+// directory are whole and inside the file (each sector in one chain, no
+// loops), so that the system's storage can read it safely.
+bool IsSoundCompoundFile(const std::string& file);
 // The "Workbook" stream of a compound file held in memory (read through the
-// system's structured storage).
+// system's structured storage once the file is found sound).
 HRESULT ReadWorkbookStream(const std::string& file, std::string* pStream);
 // A copy of the compound file with its "Workbook" stream replaced; every
 // other stream and storage is copied as it is.

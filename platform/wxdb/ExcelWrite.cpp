@@ -445,7 +445,7 @@ HRESULT ReadWorkbookStream(const std::string& file, std::string* pStream) {
   if (file.size() < 512 || FAILED(lb.p->WriteAt(at, file.data(), (ULONG)file.size(), &written)) ||
       written != file.size())
     return E_FAIL;
-  if (::StgIsStorageILockBytes(lb.p) != S_OK) return E_FAIL;
+  if (!IsSoundCompoundFile(file) || ::StgIsStorageILockBytes(lb.p) != S_OK) return E_FAIL;
   hr = ::StgOpenStorageOnILockBytes(lb.p, NULL, STGM_READ | STGM_SHARE_DENY_WRITE, NULL, 0, &stg.p);
   if (FAILED(hr)) return hr;
   hr = stg.p->OpenStream(L"Workbook", NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stm.p);
@@ -533,6 +533,7 @@ void ClearUnreachableDirEntries(std::string* pFile) {
 HRESULT ReplaceWorkbookStream(const std::string& file, const std::string& stream, std::string* pFile) {
   CComRef<ILockBytes> src, dst;
   CComRef<IStorage> in, out;
+  if (!IsSoundCompoundFile(file)) return STG_E_DOCFILECORRUPT;
   HRESULT hr = ::CreateILockBytesOnHGlobal(NULL, TRUE, &src.p);
   if (FAILED(hr)) return hr;
   ULARGE_INTEGER at = {};

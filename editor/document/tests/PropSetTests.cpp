@@ -229,6 +229,26 @@ TEST(PropSet, UnreadablePropertyStaysEmptyAndReadingGoesOn) {
   pStream->Release();
 }
 
+// A table naming one value again and again: the values would need more bytes
+// than the section holds, so reading stops at the first repeat (the first
+// property stays) instead of reading the value once for every entry.
+TEST(PropSet, TableNamingOneValueManyTimesStopsAtTheFirstRepeat) {
+  const DWORD nEntries = 1000;
+  Bytes set;
+  set.u16(0xFFFE).u16(0).u32(0x20005).raw(&kFmt, 16).u32(1).raw(&kFmt, 16).u32(48);
+  set.u32(8 + 8 * nEntries + 8).u32(nEntries);
+  for (DWORD i = 0; i < nEntries; ++i) set.u32(2 + i).u32(8 + 8 * nEntries);
+  set.u32(VT_I4).u32(42);
+  IStream* pStream = StreamOf(set.v);
+  CPropertySet ps;
+  ps.ReadFromStream(pStream);
+  CPropertySection* pSection = ps.GetSection(kFmt);
+  ASSERT_NE(nullptr, pSection);
+  ASSERT_EQ(1, pSection->GetCount());
+  EXPECT_EQ(42, *(LONG*)pSection->Get(2));
+  pStream->Release();
+}
+
 TEST(PropSet, TruncatedStreamsNeverCrashAndHeaderLossFails) {
   CPropertySet full;
   CPropertySection* pSection = full.AddSection(kFmt);
@@ -302,8 +322,8 @@ TEST(PropSet, OffsetsPastTheStreamAreRefusedInACompoundFile) {
     ILockBytes* pBytes = NULL;
     ASSERT_HRESULT_SUCCEEDED(::CreateILockBytesOnHGlobal(NULL, TRUE, &pBytes));
     IStorage* pStg = NULL;
-    ASSERT_HRESULT_SUCCEEDED(::StgCreateDocfileOnILockBytes(
-        pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStg));
+    ASSERT_HRESULT_SUCCEEDED(
+        ::StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStg));
     IStream* pStream = NULL;
     ASSERT_HRESULT_SUCCEEDED(
         pStg->CreateStream(L"props", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream));

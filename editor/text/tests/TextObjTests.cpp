@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include <stddef.h>
 #include <string.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,82 @@ TEST_F(TextObjTest, TextSurvivesStoreAndLoad) {
   EXPECT_EQ(0, back2.m_nCount);
   EXPECT_EQ(0, back2.GetPieceCount());
   EXPECT_EQ(333, back2.m_fmtFont.nPointSize);
+}
+
+// A fitted text whose stored run has a damaged font width (0xFFFF0000): the
+// layout on loading gives the run its natural width, and the text's own
+// format follows the run as laid out, so the text saved, loaded and saved
+// again gives the same bytes (before, the own format kept the damaged width
+// for one save and lost it on the next load).
+TEST_F(TextObjTest, DamagedRunWidthIsStoredAsLaidOutAndReadBackTheSame) {
+  CTextObj src(RECT{144, 400, 1500, 700});
+  src.SetFrameMode(1);
+  src.SetText("Fitted", 0);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  std::vector<BYTE> bytes = Bytes(file);
+  // The run: its six characters, then its font record (a LOGFONT first).
+  const BYTE kChars[] = {6, 0, 'F', 0, 'i', 0, 't', 0, 't', 0, 'e', 0, 'd', 0};
+  auto it = std::search(bytes.begin(), bytes.end(), kChars, kChars + sizeof(kChars));
+  ASSERT_NE(bytes.end(), it);
+  const size_t width = (size_t)(it - bytes.begin()) + sizeof(kChars) + offsetof(LOGFONTA, lfWidth);
+  ASSERT_EQ(0, bytes[width] | bytes[width + 1] | bytes[width + 2] | bytes[width + 3]);
+  bytes[width + 2] = bytes[width + 3] = 0xFF;
+  std::vector<BYTE> saves[2];
+  for (std::vector<BYTE>& save : saves) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    EXPECT_EQ(back.GetPiece(back.GetPieceCount() - 1)->m_Format.lf.lfWidth, back.m_fmtFont.lf.lfWidth);
+    CMemFile out;
+    {
+      CArchive ar(&out, CArchive::store);
+      back.Serialize(ar);
+    }
+    save = bytes = Bytes(out);
+  }
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+}
+
+// A wrapping text that shrinks to its frame, with runs of two sizes and
+// words longer than the frame is wide: read back at the same sizes on every
+// load and saved to the same bytes. Fitting it again from the base size on
+// each load shrank every run by the same steps, so the smaller run came back
+// smaller (and the larger one larger) each time the text was opened.
+TEST_F(TextObjTest, FittedRunsOfTwoSizesKeepTheirSizesOverLoads) {
+  CTextObj src(RECT{1000, 1000, 1300, 1200});
+  src.m_logpen.lopnStyle = 5;
+  src.SetFrameMode(6);
+  AddText(src, "ABCD", MonoFormat(200));
+  AddText(src, "efgh", MonoFormat(100));
+  src.m_nBaseSize = 200;
+  src.Layout(TRUE, 0, TRUE);
+  src.SetRect(RECT{1000, 1000, 1300, 1150});
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  std::vector<BYTE> bytes = Bytes(file), first;
+  std::vector<int> firstSizes;
+  for (int nLoad = 1; nLoad <= 3; ++nLoad) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    std::vector<int> sizes;
+    for (int i = 0; i < back.GetPieceCount(); ++i) sizes.push_back(back.GetPiece(i)->m_Format.nPointSize);
+    ASSERT_EQ(2u, std::set<int>(sizes.begin(), sizes.end()).size());
+    CMemFile out;
+    {
+      CArchive ar(&out, CArchive::store);
+      back.Serialize(ar);
+    }
+    bytes = Bytes(out);
+    if (nLoad == 1) first = bytes, firstSizes = sizes;
+    EXPECT_EQ(firstSizes, sizes) << "load " << nLoad;
+    EXPECT_TRUE(bytes == first) << "save " << nLoad << " differs from the first";
+  }
 }
 
 // A stored text whose second run is a null, or a back-reference to the first

@@ -8,6 +8,7 @@
 
 #include "platform/wxdb/DbCommon.h"
 #include "platform/wxdb/ExcelBook.h"
+#include "platform/wxdb/ExcelRecords.h"
 #include "platform/wxdb/WxDbPtr.h"
 
 namespace {
@@ -215,6 +216,15 @@ TEST(WxDbExcel, HeaderScanRowsAndImexDecideNamesAndTypes) {
   }
 }
 
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
+  ::CloseHandle(h);
+  return ok;
+}
+
 TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
   for (const wchar_t* name :
        {L"truncated.xls", L"notabook.xls", L"missing.xls", L"badstring.xls", L"pastend.xls", L"badsheet.xls"}) {
@@ -225,10 +235,7 @@ TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
   ASSERT_FALSE(bytes.empty());
   std::wstring cut = Xls(L"cut.xls");
   for (size_t n = 512; n < bytes.size(); n += 509) {
-    HANDLE h = ::CreateFileW(cut.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD put = 0;
-    ::WriteFile(h, bytes.data(), (DWORD)n, &put, NULL);
-    ::CloseHandle(h);
+    ASSERT_TRUE(WriteBytes(cut, bytes.substr(0, n)));
     HRESULT hr = ErrorOf([&] {
       CWxConnection conn = OpenBook(cut, L"HDR=YES");
       Query(conn, L"SELECT * FROM [Data$]");
@@ -236,6 +243,66 @@ TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {
     EXPECT_TRUE(hr == S_OK || hr == WXDB_E_PROVIDER || hr == DB_E_NOTABLE) << n;
   }
   ::DeleteFileW(cut.c_str());
+}
+
+uint32_t Get32(const std::string& f, size_t at) { return wxdb::Rd32((const uint8_t*)f.data() + at); }
+
+// A few bytes changed in a workbook whose compound file the system's storage
+// wrote: each damage is found before that storage reads the file (a damaged
+// extension-table count made it write past its own table), and the open is
+// refused with the provider's error.
+TEST(WxDbExcel, DamagedCompoundStructureIsRefusedBeforeTheSystemReadsIt) {
+  std::string stream, sound;
+  ASSERT_EQ(S_OK, wxdb::ReadWorkbookStream(ReadBytes(Xls(L"book.xls")), &stream));
+  ASSERT_EQ(S_OK, wxdb::ReplaceWorkbookStream(ReadBytes(Xls(L"book.xls")), stream, &sound));
+  ASSERT_GE(stream.size(), 4096u);  // a stream of the big sectors
+  ASSERT_TRUE(wxdb::IsSoundCompoundFile(sound));
+  // The directory's first sector holds the root and the "Workbook" entry.
+  const uint32_t dirSector = Get32(sound, 48);
+  const size_t dir = (dirSector + 1) * 512;
+  size_t book = 0;
+  for (size_t e = dir + 128; e < dir + 512; e += 128)
+    if (sound.compare(e, 16, std::string((const char*)L"Workbook", 16)) == 0) book = e;
+  ASSERT_NE(0u, book);
+  const uint32_t bookId = (uint32_t)((book - dir) / 128), bookStart = Get32(sound, book + 116);
+  const uint32_t bookSize = Get32(sound, book + 120);
+  const size_t fat = (Get32(sound, 76) + 1) * 512;  // the first sector of the allocation table
+  struct {
+    const char* what;
+    size_t at;
+    uint32_t value;
+  } damages[] = {
+      {"extension-table count of 'AAAA'", 72, 0x41414141},
+      {"allocation-table sector past the file", 76, 0x00FFFFFF},
+      {"allocation-table count past the header's slots", 44, 110},
+      {"directory start past the file", 48, 0x00FFFFFF},
+      {"directory chain looping onto itself", fat + 4 * dirSector, dirSector},
+      {"root's child outside the directory", dir + 76, 4000},
+      {"entry its own sibling", book + 68, bookId},
+      {"root its own child", dir + 76, 0},
+      {"stream longer than its chain", book + 120, bookSize + 512},
+      {"stream size over 4 GiB", book + 124, 1},
+      {"stream chain reaching the directory", fat + 4 * bookStart, dirSector},
+      {"stream starting past the file", book + 116, 0x7FFFFFF0},
+      {"mini sector size of 128 bytes", 32, 7},
+  };
+  const std::wstring path = Xls(L"damaged-compound.xls");
+  for (const auto& d : damages) {
+    std::string f = sound;
+    wxdb::Set32(&f, d.at, d.value);
+    if (d.at == 32) wxdb::Set16(&f, d.at, (uint16_t)d.value);
+    EXPECT_FALSE(wxdb::IsSoundCompoundFile(f)) << d.what;
+    ASSERT_TRUE(WriteBytes(path, f));
+    EXPECT_EQ(WXDB_E_PROVIDER, ErrorOf([&] { OpenBook(path, L"HDR=YES"); })) << d.what;
+  }
+  // The sound file opens, the same bytes through the same path.
+  ASSERT_TRUE(WriteBytes(path, sound));
+  EXPECT_EQ(S_OK, ErrorOf([&] {
+              CWxConnection conn = OpenBook(path, L"HDR=YES");
+              CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");
+              EXPECT_EQ(L"Anna", rs.GetText(0));
+            }));
+  ::DeleteFileW(path.c_str());
 }
 
 TEST(WxDbExcel, EditsAndAnAddedRowAreWrittenIntoTheWorkbook) {

@@ -8,11 +8,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/database/DBAccess.h"
-#include "editor/database/DBCsvWriter.h"
 #include "editor/document/WxDoc.h"
 #include "editor/document/tests/mutate/ReaderMutate.h"
 #include "editor/objects/image/BitmapObj.h"
@@ -335,15 +335,28 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
   }
 }
 
-// The table in the editor's CSV dialect: fields quoted, "," between them,
-// CR LF after the header line and between records.
+// The table in the editor's CSV dialect (CDBCsvWriter's): fields quoted
+// with their quotes doubled, "," between them, CR LF after the header line
+// and between records. Written here in one pass: the writer's own quoting
+// goes through the string class character by character, and on an input of
+// 8 MB that took longer than the reader under test.
 Bytes CsvOf(const CTable& table) {
   std::string out;
   for (size_t r = 0; r < table.size(); ++r) {
     if (r > 1) out += "\r\n";
     for (size_t i = 0; i < table[r].size(); ++i) {
       if (i > 0) out += ",";
-      out += (LPCSTR)CDBCsvWriter::QuoteField(Ansi(table[r][i]).c_str());
+      const std::string text = Ansi(table[r][i]);
+      const size_t n = strlen(text.c_str());  // the writer takes the text up to its first NUL
+      size_t at = out.size();
+      out.resize(at + n + std::count(text.begin(), text.begin() + n, '"') + 2);
+      char* p = &out[0];
+      p[at++] = '"';
+      for (size_t k = 0; k < n; ++k) {
+        if (text[k] == '"') p[at++] = '"';
+        p[at++] = text[k];
+      }
+      p[at] = '"';
     }
     if (r == 0) out += "\r\n";
   }
