@@ -268,7 +268,8 @@ int CArtObj::LayoutEllipse(int nTotal) {
       // horizontal extent and height the vertical one in every orientation
       // (stacked records are exchanged when their strings are fitted).
       const int nb = (int)b;
-      double X = nb + s - (nb + (int)((s - nb) * fabs(sin(phi)))), Y = nb + s - X;
+      const int e = nb + (int)((s - nb) * fabs(sin(phi)));
+      double X = nb + s - e, Y = e;
       // Between those points the box shrinks until it fits the turned cell
       // (s along, b across), so that it neither meets its neighbours nor
       // leaves the ring.
