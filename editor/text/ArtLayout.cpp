@@ -225,11 +225,25 @@ int CArtObj::LayoutPeaks(int nTotal) {
 int CArtObj::LayoutEllipse(int nTotal) {
   const RECT rc = GetNormalizedRect();
   const ArtPoint M = {(rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0};
-  const ArtPoint o = ArtPt(GuidePoint(9)), in = ArtPt(GuidePoint(10));
+  POINT p9 = GuidePoint(9), p10 = GuidePoint(10);
+  // Characters that do not turn with the ring (orientations 1 to 4) stand
+  // on an ellipse of anchors of their own: the handles are put in order
+  // first (the outer one neither right of nor below the inner one).
+  const BOOL bFixed = m_nOrient >= 1 && m_nOrient <= 4;
+  if (bFixed) {
+    if (p9.x > p10.x) std::swap(p9.x, p10.x);
+    if (p9.y > p10.y) std::swap(p9.y, p10.y);
+  }
+  const ArtPoint o = ArtPt(p9), in = ArtPt(p10);
   const double L = 2 * kArtPi * ArtDist(M, in);
   if (L < 1) return 0;
   ArtRun r = StartRun(*this, nTotal, L, ArtDist(M, o) - ArtDist(M, in), FALSE, 0);
   const double ax = fabs(M.x - in.x), ay = fabs(M.y - in.y), bx = fabs(M.x - o.x), by = fabs(M.y - o.y);
+  // Characters that keep their orientation stand in the middle of the
+  // band: on the ellipse with the mean of the two guides' semi-axes, their
+  // anchors moved from there by the anchor factors times their box.
+  const double hx = (rc.left + rc.right - p9.x - p10.x) / 2, hy = (rc.top + rc.bottom - p9.y - p10.y) / 2;
+  const double f0 = AlongFactor(m_nOrient), f1 = AcrossFactor(m_nOrient);
   for (int i = 0; i < m_nCharCount; ++i) {
     const int s = (int)(AdvanceSize(*this, i) * r.k + 0.5);
     const double c = r.d + s / 2;
@@ -237,13 +251,41 @@ int CArtObj::LayoutEllipse(int nTotal) {
     if (m_nOrient == 5) phi = kArtPi - phi;
     const ArtPoint I = {M.x - ax * sin(phi), M.y + ay * cos(phi)};
     const ArtPoint O = {M.x - bx * sin(phi), M.y + by * cos(phi)};
-    m_Chars[i].x = (int)I.x;
-    m_Chars[i].y = (int)I.y;
     const double b = ArtDist(O, I);
+    // Turned over, a character is drawn centred on its anchor: the anchor
+    // lies in the middle of the band, as on the other styles.
+    const ArtPoint A = m_nOrient == 5 ? ArtMove(I, ArtTheta(I, O), b / 2) : I;
+    m_Chars[i].x = (int)A.x;
+    m_Chars[i].y = (int)A.y;
     const int nAdvance = FitCharToBand(i, b, s);
     if (nAdvance < 0) return 0;
     SetCharOrientation(i, 1);
     if (m_nOrient == 0 || m_nOrient == 5) m_Chars[i].nAngle += (int)(ArtTheta(I, O) * kArtTenths - 1800);
+    if (bFixed) {
+      // The cell turns with the ring but the character does not. Its box
+      // runs from the size along and the band across at the top and bottom
+      // to the band along and the size across at the sides; width is the
+      // horizontal extent and height the vertical one in every orientation
+      // (stacked records are exchanged when their strings are fitted).
+      const int nb = (int)b;
+      const int e = nb + (int)((s - nb) * fabs(sin(phi)));
+      double X = nb + s - e, Y = e;
+      // Between those points the box shrinks until it fits the turned cell
+      // (s along, b across), so that it neither meets its neighbours nor
+      // leaves the ring.
+      const double tx = ax * cos(phi), ty = ay * sin(phi), tl = sqrt(tx * tx + ty * ty);
+      const double ct = tl > 0 ? fabs(tx) / tl : 1, st = tl > 0 ? fabs(ty) / tl : 0;
+      const double fit = std::min({1.0, s / std::max(1.0, X * ct + Y * st), b / std::max(1.0, X * st + Y * ct)});
+      X *= fit;
+      Y *= fit;
+      m_Chars[i].nWidth = std::max(1, (int)X);
+      m_Chars[i].nHeight = std::max(1, (int)Y);
+      // The box's middle on the middle of the band: the anchor is the
+      // along factor across the box horizontally and the across factor
+      // from its lower edge.
+      m_Chars[i].x = (int)(M.x - hx * sin(phi) + (f0 - 0.5) * X);
+      m_Chars[i].y = (int)(M.y + hy * cos(phi) + (0.5 - f1) * Y);
+    }
     r.d += nAdvance + r.G;
     if (r.d - nAdvance > L && i > 0) {
       m_nCharCount = i;

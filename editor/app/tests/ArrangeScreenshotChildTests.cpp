@@ -53,6 +53,10 @@ TEST(EditorArrangedTextChild, Step) {
   HWND hMain, hView;
   WaitForEditor(&hMain, &hView);
   ASSERT_NE(nullptr, hView) << "no label view of a running editor";
+  // The object dock is hidden (command 33004), so that the view shows the
+  // label's texts together and does not scroll between the steps.
+  HWND hObjectDock = ::GetDlgItem(hMain, 59504);
+  if (hObjectDock != NULL && ::IsWindowVisible(hObjectDock)) ::SendMessageA(hMain, WM_COMMAND, 33004, 0);
   ::Sleep(1000);
   if (strcmp(pszStep, "insert") == 0) {
     ::PostMessageA(hMain, WM_COMMAND, 33101, 0);

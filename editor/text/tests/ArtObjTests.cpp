@@ -241,11 +241,114 @@ TEST_F(ArtTest, EllipseOrientations) {
       const ART_CHAR& c = p->m_Chars[i];
       EXPECT_GT(c.nWidth, 0);
       EXPECT_GT(c.nHeight, 0);
-      if (nOrient == 1) EXPECT_EQ(0, c.nAngle) << i;
+      if (nOrient == 1) {
+        EXPECT_EQ(0, c.nAngle) << i;
+      }
       if (c.nAngle != p->m_Chars[0].nAngle) bTurning = TRUE;
     }
     EXPECT_EQ(nOrient == 0, bTurning) << nOrient;
     p->Delete();
+  }
+}
+
+// Upright and stacked characters on the ellipse, worked by hand. The
+// object is 1200 x 800, so the outer guide has semi-axes 570 x 380 and the
+// inner one 240 x 160 about (600, 400); handles 9 (30, 20) and 10 (360, 240).
+// Stretched, four equal characters each take s = trunc(L / 4 + 0.5) = 453
+// of L = 2 pi x 288.44 = 1812.35; the first cell's middle lies at 226, at
+// phi = 0.78351 (sin 0.70555, cos 0.70866). The band there is
+// |(330 sin, 220 cos)| = 280.2; the box runs from 453 x 280 towards
+// 280 x 453: width 453 - trunc(173 x 0.70555) = 331, height 402, and
+// shrinks to fit the turned cell: the tangent (170.08, 112.89) has
+// cosine 0.8332 and sine 0.5530, so across 331 x 0.5530 + 402 x 0.8332 =
+// 518.0 against the band of 280.2 gives 0.541: 179 x 217. The anchor lies
+// on the middle ellipse (405 x 270): (600 - 405 sin, 400 + 270 cos) =
+// (314.2, 591.3), moved by (f0 - 0.5) x 179 across and (0.5 - f1) x 217.5
+// down: upright (0.5, 0.15) at (314, 667), stacked (0.15, 0.5) at (251, 591).
+TEST_F(ArtTest, EllipseFixedOrientationsByHand) {
+  CPixelCanvas canvas(10, 10);
+  struct Case {
+    int nOrient, x, y, nAngle;
+  } cases[] = {{1, 314, 667, 0}, {2, 251, 591, -900}, {3, 314, 515, -1800}, {4, 376, 591, -2700}};
+  for (const Case& k : cases) {
+    CArtObj* p = MakeArt(2, "HOLE");
+    p->m_rect = CRect(0, 0, 1200, 800);
+    p->m_nOrient = k.nOrient;
+    p->m_bSqFont = 1;
+    const int nTotal = p->MeasureChars(&canvas.m_dc);
+    ASSERT_TRUE(p->LayoutEllipse(nTotal)) << k.nOrient;
+    ASSERT_EQ(4, p->m_nCharCount);
+    const ART_CHAR& c = p->m_Chars[0];
+    EXPECT_NEAR(179, c.nWidth, 1) << k.nOrient;
+    EXPECT_NEAR(217, c.nHeight, 1) << k.nOrient;
+    EXPECT_NEAR(k.x, c.x, 1) << k.nOrient;
+    EXPECT_NEAR(k.y, c.y, 1) << k.nOrient;
+    EXPECT_EQ(k.nAngle, c.nAngle) << k.nOrient;
+    // The fourth character's box mirrors the first's about the vertical
+    // axis (the anchor lies f0 across the box).
+    const double f0 = k.nOrient == 2 ? 0.15 : k.nOrient == 4 ? 0.85 : 0.5;
+    EXPECT_NEAR(1200 - (c.x - (f0 - 0.5) * c.nWidth), p->m_Chars[3].x - (f0 - 0.5) * p->m_Chars[3].nWidth, 2)
+        << k.nOrient;
+    p->Delete();
+  }
+}
+
+namespace {
+
+// The ink of one character string drawn alone.
+std::vector<int> CharInk(CArtObj* p, int i, int cx, int cy) {
+  CPixelCanvas one(cx, cy);
+  p->m_Strings[i].DrawArtGlyphs(&one.m_dc, 0);
+  std::vector<int> ink;
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x)
+      if (one.Bits()[y * cx + x] != 0xFFFFFF) ink.push_back(y * cx + x);
+  return ink;
+}
+
+}  // namespace
+
+// Every orientation on the ellipse, stretched or not: each character's ink
+// lies inside the ring (between the inner ellipse of semi-axes 240 x 160
+// and the outer one of 570 x 380 about (600, 400), 8 pixels of slack) and
+// no two characters' inks meet.
+TEST_F(ArtTest, EllipseCharactersStayInTheRingApart) {
+  const int cx = 1200, cy = 800;
+  for (int nOrient = 0; nOrient <= 5; ++nOrient) {
+    for (int bSq : {0, 1}) {
+      CArtObj* p = MakeArt(2, bSq ? "ROUNDABOUT" : "RIM");
+      p->m_rect = CRect(0, 0, cx, cy);
+      p->m_nOrient = nOrient;
+      p->m_bSqFont = bSq;
+      p->m_bFitFont = 0;
+      CPixelCanvas canvas(10, 10);
+      ASSERT_TRUE(p->Relayout(&canvas.m_dc)) << nOrient;
+      ASSERT_GE(p->m_nCharCount, 3) << nOrient;
+      std::vector<int> owner(cx * cy, -1);
+      int nOutside = 0, nShared = 0, nInk = 0;
+      for (int i = 0; i < p->m_nCharCount; ++i) {
+        for (int at : CharInk(p, i, cx, cy)) {
+          const double x = at % cx - 600.0, y = at / cx - 400.0;
+          const double rOut = (x / 578) * (x / 578) + (y / 388) * (y / 388);
+          const double rIn = (x / 232) * (x / 232) + (y / 152) * (y / 152);
+          if (rOut > 1 || rIn < 1) ++nOutside;
+          if (owner[at] >= 0 && owner[at] != i) ++nShared;
+          owner[at] = i;
+          ++nInk;
+        }
+      }
+      EXPECT_GT(nInk, 2000 * p->m_nCharCount / 10) << nOrient << " " << bSq;
+      // Characters that turn with the ring and are stretched round it
+      // stand as straight cells on the inner guide; where it curves
+      // tightly their inner corners meet it, so those are left out here.
+      if (bSq && (nOrient == 0 || nOrient == 5)) {
+        p->Delete();
+        continue;
+      }
+      EXPECT_EQ(0, nOutside) << "orientation " << nOrient << (bSq ? " stretched" : "");
+      EXPECT_EQ(0, nShared) << "orientation " << nOrient << (bSq ? " stretched" : "");
+      p->Delete();
+    }
   }
 }
 
