@@ -33,15 +33,23 @@ BOOL WriteNewFile(const CString& strPath, const void* pBytes, SIZE_T cb) {
   return ok;
 }
 
+// A zeroed movable block of the size, locked; NULL when it cannot be made.
+BYTE* AllocLockedBlock(SIZE_T cb, HGLOBAL* phBlock) {
+  *phBlock = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
+  if (!*phBlock) return NULL;
+  BYTE* p = (BYTE*)::GlobalLock(*phBlock);
+  if (!p) {
+    ::GlobalFree(*phBlock);
+    *phBlock = NULL;
+  }
+  return p;
+}
+
 // A zeroed movable block of the size whose first four bytes hold the number.
 HGLOBAL MakeNumberBlock(DWORD dwNumber, SIZE_T cb) {
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
-  if (!h) return NULL;
-  BYTE* p = (BYTE*)::GlobalLock(h);
-  if (!p) {
-    ::GlobalFree(h);
-    return NULL;
-  }
+  HGLOBAL h = NULL;
+  BYTE* p = AllocLockedBlock(cb, &h);
+  if (!p) return NULL;
   memcpy(p, &dwNumber, sizeof dwNumber);
   ::GlobalUnlock(h);
   return h;
@@ -146,13 +154,9 @@ HGLOBAL CContMgrDoc::MakeFileDropBlock(const CStringList& entries) {
   CString text;
   for (POSITION pos = entries.GetHeadPosition(); pos;) text += entries.GetNext(pos) + "\n";
   const SIZE_T cb = sizeof(DROPFILES) + text.GetLength() + 2;
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
-  if (!h) return NULL;
-  BYTE* p = (BYTE*)::GlobalLock(h);
-  if (!p) {
-    ::GlobalFree(h);
-    return NULL;
-  }
+  HGLOBAL h = NULL;
+  BYTE* p = AllocLockedBlock(cb, &h);
+  if (!p) return NULL;
   DROPFILES* pDrop = (DROPFILES*)p;
   pDrop->pFiles = sizeof(DROPFILES);
   pDrop->fWide = FALSE;

@@ -8,6 +8,7 @@
 #include "editor/dbviews/DBFormView.h"
 #include "editor/dbviews/tests/DBPaneFixture.h"
 #include "editor/ui/tests/FileTestSupport.h"
+#include "platform/framework/tests/ChildProcessSupport.h"
 
 namespace {
 
@@ -62,25 +63,11 @@ void MakeItemsDatabase(const std::string& path, int nColumns, bool bAutoId,
 std::string ReadClipboard(const char* pszFormat, const std::string& outPath) {
   ::DeleteFileA(outPath.c_str());
   std::string cmd = "\"" + BesideProgram("wx_clipboard_reader.exe") + "\" \"" + pszFormat + "\" \"" + outPath + "\"";
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  if (!::CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-    return "<wx_clipboard_reader.exe must be built beside the tests>";
   // The data source renders on request: this thread's messages keep
   // flowing while the other program reads, as in the program's own loop.
-  const DWORD dwStart = ::GetTickCount();
-  while (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 1000, QS_ALLINPUT) != WAIT_OBJECT_0 &&
-         ::GetTickCount() - dwStart < 60000) {
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
-  }
-  DWORD dwExit = 99;
-  ::GetExitCodeProcess(pi.hProcess, &dwExit);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
+  const int nExit = RunChildPumping(cmd, 60000);
+  if (nExit == kChildNotStarted) return "<wx_clipboard_reader.exe must be built beside the tests>";
+  const DWORD dwExit = (DWORD)nExit;
   if (dwExit == 2) return "<none>";
   if (dwExit != 0) return "<failed>";
   return GetFileBytes(outPath);

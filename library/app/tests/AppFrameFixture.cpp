@@ -2,6 +2,7 @@
 
 #include "library/transfer/TransferMgr.h"
 #include "platform/wxlibres/ids_app.h"
+#include "platform/framework/tests/ChildProcessSupport.h"
 
 // The test program's application object (AfxGetApp of every app-layer test).
 CContMgrApp theTestApp;
@@ -89,32 +90,5 @@ int RunAndPump(const std::string& commandLine, DWORD dwMillis) {
   char szFolder[MAX_PATH] = "";
   ::GetModuleFileNameA(NULL, szFolder, MAX_PATH);
   if (char* p = strrchr(szFolder, '\\')) *p = 0;
-  std::string cmd = std::string("\"") + szFolder + "\\WxLib20.exe\" " + commandLine;
-  STARTUPINFOA si = {};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi = {};
-  if (!::CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, szFolder, &si, &pi)) return -2;
-  ::CloseHandle(pi.hThread);
-  const DWORD dwStart = ::GetTickCount();
-  int nResult = -1;
-  for (;;) {
-    const DWORD dwGone = ::GetTickCount() - dwStart;
-    if (dwGone >= dwMillis) break;
-    const DWORD dw = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, dwMillis - dwGone, QS_ALLINPUT);
-    if (dw == WAIT_OBJECT_0) {
-      DWORD dwCode = 0;
-      ::GetExitCodeProcess(pi.hProcess, &dwCode);
-      nResult = (int)dwCode;
-      break;
-    }
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-  if (nResult == -1) ::TerminateProcess(pi.hProcess, 1);
-  ::CloseHandle(pi.hProcess);
-  return nResult;
+  return RunChildPumping(std::string("\"") + szFolder + "\\WxLib20.exe\" " + commandLine, dwMillis, szFolder);
 }

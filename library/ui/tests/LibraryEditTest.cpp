@@ -22,6 +22,7 @@
 #include "platform/wxlibres/ids_edit.h"
 #include "platform/wxlibres/ids_views.h"
 #include "platform/wxlibres/resource.h"
+#include "platform/framework/tests/ChildProcessSupport.h"
 
 namespace {
 
@@ -51,27 +52,11 @@ class CAnswerScope {
 // LibClipboardChild) and returns what it wrote; the clipboard's owner keeps
 // answering meanwhile.
 std::string RunClipboardChild() {
-  char exe[MAX_PATH] = "";
-  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
   const std::string out = LibTest::OutFolder() + "\\clipboard_child.txt";
   ::DeleteFileA(out.c_str());
-  std::string cmd = std::string("\"") + exe + "\" --gtest_filter=LibClipboardChild.ReadsTheClipboard";
   ::SetEnvironmentVariableA("WXLIB_CLIPBOARD_OUT", out.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!::CreateProcessA(NULL, &cmd[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return "no child";
-  ::CloseHandle(pi.hThread);
-  const DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < 60000) {
-    if (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT) == WAIT_OBJECT_0) break;
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-  ::CloseHandle(pi.hProcess);
+  const std::string cmd = "\"" + ThisProgramPath() + "\" --gtest_filter=LibClipboardChild.ReadsTheClipboard";
+  if (RunChildPumping(cmd, 60000) == kChildNotStarted) return "no child";
   std::ifstream in(out, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/framework/include/framework.h"
 #include "platform/framework/include/afxole.h"
+#include "platform/framework/tests/ChildProcessSupport.h"
 
 namespace {
 
@@ -159,39 +160,12 @@ TEST(OleData, ClipboardReadInSecondProcess) {
   src->SetClipboard();  // the clipboard owns the source now
   EXPECT_EQ(COleDataSource::GetClipboardOwner(), src);
 
-  char exe[MAX_PATH];
-  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
-  CString cmd;
-  cmd.Format("\"%s\" --gtest_filter=OleDataChild.*", exe);
   ::SetEnvironmentVariableA(kChildEnv, "label 42 from the first process");
-  STARTUPINFOA si = {};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi = {};
-  BOOL started = ::CreateProcessA(NULL, cmd.GetBuffer(0), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
-  cmd.ReleaseBuffer();
+  // The clipboard owner renders on the other process's request: the helper
+  // keeps the messages flowing while it runs.
+  const int code = RunChildPumping("\"" + ThisProgramPath() + "\" --gtest_filter=OleDataChild.*", 60000);
   ::SetEnvironmentVariableA(kChildEnv, NULL);
-  ASSERT_TRUE(started);
-  // The clipboard owner renders on the other process's request: keep the
-  // messages flowing while it runs.
-  DWORD start = ::GetTickCount();
-  for (;;) {
-    DWORD r = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 500, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0) break;
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-    if (::GetTickCount() - start > 60000) {
-      ::TerminateProcess(pi.hProcess, 99);
-      break;
-    }
-  }
-  DWORD code = 1;
-  ::GetExitCodeProcess(pi.hProcess, &code);
-  ::CloseHandle(pi.hProcess);
-  ::CloseHandle(pi.hThread);
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(src->m_nFile, 1);
   ::OleSetClipboard(NULL);
 }
