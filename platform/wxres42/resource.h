@@ -65,6 +65,11 @@
 #define ID_HELP_LESSON 33504
 #define ID_HELP_ABOUT_PAGE 33505
 #define ID_VIEW_RULER 33013
+// Showing and hiding the main window's bars (the check mark shows the bar).
+#define ID_VIEW_TEXT_FIELD_BAR 32920
+#define ID_VIEW_DRAW_BAR 33001
+#define ID_VIEW_OBJECT_DOCK 33004
+#define ID_VIEW_PROPERTY_DOCK 33005
 #define ID_ZOOM_IN 33371
 #define ID_ZOOM_OUT 33372
 #define ID_FILE_EXPORT 32803          // export in one of the export formats
