@@ -132,6 +132,8 @@ ON_COMMAND(ID_TOGGLE_INSERT, OnToggleInsert)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOverwrite)
 ON_COMMAND_EX_RANGE(ID_ZOOM_FIT_CYCLE, ID_ZOOM_OUT, OnZoomCommand)
 ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_IN, ID_ZOOM_OUT, OnUpdateZoomStep)
+ON_COMMAND(ID_VIEW_RULER, OnToggleRulers)
+ON_UPDATE_COMMAND_UI(ID_VIEW_RULER, OnUpdateToggleRulers)
 ON_MESSAGE(WM_WX_SETZOOM, OnSetZoomMessage)
 ON_MESSAGE(WM_COMPACTING, OnCompacting)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW_LABEL, OnUpdateNewWindow)
@@ -283,6 +285,26 @@ void CMainFrame::SetZoom(int nZoom, BOOL bRemember) {
     CAppSettings* pSettings = GetAppSettings();
     if (pSettings != NULL) pSettings->ViewZoom = nZoom;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Rulers
+
+// Both rulers of the active label window take the new state, and so does
+// the setting new label windows start from.
+void CMainFrame::OnToggleRulers() {
+  CLayoutSplitWnd* pLayout = GetActiveLayoutSplitWnd();
+  if (pLayout == NULL) return;
+  const BOOL bShow = !pLayout->AreRulersVisible();
+  pLayout->SetRulersVisible(bShow, bShow);
+  CAppSettings* pSettings = GetAppSettings();
+  if (pSettings != NULL) pSettings->ShowRuler = bShow ? 1 : 0;
+}
+
+void CMainFrame::OnUpdateToggleRulers(CCmdUI* pCmdUI) {
+  CLayoutSplitWnd* pLayout = GetActiveLayoutSplitWnd();
+  pCmdUI->Enable(pLayout != NULL);
+  pCmdUI->SetCheck(pLayout != NULL && pLayout->AreRulersVisible());
 }
 
 BOOL CMainFrame::OnZoomCommand(UINT nId) {

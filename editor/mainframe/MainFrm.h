@@ -280,6 +280,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnClose();
   afx_msg BOOL OnZoomCommand(UINT nId);
   afx_msg void OnUpdateZoomStep(CCmdUI* pCmdUI);
+  afx_msg void OnToggleRulers();
+  afx_msg void OnUpdateToggleRulers(CCmdUI* pCmdUI);
   afx_msg LRESULT OnSetZoomMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCompacting(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateNewWindow(CCmdUI* pCmdUI);

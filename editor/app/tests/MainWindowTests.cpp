@@ -297,6 +297,33 @@ TEST_F(LabelWindow, ZoomCommands) {
   pSettings->ViewZoom = nOldZoom;
 }
 
+// View > Rulers switches both rulers of the active label window and the
+// setting new windows start from; its check mark follows the rulers.
+TEST_F(LabelWindow, RulerCommandSwitchesBothRulersAndTheSetting) {
+  CAppSettings* pSettings = GetAppSettings();
+  ASSERT_NE(nullptr, pSettings);
+  const INT32 nOld = pSettings->ShowRuler;
+  CLayoutSplitWnd* pLayout = m_pFrame->GetActiveLayoutSplitWnd();
+  ASSERT_NE(nullptr, pLayout);
+  struct CRecord : CCmdUI {
+    void Enable(BOOL bOn) override { m_nEnable = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    int m_nEnable = -1, m_nCheck = -1;
+  };
+  const BOOL bShown = pLayout->AreRulersVisible();
+  for (BOOL bExpect : {(BOOL)!bShown, bShown}) {
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_RULER, 0);
+    EXPECT_EQ(bExpect, pLayout->AreRulersVisible());
+    EXPECT_EQ(bExpect ? 1 : 0, pSettings->ShowRuler);
+    CRecord ui;
+    ui.m_nID = ID_VIEW_RULER;
+    ui.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(1, ui.m_nEnable);
+    EXPECT_EQ(bExpect ? 1 : 0, ui.m_nCheck);
+  }
+  pSettings->ShowRuler = nOld;
+}
+
 // The main window hands the label views their services: the picture
 // services (the replacement dialog of command 32910 among them) and the
 // document's export services.
