@@ -986,6 +986,9 @@ void CTextObj::Serialize(CArchive& ar) {
     CWxString* p = (CWxString*)m_Pieces.GetNext(pos);
     FONT_FORMAT ff = p->m_Format;
     ff.Validate();
+    // An effect the editor does not know is stored as the plain one: it is
+    // read as plain too, so the next load reads what this one saves.
+    if (ff.GetEffectIndex() == 0) ff.nEffect = FONTEFFECT_PLAIN;
     p->SetFontFormat(ff);
     p->m_bNoVerticalFace = m_bInlineBox;
     if (p->m_pObject) p->m_pObject->m_pOwner = this;
@@ -1001,6 +1004,10 @@ void CTextObj::Serialize(CArchive& ar) {
     if (r.nEnd <= r.nStart) m_NumberRanges.RemoveAt(i);
   }
   m_bEditing = FALSE;
+  LayOutLoaded();
+}
+
+void CTextObj::LayOutLoaded() {
   LayOutAsStored();
   if (!m_Pieces.IsEmpty()) {
     // The text's own format is its last run's as laid out: the next load

@@ -269,6 +269,47 @@ TEST_F(TextObjTest, DamagedRunWidthIsStoredAsLaidOutAndReadBackTheSame) {
   EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
 }
 
+// A run of a flowing text whose stored effect is no effect the editor knows
+// (here 16): read as the plain effect it is saved as, so it joins the plain
+// run after it on the first load as on every later one.
+TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
+  CTextObj src(RECT{144, 400, 1500, 700});
+  src.SetFrameMode(6);
+  FONT_FORMAT shadow = MonoFormat(100);
+  shadow.nEffect = FONTEFFECT_SHADOW;
+  AddText(src, "Fit", shadow);
+  AddText(src, "ted", MonoFormat(100));
+  src.Layout(TRUE, 0, TRUE);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  std::vector<BYTE> bytes = Bytes(file);
+  // The first run: its three characters, then its font record, whose
+  // effect index is at 156.
+  const BYTE kChars[] = {3, 0, 'F', 0, 'i', 0, 't', 0};
+  auto it = std::search(bytes.begin(), bytes.end(), kChars, kChars + sizeof(kChars));
+  ASSERT_NE(bytes.end(), it);
+  const size_t effect = (size_t)(it - bytes.begin()) + sizeof(kChars) + 156;
+  ASSERT_EQ(1, bytes[effect]);
+  bytes[effect] = 16;
+  std::vector<BYTE> saves[2];
+  for (std::vector<BYTE>& save : saves) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    EXPECT_EQ(FONTEFFECT_PLAIN, back.GetPiece(0)->m_Format.nEffect);
+    EXPECT_EQ(1, back.GetPieceCount()) << "the runs are joined";
+    CMemFile out;
+    {
+      CArchive ar(&out, CArchive::store);
+      back.Serialize(ar);
+    }
+    save = bytes = Bytes(out);
+  }
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+}
+
 // A wrapping text that shrinks to its frame, with runs of two sizes and
 // words longer than the frame is wide: read back at the same sizes on every
 // load and saved to the same bytes. Fitting it again from the base size on
