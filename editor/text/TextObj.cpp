@@ -900,7 +900,10 @@ void CTextObj::Serialize(CArchive& ar) {
   m_bVertical = dwVertical;
   m_nReserved = (INT32)dwReserved;
   m_nHAlign = (INT32)dwHAlign;
-  m_nVAlign = (INT32)dwVAlign;
+  // Top, centre or bottom; any other value (a damaged file) was laid out
+  // against no frame at all, so the text ended above it. It is read as the
+  // top, which is then what is saved.
+  m_nVAlign = dwVAlign <= 2 ? (INT32)dwVAlign : 0;
   m_nCaret = (INT32)dwCaret;
   m_nCount = (INT32)dwCount;
   int nMode = (int)dwMode;

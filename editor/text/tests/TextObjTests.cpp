@@ -310,6 +310,40 @@ TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
   EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
 }
 
+// A flowing text stored with a vertical alignment that is none of top,
+// centre and bottom (a damaged file): read as the top, laid out inside its
+// frame, and saved to the same bytes on every later load. It was laid out
+// above its frame, which grew upwards on every load.
+TEST_F(TextObjTest, UnknownVerticalAlignmentIsReadAsTheTop) {
+  CTextObj src(RECT{1000, 1000, 1600, 1400});
+  src.SetFrameMode(6);
+  AddText(src, "Cell", MonoFormat(100));
+  src.Layout(TRUE, 0, TRUE);
+  src.m_nVAlign = 8;
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    src.Serialize(ar);
+  }
+  std::vector<BYTE> bytes = Bytes(file);
+  std::vector<BYTE> saves[2];
+  for (std::vector<BYTE>& save : saves) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    EXPECT_EQ(0, back.m_nVAlign);
+    RECT rc = back.GetNormalizedRect();
+    EXPECT_EQ(1000, rc.top) << "the frame keeps its top";
+    EXPECT_GE(back.m_rcText.top, rc.top) << "the text is inside its frame";
+    CMemFile out;
+    {
+      CArchive ar(&out, CArchive::store);
+      back.Serialize(ar);
+    }
+    save = bytes = Bytes(out);
+  }
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+}
+
 // A wrapping text that shrinks to its frame, with runs of two sizes and
 // words longer than the frame is wide: read back at the same sizes on every
 // load and saved to the same bytes. Fitting it again from the base size on
