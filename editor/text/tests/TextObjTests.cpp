@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <stddef.h>
 #include <string.h>
@@ -81,6 +82,27 @@ void LoadRecord(CTextObj& obj, std::vector<BYTE>& bytes) {
   CMemFile file(bytes.data(), (UINT)bytes.size());
   CArchive ar(&file, CArchive::load);
   obj.Serialize(ar);
+}
+
+std::vector<BYTE> StoredRecord(CTextObj& obj) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    obj.Serialize(ar);
+  }
+  return Bytes(file);
+}
+
+// The record loaded and saved twice (each load checked): both saves the same.
+void ExpectSameSavesOverTwoLoads(std::vector<BYTE> bytes, const std::function<void(CTextObj&)>& check) {
+  std::vector<BYTE> saves[2];
+  for (std::vector<BYTE>& save : saves) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    check(back);
+    save = bytes = StoredRecord(back);
+  }
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
 }
 
 // Character indices where the laid-out lines begin (a piece that ends a
@@ -280,12 +302,7 @@ TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
   AddText(src, "Fit", shadow);
   AddText(src, "ted", MonoFormat(100));
   src.Layout(TRUE, 0, TRUE);
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    src.Serialize(ar);
-  }
-  std::vector<BYTE> bytes = Bytes(file);
+  std::vector<BYTE> bytes = StoredRecord(src);
   // The first run: its three characters, then its font record, whose
   // effect index is at 156.
   const BYTE kChars[] = {3, 0, 'F', 0, 'i', 0, 't', 0};
@@ -294,20 +311,10 @@ TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
   const size_t effect = (size_t)(it - bytes.begin()) + sizeof(kChars) + 156;
   ASSERT_EQ(1, bytes[effect]);
   bytes[effect] = 16;
-  std::vector<BYTE> saves[2];
-  for (std::vector<BYTE>& save : saves) {
-    CTextObj back;
-    LoadRecord(back, bytes);
+  ExpectSameSavesOverTwoLoads(bytes, [](CTextObj& back) {
     EXPECT_EQ(FONTEFFECT_PLAIN, back.GetPiece(0)->m_Format.nEffect);
     EXPECT_EQ(1, back.GetPieceCount()) << "the runs are joined";
-    CMemFile out;
-    {
-      CArchive ar(&out, CArchive::store);
-      back.Serialize(ar);
-    }
-    save = bytes = Bytes(out);
-  }
-  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+  });
 }
 
 // A flowing text stored with a vertical alignment that is none of top,
@@ -320,28 +327,12 @@ TEST_F(TextObjTest, UnknownVerticalAlignmentIsReadAsTheTop) {
   AddText(src, "Cell", MonoFormat(100));
   src.Layout(TRUE, 0, TRUE);
   src.m_nVAlign = 8;
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    src.Serialize(ar);
-  }
-  std::vector<BYTE> bytes = Bytes(file);
-  std::vector<BYTE> saves[2];
-  for (std::vector<BYTE>& save : saves) {
-    CTextObj back;
-    LoadRecord(back, bytes);
+  ExpectSameSavesOverTwoLoads(StoredRecord(src), [](CTextObj& back) {
     EXPECT_EQ(0, back.m_nVAlign);
     RECT rc = back.GetNormalizedRect();
     EXPECT_EQ(1000, rc.top) << "the frame keeps its top";
     EXPECT_GE(back.m_rcText.top, rc.top) << "the text is inside its frame";
-    CMemFile out;
-    {
-      CArchive ar(&out, CArchive::store);
-      back.Serialize(ar);
-    }
-    save = bytes = Bytes(out);
-  }
-  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+  });
 }
 
 // A wrapping text that shrinks to its frame, with runs of two sizes and
