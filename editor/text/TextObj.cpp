@@ -900,7 +900,10 @@ void CTextObj::Serialize(CArchive& ar) {
   m_bVertical = dwVertical;
   m_nReserved = (INT32)dwReserved;
   m_nHAlign = (INT32)dwHAlign;
-  m_nVAlign = (INT32)dwVAlign;
+  // Top, centre or bottom; any other value (a damaged file) was laid out
+  // against no frame at all, so the text ended above it. It is read as the
+  // top, which is then what is saved.
+  m_nVAlign = dwVAlign <= 2 ? (INT32)dwVAlign : 0;
   m_nCaret = (INT32)dwCaret;
   m_nCount = (INT32)dwCount;
   int nMode = (int)dwMode;
@@ -986,6 +989,9 @@ void CTextObj::Serialize(CArchive& ar) {
     CWxString* p = (CWxString*)m_Pieces.GetNext(pos);
     FONT_FORMAT ff = p->m_Format;
     ff.Validate();
+    // An effect the editor does not know is stored as the plain one: it is
+    // read as plain too, so the next load reads what this one saves.
+    if (ff.GetEffectIndex() == 0) ff.nEffect = FONTEFFECT_PLAIN;
     p->SetFontFormat(ff);
     p->m_bNoVerticalFace = m_bInlineBox;
     if (p->m_pObject) p->m_pObject->m_pOwner = this;
@@ -1001,6 +1007,10 @@ void CTextObj::Serialize(CArchive& ar) {
     if (r.nEnd <= r.nStart) m_NumberRanges.RemoveAt(i);
   }
   m_bEditing = FALSE;
+  LayOutLoaded();
+}
+
+void CTextObj::LayOutLoaded() {
   LayOutAsStored();
   if (!m_Pieces.IsEmpty()) {
     // The text's own format is its last run's as laid out: the next load

@@ -361,6 +361,9 @@ class CTextObj : public CFontObj {
   // The layout of a text just read: at its stored sizes when it still fits
   // its frame at them, else fitted anew.
   void LayOutAsStored();
+  // LayOutAsStored, then the text's own format taken from its last run, as
+  // the next load takes it.
+  void LayOutLoaded();
   int GetLineSegments(int nTop, int nBottom, CTextSegmentArray& segments);
   int GetLineHeight(int nStart, const CTextSegmentArray& segments);
   int BreakLine(int nStart, const CTextSegmentArray& segments);

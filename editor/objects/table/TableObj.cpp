@@ -953,4 +953,11 @@ void CTableObj::Serialize(CArchive& ar) {
   SetGrid(nColumns, nRows);
   RebuildCells(&m_droppedOnLoad);
   Relayout(FALSE);
+  // The relayout fits a cell's text to its cell before the grid is fitted to
+  // the text: a text whose frame grew meanwhile is left laid out for the
+  // narrower cell (a word still split where its frame no longer wraps it)
+  // and its own format as before the fit. Laid out as a text just read, in
+  // the frame it ends with, it is what the next load reads back.
+  for (POSITION pos = GetFirstCellPosition(); pos != NULL;)
+    if (CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, GetNextCell(pos)->m_pContent)) pText->LayOutLoaded();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <stddef.h>
 #include <string.h>
@@ -81,6 +82,27 @@ void LoadRecord(CTextObj& obj, std::vector<BYTE>& bytes) {
   CMemFile file(bytes.data(), (UINT)bytes.size());
   CArchive ar(&file, CArchive::load);
   obj.Serialize(ar);
+}
+
+std::vector<BYTE> StoredRecord(CTextObj& obj) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    obj.Serialize(ar);
+  }
+  return Bytes(file);
+}
+
+// The record loaded and saved twice (each load checked): both saves the same.
+void ExpectSameSavesOverTwoLoads(std::vector<BYTE> bytes, const std::function<void(CTextObj&)>& check) {
+  std::vector<BYTE> saves[2];
+  for (std::vector<BYTE>& save : saves) {
+    CTextObj back;
+    LoadRecord(back, bytes);
+    check(back);
+    save = bytes = StoredRecord(back);
+  }
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
 }
 
 // Character indices where the laid-out lines begin (a piece that ends a
@@ -267,6 +289,50 @@ TEST_F(TextObjTest, DamagedRunWidthIsStoredAsLaidOutAndReadBackTheSame) {
     save = bytes = Bytes(out);
   }
   EXPECT_TRUE(saves[0] == saves[1]) << "the second save differs from the first";
+}
+
+// A run of a flowing text whose stored effect is no effect the editor knows
+// (here 16): read as the plain effect it is saved as, so it joins the plain
+// run after it on the first load as on every later one.
+TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
+  CTextObj src(RECT{144, 400, 1500, 700});
+  src.SetFrameMode(6);
+  FONT_FORMAT shadow = MonoFormat(100);
+  shadow.nEffect = FONTEFFECT_SHADOW;
+  AddText(src, "Fit", shadow);
+  AddText(src, "ted", MonoFormat(100));
+  src.Layout(TRUE, 0, TRUE);
+  std::vector<BYTE> bytes = StoredRecord(src);
+  // The first run: its three characters, then its font record, whose
+  // effect index is at 156.
+  const BYTE kChars[] = {3, 0, 'F', 0, 'i', 0, 't', 0};
+  auto it = std::search(bytes.begin(), bytes.end(), kChars, kChars + sizeof(kChars));
+  ASSERT_NE(bytes.end(), it);
+  const size_t effect = (size_t)(it - bytes.begin()) + sizeof(kChars) + 156;
+  ASSERT_EQ(1, bytes[effect]);
+  bytes[effect] = 16;
+  ExpectSameSavesOverTwoLoads(bytes, [](CTextObj& back) {
+    EXPECT_EQ(FONTEFFECT_PLAIN, back.GetPiece(0)->m_Format.nEffect);
+    EXPECT_EQ(1, back.GetPieceCount()) << "the runs are joined";
+  });
+}
+
+// A flowing text stored with a vertical alignment that is none of top,
+// centre and bottom (a damaged file): read as the top, laid out inside its
+// frame, and saved to the same bytes on every later load. It was laid out
+// above its frame, which grew upwards on every load.
+TEST_F(TextObjTest, UnknownVerticalAlignmentIsReadAsTheTop) {
+  CTextObj src(RECT{1000, 1000, 1600, 1400});
+  src.SetFrameMode(6);
+  AddText(src, "Cell", MonoFormat(100));
+  src.Layout(TRUE, 0, TRUE);
+  src.m_nVAlign = 8;
+  ExpectSameSavesOverTwoLoads(StoredRecord(src), [](CTextObj& back) {
+    EXPECT_EQ(0, back.m_nVAlign);
+    RECT rc = back.GetNormalizedRect();
+    EXPECT_EQ(1000, rc.top) << "the frame keeps its top";
+    EXPECT_GE(back.m_rcText.top, rc.top) << "the text is inside its frame";
+  });
 }
 
 // A wrapping text that shrinks to its frame, with runs of two sizes and

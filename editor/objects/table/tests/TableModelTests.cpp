@@ -780,4 +780,64 @@ TEST_F(TableModelTest, LabelWithTableIsSavedForTheOutsideReader) {
   delete pLoaded;
 }
 
+// A table with "Cell" in its first cell, and the same table whose cell text
+// was read at a tiny size in a frame far narrower than its cell, at an angle
+// out of range (a damaged file): the load fits the text to its cell, the grid to the text, and its
+// first save must be what every later load and save reproduces.
+TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
+  auto Stored = [](CTableObj* pTable) {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      ar.WriteObject(pTable);
+    }
+    return FileBytes(file);
+  };
+  auto Loaded = [](const std::vector<BYTE>& bytes) {
+    CMemFile in((BYTE*)bytes.data(), (UINT)bytes.size());
+    CArchive ar(&in, CArchive::load);
+    return DYNAMIC_DOWNCAST(CTableObj, ar.ReadObject(RUNTIME_CLASS(CTableObj)));
+  };
+  for (BOOL bDamaged : {FALSE, TRUE}) {
+    // Made as a new table is, with the default line.
+    CTableObj* p = new CTableObj(R(200, 800, 200, 800));
+    p->SetGrid(2, 2);
+    SetEdges(p, {0, 400, 800}, {0, 200, 400});
+    p->FitRectToGrid();
+    p->RebuildCells();
+    CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
+    ASSERT_NE(nullptr, pText);
+    pText->SetText("Cell", 0);
+    p->Relayout(FALSE);
+    if (bDamaged) {
+      FONT_FORMAT ff = pText->GetPiece(0)->m_Format;
+      ff.SetSize(10);
+      pText->GetPiece(0)->SetFontFormat(ff);
+      pText->m_rect = R(217, 817, 242, 871);
+      // An angle no writing direction has: the text wraps along its
+      // frame's height, which the table's fit then widens.
+      pText->m_nAngle = 16384;
+    }
+    std::vector<BYTE> saved = Stored(p);
+    p->Delete();
+    // Three loads: the first settles a damaged table, the next two must
+    // read back and store the same.
+    std::vector<std::vector<BYTE>> saves;
+    for (int nLoad = 0; nLoad < 3; ++nLoad) {
+      CTableObj* pBack = Loaded(saves.empty() ? saved : saves.back());
+      ASSERT_NE(nullptr, pBack) << bDamaged << " load " << nLoad;
+      CTextObj* pBackText = DYNAMIC_DOWNCAST(CTextObj, pBack->FindCell(1, 1, FALSE)->m_pContent);
+      ASSERT_NE(nullptr, pBackText);
+      EXPECT_EQ(pBackText->GetPiece(pBackText->GetPieceCount() - 1)->m_Format.nPointSize,
+                pBackText->m_fmtFont.nPointSize)
+          << "the text's own format is its last run's";
+      saves.push_back(Stored(pBack));
+      pBack->Delete();
+    }
+    if (!bDamaged) EXPECT_EQ(saved, saves[0]) << "a sound table is stored as it was read";
+    EXPECT_EQ(saves[0], saves[1]) << bDamaged;
+    EXPECT_EQ(saves[1], saves[2]) << bDamaged;
+  }
+}
+
 }  // namespace
