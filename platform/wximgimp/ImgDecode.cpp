@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace imgimp {
 
@@ -50,8 +51,61 @@ class ComScope {
   HRESULT m_hr;
 };
 
+uint32_t GetU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// The first directory of a TIFF file is checked before the codec reads it:
+// an entry whose values would need more bytes than the whole file holds
+// (a damaged count such as 0x20000001 bits-per-sample values) makes the
+// codec allocate and fill up to gigabytes before it fails. Entries of
+// types the format does not define are left to the codec, which skips
+// them; big TIFF files and files of other kinds pass unchecked here.
+bool TiffHeadersHold(const wchar_t* pszPath) {
+  HANDLE file = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;  // the codec reports the failure
+  LARGE_INTEGER length = {};
+  uint8_t head[8] = {};
+  DWORD got = 0;
+  bool ok = GetFileSizeEx(file, &length) && ReadFile(file, head, sizeof(head), &got, nullptr);
+  const bool little = got == 8 && head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0;
+  const bool big = got == 8 && head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42;
+  if (!ok || !(little || big)) {
+    CloseHandle(file);
+    return ok;
+  }
+  auto u16 = [&](const uint8_t* p) { return little ? GetU16(p) : static_cast<uint16_t>((p[0] << 8) | p[1]); };
+  auto u32 = [&](const uint8_t* p) {
+    return little ? GetU32(p) : (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+  };
+  const uint64_t fileSize = static_cast<uint64_t>(length.QuadPart);
+  const uint32_t ifd = u32(head + 4);
+  uint8_t count[2] = {};
+  LARGE_INTEGER at = {};
+  at.QuadPart = ifd;
+  ok = ifd >= 8 && ifd + 2ull <= fileSize && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+       ReadFile(file, count, 2, &got, nullptr) && got == 2;
+  std::vector<uint8_t> entries;
+  if (ok) {
+    entries.resize(static_cast<size_t>(u16(count)) * 12);
+    ok = ifd + 2ull + entries.size() <= fileSize &&
+         (entries.empty() ||
+          (ReadFile(file, entries.data(), static_cast<DWORD>(entries.size()), &got, nullptr) && got == entries.size()));
+  }
+  CloseHandle(file);
+  if (!ok) return false;
+  // Bytes per value of the types 1..13 (BYTE .. IFD).
+  static const uint8_t kTypeSize[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  for (size_t i = 0; i < entries.size(); i += 12) {
+    const uint16_t type = u16(&entries[i + 2]);
+    if (type == 0 || type > 13) continue;
+    if (static_cast<uint64_t>(u32(&entries[i + 4])) * kTypeSize[type] > fileSize) return false;
+  }
+  return true;
+}
+
 bool OpenFrame(const wchar_t* pszPath, ComPtr<IWICImagingFactory>& factory, ComPtr<IWICBitmapDecoder>& decoder,
                ComPtr<IWICBitmapFrameDecode>& frame) {
+  if (!TiffHeadersHold(pszPath)) return false;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                               reinterpret_cast<void**>(&factory))))
     return false;
@@ -67,9 +121,6 @@ void PutU32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
 bool Report(void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, int percent) {
   return !pfnProgress || pfnProgress(pHolder, percent);
 }
-
-uint32_t GetU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // A BMP file's headers are checked against the file's real length before the
 // codec sees it: sizes, bits offset, bit count, colour count, compression and

@@ -493,8 +493,14 @@ int RunMutationDriver(int argc, char** argv, const char* pszProgram, CMutationRe
     const std::string dir = TempDir();
     if (!readers.MakeSeeds(dir)) return 1;
     const std::string path = dir + readers.InputName(nKind);
+    LARGE_INTEGER freq, t0, t1;
+    ::QueryPerformanceFrequency(&freq);
+    ::QueryPerformanceCounter(&t0);
     const char c = WriteAll(path, ReadAll(argv[3])) ? readers.Load(nKind, dir, path) : kRefused;
+    ::QueryPerformanceCounter(&t1);
     RemoveTempDir(dir);
+    // The time the input took, as the run's limit counts it (seeds not included).
+    fprintf(stderr, "%.0f ms\n", (double)(t1.QuadPart - t0.QuadPart) * 1000.0 / (double)freq.QuadPart);
     printf("%s\n", c == kLoaded ? "loaded" : c == kRefused ? "refused" : "round trip changes the data");
     return c == kChanged ? 1 : 0;
   }

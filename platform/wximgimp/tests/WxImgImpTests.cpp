@@ -240,6 +240,51 @@ TEST(WxImgImpImport, FailuresGiveNullAndAReason) {
   EXPECT_EQ(status, IMGIMP_ERR_CANCELLED);
 }
 
+// A TIFF whose first directory claims more values for an entry than the
+// file has bytes is refused before the codec allocates for them; the same
+// file with its counts intact still imports.
+TEST(WxImgImpImport, TiffEntryCountsBeyondTheFileAreRefused) {
+  ImgApi& api = Api();
+  const std::vector<uint8_t> good = ReadFile(FixturePath("picture.tif"));
+  ASSERT_GT(good.size(), 8u) << "fixture missing";
+  ASSERT_EQ(std::string(good.begin(), good.begin() + 4), std::string("II*\0", 4));
+  const uint32_t ifd = U32(&good[4]);
+  ASSERT_LE(ifd + 2u, good.size());
+  // The entry of the given tag: its count field's offset in the file.
+  auto countAt = [&](uint16_t tag) -> size_t {
+    for (uint32_t i = 0, n = U16(&good[ifd]); i < n; ++i)
+      if (U16(&good[ifd + 2 + 12 * i]) == tag) return ifd + 2 + 12 * i + 4;
+    return 0;
+  };
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string path = std::string(temp) + "wximgimp_counts.tif";
+  struct {
+    uint16_t tag;  // BitsPerSample, StripOffsets, StripByteCounts
+    uint32_t count;
+    bool imports;
+  } cases[] = {{258, 3, true}, {258, 0x20000001, false}, {273, 0x40000000, false}, {279, 0xFFFFFFFF, false}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    const size_t at = countAt(c.tag);
+    ASSERT_NE(at, 0u) << c.tag;
+    if (!c.imports) memcpy(&bytes[at], &c.count, 4);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    int status = -1;
+    void* block = api.fromFile("tif", path.c_str(), nullptr, nullptr, &status);
+    EXPECT_EQ(block != nullptr, c.imports) << c.tag << " " << c.count;
+    EXPECT_EQ(status, c.imports ? IMGIMP_OK : IMGIMP_ERR_DECODE) << c.tag << " " << c.count;
+    if (block) api.free(block);
+    DWORD width = 1, height = 1;
+    api.size(path.c_str(), &width, &height);
+    EXPECT_EQ(width, c.imports ? 41u : 0u) << c.tag << " " << c.count;
+  }
+  DeleteFileA(path.c_str());
+}
+
 TEST(WxImgImpSize, ReadsThePictureSize) {
   ImgApi& api = Api();
   DWORD width = 1, height = 1;
