@@ -451,8 +451,9 @@ BOOL CPropertySection::WriteToStream(IStream* pStream) {
          SeekTo(pStream, posEnd);
 }
 
-BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart) {
+BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart, ULONGLONG* pcbRead) {
   (void)liSetStart;  // the stream is already at the section; offsets count from here
+  if (pcbRead != NULL) *pcbRead = 0;
   RemoveAll();
   m_names.clear();
   m_strSectionName.Empty();
@@ -472,13 +473,14 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
   // need more bytes than the section can hold.
   const ULONGLONG cbSpace = Remaining(pStream) + 8;
   const ULONGLONG cbTable = 8 + 8 * std::min<ULONGLONG>(nCount, cbSpace / 8);
-  ULONGLONG cbValues = 0;
+  ULONGLONG cbValues = 0, cbTableRead = 8;
   for (DWORD i = 0; i < nCount; ++i) {
     DWORD dwID = 0, dwOffset = 0;
     if (!ReadDword(pTable, &dwID) || !ReadDword(pTable, &dwOffset)) {
       bOK = FALSE;
       break;
     }
+    cbTableRead += 8;
     // A property lies past the section header and inside the stream.
     if (dwOffset < 8 || !SeekInside(pStream, posStart + dwOffset)) {
       bOK = FALSE;
@@ -504,6 +506,7 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
   }
   pTable->Release();
   m_cProperties = (DWORD)m_props.size();
+  if (pcbRead != NULL) *pcbRead = cbTableRead + cbValues;
   return bOK;
 }
 
@@ -599,17 +602,32 @@ BOOL CPropertySet::ReadFromStream(IStream* pStream) {
   BOOL bOK = TRUE;
   LARGE_INTEGER liSet;
   liSet.QuadPart = (LONGLONG)posSet;
+  // Sections hold bytes of their own: a damaged count naming thousands of
+  // sections that overlap made the reading quadratic (seconds for a summary
+  // of 30 KB). Reading stops at the section that would take the header,
+  // the section table and the sections read past the stream's bytes; the
+  // sections read before it stay.
+  const ULONGLONG cbStream = Remaining(pStream) + sizeof(hdr);
+  ULONGLONG cbUsed = sizeof(hdr);
   for (DWORD i = 0; i < hdr.cSections; ++i) {
     PROPSET_SECTION_ENTRY e;
     if (!ReadBytes(pTable, &e, sizeof(e))) {
       bOK = FALSE;
       break;
     }
+    cbUsed += sizeof(e);
     CPropertySection* pSection = new CPropertySection(e.fmtid);
+    ULONGLONG cbSection = 0;
     if (SeekInside(pStream, posSet + e.dwOffset))
-      pSection->ReadFromStream(pStream, liSet);
+      pSection->ReadFromStream(pStream, liSet, &cbSection);
     else
       bOK = FALSE;
+    cbUsed += cbSection;
+    if (cbUsed > cbStream) {
+      delete pSection;
+      bOK = FALSE;
+      break;
+    }
     m_sections.push_back(pSection);
   }
   pTable->Release();

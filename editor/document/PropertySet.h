@@ -79,7 +79,9 @@ class CPropertySection {
 
   BOOL WriteToStream(IStream* pStream);
   // liSetStart: stream position where the enclosing set starts.
-  BOOL ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart);
+  // pcbRead, when given, receives the bytes the section's header, table
+  // and values took (what a property set counts against its stream).
+  BOOL ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart, ULONGLONG* pcbRead = NULL);
   BOOL WriteNameDictToStream(IStream* pStream);
   BOOL ReadNameDictFromStream(IStream* pStream);
 

@@ -249,6 +249,32 @@ TEST(PropSet, TableNamingOneValueManyTimesStopsAtTheFirstRepeat) {
   pStream->Release();
 }
 
+// A section table naming one section a thousand times, whose own table
+// claims two thousand entries: the sections would take more bytes than the
+// stream holds, so reading stops once they do (two sections here) instead
+// of reading the long table once for every entry; the first one's value
+// stays.
+TEST(PropSet, SectionsNamedManyTimesStopOnceTheyOutgrowTheStream) {
+  const DWORD nSections = 1000, nEntries = 2000;
+  const DWORD dwSection = 28 + 20 * nSections;
+  Bytes set;
+  set.u16(0xFFFE).u16(0).u32(0x20005).raw(&kFmt, 16).u32(nSections);
+  for (DWORD i = 0; i < nSections; ++i) set.raw(&kFmt, 16).u32(dwSection);
+  set.u32(8 + 8 * nEntries + 8).u32(nEntries);
+  set.u32(2).u32(8 + 8 * nEntries);
+  for (DWORD i = 1; i < nEntries; ++i) set.u32(3 + i).u32(0xFFFFFFF0);  // offsets outside the stream
+  set.u32(VT_I4).u32(42);
+  IStream* pStream = StreamOf(set.v);
+  CPropertySet ps;
+  EXPECT_FALSE(ps.ReadFromStream(pStream));
+  EXPECT_EQ(2, ps.GetSectionCount());
+  CPropertySection* pSection = ps.GetSection(kFmt);
+  ASSERT_NE(nullptr, pSection);
+  ASSERT_EQ(1, pSection->GetCount());
+  EXPECT_EQ(42, *(LONG*)pSection->Get(2));
+  pStream->Release();
+}
+
 TEST(PropSet, TruncatedStreamsNeverCrashAndHeaderLossFails) {
   CPropertySet full;
   CPropertySection* pSection = full.AddSection(kFmt);
