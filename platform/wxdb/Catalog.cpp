@@ -308,17 +308,19 @@ class CCatalog : public CObjectBase<IWxDbCatalog> {
   HRESULT STDMETHODCALLTYPE get_TableCount(long* pn) override {
     if (!pn) return E_POINTER;
     std::vector<CSession::CTableInfo> t;
-    HRESULT hr = Tables(&t);
+    const std::vector<CSession::CTableInfo>* p = NULL;
+    HRESULT hr = Tables(&t, &p);
     if (FAILED(hr)) return hr;
-    *pn = (long)t.size();
+    *pn = (long)p->size();
     return Ok();
   }
   HRESULT STDMETHODCALLTYPE get_TableName(long i, BSTR* pb) override {
     std::vector<CSession::CTableInfo> t;
-    HRESULT hr = Tables(&t);
+    const std::vector<CSession::CTableInfo>* p = NULL;
+    HRESULT hr = Tables(&t, &p);
     if (FAILED(hr)) return hr;
-    if (i < 0 || i >= (long)t.size()) return Fail(WXDB_E_NOTFOUND, L"Item cannot be found in the collection.");
-    return ReturnBstr(t[i].name, pb);
+    if (i < 0 || i >= (long)p->size()) return Fail(WXDB_E_NOTFOUND, L"Item cannot be found in the collection.");
+    return ReturnBstr((*p)[i].name, pb);
   }
   HRESULT STDMETHODCALLTYPE get_TableType(BSTR bstrTable, BSTR* pb) override {
     std::vector<CSession::CTableInfo> t;
@@ -424,6 +426,16 @@ class CCatalog : public CObjectBase<IWxDbCatalog> {
  private:
   HRESULT Tables(std::vector<CSession::CTableInfo>* pT) {
     if (!m_session || !m_session->IsOpen()) return NotAttached();
+    return m_session->Tables(pT);
+  }
+  // The tables without a copy where the source's tables are fixed (a page
+  // of thousands of tables is listed by index in linear time); else listed
+  // into *pT. *ppT points at the list either way.
+  HRESULT Tables(std::vector<CSession::CTableInfo>* pT, const std::vector<CSession::CTableInfo>** ppT) {
+    if (!m_session || !m_session->IsOpen()) return NotAttached();
+    *ppT = m_session->FixedTables();
+    if (*ppT != NULL) return S_OK;
+    *ppT = pT;
     return m_session->Tables(pT);
   }
   HRESULT Columns(BSTR bstrTable, std::vector<CColumn>* pCols) {

@@ -900,19 +900,49 @@ HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
   return S_OK;
 }
 
+namespace {
+
+// Tables in the order of their names without case. Each name is lowered
+// once: a page of thousands of tables lowered both names of every
+// comparison.
+void SortTablesByName(std::vector<CSession::CTableInfo>* pTables) {
+  std::vector<std::pair<std::wstring, size_t>> keys;
+  keys.reserve(pTables->size());
+  for (size_t i = 0; i < pTables->size(); ++i) keys.emplace_back(Lower((*pTables)[i].name), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const std::pair<std::wstring, size_t>& a, const std::pair<std::wstring, size_t>& b) {
+                     return a.first < b.first;
+                   });
+  std::vector<CSession::CTableInfo> sorted;
+  sorted.reserve(keys.size());
+  for (const auto& k : keys) sorted.push_back(std::move((*pTables)[k.second]));
+  pTables->swap(sorted);
+}
+
+}  // namespace
+
+const std::vector<CSession::CTableInfo>* CSession::FixedTables() {
+  if (!m_db || !(m_kind == kWorkbook || m_kind == kHtml || m_kind == kPersist)) return NULL;
+  if (!m_bFixedTables) {
+    m_fixedTables.clear();
+    if (m_kind == kHtml)
+      for (const auto& n : m_htmlNames) m_fixedTables.push_back({n, L"TABLE"});
+    if (m_kind == kWorkbook) {
+      for (const auto& sh : m_book->Sheets())
+        if (sh.type == 0) m_fixedTables.push_back({CXlsBook::CatalogName(sh.name), L"TABLE"});
+      for (const auto& nm : m_book->Names()) m_fixedTables.push_back({nm.name, L"TABLE"});
+    }
+    SortTablesByName(&m_fixedTables);
+    m_bFixedTables = true;
+  }
+  return &m_fixedTables;
+}
+
 HRESULT CSession::Tables(std::vector<CTableInfo>* pTables) {
   pTables->clear();
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
-  if (m_kind == kWorkbook || m_kind == kHtml || m_kind == kPersist) {
-    if (m_kind == kHtml)
-      for (const auto& n : m_htmlNames) pTables->push_back({n, L"TABLE"});
-    if (m_kind == kWorkbook) {
-      for (const auto& sh : m_book->Sheets())
-        if (sh.type == 0) pTables->push_back({CXlsBook::CatalogName(sh.name), L"TABLE"});
-      for (const auto& nm : m_book->Names()) pTables->push_back({nm.name, L"TABLE"});
-    }
-    std::sort(pTables->begin(), pTables->end(),
-              [](const CTableInfo& a, const CTableInfo& b) { return Lower(a.name) < Lower(b.name); });
+  if (const std::vector<CTableInfo>* pFixed = FixedTables()) {
+    *pTables = *pFixed;
     return S_OK;
   }
   if (m_bText) {
@@ -926,8 +956,7 @@ HRESULT CSession::Tables(std::vector<CTableInfo>* pTables) {
       } while (::FindNextFileW(h, &fd));
       ::FindClose(h);
     }
-    std::sort(pTables->begin(), pTables->end(),
-              [](const CTableInfo& a, const CTableInfo& b) { return Lower(a.name) < Lower(b.name); });
+    SortTablesByName(pTables);
     return S_OK;
   }
   CStmt st;

@@ -100,6 +100,10 @@ class CSession {
     std::wstring name, type;
   };
   HRESULT Tables(std::vector<CTableInfo>* pTables);
+  // The tables of a source whose tables are fixed once it is open (HTML
+  // pages, workbooks, record-set files), listed and sorted once; NULL for a
+  // closed session and for databases and text folders, whose tables change.
+  const std::vector<CTableInfo>* FixedTables();
   HRESULT Queries(const wchar_t* kind, std::vector<std::wstring>* pNames);
   HRESULT QueryText(const wchar_t* kind, const std::wstring& name, std::wstring* pText);  // WXDB_E_NOTFOUND
   HRESULT AddQuery(const wchar_t* kind, const std::wstring& name, const std::wstring& text);
@@ -157,6 +161,8 @@ class CSession {
   };
   std::map<std::wstring, CSheetTable> m_sheetTables;  // by lower-case name
   std::vector<std::wstring> m_htmlNames;
+  std::vector<CTableInfo> m_fixedTables;
+  bool m_bFixedTables = false;
   std::vector<std::vector<std::vector<std::wstring>>> m_htmlRows;
 
   sqlite3* m_db = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 #include <map>
+#include <set>
 
 namespace wxdb {
 
@@ -237,15 +238,17 @@ std::vector<CHtmlTable> ParseHtmlTables(const std::string& bytes) {
 
 std::vector<std::wstring> HtmlTableNames(const std::vector<CHtmlTable>& tables) {
   std::vector<std::wstring> names;
+  // The names given so far in lower case: a page of thousands of tables is
+  // named in linear time.
+  std::set<std::wstring> given;
   for (size_t i = 0; i < tables.size(); ++i) {
     std::wstring n = tables[i].caption;
     for (wchar_t& c : n)
       if (c == L'[' || c == L']' || c == L'\n') c = L' ';
     n = Trim(n);
-    bool taken = n.empty();
-    for (const auto& other : names)
-      if (EqualNoCase(other, n)) taken = true;
+    const bool taken = n.empty() || given.count(Lower(n)) != 0;
     names.push_back(taken ? L"Table" + std::to_wstring(i + 1) : n);
+    given.insert(Lower(names.back()));
   }
   return names;
 }

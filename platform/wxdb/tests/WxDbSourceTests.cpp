@@ -564,6 +564,33 @@ TEST(WxDbPersist, RowWithFewerValuesThanColumnsGetsEmptyValues) {
   EXPECT_EQ(VT_NULL, v.vt);
 }
 
+// Table names: a caption taken already (without case) or a caption equal to
+// a name given before gives the table its number; the catalog lists them
+// in the order of their names without case. A page of thousands of tables
+// is named and listed once per name, not once per pair.
+TEST(WxDbHtml, TablesTakeTheirCaptionsOnceAndAreListedByName) {
+  std::string html = "<html><body>";
+  for (const char* caption : {"b", "B", "", "Table3", "a"})
+    html += std::string("<table><caption>") + caption + "</caption><tr><td>h</td></tr><tr><td>1</td></tr></table>";
+  html += "</body></html>";
+  const std::wstring path = OutDir() + L"captions.html";
+  WriteText(path, html);
+  CWxConnection conn = OpenHtml(path);
+  EXPECT_EQ((std::vector<std::wstring>{L"a", L"b", L"Table2", L"Table3", L"Table4"}), Tables(conn));
+
+  const int kTables = 3000;
+  std::string many = "<html><body>";
+  for (int i = 0; i < kTables; ++i) many += "<table><tr><td>h</td></tr>";
+  many += "</body></html>";
+  const std::wstring manyPath = OutDir() + L"many.html";
+  WriteText(manyPath, many);
+  CWxConnection manyConn = OpenHtml(manyPath);
+  const std::vector<std::wstring> names = Tables(manyConn);
+  ASSERT_EQ((size_t)kTables, names.size());
+  EXPECT_EQ(L"Table1", names.front());
+  EXPECT_EQ(L"Table999", names.back());
+}
+
 // An HTML table 1,500 cells wide whose header cells all read "x": the
 // column names are made unique in one pass (x, x1, x2, ...).
 TEST(WxDbHtml, WideTableOfOneHeaderNameGetsNumberedNames) {
