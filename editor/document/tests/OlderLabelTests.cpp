@@ -132,6 +132,7 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
     page.length = c.length;
     page.paper |= c.topByte;
     page.ink |= c.topByte;
+    page.objects = ObjectRecord(12, 0, 10, 10, 50, 50);  // an object in the page's ink
     BOOL bOk = FALSE;
     CWxDoc* pDoc = Open(OlderFile(c.version, {page}), &bOk);
     ASSERT_TRUE(bOk);
@@ -155,6 +156,12 @@ TEST_F(OlderLabel, SheetTakesConvertedLengthsAndVersionColours) {
     EXPECT_EQ(1u, bk.m_logbrush.lbStyle);
     EXPECT_EQ(c.ink, bk.m_logbrush.lbColor);
     EXPECT_EQ(c.paper, bk.m_crBack);
+    CWxObjList* pList = pDoc->GetObjectList();
+    ASSERT_EQ(1, pList->GetCount());
+    CWxObj* pObj = (CWxObj*)pList->GetHead();
+    EXPECT_EQ(c.ink, pObj->m_logpen.lopnColor);
+    EXPECT_EQ(c.ink, pObj->m_logbrush.lbColor);
+    EXPECT_EQ(c.paper, pObj->m_crBack);
     EXPECT_STREQ("older", pDoc->GetTitle());
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_TRUE(pDoc->GetSaveFlags() & WXDOC_SAVE_SKIP_PATHNAME);

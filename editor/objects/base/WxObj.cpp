@@ -598,10 +598,12 @@ UINT CWxObj::ImportLegacyHeader(CFile* pFile, int /*nVersion*/, const BYTE* pPag
   m_rect.top = scale((short)rd16(pBuffer + 10));
   m_rect.right = scale((short)rd16(pBuffer + 12));
   m_rect.bottom = scale((short)rd16(pBuffer + 14));
-  COLORREF cr = rd32(pPageRecord + 82 + 4 * wColor);
+  // Only the colours themselves: the label format reads a colour's top byte
+  // as a flag, so a page record's top byte would change on the next load.
+  COLORREF cr = rd32(pPageRecord + 82 + 4 * wColor) & 0x00FFFFFF;
   m_logpen.lopnColor = cr;
   m_logbrush.lbColor = cr;
-  m_crBack = rd32(pPageRecord + 78);
+  m_crBack = rd32(pPageRecord + 78) & 0x00FFFFFF;
   return 24;
 }
 
