@@ -259,6 +259,12 @@ void CWxObj::Serialize(CArchive& ar) {
     WORD wKind;
     ar >> wKind;
     LoadPenBrush(ar, m_logpen, m_logbrush);
+    // Lines wider than 65,535 units (some 2.3 m) come only from a damaged
+    // file as well: a text inside such a line has no room at any size, and
+    // fitting it stepped through every size for seconds.
+    const LONG kWidest = 0xFFFF;
+    for (LONG v : {m_logpen.lopnWidth.x, m_logpen.lopnWidth.y})
+      if (v > kWidest || v < -kWidest) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     DWORD dwBack;
     ar >> dwBack;
     WORD wRop, wAngle;

@@ -220,23 +220,22 @@ TEST_F(ObjBase, TruncatedRecordThrows) {
 }
 
 // A rectangle coordinate past a billion units (a damaged record: the layout
-// would overflow and the object change on every save) is refused; the far
-// ends of the range load.
-TEST_F(ObjBase, FarCoordinatesAreRefused) {
+// would overflow and the object change on every save) or a line wider than
+// 65,535 units (a text inside it fitted through every size) is refused; the
+// far ends of the ranges load.
+TEST_F(ObjBase, FarCoordinatesAndWideLinesAreRefused) {
   Bytes full = HandRecord(0xFFFFFF, 13, 3, 1, 0, true);
   struct {
-    int at;  // which of left, top, right, bottom
+    int at;  // byte offset: left 0, top 4, right 8, bottom 12; after the kind the pen's style 18, widths 22 and 26
     LONG value;
     bool ok;
-  } cases[] = {{0, (LONG)0x800000C8, false},
-               {2, 0x40000000, false},
-               {3, -0x40000000, false},
-               {0, -0x3FFFFFFF, true},
-               {2, 0x3FFFFFFF, true}};
+  } cases[] = {{0, (LONG)0x800000C8, false}, {8, 0x40000000, false}, {12, -0x40000000, false},
+               {0, -0x3FFFFFFF, true},       {8, 0x3FFFFFFF, true},  {22, 0x007FFFFF, false},
+               {26, 0x10000, false},         {22, -0x10000, false},  {22, 0xFFFF, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     Bytes b = full;
-    memcpy(&b[4 * c.at], &c.value, 4);
+    memcpy(&b[c.at], &c.value, 4);
     CWxObj obj;
     EXPECT_EQ(c.ok, LoadFromBytes(obj, b));
   }
