@@ -100,10 +100,17 @@ bool IsInteger(const std::wstring& s) {
 bool IsNumber(const std::wstring& s) {
   wchar_t* end = NULL;
   wcstod(s.c_str(), &end);
-  return end && *end == 0 && !iswspace(s[0]) && s.find_first_of(L"xXnN") == std::wstring::npos;
+  return end == s.c_str() + s.size() && !iswspace(s[0]) && s.find_first_of(L"xXnN") == std::wstring::npos;
 }
 
 }  // namespace
+
+bool IsValueOfType(const std::wstring& value, long type) {
+  if (value.empty()) return false;
+  if (type == adInteger) return IsInteger(value);
+  if (type == adDouble) return IsNumber(value);
+  return false;
+}
 
 CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows) {
   CTextTable t;

@@ -38,6 +38,12 @@ struct CTextTable {
 // values are not all numbers of one kind is text, so no value is lost.
 CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows);
 
+// Whether a value is a number of the column type's kind as the type guess
+// reads one (adInteger: digits with a sign, adDouble: a decimal number
+// without surrounding blanks). A value beyond the scanned records that is
+// not is kept as text, exactly as written.
+bool IsValueOfType(const std::wstring& value, long type);
+
 // Table name of a file name ("list.csv" -> "list#csv"); empty when the
 // extension is not .csv or .txt.
 std::wstring TextTableName(const std::wstring& fileName);

@@ -169,6 +169,55 @@ TEST(WxDbText, ScanRowsDecideTypesWithoutLosingValues) {
   }
 }
 
+// Values beyond the scanned records that are no numbers of their column's
+// kind (blanks around a number, an exponent in a whole-number column, a
+// number followed by a zero character) are read exactly as written; the
+// numbers among them keep their column's type.
+TEST(WxDbText, ValuesBeyondTheScanKeepTheirText) {
+  SetRegFormat(L"CSVDelimited");
+  const std::wstring folder = CsvDir() + L"asis\\";
+  ::CreateDirectoryW(folder.c_str(), NULL);
+  const char kFile[] =
+      "N,R\r\n1,2.5\r\n2,3\r\n"
+      "3,\"2.5   \"\r\n\" 4\",\" 1.5\"\r\n1e3,7\r\n\"12  \",-0.5\r\n6,\"2\0x\"\r\n";
+  HANDLE h = ::CreateFileW((folder + L"late.csv").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  DWORD done = 0;
+  ::WriteFile(h, kFile, sizeof(kFile) - 1, &done, NULL);
+  ::CloseHandle(h);
+  CWxConnection conn = OpenFolder(folder, L"HDR=YES;MaxScanRows=2;IMEX=1");
+  CWxRecordset rs;
+  ASSERT_EQ(S_OK, rs.CreateInstance());
+  rs.Open(L"SELECT * FROM [late#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+  EXPECT_EQ(adInteger, rs.GetFieldType(0));
+  EXPECT_EQ(adDouble, rs.GetFieldType(1));
+  const struct {
+    std::wstring text[2];
+    VARTYPE vt[2];
+  } rows[] = {
+      {{L"1", L"2.5"}, {VT_I4, VT_R8}},
+      {{L"2", L"3"}, {VT_I4, VT_R8}},
+      {{L"3", L"2.5   "}, {VT_I4, VT_BSTR}},
+      {{L" 4", L" 1.5"}, {VT_BSTR, VT_BSTR}},
+      {{L"1e3", L"7"}, {VT_BSTR, VT_R8}},
+      {{L"12  ", L"-0.5"}, {VT_BSTR, VT_R8}},
+      {{L"6", std::wstring(L"2\0x", 3)}, {VT_I4, VT_BSTR}},
+  };
+  for (const auto& row : rows) {
+    ASSERT_FALSE(rs.IsEOF());
+    for (long i = 0; i < 2; ++i) {
+      EXPECT_EQ(row.text[i], rs.GetText(i)) << "field " << i;
+      VARIANT v;
+      ::VariantInit(&v);
+      rs.GetValue(i, &v);
+      EXPECT_EQ(row.vt[i], v.vt) << "field " << i;
+      ::VariantClear(&v);
+    }
+    rs.MoveNext();
+  }
+  EXPECT_TRUE(rs.IsEOF());
+}
+
 TEST(WxDbText, ParserEdges) {
   using wxdb::ParseDelimited;
   auto r = ParseDelimited("a,\"b\"\"c\",\r\n\r\n\"x\ny\",z", L',');
