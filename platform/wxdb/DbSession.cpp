@@ -579,7 +579,8 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
         else
           sqlite3_bind_double(st.p, (int)i + 1, wcstod(row[i].c_str(), NULL));
       } else {
-        sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_TRANSIENT);
+        // The row outlives the step: the engine takes the text without a copy.
+        sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_STATIC);
       }
     }
     rc = sqlite3_step(st.p);
