@@ -16,8 +16,10 @@ namespace wxdb {
 wchar_t DelimiterFromFormat(const std::wstring& format);
 wchar_t TextDelimiterFromRegistry();
 
-// The most fields a record of a table may have (the engine's most columns).
-const size_t kMaxTextFields = 2000;
+// The most fields a record of a table may have: the text engine's most
+// fields of a table. A wider record is no table; refusing it also bounds
+// the table, whose every record takes the width of its widest one.
+const size_t kMaxTextFields = 255;
 
 // Records of a delimited text (decoded from the ANSI code page, or UTF-8
 // after a byte-order mark); an empty line is no record. A record of more

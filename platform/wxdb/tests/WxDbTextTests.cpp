@@ -224,6 +224,11 @@ TEST(WxDbText, ParserEdges) {
   ASSERT_EQ(2u, r.size());
   EXPECT_EQ((std::vector<std::wstring>{L"a", L"b\"c", L""}), r[0]);
   EXPECT_EQ((std::vector<std::wstring>{L"x\ny", L"z"}), r[1]);
+  // Runs of doubled quotes in a quoted field, quotes inside a plain field,
+  // and text after a closing quote.
+  r = ParseDelimited("\"\"\"\"\"\"\"\",a\"\"b\"\"\"c\",\"q\"\"\"r", L',');
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ((std::vector<std::wstring>{L"\"\"\"", L"a\"\"b\"\"\"c\"", L"q\"r"}), r[0]);
   // An unclosed quote ends the field at the end of the text; nothing is read past it.
   r = ParseDelimited("\"open,end", L',');
   ASSERT_EQ(1u, r.size());
@@ -234,15 +239,15 @@ TEST(WxDbText, ParserEdges) {
   EXPECT_EQ(L"\u65e5", r[0][0]);
 }
 
-// A damaged text whose second record holds 2,001 fields (a line of commas):
+// A damaged text whose second record holds 256 fields (a line of commas):
 // the reading stops at that record, and opening the table is refused with
-// the layer's error; a record of 2,000 fields is still a table.
+// the layer's error; a record of 255 fields is still a table.
 TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
   SetRegFormat(L"CSVDelimited");
   const std::wstring folder = CsvDir() + L"wide\\";
   ::CreateDirectoryW(folder.c_str(), NULL);
-  const std::string wide = "a,b,c\r\n" + std::string(2000, ',') + "\r\n1,2,3\r\n";
-  const std::string fits = std::string(1999, ',') + "x\r\n";
+  const std::string wide = "a,b,c\r\n" + std::string(255, ',') + "\r\n1,2,3\r\n";
+  const std::string fits = std::string(254, ',') + "x\r\n";
   for (const auto& file : {std::make_pair(L"damaged.csv", &wide), std::make_pair(L"fits.csv", &fits)}) {
     HANDLE h = ::CreateFileW((folder + file.first).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
@@ -264,15 +269,15 @@ TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
   CWxRecordset rs;
   ASSERT_EQ(S_OK, rs.CreateInstance());
   rs.Open(L"SELECT * FROM [fits#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
-  EXPECT_EQ(2000, rs.GetFieldCount());
-  EXPECT_EQ(L"x", rs.GetText(1999));
+  EXPECT_EQ(255, rs.GetFieldCount());
+  EXPECT_EQ(L"x", rs.GetText(254));
   rs.Close();
   try {
     rs.Open(L"SELECT * FROM [damaged#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
     ADD_FAILURE() << "the damaged text opened";
   } catch (const CWxDbError& e) {
     EXPECT_EQ(WXDB_E_PROVIDER, e.Error());
-    EXPECT_NE(std::wstring::npos, e.Description().find(L"more than 2000 fields")) << e.Description();
+    EXPECT_NE(std::wstring::npos, e.Description().find(L"more than 255 fields")) << e.Description();
   }
   EXPECT_EQ(wide, ReadBytes(folder + L"damaged.csv"));
 }
