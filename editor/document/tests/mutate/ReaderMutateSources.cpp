@@ -389,9 +389,9 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
 
 // The table in the editor's CSV dialect (CDBCsvWriter's): fields quoted
 // with their quotes doubled, "," between them, CR LF after the header line
-// and between records. Written here in one pass: the writer's own quoting
-// goes through the string class character by character, and on an input of
-// 8 MB that took longer than the reader under test.
+// and between records. Written here in one pass into one buffer, without
+// the writer's string copies per field: on inputs of 8 MB the check should
+// cost less than the reader under test.
 Bytes CsvOf(const CTable& table) {
   std::string out;
   for (size_t r = 0; r < table.size(); ++r) {
