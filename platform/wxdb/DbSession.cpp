@@ -544,8 +544,13 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
   for (size_t i = 0; i < t.names.size(); ++i) {
     if (i) ddl += ", ";
     ddl += QuoteIdent(t.names[i]);
-    ddl += t.types[i] == adInteger        ? " INTEGER"
-           : t.types[i] == adDouble       ? " DOUBLE"
+    // Numeric columns are declared so that the engine gives them no type
+    // affinity ("BLOB" in the declaration; TypeFromDecl still reads the
+    // number types): a value beyond the scanned records that is no number
+    // of the column's kind stays text exactly as written, where a numeric
+    // affinity would turn "2.5  " into 2.5.
+    ddl += t.types[i] == adInteger        ? " LONG BLOB"
+           : t.types[i] == adDouble       ? " DOUBLE BLOB"
            : t.types[i] == adLongVarWChar ? " LONGTEXT COLLATE NOCASE"
                                           : " VARCHAR(255) COLLATE NOCASE";
   }
@@ -566,17 +571,16 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
     for (size_t i = 0; i < row.size(); ++i) {
       if (row[i].empty()) {
         sqlite3_bind_null(st.p, (int)i + 1);
-      } else if (t.types[i] == adInteger || t.types[i] == adDouble) {
+      } else if (IsValueOfType(row[i], t.types[i])) {
         // A value beyond the scanned records that does not fit the guessed
         // type stays text rather than becoming 0 or null.
-        wchar_t* end = NULL;
-        double d = wcstod(row[i].c_str(), &end);
-        if (end && *end == 0)
-          sqlite3_bind_double(st.p, (int)i + 1, d);
+        if (t.types[i] == adInteger)
+          sqlite3_bind_int64(st.p, (int)i + 1, _wtoi64(row[i].c_str()));
         else
-          sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_TRANSIENT);
+          sqlite3_bind_double(st.p, (int)i + 1, wcstod(row[i].c_str(), NULL));
       } else {
-        sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_TRANSIENT);
+        // The row outlives the step: the engine takes the text without a copy.
+        sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_STATIC);
       }
     }
     rc = sqlite3_step(st.p);

@@ -36,37 +36,46 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
   std::wstring field;
   bool inQuotes = false, quoted = false, any = false;
   auto endField = [&] {
-    record.push_back(field);
+    record.push_back(std::move(field));
     field.clear();
     quoted = false;
   };
   auto endRecord = [&] {
     if (any || !record.empty()) {
       endField();
-      records.push_back(record);
+      records.push_back(std::move(record));
     }
     record.clear();
     field.clear();
     any = false;
     quoted = false;
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    wchar_t c = text[i];
+  // Runs of plain characters go into the field at once: a text of several
+  // MB is read in one pass without a step per character.
+  const wchar_t* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
     if (inQuotes) {
-      if (c == L'"') {
-        if (i + 1 < text.size() && text[i + 1] == L'"') {
-          field += L'"';
-          ++i;
-        } else {
-          inQuotes = false;
-        }
+      size_t j = i;
+      while (j < n && p[j] != L'"') ++j;
+      field.append(p + i, j - i);
+      if (j + 1 < n && p[j + 1] == L'"') {
+        // Doubled quotes, as many as follow one another.
+        size_t k = j;
+        while (k + 1 < n && p[k] == L'"' && p[k + 1] == L'"') k += 2;
+        field.append((k - j) / 2, L'"');
+        i = k;
       } else {
-        field += c;
+        inQuotes = false;
+        i = j + 1;
       }
       continue;
     }
+    const wchar_t c = p[i];
     if (c == L'"' && field.empty() && !quoted) {
       inQuotes = quoted = any = true;
+      ++i;
     } else if (c == delimiter) {
       any = true;
       endField();
@@ -75,12 +84,18 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
         record.clear();
         return records;
       }
+      ++i;
     } else if (c == L'\r' || c == L'\n') {
-      if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+      i += c == L'\r' && i + 1 < n && p[i + 1] == L'\n' ? 2 : 1;
       endRecord();
     } else {
-      field += c;
+      // The field is not empty after its first character, so a quote in
+      // the run is a plain character.
+      size_t j = i + 1;
+      while (j < n && p[j] != delimiter && p[j] != L'\r' && p[j] != L'\n') ++j;
+      field.append(p + i, j - i);
       any = true;
+      i = j;
     }
   }
   endRecord();
@@ -100,17 +115,24 @@ bool IsInteger(const std::wstring& s) {
 bool IsNumber(const std::wstring& s) {
   wchar_t* end = NULL;
   wcstod(s.c_str(), &end);
-  return end && *end == 0 && !iswspace(s[0]) && s.find_first_of(L"xXnN") == std::wstring::npos;
+  return end == s.c_str() + s.size() && !iswspace(s[0]) && s.find_first_of(L"xXnN") == std::wstring::npos;
 }
 
 }  // namespace
+
+bool IsValueOfType(const std::wstring& value, long type) {
+  if (value.empty()) return false;
+  if (type == adInteger) return IsInteger(value);
+  if (type == adDouble) return IsNumber(value);
+  return false;
+}
 
 CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows) {
   CTextTable t;
   size_t width = 0;
   for (const auto& r : records) width = std::max(width, r.size());
   if (hdr && !records.empty()) {
-    std::vector<std::wstring> head = records.front();
+    std::vector<std::wstring> head = std::move(records.front());
     records.erase(records.begin());
     for (size_t i = 0; i < width; ++i) {
       std::wstring name = i < head.size() ? Trim(head[i]) : std::wstring();

@@ -16,8 +16,10 @@ namespace wxdb {
 wchar_t DelimiterFromFormat(const std::wstring& format);
 wchar_t TextDelimiterFromRegistry();
 
-// The most fields a record of a table may have (the engine's most columns).
-const size_t kMaxTextFields = 2000;
+// The most fields a record of a table may have: the text engine's most
+// fields of a table. A wider record is no table; refusing it also bounds
+// the table, whose every record takes the width of its widest one.
+const size_t kMaxTextFields = 255;
 
 // Records of a delimited text (decoded from the ANSI code page, or UTF-8
 // after a byte-order mark); an empty line is no record. A record of more
@@ -37,6 +39,12 @@ struct CTextTable {
 // from the first maxScanRows records (0: every record). A column whose
 // values are not all numbers of one kind is text, so no value is lost.
 CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows);
+
+// Whether a value is a number of the column type's kind as the type guess
+// reads one (adInteger: digits with a sign, adDouble: a decimal number
+// without surrounding blanks). A value beyond the scanned records that is
+// not is kept as text, exactly as written.
+bool IsValueOfType(const std::wstring& value, long type);
 
 // Table name of a file name ("list.csv" -> "list#csv"); empty when the
 // extension is not .csv or .txt.

@@ -237,38 +237,58 @@ int CString::Replace(char chOld, char chNew) {
   return nCount;
 }
 
+namespace {
+
+// Boundary of the next match of lpszOld (nOldLen bytes, at least 1) at or
+// after boundary i of the text, or nLen. Under a single-byte code page every
+// byte is a boundary: the search compares bytes only, in one pass (a step of
+// the double-byte rules per character made texts of several MB take a
+// second).
+inline int NextMatch(bool bDbcs, LPCSTR p, int nLen, int i, LPCSTR lpszOld, int nOldLen) {
+  if (!bDbcs) {
+    const char c = lpszOld[0];
+    for (const int nLast = nLen - nOldLen; i <= nLast; ++i)
+      if (p[i] == c && (nOldLen == 1 || memcmp(p + i, lpszOld, (size_t)nOldLen) == 0)) return i;
+    return nLen;
+  }
+  while (i < nLen && !MatchesAt(p, nLen, i, lpszOld, nOldLen)) i += FwCharLen(p + i, p + nLen);
+  return i;
+}
+
+// Copies n bytes; short runs (a replaced quote) without the call.
+inline char* CopyRun(char* pDest, const char* pSrc, int n) {
+  if (n > 16) return (char*)memcpy(pDest, pSrc, (size_t)n) + n;
+  for (int k = 0; k < n; ++k) pDest[k] = pSrc[k];
+  return pDest + n;
+}
+
+}  // namespace
+
 int CString::Replace(LPCSTR lpszOld, LPCSTR lpszNew) {
   int nOldLen = lpszOld != NULL ? (int)strlen(lpszOld) : 0;
   if (nOldLen == 0) return 0;
   int nNewLen = lpszNew != NULL ? (int)strlen(lpszNew) : 0;
   int nLen = GetLength();
   int nCount = 0;
-  for (int i = 0; i < nLen;) {
-    if (MatchesAt(m_pchData, nLen, i, lpszOld, nOldLen)) {
-      ++nCount;
-      i += nOldLen;
-    } else {
-      i += FwCharLen(m_pchData + i, m_pchData + nLen);
-    }
-  }
+  const bool bDbcs = IsDbcs();
+  for (int i = NextMatch(bDbcs, m_pchData, nLen, 0, lpszOld, nOldLen); i < nLen;
+       i = NextMatch(bDbcs, m_pchData, nLen, i + nOldLen, lpszOld, nOldLen))
+    ++nCount;
   if (nCount == 0) return 0;
   long long llNewLen = (long long)nLen + (long long)nCount * (nNewLen - nOldLen);
   if (llNewLen > INT_MAX - 1) FwStrThrowMemory();
-  // Built into a new buffer: the arguments may point into this string.
+  // Built into a new buffer: the arguments may point into this string. The
+  // text between matches goes over at once.
   CString strNew;
   LPSTR pDest = strNew.GetBufferSetLength((int)llNewLen);
-  for (int i = 0; i < nLen;) {
-    if (MatchesAt(m_pchData, nLen, i, lpszOld, nOldLen)) {
-      if (nNewLen > 0) memcpy(pDest, lpszNew, (size_t)nNewLen);
-      pDest += nNewLen;
-      i += nOldLen;
-    } else {
-      int n = FwCharLen(m_pchData + i, m_pchData + nLen);
-      memcpy(pDest, m_pchData + i, (size_t)n);
-      pDest += n;
-      i += n;
-    }
+  int nFrom = 0;
+  for (int i = NextMatch(bDbcs, m_pchData, nLen, 0, lpszOld, nOldLen); i < nLen;
+       i = NextMatch(bDbcs, m_pchData, nLen, i + nOldLen, lpszOld, nOldLen)) {
+    pDest = CopyRun(pDest, m_pchData + nFrom, i - nFrom);
+    pDest = CopyRun(pDest, lpszNew, nNewLen);
+    nFrom = i + nOldLen;
   }
+  CopyRun(pDest, m_pchData + nFrom, nLen - nFrom);
   AssignCopy(strNew.GetLength(), strNew);
   return nCount;
 }

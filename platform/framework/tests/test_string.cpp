@@ -257,6 +257,14 @@ TEST(StringEdit, ReplaceRemoveInsertDelete) {
   CString r("aaa");
   EXPECT_EQ(1, r.Replace("aa", "b"));  // matches do not overlap
   EXPECT_STREQ("ba", r);
+  // Matches side by side and at both ends, as a CSV field's quotes; a match
+  // cut off by the end of the text.
+  CString q("\"\"a\"");
+  EXPECT_EQ(3, q.Replace("\"", "\"\""));
+  EXPECT_STREQ("\"\"\"\"a\"\"", q);
+  CString u("xyx-xy");
+  EXPECT_EQ(1, u.Replace("xyx", "12345678901234567890"));
+  EXPECT_STREQ("12345678901234567890-xy", u);
 
   CString m("m.i.s.s");
   EXPECT_EQ(3, m.Remove('.'));

@@ -169,12 +169,66 @@ TEST(WxDbText, ScanRowsDecideTypesWithoutLosingValues) {
   }
 }
 
+// Values beyond the scanned records that are no numbers of their column's
+// kind (blanks around a number, an exponent in a whole-number column, a
+// number followed by a zero character) are read exactly as written; the
+// numbers among them keep their column's type.
+TEST(WxDbText, ValuesBeyondTheScanKeepTheirText) {
+  SetRegFormat(L"CSVDelimited");
+  const std::wstring folder = CsvDir() + L"asis\\";
+  ::CreateDirectoryW(folder.c_str(), NULL);
+  const char kFile[] =
+      "N,R\r\n1,2.5\r\n2,3\r\n"
+      "3,\"2.5   \"\r\n\" 4\",\" 1.5\"\r\n1e3,7\r\n\"12  \",-0.5\r\n6,\"2\0x\"\r\n";
+  HANDLE h = ::CreateFileW((folder + L"late.csv").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  DWORD done = 0;
+  ::WriteFile(h, kFile, sizeof(kFile) - 1, &done, NULL);
+  ::CloseHandle(h);
+  CWxConnection conn = OpenFolder(folder, L"HDR=YES;MaxScanRows=2;IMEX=1");
+  CWxRecordset rs;
+  ASSERT_EQ(S_OK, rs.CreateInstance());
+  rs.Open(L"SELECT * FROM [late#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+  EXPECT_EQ(adInteger, rs.GetFieldType(0));
+  EXPECT_EQ(adDouble, rs.GetFieldType(1));
+  const struct {
+    std::wstring text[2];
+    VARTYPE vt[2];
+  } rows[] = {
+      {{L"1", L"2.5"}, {VT_I4, VT_R8}},
+      {{L"2", L"3"}, {VT_I4, VT_R8}},
+      {{L"3", L"2.5   "}, {VT_I4, VT_BSTR}},
+      {{L" 4", L" 1.5"}, {VT_BSTR, VT_BSTR}},
+      {{L"1e3", L"7"}, {VT_BSTR, VT_R8}},
+      {{L"12  ", L"-0.5"}, {VT_BSTR, VT_R8}},
+      {{L"6", std::wstring(L"2\0x", 3)}, {VT_I4, VT_BSTR}},
+  };
+  for (const auto& row : rows) {
+    ASSERT_FALSE(rs.IsEOF());
+    for (long i = 0; i < 2; ++i) {
+      EXPECT_EQ(row.text[i], rs.GetText(i)) << "field " << i;
+      VARIANT v;
+      ::VariantInit(&v);
+      rs.GetValue(i, &v);
+      EXPECT_EQ(row.vt[i], v.vt) << "field " << i;
+      ::VariantClear(&v);
+    }
+    rs.MoveNext();
+  }
+  EXPECT_TRUE(rs.IsEOF());
+}
+
 TEST(WxDbText, ParserEdges) {
   using wxdb::ParseDelimited;
   auto r = ParseDelimited("a,\"b\"\"c\",\r\n\r\n\"x\ny\",z", L',');
   ASSERT_EQ(2u, r.size());
   EXPECT_EQ((std::vector<std::wstring>{L"a", L"b\"c", L""}), r[0]);
   EXPECT_EQ((std::vector<std::wstring>{L"x\ny", L"z"}), r[1]);
+  // Runs of doubled quotes in a quoted field, quotes inside a plain field,
+  // and text after a closing quote.
+  r = ParseDelimited("\"\"\"\"\"\"\"\",a\"\"b\"\"\"c\",\"q\"\"\"r", L',');
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ((std::vector<std::wstring>{L"\"\"\"", L"a\"\"b\"\"\"c\"", L"q\"r"}), r[0]);
   // An unclosed quote ends the field at the end of the text; nothing is read past it.
   r = ParseDelimited("\"open,end", L',');
   ASSERT_EQ(1u, r.size());
@@ -185,15 +239,15 @@ TEST(WxDbText, ParserEdges) {
   EXPECT_EQ(L"\u65e5", r[0][0]);
 }
 
-// A damaged text whose second record holds 2,001 fields (a line of commas):
+// A damaged text whose second record holds 256 fields (a line of commas):
 // the reading stops at that record, and opening the table is refused with
-// the layer's error; a record of 2,000 fields is still a table.
+// the layer's error; a record of 255 fields is still a table.
 TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
   SetRegFormat(L"CSVDelimited");
   const std::wstring folder = CsvDir() + L"wide\\";
   ::CreateDirectoryW(folder.c_str(), NULL);
-  const std::string wide = "a,b,c\r\n" + std::string(2000, ',') + "\r\n1,2,3\r\n";
-  const std::string fits = std::string(1999, ',') + "x\r\n";
+  const std::string wide = "a,b,c\r\n" + std::string(255, ',') + "\r\n1,2,3\r\n";
+  const std::string fits = std::string(254, ',') + "x\r\n";
   for (const auto& file : {std::make_pair(L"damaged.csv", &wide), std::make_pair(L"fits.csv", &fits)}) {
     HANDLE h = ::CreateFileW((folder + file.first).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
@@ -215,15 +269,15 @@ TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
   CWxRecordset rs;
   ASSERT_EQ(S_OK, rs.CreateInstance());
   rs.Open(L"SELECT * FROM [fits#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
-  EXPECT_EQ(2000, rs.GetFieldCount());
-  EXPECT_EQ(L"x", rs.GetText(1999));
+  EXPECT_EQ(255, rs.GetFieldCount());
+  EXPECT_EQ(L"x", rs.GetText(254));
   rs.Close();
   try {
     rs.Open(L"SELECT * FROM [damaged#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
     ADD_FAILURE() << "the damaged text opened";
   } catch (const CWxDbError& e) {
     EXPECT_EQ(WXDB_E_PROVIDER, e.Error());
-    EXPECT_NE(std::wstring::npos, e.Description().find(L"more than 2000 fields")) << e.Description();
+    EXPECT_NE(std::wstring::npos, e.Description().find(L"more than 255 fields")) << e.Description();
   }
   EXPECT_EQ(wide, ReadBytes(folder + L"damaged.csv"));
 }

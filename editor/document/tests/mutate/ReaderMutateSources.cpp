@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/database/DBAccess.h"
@@ -271,6 +272,49 @@ std::string Ansi(const std::wstring& w) {
 // ---------------------------------------------------------------------------
 // Loading
 
+// Values as text, the same as the recordset's GetText gives them (the
+// system's conversion), but without a conversion where the text is plain: a
+// text as it is, a whole number in decimal. A real number is converted once
+// per value: the system takes 5-8 microseconds for one under Wine, which was
+// half a second for a mutated source of 43,000 real numbers, and such
+// sources repeat few distinct values.
+class CValueTexts {
+ public:
+  std::wstring Of(VARIANT& v) {
+    switch (v.vt) {
+      case VT_EMPTY:
+      case VT_NULL:
+        return std::wstring();
+      case VT_BSTR:
+        return v.bstrVal ? std::wstring(v.bstrVal, ::SysStringLen(v.bstrVal)) : std::wstring();
+      case VT_I4:
+        return std::to_wstring(v.lVal);
+      case VT_I2:
+        return std::to_wstring(v.iVal);
+      case VT_UI1:
+        return std::to_wstring(v.bVal);
+      case VT_R8: {
+        unsigned long long key;
+        memcpy(&key, &v.dblVal, sizeof(key));
+        auto it = m_r8.find(key);
+        if (it != m_r8.end()) return it->second;
+        if (m_r8.size() >= 65536) m_r8.clear();
+        return m_r8[key] = Converted(v);
+      }
+      default:
+        return Converted(v);
+    }
+  }
+
+ private:
+  static std::wstring Converted(VARIANT& v) {
+    std::wstring s;
+    if (SUCCEEDED(::VariantChangeType(&v, &v, 0, VT_BSTR)) && v.bstrVal) s.assign(v.bstrVal, ::SysStringLen(v.bstrVal));
+    return s;
+  }
+  std::unordered_map<unsigned long long, std::wstring> m_r8;
+};
+
 // A table as read: the field names, then each record's values as text.
 typedef std::vector<std::vector<std::wstring>> CTable;
 
@@ -278,9 +322,17 @@ void ReadRows(CWxRecordset& rs, CTable* pTable) {
   const long n = rs.GetFieldCount();
   pTable->emplace_back();
   for (long i = 0; i < n; ++i) pTable->back().push_back(rs.GetFieldName(i));
+  CValueTexts texts;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     pTable->emplace_back();
-    for (long i = 0; i < n; ++i) pTable->back().push_back(rs.GetText(i));
+    pTable->back().reserve(n);
+    for (long i = 0; i < n; ++i) {
+      VARIANT v;
+      ::VariantInit(&v);
+      rs.GetValue(i, &v);
+      pTable->back().push_back(texts.Of(v));
+      ::VariantClear(&v);
+    }
   }
 }
 
@@ -337,9 +389,9 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
 
 // The table in the editor's CSV dialect (CDBCsvWriter's): fields quoted
 // with their quotes doubled, "," between them, CR LF after the header line
-// and between records. Written here in one pass: the writer's own quoting
-// goes through the string class character by character, and on an input of
-// 8 MB that took longer than the reader under test.
+// and between records. Written here in one pass into one buffer, without
+// the writer's string copies per field: on inputs of 8 MB the check should
+// cost less than the reader under test.
 Bytes CsvOf(const CTable& table) {
   std::string out;
   for (size_t r = 0; r < table.size(); ++r) {
@@ -347,16 +399,17 @@ Bytes CsvOf(const CTable& table) {
     for (size_t i = 0; i < table[r].size(); ++i) {
       if (i > 0) out += ",";
       const std::string text = Ansi(table[r][i]);
-      const size_t n = strlen(text.c_str());  // the writer takes the text up to its first NUL
+      const char* p = text.c_str();
+      const char* const end = p + strlen(p);  // the writer takes the text up to its first NUL
       size_t at = out.size();
-      out.resize(at + n + std::count(text.begin(), text.begin() + n, '"') + 2);
-      char* p = &out[0];
-      p[at++] = '"';
-      for (size_t k = 0; k < n; ++k) {
-        if (text[k] == '"') p[at++] = '"';
-        p[at++] = text[k];
+      out.resize(at + (end - p) + std::count(p, end, '"') + 2);
+      char* o = &out[0];
+      o[at++] = '"';
+      for (; p < end; ++p) {
+        if (*p == '"') o[at++] = '"';
+        o[at++] = *p;
       }
-      p[at] = '"';
+      o[at] = '"';
     }
     if (r == 0) out += "\r\n";
   }
