@@ -43,6 +43,13 @@ std::wstring Lower(const std::wstring& s) {
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) { return a.size() == b.size() && Lower(a) == Lower(b); }
 
+std::wstring CutColumnName(const std::wstring& name) {
+  if (name.size() <= kMaxColumnName) return name;
+  size_t n = kMaxColumnName;
+  if (name[n - 1] >= 0xD800 && name[n - 1] <= 0xDBFF) --n;  // not half a surrogate pair
+  return name.substr(0, n);
+}
+
 std::wstring Trim(const std::wstring& s) {
   size_t b = 0, e = s.size();
   while (b < e && iswspace(s[b])) ++b;

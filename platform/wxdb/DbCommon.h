@@ -98,6 +98,11 @@ std::wstring FromAnsi(const std::string& s);
 std::wstring Lower(const std::wstring& s);
 bool EqualNoCase(const std::wstring& a, const std::wstring& b);
 std::wstring Trim(const std::wstring& s);
+// The most characters of a column name, as the text and workbook engines
+// take them; a longer name (a damaged header of megabytes) is cut there, at
+// a whole character.
+const size_t kMaxColumnName = 64;
+std::wstring CutColumnName(const std::wstring& name);
 inline std::wstring BstrText(BSTR b) { return b ? std::wstring(b, ::SysStringLen(b)) : std::wstring(); }
 HRESULT ReturnBstr(const std::wstring& s, BSTR* pb);
 

@@ -118,7 +118,7 @@ void UniqueNames(std::vector<CColumn>* pCols) {
     std::wstring& n = (*pCols)[i].name;
     for (wchar_t& c : n)
       if (c == L'.') c = L'#';
-    n = Trim(n);
+    n = Trim(CutColumnName(Trim(n)));
     if (n.empty()) n = L"F" + std::to_wstring(i + 1);
     const std::wstring base = n;
     const std::wstring baseKey = Lower(base);

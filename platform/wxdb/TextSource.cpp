@@ -135,7 +135,7 @@ CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool h
     std::vector<std::wstring> head = std::move(records.front());
     records.erase(records.begin());
     for (size_t i = 0; i < width; ++i) {
-      std::wstring name = i < head.size() ? Trim(head[i]) : std::wstring();
+      std::wstring name = i < head.size() ? Trim(CutColumnName(Trim(head[i]))) : std::wstring();
       t.names.push_back(name.empty() ? L"F" + std::to_wstring(i + 1) : name);
     }
   } else {

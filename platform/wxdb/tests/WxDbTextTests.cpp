@@ -281,3 +281,30 @@ TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
   }
   EXPECT_EQ(wide, ReadBytes(folder + L"damaged.csv"));
 }
+
+// A header cell longer than a column name may be (a damaged header of
+// 200,000 characters) names its column with its first 64 characters; the
+// values below it read as written.
+TEST(WxDbText, OverlongHeaderNamesAreCut) {
+  SetRegFormat(L"CSVDelimited");
+  const std::wstring folder = CsvDir() + L"longname\\";
+  ::CreateDirectoryW(folder.c_str(), NULL);
+  const std::string name(200000, 'n');
+  const std::string text = name + ",Qty\r\nabc,3\r\n";
+  HANDLE h = ::CreateFileW((folder + L"long.csv").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  DWORD done = 0;
+  ::WriteFile(h, text.data(), (DWORD)text.size(), &done, NULL);
+  ::CloseHandle(h);
+  CWxConnection conn = OpenFolder(folder, L"HDR=YES;IMEX=1");
+  CWxRecordset rs;
+  ASSERT_EQ(S_OK, rs.CreateInstance());
+  rs.Open(L"SELECT * FROM [long#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+  ASSERT_EQ(2, rs.GetFieldCount());
+  EXPECT_EQ(std::wstring(64, L'n'), rs.GetFieldName(0));
+  EXPECT_EQ(L"Qty", rs.GetFieldName(1));
+  EXPECT_EQ(L"abc", rs.GetText(0));
+  EXPECT_EQ(L"3", rs.GetText(1));
+  // A cut never leaves half a surrogate pair.
+  EXPECT_EQ(std::wstring(63, L'x'), wxdb::CutColumnName(std::wstring(63, L'x') + L"\xD83D\xDE00"));
+}
