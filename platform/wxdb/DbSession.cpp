@@ -371,7 +371,7 @@ void CSession::ExecQuiet(const char* sql) {
 }
 
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                                 const std::vector<std::vector<CVar>>& rows, const std::vector<long long>* pRowids) {
+                                 const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids) {
   std::string ddl = "CREATE TABLE " + QuoteIdent(table) + " (";
   for (size_t i = 0; i < columns.size(); ++i) {
     const CColumn& c = columns[i];
@@ -412,54 +412,59 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   ddl += ")";
   HRESULT hr = Exec(ddl.c_str());
   if (FAILED(hr) || columns.empty()) return hr;
-  std::string ins = "INSERT INTO " + QuoteIdent(table) + " (_rowid_";
-  for (const auto& c : columns) ins += ", " + QuoteIdent(c.name);
-  ins += ") VALUES (?";
-  for (size_t i = 0; i < columns.size(); ++i) ins += ", ?";
-  ins += ")";
-  CStmt st, stEmpty;
-  int rc = sqlite3_prepare_v2(m_db, ins.c_str(), -1, &st.p, NULL);
+  // The statement of the whole row, and one of each set of columns that
+  // sparse rows hold (a row of two values among 256 columns then binds and
+  // stores two, not 256): the first 256 sets are kept.
+  auto prepare = [&](const std::vector<int>* pSome, CStmt* pStmt) {
+    std::string ins = "INSERT INTO " + QuoteIdent(table) + " (_rowid_";
+    const size_t n = pSome ? pSome->size() : columns.size();
+    for (size_t k = 0; k < n; ++k) ins += ", " + QuoteIdent(columns[pSome ? (size_t)(*pSome)[k] : k].name);
+    ins += ") VALUES (?";
+    for (size_t k = 0; k < n; ++k) ins += ", ?";
+    ins += ")";
+    return sqlite3_prepare_v2(m_db, ins.c_str(), -1, &pStmt->p, NULL);
+  };
+  CStmt whole;
+  int rc = prepare(nullptr, &whole);
   if (rc != SQLITE_OK) return SqlError(rc);
-  // A row without values (the empty rows between far-apart cells of a
-  // sheet) takes only its row id: every column is empty by default.
-  const std::string insEmpty = "INSERT INTO " + QuoteIdent(table) + " (_rowid_) VALUES (?)";
-  rc = sqlite3_prepare_v2(m_db, insEmpty.c_str(), -1, &stEmpty.p, NULL);
-  if (rc != SQLITE_OK) return SqlError(rc);
+  std::map<std::vector<int>, std::unique_ptr<CStmt>> bySet;
   Exec("BEGIN");
   for (size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].empty()) {
-      sqlite3_reset(stEmpty.p);
-      if (pRowids)
-        sqlite3_bind_int64(stEmpty.p, 1, (*pRowids)[r]);
-      else
-        sqlite3_bind_null(stEmpty.p, 1);
-      rc = sqlite3_step(stEmpty.p);
-      if (rc != SQLITE_DONE) {
-        HRESULT e = SqlError(rc);
-        ExecQuiet("ROLLBACK");
-        return e;
+    const CRowValues& row = rows[r];
+    // A row of a damaged source may hold fewer values than there are
+    // columns: the missing ones are empty.
+    const size_t n = row.sparse ? row.values.size() : std::min(row.values.size(), columns.size());
+    sqlite3_stmt* st = whole.p;
+    bool bSet = false;
+    if (row.sparse && (bySet.size() < 256 || bySet.count(row.columns))) {
+      std::unique_ptr<CStmt>& p = bySet[row.columns];
+      if (!p) {
+        p.reset(new CStmt);
+        rc = prepare(&row.columns, p.get());
+        if (rc != SQLITE_OK) {
+          ExecQuiet("ROLLBACK");
+          return SqlError(rc);
+        }
       }
-      continue;
+      st = p->p;
+      bSet = true;
     }
-    sqlite3_reset(st.p);
-    if (pRowids)
-      sqlite3_bind_int64(st.p, 1, (*pRowids)[r]);
-    else
-      sqlite3_bind_null(st.p, 1);
-    VARIANT vEmpty;
-    ::VariantInit(&vEmpty);
-    for (size_t i = 0; i < columns.size(); ++i) {
-      // A row of a damaged source may hold fewer values than there are
-      // columns: the missing ones are empty.
-      const VARIANT& v = i < rows[r].size() ? rows[r][i].V() : vEmpty;
+    sqlite3_reset(st);
+    // Unbound values are empty.
+    sqlite3_clear_bindings(st);
+    if (pRowids) sqlite3_bind_int64(st, 1, (*pRowids)[r]);
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = row.sparse ? (size_t)row.columns[k] : k;
+      const int at = (int)(bSet ? k : i) + 2;
+      const VARIANT& v = row.values[k].V();
       // A value that does not fit its column's type is kept as text.
-      if (FAILED(BindValue(st.p, (int)i + 2, v, columns[i].type))) {
+      if (FAILED(BindValue(st, at, v, columns[i].type))) {
         std::wstring text;
         VarToText(v, &text);
-        sqlite3_bind_text16(st.p, (int)i + 2, text.c_str(), (int)(text.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_text16(st, at, text.c_str(), (int)(text.size() * 2), SQLITE_TRANSIENT);
       }
     }
-    rc = sqlite3_step(st.p);
+    rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
       HRESULT e = SqlError(rc);
       ExecQuiet("ROLLBACK");
@@ -469,22 +474,35 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   return Exec("COMMIT");
 }
 
+HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                                 std::vector<std::vector<CVar>>&& rows) {
+  std::vector<CRowValues> values(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) values[r].values = std::move(rows[r]);
+  return LoadValueTable(table, columns, values, nullptr);
+}
+
 HRESULT CSession::ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                                 std::vector<std::pair<long long, std::vector<CVar>>>* pRows) {
+                                 const std::vector<long long>* pOnly,
+                                 std::vector<std::pair<long long, CRowValues>>* pRows) {
   std::string sql = "SELECT _rowid_";
   for (const auto& c : columns) sql += ", " + QuoteIdent(c.name);
-  sql += " FROM " + QuoteIdent(table) + " ORDER BY _rowid_";
+  sql += " FROM " + QuoteIdent(table) + (pOnly ? " WHERE _rowid_ = ?" : " ORDER BY _rowid_");
   CStmt st;
   int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
   if (rc != SQLITE_OK) return SqlError(rc);
   pRows->clear();
-  while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
-    std::vector<CVar> v;
-    v.reserve(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i) v.push_back(ValueFromColumn(st.p, (int)i + 1, columns[i].type));
-    pRows->push_back({sqlite3_column_int64(st.p, 0), std::move(v)});
+  const size_t nRuns = pOnly ? pOnly->size() : 1;
+  for (size_t k = 0; k < nRuns; ++k) {
+    sqlite3_reset(st.p);
+    if (pOnly) sqlite3_bind_int64(st.p, 1, (*pOnly)[k]);
+    while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
+      CRow row;
+      ReadRow(st.p, 1, columns, &row);
+      pRows->push_back({sqlite3_column_int64(st.p, 0), std::move(static_cast<CRowValues&>(row))});
+    }
+    if (rc != SQLITE_DONE) return SqlError(rc);
   }
-  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+  return S_OK;
 }
 
 HRESULT CSession::Exec(const char* sql) {
@@ -641,12 +659,36 @@ HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   return S_OK;
 }
 
+const CVar& CRowValues::Value(size_t i) const {
+  static const CVar kEmpty = CVar::Null();
+  if (!sparse) return i < values.size() ? values[i] : kEmpty;
+  auto it = std::lower_bound(columns.begin(), columns.end(), (int)i);
+  return it != columns.end() && *it == (int)i ? values[(size_t)(it - columns.begin())] : kEmpty;
+}
+
+void CRowValues::Set(std::vector<int>&& present, std::vector<CVar>&& presentValues, size_t nColumns) {
+  sparse = present.size() * 4 <= nColumns;
+  if (sparse) {
+    columns = std::move(present);
+    values = std::move(presentValues);
+    return;
+  }
+  columns.clear();
+  values.assign(nColumns, CVar::Null());
+  for (size_t k = 0; k < present.size(); ++k) values[(size_t)present[k]] = std::move(presentValues[k]);
+}
+
 HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColumn>& cols, CRow* pRow) {
-  pRow->values.clear();
-  // Sized once: growing the row value by value made a sheet of 65,536 rows
-  // of 256 columns take about a minute in the system's heap.
-  pRow->values.reserve(cols.size());
-  for (size_t i = 0; i < cols.size(); ++i) pRow->values.push_back(ValueFromColumn(stmt, first + (int)i, cols[i].type));
+  // Only the values that are not empty are made: a sheet of 65,536 rows of
+  // 256 columns holding a few cells would otherwise make 16 million values.
+  std::vector<int> present;
+  std::vector<CVar> values;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (sqlite3_column_type(stmt, first + (int)i) == SQLITE_NULL) continue;
+    present.push_back((int)i);
+    values.push_back(ValueFromColumn(stmt, first + (int)i, cols[i].type));
+  }
+  pRow->Set(std::move(present), std::move(values), cols.size());
   return S_OK;
 }
 
@@ -728,7 +770,7 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
     c.type = adVarWChar;
     c.size = 255;
     for (const auto& r : store->rows) {
-      VARTYPE vt = r->values[i].V().vt;
+      VARTYPE vt = r->Value(i).V().vt;
       if (vt == VT_NULL) continue;
       c.type = vt == VT_I4 ? adInteger : vt == VT_R8 ? adDouble : adVarWChar;
       c.size = vt == VT_BSTR ? 255 : vt == VT_I4 ? 4 : 8;
@@ -837,6 +879,9 @@ HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>&
   sqlite3_bind_int64(st.p, (int)cols.size() + 1, row.rowid);
   HRESULT hr = BeginWrite();
   if (FAILED(hr)) return hr;
+  // Only this row of the table can change.
+  m_syncTable = store.table;
+  m_syncRows = {row.rowid};
   rc = sqlite3_step(st.p);
   int changes = sqlite3_changes(m_db);
   sqlite3_reset(st.p);
@@ -873,6 +918,9 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
   rc = sqlite3_step(st.p);
   long long rowid = sqlite3_last_insert_rowid(m_db);
   sqlite3_reset(st.p);
+  // Only the added row of the table changes.
+  m_syncTable = store.table;
+  m_syncRows = {rowid};
   hr = EndWrite(rc != SQLITE_DONE ? SqlError(rc) : S_OK);
   if (FAILED(hr)) return hr;
   auto row = std::make_shared<CRow>();
@@ -1097,7 +1145,7 @@ HRESULT CSession::Compact(const std::wstring& destination) {
 void CSession::Note(CRowChange::Kind kind, CRowStore& store, CRow* row) {
   if (!m_bJournal) return;
   CRowChange c{kind, store.weak_from_this(), row, {}};
-  if (kind == CRowChange::Updated) c.oldValues = row->values;
+  if (kind == CRowChange::Updated) c.oldValues = *row;
   m_journal.push_back(std::move(c));
 }
 
@@ -1127,7 +1175,7 @@ void CSession::EndJournal(bool bRollBack) {
         it->row->deleted = false;
         break;
       case CRowChange::Updated:
-        it->row->values = it->oldValues;
+        static_cast<CRowValues&>(*it->row) = it->oldValues;
         break;
     }
     store->version++;  // every view over these rows is rebuilt
