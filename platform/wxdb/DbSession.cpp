@@ -372,91 +372,130 @@ void CSession::ExecQuiet(const char* sql) {
 
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                                  const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids) {
-  std::string ddl = "CREATE TABLE " + QuoteIdent(table) + " (";
-  for (size_t i = 0; i < columns.size(); ++i) {
+  auto definition = [&](size_t i) {
     const CColumn& c = columns[i];
-    ddl += (i ? ", " : "") + QuoteIdent(c.name);
+    std::string d = QuoteIdent(c.name);
     switch (c.type) {
       case adInteger:
-        ddl += " INTEGER";
-        break;
+        return d + " INTEGER";
       case adSmallInt:
-        ddl += " SMALLINT";
-        break;
+        return d + " SMALLINT";
       case adUnsignedTinyInt:
-        ddl += " TINYINT";
-        break;
+        return d + " TINYINT";
       case adDouble:
-        ddl += " DOUBLE";
-        break;
+        return d + " DOUBLE";
       case adSingle:
-        ddl += " REAL";
-        break;
+        return d + " REAL";
       case adCurrency:
-        ddl += " CURRENCY";
-        break;
+        return d + " CURRENCY";
       case adDate:
-        ddl += " DATETIME";
-        break;
+        return d + " DATETIME";
       case adBoolean:
-        ddl += " BIT";
-        break;
+        return d + " BIT";
       case adLongVarWChar:
-        ddl += " LONGTEXT COLLATE NOCASE";
-        break;
+        return d + " LONGTEXT COLLATE NOCASE";
       default:
-        ddl += " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
+        return d + " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) +
+               ") COLLATE NOCASE";
     }
-  }
+  };
+  // The engine stores each row with every column the table has when the row
+  // goes in, and reads the columns added later as empty. Rows given by row id
+  // (a sheet's) therefore go in narrowest first, the table gaining its
+  // columns as the rows need them: the empty rows between far-apart cells of
+  // a damaged sheet are then stored with one column, not 256.
+  const bool bWidening = pRowids != nullptr && !columns.empty();
+  size_t width = bWidening ? 1 : columns.size();
+  std::string ddl = "CREATE TABLE " + QuoteIdent(table) + " (";
+  for (size_t i = 0; i < width; ++i) ddl += (i ? ", " : "") + definition(i);
   if (columns.empty()) ddl += "F1 VARCHAR(255)";
   ddl += ")";
   HRESULT hr = Exec(ddl.c_str());
   if (FAILED(hr) || columns.empty()) return hr;
-  // The statement of the whole row, and one of each set of columns that
-  // sparse rows hold (a row of two values among 256 columns then binds and
-  // stores two, not 256): the first 256 sets are kept.
+  auto widen = [&](size_t to) {
+    for (; width < to; ++width) {
+      HRESULT e = Exec(("ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + definition(width)).c_str());
+      if (FAILED(e)) return e;
+    }
+    return S_OK;
+  };
+  // The columns of the values each row holds, and the rows in the order they
+  // go in.
+  std::vector<std::vector<int>> present(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const CRowValues& row = rows[r];
+    if (row.sparse) {
+      for (int c : row.columns)
+        if (c >= 0 && (size_t)c < columns.size()) present[r].push_back(c);
+    } else {
+      // A row of a damaged source may hold fewer values than there are
+      // columns: the missing ones are empty.
+      for (size_t i = 0; i < std::min(row.values.size(), columns.size()); ++i)
+        if (row.values[i].V().vt != VT_NULL && row.values[i].V().vt != VT_EMPTY) present[r].push_back((int)i);
+    }
+  }
+  std::vector<size_t> order(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) order[r] = r;
+  if (bWidening)
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+      return (present[x].empty() ? 0 : present[x].back()) < (present[y].empty() ? 0 : present[y].back());
+    });
+  // One statement of each set of columns that rows hold (a row of two values
+  // among 256 columns binds two, not 256): the first 256 sets are kept, and
+  // other rows take the statement of every column the table has so far.
   auto prepare = [&](const std::vector<int>* pSome, CStmt* pStmt) {
     std::string ins = "INSERT INTO " + QuoteIdent(table) + " (_rowid_";
-    const size_t n = pSome ? pSome->size() : columns.size();
+    const size_t n = pSome ? pSome->size() : width;
     for (size_t k = 0; k < n; ++k) ins += ", " + QuoteIdent(columns[pSome ? (size_t)(*pSome)[k] : k].name);
     ins += ") VALUES (?";
     for (size_t k = 0; k < n; ++k) ins += ", ?";
     ins += ")";
     return sqlite3_prepare_v2(m_db, ins.c_str(), -1, &pStmt->p, NULL);
   };
-  CStmt whole;
-  int rc = prepare(nullptr, &whole);
-  if (rc != SQLITE_OK) return SqlError(rc);
   std::map<std::vector<int>, std::unique_ptr<CStmt>> bySet;
+  CStmt all;
+  size_t allWidth = 0;
+  int rc = SQLITE_OK;
   Exec("BEGIN");
-  for (size_t r = 0; r < rows.size(); ++r) {
+  auto failed = [&](HRESULT e) {
+    ExecQuiet("ROLLBACK");
+    return e;
+  };
+  for (size_t r : order) {
     const CRowValues& row = rows[r];
-    // A row of a damaged source may hold fewer values than there are
-    // columns: the missing ones are empty.
-    const size_t n = row.sparse ? row.values.size() : std::min(row.values.size(), columns.size());
-    sqlite3_stmt* st = whole.p;
-    bool bSet = false;
-    if (row.sparse && (bySet.size() < 256 || bySet.count(row.columns))) {
-      std::unique_ptr<CStmt>& p = bySet[row.columns];
+    const std::vector<int>& cols = present[r];
+    if (bWidening) {
+      hr = widen(cols.empty() ? 1 : (size_t)cols.back() + 1);
+      if (FAILED(hr)) return failed(hr);
+    }
+    sqlite3_stmt* st = nullptr;
+    bool bSet = bySet.size() < 256 || bySet.count(cols);
+    if (bSet) {
+      std::unique_ptr<CStmt>& p = bySet[cols];
       if (!p) {
         p.reset(new CStmt);
-        rc = prepare(&row.columns, p.get());
-        if (rc != SQLITE_OK) {
-          ExecQuiet("ROLLBACK");
-          return SqlError(rc);
-        }
+        rc = prepare(&cols, p.get());
+        if (rc != SQLITE_OK) return failed(SqlError(rc));
       }
       st = p->p;
-      bSet = true;
+    } else {
+      if (!all.p || allWidth != width) {
+        sqlite3_finalize(all.p);
+        all.p = nullptr;
+        rc = prepare(nullptr, &all);
+        if (rc != SQLITE_OK) return failed(SqlError(rc));
+        allWidth = width;
+      }
+      st = all.p;
     }
     sqlite3_reset(st);
     // Unbound values are empty.
     sqlite3_clear_bindings(st);
     if (pRowids) sqlite3_bind_int64(st, 1, (*pRowids)[r]);
-    for (size_t k = 0; k < n; ++k) {
-      const size_t i = row.sparse ? (size_t)row.columns[k] : k;
+    for (size_t k = 0; k < cols.size(); ++k) {
+      const size_t i = (size_t)cols[k];
       const int at = (int)(bSet ? k : i) + 2;
-      const VARIANT& v = row.values[k].V();
+      const VARIANT& v = row.Value(i).V();
       // A value that does not fit its column's type is kept as text.
       if (FAILED(BindValue(st, at, v, columns[i].type))) {
         std::wstring text;
@@ -465,12 +504,10 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
       }
     }
     rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-      HRESULT e = SqlError(rc);
-      ExecQuiet("ROLLBACK");
-      return e;
-    }
+    if (rc != SQLITE_DONE) return failed(SqlError(rc));
   }
+  hr = widen(columns.size());
+  if (FAILED(hr)) return failed(hr);
   return Exec("COMMIT");
 }
 
