@@ -76,15 +76,25 @@ std::wstring Connect(const std::wstring& path) {
          L";Extended Properties=\"Excel 8.0;HDR=YES;IMEX=1;MaxScanRows=8\"";
 }
 
-// Every value of the first sheet as text; the number of rows.
-long ReadAll(const std::wstring& path, size_t* pValues) {
+// The sheet "Data$" opened as the driver opens it: read-only and static, or
+// for writing with a keyset.
+struct COpenSheet {
   CWxConnection conn;
-  conn.CreateInstance();
-  conn.SetMode(adModeRead | adModeShareDenyNone);
-  conn.Open(Connect(path));
   CWxRecordset rs;
-  rs.CreateInstance();
-  rs.Open(L"SELECT * FROM [Data$]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+  COpenSheet(const std::wstring& path, bool bWrite) {
+    conn.CreateInstance();
+    conn.SetMode(bWrite ? adModeReadWrite | adModeShareExclusive : adModeRead | adModeShareDenyNone);
+    conn.Open(Connect(path));
+    rs.CreateInstance();
+    rs.Open(L"SELECT * FROM [Data$]", conn.Get(), bWrite ? adOpenKeyset : adOpenStatic,
+            bWrite ? adLockOptimistic : adLockReadOnly, adCmdText);
+  }
+};
+
+// Every value of the sheet as text; the number of rows.
+long ReadAll(const std::wstring& path, size_t* pValues) {
+  COpenSheet sheet(path, false);
+  CWxRecordset& rs = sheet.rs;
   const long n = rs.GetFieldCount();
   long rows = 0;
   size_t chars = 0;
@@ -95,20 +105,15 @@ long ReadAll(const std::wstring& path, size_t* pValues) {
   return rows;
 }
 
+// The driver's written cell: "Written" in the first row's first column.
 void WriteCell(const std::wstring& path) {
-  CWxConnection conn;
-  conn.CreateInstance();
-  conn.SetMode(adModeReadWrite | adModeShareExclusive);
-  conn.Open(Connect(path));
-  CWxRecordset rs;
-  rs.CreateInstance();
-  rs.Open(L"SELECT * FROM [Data$]", conn.Get(), adOpenKeyset, adLockOptimistic, adCmdText);
+  COpenSheet sheet(path, true);
+  CWxBstr text(L"Written");
   VARIANT v;
   v.vt = VT_BSTR;
-  v.bstrVal = ::SysAllocString(L"Written");
-  rs.SetValue(0, v);
-  ::VariantClear(&v);
-  rs.Update();
+  v.bstrVal = text;
+  sheet.rs.SetValue(0, v);
+  sheet.rs.Update();
 }
 
 void Run(const CShape& shape, const std::wstring& dir) {
@@ -124,15 +129,7 @@ void Run(const CShape& shape, const std::wstring& dir) {
   printf("%s: %s (%.1f MB)\n", shape.name, shape.what, fa.nFileSizeLow / 1048576.0);
   try {
     double t0 = Now();
-    {
-      CWxConnection conn;
-      conn.CreateInstance();
-      conn.SetMode(adModeRead | adModeShareDenyNone);
-      conn.Open(Connect(path));
-      CWxRecordset rs;
-      rs.CreateInstance();
-      rs.Open(L"SELECT * FROM [Data$]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
-    }
+    { COpenSheet sheet(path, false); }
     const double tOpen = Now() - t0;
     t0 = Now();
     size_t values = 0;
