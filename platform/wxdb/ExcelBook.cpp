@@ -395,7 +395,14 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
   if (sh->pos >= s.size() || !ScanRecords(s, sh->pos, &recs, &end) || recs.empty() || recs[0].type != 0x0809)
     return Damaged(m_path, (L"the sheet '" + sh->name + L"' is cut short or misplaced").c_str());
   // The last record of a place holds its cell (a blank replaces a value).
-  auto put = [&](int row, int col, const CXlsCell& c) { sh->cells[CXlsSheet::Key(row, col)] = c; };
+  auto put = [&](int row, int col, const CXlsCell& c) {
+    const uint32_t key = CXlsSheet::Key(row, col);
+    // Cells mostly come in row and column order: each goes in at the end.
+    if (sh->cells.empty() || sh->cells.rbegin()->first < key)
+      sh->cells.emplace_hint(sh->cells.end(), key, c);
+    else
+      sh->cells[key] = c;
+  };
   bool bBlanksSorted = true;
   auto blank = [&](int row, int col, int xf) {
     // Blanks past the sheet's 256 columns (of a damaged run) are never read.
