@@ -435,7 +435,9 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
       case 0x00BD: {  // MULRK
         if (r.len < 6) break;
         int row = Rd16(d), col = Rd16(d + 2);
-        for (size_t k = 0; 4 + 6 * k + 6 + 2 <= r.len; ++k) {
+        // A damaged run past the sheet's 256 columns would otherwise reach
+        // the next rows' places (a place is its row and column in 32 bits).
+        for (size_t k = 0; 4 + 6 * k + 6 + 2 <= r.len && col + (int)k < kXlsColumns; ++k) {
           c.kind = xlsNumber;
           c.xf = Rd16(d + 4 + 6 * k);
           c.number = DecodeRk(Rd32(d + 6 + 6 * k));

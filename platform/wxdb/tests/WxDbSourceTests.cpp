@@ -232,7 +232,7 @@ TEST(WxDbExcel, FarCellSheetReadsItsCellsAndTakesWrittenOnes) {
 }
 
 // Runs of formatted empty cells are kept by their formats only, the last
-// record of a place giving its cell.
+// record of a place giving its cell; a damaged run stops at the last column.
 TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   wxdbtest::CSheetRecords cells;
   cells.Label(0, 0, "Key");
@@ -240,6 +240,9 @@ TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   cells.Label(1, 3, "kept");  // a value over a blank
   cells.Number(2, 0, 1);
   cells.Blanks(2, 0, 2);  // a blank over a value
+  // Damaged runs reaching past the last column, into the next row's places.
+  cells.Blanks(4, 65534, 4);
+  cells.WholeNumbers(4, 65534, 4, 1);
   const std::wstring path = Xls(L"blanks.xls");
   ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("B", cells)));
   wxdb::CXlsBook book;
@@ -251,6 +254,8 @@ TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   EXPECT_EQ(L"kept", sh.Cell(1, 3)->text);
   EXPECT_EQ(wxdb::xlsEmpty, sh.Cell(2, 0)->kind);
   EXPECT_EQ(nullptr, sh.Cell(3, 0));
+  EXPECT_EQ(nullptr, sh.Cell(5, 0));
+  EXPECT_EQ(nullptr, sh.Cell(5, 1));
   int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
   ASSERT_TRUE(sh.UsedRange(&r0, &r1, &c0, &c1));
   EXPECT_EQ((std::vector<int>{0, 1, 0, 3}), (std::vector<int>{r0, r1, c0, c1}));
