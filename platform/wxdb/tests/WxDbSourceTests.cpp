@@ -203,13 +203,18 @@ TEST(WxDbExcel, FarCellSheetReadsItsCellsAndTakesWrittenOnes) {
     EXPECT_EQ(1, std::count_if(corner.begin(), corner.end(), [](const std::wstring& t) { return !t.empty(); }));
     EXPECT_EQ(farName.empty() ? 3 : 4,
               std::count_if(names.begin(), names.end(), [](const std::wstring& t) { return !t.empty(); }));
-    // Filters and finds see the empty values of the rows between.
+    // Finds, filters and sorts see the empty values of the rows between.
     rs.MoveFirst();
     rs.Find(L"[F256] = 'far'");
     ASSERT_FALSE(rs.IsEOF());
     EXPECT_EQ(L"far", rs.GetText(255));
     rs.SetFilter(L"[Name] IS NULL AND [F256] IS NULL");
     EXPECT_EQ(65283 - 4, (long)Column(rs, 2).size());
+    rs.SetFilter(L"");
+    rs.SetSort(L"[F256] DESC");  // empty values sort first, here last
+    rs.MoveFirst();
+    EXPECT_EQ(L"far", rs.GetText(255));
+    EXPECT_EQ(farName, rs.GetText(0));
   };
   expectCells(L"1.25", L"");
   auto write = [](const std::wstring& file) {
