@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <cwctype>
+#include <set>
 
 #include "platform/wxdb/TextSource.h"
 
@@ -791,12 +792,61 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
     for (auto& c : store->columns)
       if (!c.autoIncrement) c.attributes |= adFldUpdatable;
   }
+  // A wide query straight from one sheet (a damaged or sparse one may have
+  // 65,536 rows of 256 columns, nearly all empty) also asks the engine
+  // whether each row's columns are all empty, which it answers for far less
+  // than a look at each value.
+  int emptyAt = -1;
+  if (m_kind == kWorkbook && store->columns.size() >= 32 && !table.empty() &&
+      upper.find_first_of("(") == std::string::npos && upper.find(" ORDER ") == std::string::npos &&
+      upper.find(" DISTINCT ") == std::string::npos && upper.find(" GROUP ") == std::string::npos &&
+      upper.find(" UNION ") == std::string::npos && upper.find(" JOIN ") == std::string::npos &&
+      upper.find(" FROM " + Upper(QuoteIdent(table).c_str())) != std::string::npos) {
+    std::vector<std::string> names;
+    std::set<std::wstring> seen;
+    bool direct = true;
+    for (const auto& c : store->columns) {
+      direct = direct && !c.baseColumn.empty() && c.baseTable == table;
+      if (direct && seen.insert(Lower(c.baseColumn)).second) names.push_back(QuoteIdent(c.baseColumn));
+    }
+    if (direct && names.size() >= 2) {
+      // coalesce takes a limited number of arguments: one of each 64.
+      std::vector<std::string> parts;
+      for (size_t k = 0; k < names.size(); k += 64) {
+        std::string part;
+        for (size_t j = k; j < std::min(names.size(), k + 64); ++j) part += (j > k ? ", " : "") + names[j];
+        parts.push_back(std::min(names.size(), k + 64) - k > 1 ? "coalesce(" + part + ")" : part);
+      }
+      std::string probe = parts[0];
+      if (parts.size() > 1) {
+        probe = "coalesce(";
+        for (size_t k = 0; k < parts.size(); ++k) probe += (k ? ", " : "") + parts[k];
+        probe += ")";
+      }
+      CSqlTranslation t3 = t;
+      t3.sql = std::string("SELECT ") + (withRowid ? "_rowid_ AS \"wxdb rowid\", " : "") + probe +
+               " IS NULL AS \"wxdb empty\", " + t.sql.substr(7);
+      CStmt probed;
+      if (sqlite3_prepare_v2(m_db, t3.sql.c_str(), -1, &probed.p, NULL) == SQLITE_OK &&
+          sqlite3_column_count(probed.p) == n + 1) {
+        sqlite3_finalize(probed.p);
+        probed.p = nullptr;
+        if (SUCCEEDED(Prepare(t3, &probed.p))) {
+          std::swap(st.p, probed.p);
+          emptyAt = first++;
+        }
+      }
+    }
+  }
   int rc;
   while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
     auto row = std::make_shared<CRow>();
     row->id = store->nextId++;
     if (withRowid) row->rowid = sqlite3_column_int64(st.p, 0);
-    ReadRow(st.p, first, store->columns, row.get());
+    if (emptyAt >= 0 && sqlite3_column_int(st.p, emptyAt) == 1)
+      row->sparse = true;  // no values: all of them empty
+    else
+      ReadRow(st.p, first, store->columns, row.get());
     store->rows.push_back(row);
   }
   if (rc != SQLITE_DONE) return SqlError(rc);
