@@ -396,8 +396,7 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
       case adLongVarWChar:
         return d + " LONGTEXT COLLATE NOCASE";
       default:
-        return d + " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) +
-               ") COLLATE NOCASE";
+        return d + " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
     }
   };
   // The engine stores each row with every column the table has when the row
