@@ -85,6 +85,11 @@ class CVar {
   const VARIANT& V() const { return m_v; }
   HRESULT CopyTo(VARIANT* pv) const {
     ::VariantInit(pv);
+    // An empty value (most values of a sparse sheet) needs no copy.
+    if (m_v.vt == VT_NULL || m_v.vt == VT_EMPTY) {
+      pv->vt = m_v.vt;
+      return S_OK;
+    }
     return ::VariantCopy(pv, const_cast<VARIANT*>(&m_v));
   }
 

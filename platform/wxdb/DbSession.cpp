@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <cwctype>
+#include <set>
 
 #include "platform/wxdb/TextSource.h"
 
@@ -371,120 +372,174 @@ void CSession::ExecQuiet(const char* sql) {
 }
 
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                                 const std::vector<std::vector<CVar>>& rows, const std::vector<long long>* pRowids) {
-  std::string ddl = "CREATE TABLE " + QuoteIdent(table) + " (";
-  for (size_t i = 0; i < columns.size(); ++i) {
+                                 const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids) {
+  auto definition = [&](size_t i) {
     const CColumn& c = columns[i];
-    ddl += (i ? ", " : "") + QuoteIdent(c.name);
+    std::string d = QuoteIdent(c.name);
     switch (c.type) {
       case adInteger:
-        ddl += " INTEGER";
-        break;
+        return d + " INTEGER";
       case adSmallInt:
-        ddl += " SMALLINT";
-        break;
+        return d + " SMALLINT";
       case adUnsignedTinyInt:
-        ddl += " TINYINT";
-        break;
+        return d + " TINYINT";
       case adDouble:
-        ddl += " DOUBLE";
-        break;
+        return d + " DOUBLE";
       case adSingle:
-        ddl += " REAL";
-        break;
+        return d + " REAL";
       case adCurrency:
-        ddl += " CURRENCY";
-        break;
+        return d + " CURRENCY";
       case adDate:
-        ddl += " DATETIME";
-        break;
+        return d + " DATETIME";
       case adBoolean:
-        ddl += " BIT";
-        break;
+        return d + " BIT";
       case adLongVarWChar:
-        ddl += " LONGTEXT COLLATE NOCASE";
-        break;
+        return d + " LONGTEXT COLLATE NOCASE";
       default:
-        ddl += " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
+        return d + " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
     }
-  }
+  };
+  // The engine stores each row with every column the table has when the row
+  // goes in, and reads the columns added later as empty. Rows given by row id
+  // (a sheet's) therefore go in narrowest first, the table gaining its
+  // columns as the rows need them: the empty rows between far-apart cells of
+  // a damaged sheet are then stored with one column, not 256.
+  const bool bWidening = pRowids != nullptr && !columns.empty();
+  size_t width = bWidening ? 1 : columns.size();
+  std::string ddl = "CREATE TABLE " + QuoteIdent(table) + " (";
+  for (size_t i = 0; i < width; ++i) ddl += (i ? ", " : "") + definition(i);
   if (columns.empty()) ddl += "F1 VARCHAR(255)";
   ddl += ")";
   HRESULT hr = Exec(ddl.c_str());
   if (FAILED(hr) || columns.empty()) return hr;
-  std::string ins = "INSERT INTO " + QuoteIdent(table) + " (_rowid_";
-  for (const auto& c : columns) ins += ", " + QuoteIdent(c.name);
-  ins += ") VALUES (?";
-  for (size_t i = 0; i < columns.size(); ++i) ins += ", ?";
-  ins += ")";
-  CStmt st, stEmpty;
-  int rc = sqlite3_prepare_v2(m_db, ins.c_str(), -1, &st.p, NULL);
-  if (rc != SQLITE_OK) return SqlError(rc);
-  // A row without values (the empty rows between far-apart cells of a
-  // sheet) takes only its row id: every column is empty by default.
-  const std::string insEmpty = "INSERT INTO " + QuoteIdent(table) + " (_rowid_) VALUES (?)";
-  rc = sqlite3_prepare_v2(m_db, insEmpty.c_str(), -1, &stEmpty.p, NULL);
-  if (rc != SQLITE_OK) return SqlError(rc);
-  Exec("BEGIN");
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].empty()) {
-      sqlite3_reset(stEmpty.p);
-      if (pRowids)
-        sqlite3_bind_int64(stEmpty.p, 1, (*pRowids)[r]);
-      else
-        sqlite3_bind_null(stEmpty.p, 1);
-      rc = sqlite3_step(stEmpty.p);
-      if (rc != SQLITE_DONE) {
-        HRESULT e = SqlError(rc);
-        ExecQuiet("ROLLBACK");
-        return e;
-      }
-      continue;
+  auto widen = [&](size_t to) {
+    for (; width < to; ++width) {
+      HRESULT e = Exec(("ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + definition(width)).c_str());
+      if (FAILED(e)) return e;
     }
-    sqlite3_reset(st.p);
-    if (pRowids)
-      sqlite3_bind_int64(st.p, 1, (*pRowids)[r]);
-    else
-      sqlite3_bind_null(st.p, 1);
-    VARIANT vEmpty;
-    ::VariantInit(&vEmpty);
-    for (size_t i = 0; i < columns.size(); ++i) {
+    return S_OK;
+  };
+  // The columns of the values each row holds, and the rows in the order they
+  // go in.
+  std::vector<std::vector<int>> present(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const CRowValues& row = rows[r];
+    if (row.sparse) {
+      for (int c : row.columns)
+        if (c >= 0 && (size_t)c < columns.size()) present[r].push_back(c);
+    } else {
       // A row of a damaged source may hold fewer values than there are
       // columns: the missing ones are empty.
-      const VARIANT& v = i < rows[r].size() ? rows[r][i].V() : vEmpty;
-      // A value that does not fit its column's type is kept as text.
-      if (FAILED(BindValue(st.p, (int)i + 2, v, columns[i].type))) {
-        std::wstring text;
-        VarToText(v, &text);
-        sqlite3_bind_text16(st.p, (int)i + 2, text.c_str(), (int)(text.size() * 2), SQLITE_TRANSIENT);
-      }
-    }
-    rc = sqlite3_step(st.p);
-    if (rc != SQLITE_DONE) {
-      HRESULT e = SqlError(rc);
-      ExecQuiet("ROLLBACK");
-      return e;
+      for (size_t i = 0; i < std::min(row.values.size(), columns.size()); ++i)
+        if (row.values[i].V().vt != VT_NULL && row.values[i].V().vt != VT_EMPTY) present[r].push_back((int)i);
     }
   }
+  std::vector<size_t> order(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) order[r] = r;
+  if (bWidening)
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+      return (present[x].empty() ? 0 : present[x].back()) < (present[y].empty() ? 0 : present[y].back());
+    });
+  // One statement of each set of columns that rows hold (a row of two values
+  // among 256 columns binds two, not 256): the first 256 sets are kept, and
+  // other rows take the statement of every column the table has so far.
+  auto prepare = [&](const std::vector<int>* pSome, CStmt* pStmt) {
+    std::string ins = "INSERT INTO " + QuoteIdent(table) + " (_rowid_";
+    const size_t n = pSome ? pSome->size() : width;
+    for (size_t k = 0; k < n; ++k) ins += ", " + QuoteIdent(columns[pSome ? (size_t)(*pSome)[k] : k].name);
+    ins += ") VALUES (?";
+    for (size_t k = 0; k < n; ++k) ins += ", ?";
+    ins += ")";
+    return sqlite3_prepare_v2(m_db, ins.c_str(), -1, &pStmt->p, NULL);
+  };
+  std::map<std::vector<int>, std::unique_ptr<CStmt>> bySet;
+  CStmt all;
+  size_t allWidth = 0;
+  int rc = SQLITE_OK;
+  Exec("BEGIN");
+  auto failed = [&](HRESULT e) {
+    ExecQuiet("ROLLBACK");
+    return e;
+  };
+  for (size_t r : order) {
+    const CRowValues& row = rows[r];
+    const std::vector<int>& cols = present[r];
+    if (bWidening) {
+      hr = widen(cols.empty() ? 1 : (size_t)cols.back() + 1);
+      if (FAILED(hr)) return failed(hr);
+    }
+    sqlite3_stmt* st = nullptr;
+    bool bSet = bySet.size() < 256 || bySet.count(cols);
+    if (bSet) {
+      std::unique_ptr<CStmt>& p = bySet[cols];
+      if (!p) {
+        p.reset(new CStmt);
+        rc = prepare(&cols, p.get());
+        if (rc != SQLITE_OK) return failed(SqlError(rc));
+      }
+      st = p->p;
+    } else {
+      if (!all.p || allWidth != width) {
+        sqlite3_finalize(all.p);
+        all.p = nullptr;
+        rc = prepare(nullptr, &all);
+        if (rc != SQLITE_OK) return failed(SqlError(rc));
+        allWidth = width;
+      }
+      st = all.p;
+    }
+    sqlite3_reset(st);
+    // Unbound values are empty.
+    sqlite3_clear_bindings(st);
+    if (pRowids) sqlite3_bind_int64(st, 1, (*pRowids)[r]);
+    for (size_t k = 0; k < cols.size(); ++k) {
+      const size_t i = (size_t)cols[k];
+      const int at = (int)(bSet ? k : i) + 2;
+      const VARIANT& v = row.Value(i).V();
+      // A value that does not fit its column's type is kept as text.
+      if (FAILED(BindValue(st, at, v, columns[i].type))) {
+        std::wstring text;
+        VarToText(v, &text);
+        sqlite3_bind_text16(st, at, text.c_str(), (int)(text.size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return failed(SqlError(rc));
+  }
+  hr = widen(columns.size());
+  if (FAILED(hr)) return failed(hr);
   return Exec("COMMIT");
 }
 
+HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                                 std::vector<std::vector<CVar>>&& rows) {
+  std::vector<CRowValues> values(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) values[r].values = std::move(rows[r]);
+  return LoadValueTable(table, columns, values, nullptr);
+}
+
 HRESULT CSession::ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                                 std::vector<std::pair<long long, std::vector<CVar>>>* pRows) {
+                                 const std::vector<long long>* pOnly,
+                                 std::vector<std::pair<long long, CRowValues>>* pRows) {
   std::string sql = "SELECT _rowid_";
   for (const auto& c : columns) sql += ", " + QuoteIdent(c.name);
-  sql += " FROM " + QuoteIdent(table) + " ORDER BY _rowid_";
+  sql += " FROM " + QuoteIdent(table) + (pOnly ? " WHERE _rowid_ = ?" : " ORDER BY _rowid_");
   CStmt st;
   int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.p, NULL);
   if (rc != SQLITE_OK) return SqlError(rc);
   pRows->clear();
-  while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
-    std::vector<CVar> v;
-    v.reserve(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i) v.push_back(ValueFromColumn(st.p, (int)i + 1, columns[i].type));
-    pRows->push_back({sqlite3_column_int64(st.p, 0), std::move(v)});
+  const size_t nRuns = pOnly ? pOnly->size() : 1;
+  for (size_t k = 0; k < nRuns; ++k) {
+    sqlite3_reset(st.p);
+    if (pOnly) sqlite3_bind_int64(st.p, 1, (*pOnly)[k]);
+    while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
+      CRow row;
+      ReadRow(st.p, 1, columns, &row);
+      pRows->push_back({sqlite3_column_int64(st.p, 0), std::move(static_cast<CRowValues&>(row))});
+    }
+    if (rc != SQLITE_DONE) return SqlError(rc);
   }
-  return rc == SQLITE_DONE ? S_OK : SqlError(rc);
+  return S_OK;
 }
 
 HRESULT CSession::Exec(const char* sql) {
@@ -645,12 +700,36 @@ HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   return S_OK;
 }
 
+const CVar& CRowValues::Value(size_t i) const {
+  static const CVar kEmpty = CVar::Null();
+  if (!sparse) return i < values.size() ? values[i] : kEmpty;
+  auto it = std::lower_bound(columns.begin(), columns.end(), (int)i);
+  return it != columns.end() && *it == (int)i ? values[(size_t)(it - columns.begin())] : kEmpty;
+}
+
+void CRowValues::Set(std::vector<int>&& present, std::vector<CVar>&& presentValues, size_t nColumns) {
+  sparse = present.size() * 4 <= nColumns;
+  if (sparse) {
+    columns = std::move(present);
+    values = std::move(presentValues);
+    return;
+  }
+  columns.clear();
+  values.assign(nColumns, CVar::Null());
+  for (size_t k = 0; k < present.size(); ++k) values[(size_t)present[k]] = std::move(presentValues[k]);
+}
+
 HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColumn>& cols, CRow* pRow) {
-  pRow->values.clear();
-  // Sized once: growing the row value by value made a sheet of 65,536 rows
-  // of 256 columns take about a minute in the system's heap.
-  pRow->values.reserve(cols.size());
-  for (size_t i = 0; i < cols.size(); ++i) pRow->values.push_back(ValueFromColumn(stmt, first + (int)i, cols[i].type));
+  // Only the values that are not empty are made: a sheet of 65,536 rows of
+  // 256 columns holding a few cells would otherwise make 16 million values.
+  std::vector<int> present;
+  std::vector<CVar> values;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (sqlite3_column_type(stmt, first + (int)i) == SQLITE_NULL) continue;
+    present.push_back((int)i);
+    values.push_back(ValueFromColumn(stmt, first + (int)i, cols[i].type));
+  }
+  pRow->Set(std::move(present), std::move(values), cols.size());
   return S_OK;
 }
 
@@ -716,12 +795,61 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
     for (auto& c : store->columns)
       if (!c.autoIncrement) c.attributes |= adFldUpdatable;
   }
+  // A wide query straight from one sheet (a damaged or sparse one may have
+  // 65,536 rows of 256 columns, nearly all empty) also asks the engine
+  // whether each row's columns are all empty, which it answers for far less
+  // than a look at each value.
+  int emptyAt = -1;
+  if (m_kind == kWorkbook && store->columns.size() >= 32 && !table.empty() &&
+      upper.find_first_of("(") == std::string::npos && upper.find(" ORDER ") == std::string::npos &&
+      upper.find(" DISTINCT ") == std::string::npos && upper.find(" GROUP ") == std::string::npos &&
+      upper.find(" UNION ") == std::string::npos && upper.find(" JOIN ") == std::string::npos &&
+      upper.find(" FROM " + Upper(QuoteIdent(table).c_str())) != std::string::npos) {
+    std::vector<std::string> names;
+    std::set<std::wstring> seen;
+    bool direct = true;
+    for (const auto& c : store->columns) {
+      direct = direct && !c.baseColumn.empty() && c.baseTable == table;
+      if (direct && seen.insert(Lower(c.baseColumn)).second) names.push_back(QuoteIdent(c.baseColumn));
+    }
+    if (direct && names.size() >= 2) {
+      // coalesce takes a limited number of arguments: one of each 64.
+      std::vector<std::string> parts;
+      for (size_t k = 0; k < names.size(); k += 64) {
+        std::string part;
+        for (size_t j = k; j < std::min(names.size(), k + 64); ++j) part += (j > k ? ", " : "") + names[j];
+        parts.push_back(std::min(names.size(), k + 64) - k > 1 ? "coalesce(" + part + ")" : part);
+      }
+      std::string probe = parts[0];
+      if (parts.size() > 1) {
+        probe = "coalesce(";
+        for (size_t k = 0; k < parts.size(); ++k) probe += (k ? ", " : "") + parts[k];
+        probe += ")";
+      }
+      CSqlTranslation t3 = t;
+      t3.sql = std::string("SELECT ") + (withRowid ? "_rowid_ AS \"wxdb rowid\", " : "") + probe +
+               " IS NULL AS \"wxdb empty\", " + t.sql.substr(7);
+      CStmt probed;
+      if (sqlite3_prepare_v2(m_db, t3.sql.c_str(), -1, &probed.p, NULL) == SQLITE_OK &&
+          sqlite3_column_count(probed.p) == n + 1) {
+        sqlite3_finalize(probed.p);
+        probed.p = nullptr;
+        if (SUCCEEDED(Prepare(t3, &probed.p))) {
+          std::swap(st.p, probed.p);
+          emptyAt = first++;
+        }
+      }
+    }
+  }
   int rc;
   while ((rc = sqlite3_step(st.p)) == SQLITE_ROW) {
     auto row = std::make_shared<CRow>();
     row->id = store->nextId++;
     if (withRowid) row->rowid = sqlite3_column_int64(st.p, 0);
-    ReadRow(st.p, first, store->columns, row.get());
+    if (emptyAt >= 0 && sqlite3_column_int(st.p, emptyAt) == 1)
+      row->sparse = true;  // no values: all of them empty
+    else
+      ReadRow(st.p, first, store->columns, row.get());
     store->rows.push_back(row);
   }
   if (rc != SQLITE_DONE) return SqlError(rc);
@@ -732,7 +860,7 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
     c.type = adVarWChar;
     c.size = 255;
     for (const auto& r : store->rows) {
-      VARTYPE vt = r->values[i].V().vt;
+      VARTYPE vt = r->Value(i).V().vt;
       if (vt == VT_NULL) continue;
       c.type = vt == VT_I4 ? adInteger : vt == VT_R8 ? adDouble : adVarWChar;
       c.size = vt == VT_BSTR ? 255 : vt == VT_I4 ? 4 : 8;
@@ -841,6 +969,9 @@ HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>&
   sqlite3_bind_int64(st.p, (int)cols.size() + 1, row.rowid);
   HRESULT hr = BeginWrite();
   if (FAILED(hr)) return hr;
+  // Only this row of the table can change.
+  m_syncTable = store.table;
+  m_syncRows = {row.rowid};
   rc = sqlite3_step(st.p);
   int changes = sqlite3_changes(m_db);
   sqlite3_reset(st.p);
@@ -877,6 +1008,9 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
   rc = sqlite3_step(st.p);
   long long rowid = sqlite3_last_insert_rowid(m_db);
   sqlite3_reset(st.p);
+  // Only the added row of the table changes.
+  m_syncTable = store.table;
+  m_syncRows = {rowid};
   hr = EndWrite(rc != SQLITE_DONE ? SqlError(rc) : S_OK);
   if (FAILED(hr)) return hr;
   auto row = std::make_shared<CRow>();
@@ -1130,7 +1264,7 @@ HRESULT CSession::Compact(const std::wstring& destination) {
 void CSession::Note(CRowChange::Kind kind, CRowStore& store, CRow* row) {
   if (!m_bJournal) return;
   CRowChange c{kind, store.weak_from_this(), row, {}};
-  if (kind == CRowChange::Updated) c.oldValues = row->values;
+  if (kind == CRowChange::Updated) c.oldValues = *row;
   m_journal.push_back(std::move(c));
 }
 
@@ -1160,7 +1294,7 @@ void CSession::EndJournal(bool bRollBack) {
         it->row->deleted = false;
         break;
       case CRowChange::Updated:
-        it->row->values = it->oldValues;
+        static_cast<CRowValues&>(*it->row) = it->oldValues;
         break;
     }
     store->version++;  // every view over these rows is rebuilt

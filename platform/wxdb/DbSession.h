@@ -28,9 +28,22 @@ struct CColumn {
   bool autoIncrement = false;
 };
 
-struct CRow {
+// The values of a row. A row of few values among many columns (the rows of a
+// sparse or damaged sheet that claims 65,536 x 256 positions) keeps only its
+// values that are not empty, with their columns; every other one is empty.
+struct CRowValues {
+  std::vector<CVar> values;  // by column, or with `columns` those of them only
+  std::vector<int> columns;  // ascending, when `sparse`
+  bool sparse = false;
+  const CVar& Value(size_t i) const;
+  // Sets the values from those that are not empty (of the ascending
+  // columns given) among nColumns: kept sparse when they are at most a
+  // quarter of them.
+  void Set(std::vector<int>&& present, std::vector<CVar>&& presentValues, size_t nColumns);
+};
+
+struct CRow : CRowValues {
   double id = 0;  // the bookmark, unique within its store for the row's life
-  std::vector<CVar> values;
   long long rowid = 0;
   bool deleted = false;
 };
@@ -129,9 +142,12 @@ class CSession {
   // Makes a table of the in-memory database from typed values; rowids, when
   // given, become the rows' ids.
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                         const std::vector<std::vector<CVar>>& rows, const std::vector<long long>* pRowids);
+                         const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids);
+  HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
+                         std::vector<std::vector<CVar>>&& rows);
+  // The rows of a table (pOnly: those of these row ids only), by row id.
   HRESULT ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                         std::vector<std::pair<long long, std::vector<CVar>>>* pRows);
+                         const std::vector<long long>* pOnly, std::vector<std::pair<long long, CRowValues>>* pRows);
   std::wstring MapSourceName(const std::wstring& ident, HRESULT* phr);
   HRESULT LoadSheetTable(const std::wstring& catalogName, int sheet, int row0, int row1, int col0, int col1,
                          bool isRange);
@@ -140,6 +156,10 @@ class CSession {
   // the workbook; a failure leaves the file as it was, and the caller rolls
   // the in-memory change back.
   HRESULT SyncWorkbook();
+  // The rows the write in progress changed, when it knows them (a row of a
+  // record set); empty: any row of any table may have changed.
+  std::wstring m_syncTable;
+  std::vector<long long> m_syncRows;
   static HRESULT OpenMemory(std::shared_ptr<CSession>* pOut);
   void ExecQuiet(const char* sql);
   HRESULT BeginWrite();
@@ -155,8 +175,8 @@ class CSession {
     int sheet = 0, col0 = 0, headerRow = -1, firstRow = 0, lastRow = 0;
     bool isRange = false;
     std::vector<CColumn> columns;
-    std::map<long long, int> sheetRow;               // row id -> sheet row
-    std::map<long long, std::vector<CVar>> written;  // values as the file holds them
+    std::map<long long, int> sheetRow;        // row id -> sheet row
+    std::map<long long, CRowValues> written;  // values as the file holds them
     int nextRow = 0;
   };
   std::map<std::wstring, CSheetTable> m_sheetTables;  // by lower-case name
@@ -176,7 +196,7 @@ class CSession {
     enum Kind { Inserted, Updated, Deleted } kind;
     std::weak_ptr<CRowStore> store;
     CRow* row;
-    std::vector<CVar> oldValues;  // Updated only
+    CRowValues oldValues;  // Updated only
   };
   void Note(CRowChange::Kind kind, CRowStore& store, CRow* row);
   bool m_bJournal = false;

@@ -4,6 +4,8 @@
 // tables written back into the file before the change counts.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 #include <cwctype>
 #include <map>
 #include <set>
@@ -203,7 +205,7 @@ HRESULT CSession::LoadPersistFile(const std::wstring& pathIn) {
   UniqueNames(&cols);
   HRESULT hr = Exec(("DROP TABLE IF EXISTS " + QuoteIdent(kPersistTable)).c_str());
   if (FAILED(hr)) return hr;
-  return LoadValueTable(kPersistTable, cols, rs.rows, nullptr);
+  return LoadValueTable(kPersistTable, cols, std::move(rs.rows));
 }
 
 std::wstring CSession::MapSourceName(const std::wstring& identIn, HRESULT* phr) {
@@ -237,7 +239,7 @@ std::wstring CSession::MapSourceName(const std::wstring& identIn, HRESULT* phr) 
         }
         rows.push_back(std::move(v));
       }
-      HRESULT hr = LoadValueTable(m_htmlNames[i], cols, rows, nullptr);
+      HRESULT hr = LoadValueTable(m_htmlNames[i], cols, std::move(rows));
       if (FAILED(hr)) {
         *phr = hr;
         return ident;
@@ -336,22 +338,28 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
     t.columns.push_back(col);
   }
   UniqueNames(&t.columns);
-  std::vector<std::vector<CVar>> rows;
+  // Each row keeps only the values of the cells it holds (see CRowValues), so
+  // that the positions between far-apart cells cost almost nothing.
+  std::vector<CRowValues> rows;
   std::vector<long long> ids;
+  rows.reserve((size_t)std::max(0, row1 - t.firstRow + 1));
   for (int r = t.firstRow; r <= row1; ++r) {
-    // A row without a cell in the table's columns is kept without values
-    // (all of them empty), so that the rows between far-apart cells cost
-    // almost nothing.
-    std::vector<CVar> v;
-    auto it = sh.cells.lower_bound(CXlsSheet::Key(r, col0));
-    if (it != sh.cells.end() && it->first <= CXlsSheet::Key(r, col1)) {
-      v.reserve((size_t)nColumns);
-      for (int c = col0; c <= col1; ++c) v.push_back(CellValue(*m_book, sh.Cell(r, c), t.columns[c - col0].type));
+    std::vector<int> present;
+    std::vector<CVar> values;
+    auto end = sh.cells.upper_bound(CXlsSheet::Key(r, col1));
+    for (auto it = sh.cells.lower_bound(CXlsSheet::Key(r, col0)); it != end; ++it) {
+      const int c = (int)(it->first & 0xFFFF);
+      CVar v = CellValue(*m_book, &it->second, t.columns[c - col0].type);
+      if (v.V().vt == VT_NULL) continue;
+      present.push_back(c - col0);
+      values.push_back(std::move(v));
     }
+    CRowValues row;
+    row.Set(std::move(present), std::move(values), t.columns.size());
     ids.push_back(r + 1);
     t.sheetRow[r + 1] = r;
-    t.written[r + 1] = v;
-    rows.push_back(std::move(v));
+    t.written[r + 1] = row;
+    rows.push_back(std::move(row));
   }
   HRESULT hr = LoadValueTable(catalog, t.columns, rows, &ids);
   if (FAILED(hr)) return hr;
@@ -367,6 +375,8 @@ HRESULT CSession::BeginWrite() {
 HRESULT CSession::EndWrite(HRESULT hr) {
   if (m_kind != kWorkbook) return hr;
   if (SUCCEEDED(hr)) hr = SyncWorkbook();
+  m_syncTable.clear();
+  m_syncRows.clear();
   if (FAILED(hr)) {
     // Keeps the caller's error information: the rollback sets none.
     IErrorInfo* info = nullptr;
@@ -380,50 +390,89 @@ HRESULT CSession::EndWrite(HRESULT hr) {
   return Exec("RELEASE wxbook");
 }
 
+namespace {
+
+bool IsNoValue(const CVar& v) { return v.V().vt == VT_NULL || v.V().vt == VT_EMPTY; }
+
+// Whether a value read back from a sheet table is the one the file holds.
+bool SameValue(const CVar& old, const CVar& now) {
+  const bool oldNull = IsNoValue(old), newNull = IsNoValue(now);
+  if (oldNull || newNull) return oldNull == newNull;
+  const VARIANT &a = old.V(), &b = now.V();
+  if (a.vt == VT_BSTR && b.vt == VT_BSTR) {
+    // Exactly, not as the table's collation compares them.
+    const UINT n = ::SysStringLen(a.bstrVal);
+    return n == ::SysStringLen(b.bstrVal) && (n == 0 || memcmp(a.bstrVal, b.bstrVal, n * sizeof(OLECHAR)) == 0);
+  }
+  if (CompareValues(a, b) != 0) return false;
+  if (a.vt == b.vt) return true;
+  std::wstring ta, tb;
+  VarToText(a, &ta);
+  VarToText(b, &tb);
+  return ta == tb;
+}
+
+// The columns that are not empty in either of two rows of nColumns, ascending.
+std::vector<int> ColumnsOfEither(const CRowValues& a, const CRowValues& b, size_t nColumns) {
+  std::vector<int> out;
+  if (!a.sparse || !b.sparse) {
+    for (size_t c = 0; c < nColumns; ++c)
+      if (!IsNoValue(a.Value(c)) || !IsNoValue(b.Value(c))) out.push_back((int)c);
+    return out;
+  }
+  std::set_union(a.columns.begin(), a.columns.end(), b.columns.begin(), b.columns.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace
+
 HRESULT CSession::SyncWorkbook() {
+  // What the write changed, once the file holds it.
+  struct CWritten {
+    CSheetTable* table;
+    long long id;
+    int sheetRow;
+    CRowValues values;
+  };
+  std::vector<CWritten> written;
+  std::map<CSheetTable*, int> nextRows;
   std::vector<CXlsEdit> edits;
-  std::map<std::wstring, CSheetTable> next = m_sheetTables;
-  for (auto& kv : next) {
+  const bool bAllRows = m_syncTable.empty();
+  for (auto& kv : m_sheetTables) {
     CSheetTable& t = kv.second;
-    std::vector<std::pair<long long, std::vector<CVar>>> rows;
-    HRESULT hr = ReadValueTable(t.name, t.columns, &rows);
+    if (!bAllRows && kv.first != Lower(m_syncTable)) continue;
+    std::vector<std::pair<long long, CRowValues>> rows;
+    HRESULT hr = ReadValueTable(t.name, t.columns, bAllRows ? nullptr : &m_syncRows, &rows);
     if (FAILED(hr)) return hr;
-    std::set<long long> seen;
+    size_t nKept = 0;
+    int nextRow = t.nextRow;
     for (auto& row : rows) {
-      seen.insert(row.first);
       auto w = t.written.find(row.first);
       int sheetRow;
+      std::vector<int> changed;
       if (w == t.written.end()) {
         if (t.isRange) return Fail(WXDB_E_PROVIDER, L"Cannot expand named range '" + t.name + L"'.", kIsam);
-        if (t.nextRow > 65535) return Fail(WXDB_E_PROVIDER, L"The worksheet is full.", kIsam);
-        sheetRow = t.nextRow++;
-        t.sheetRow[row.first] = sheetRow;
+        if (nextRow > 65535) return Fail(WXDB_E_PROVIDER, L"The worksheet is full.", kIsam);
+        sheetRow = nextRow++;
+        // An added row is written in every column.
+        for (size_t c = 0; c < t.columns.size(); ++c) changed.push_back((int)c);
       } else {
+        ++nKept;
         sheetRow = t.sheetRow[row.first];
+        // Columns empty before and after stay as they are.
+        for (int c : ColumnsOfEither(w->second, row.second, t.columns.size()))
+          if (!SameValue(w->second.Value((size_t)c), row.second.Value((size_t)c))) changed.push_back(c);
       }
-      for (size_t c = 0; c < t.columns.size(); ++c) {
-        const CVar& v = row.second[c];
-        if (w != t.written.end()) {
-          // A row kept without values holds only empty ones.
-          static const CVar kNoValue = CVar::Null();
-          const CVar& old = c < w->second.size() ? w->second[c] : kNoValue;
-          bool oldNull = old.V().vt == VT_NULL || old.V().vt == VT_EMPTY;
-          bool newNull = v.V().vt == VT_NULL || v.V().vt == VT_EMPTY;
-          if (oldNull == newNull && (newNull || CompareValues(old.V(), v.V()) == 0)) {
-            std::wstring a, b;
-            VarToText(old.V(), &a);
-            VarToText(v.V(), &b);
-            if (a == b) continue;
-          }
-        }
+      for (int c : changed) {
+        const CVar& v = row.second.Value((size_t)c);
         CXlsEdit e;
         e.sheet = t.sheet;
         e.row = sheetRow;
-        e.col = t.col0 + (int)c;
+        e.col = t.col0 + c;
         e.templateRow = t.firstRow;
-        long type = t.columns[c].type;
+        long type = t.columns[(size_t)c].type;
         double d = 0;
-        if (v.V().vt == VT_NULL || v.V().vt == VT_EMPTY) {
+        if (IsNoValue(v)) {
           e.kind = xlsEmpty;
         } else if (type == adBoolean) {
           e.kind = xlsBool;
@@ -441,16 +490,21 @@ HRESULT CSession::SyncWorkbook() {
         }
         edits.push_back(e);
       }
-      t.written[row.first] = row.second;
+      if (!changed.empty()) written.push_back({&t, row.first, sheetRow, std::move(row.second)});
     }
-    for (const auto& w : t.written)
-      if (!seen.count(w.first))
-        return Fail(WXDB_E_PROVIDER, L"Deleting data in a linked table is not supported by this ISAM.", kIsam);
+    // Every row the file holds is still there (a table's whole rows read).
+    if (bAllRows && nKept != t.written.size())
+      return Fail(WXDB_E_PROVIDER, L"Deleting data in a linked table is not supported by this ISAM.", kIsam);
+    nextRows[&t] = nextRow;
   }
   if (edits.empty()) return S_OK;
   HRESULT hr = m_book->Save(edits, &m_lock);
   if (FAILED(hr)) return hr;
-  m_sheetTables = std::move(next);
+  for (auto& w : written) {
+    w.table->sheetRow[w.id] = w.sheetRow;
+    w.table->written[w.id] = std::move(w.values);
+  }
+  for (const auto& n : nextRows) n.first->nextRow = n.second;
   return S_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwctype>
@@ -176,7 +177,15 @@ XlsNumberClass ClassifyNumberFormat(const std::wstring& f) {
 
 const CXlsCell* CXlsSheet::Cell(int row, int col) const {
   auto it = cells.find(Key(row, col));
-  return it == cells.end() ? nullptr : &it->second;
+  if (it != cells.end()) return &it->second;
+  // The last blank read at the place (the blanks are sorted by key, those
+  // of one key in the order read).
+  const uint32_t key = Key(row, col);
+  auto b = std::upper_bound(blanks.begin(), blanks.end(), key,
+                            [](uint32_t k, const std::pair<uint32_t, uint16_t>& e) { return k < e.first; });
+  if (b == blanks.begin() || (b - 1)->first != key) return nullptr;
+  m_blank.xf = (b - 1)->second;
+  return &m_blank;
 }
 
 bool CXlsSheet::UsedRange(int* pRow0, int* pRow1, int* pCol0, int* pCol1) const {
@@ -385,7 +394,24 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
   size_t end = 0;
   if (sh->pos >= s.size() || !ScanRecords(s, sh->pos, &recs, &end) || recs.empty() || recs[0].type != 0x0809)
     return Damaged(m_path, (L"the sheet '" + sh->name + L"' is cut short or misplaced").c_str());
-  auto put = [&](int row, int col, const CXlsCell& c) { sh->cells[CXlsSheet::Key(row, col)] = c; };
+  // The last record of a place holds its cell (a blank replaces a value).
+  auto put = [&](int row, int col, const CXlsCell& c) {
+    const uint32_t key = CXlsSheet::Key(row, col);
+    // Cells mostly come in row and column order: each goes in at the end.
+    if (sh->cells.empty() || sh->cells.rbegin()->first < key)
+      sh->cells.emplace_hint(sh->cells.end(), key, c);
+    else
+      sh->cells[key] = c;
+  };
+  bool bBlanksSorted = true;
+  auto blank = [&](int row, int col, int xf) {
+    // Blanks past the sheet's 256 columns (of a damaged run) are never read.
+    if (col >= kXlsColumns) return;
+    const uint32_t key = CXlsSheet::Key(row, col);
+    if (!sh->cells.empty()) sh->cells.erase(key);
+    if (!sh->blanks.empty() && sh->blanks.back().first > key) bBlanksSorted = false;
+    sh->blanks.push_back({key, (uint16_t)xf});
+  };
   for (size_t i = 1; i < recs.size(); ++i) {
     const CRecordRef& r = recs[i];
     if (r.depth != 1) continue;  // records of embedded charts
@@ -409,7 +435,9 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
       case 0x00BD: {  // MULRK
         if (r.len < 6) break;
         int row = Rd16(d), col = Rd16(d + 2);
-        for (size_t k = 0; 4 + 6 * k + 6 + 2 <= r.len; ++k) {
+        // A damaged run past the sheet's 256 columns would otherwise reach
+        // the next rows' places (a place is its row and column in 32 bits).
+        for (size_t k = 0; 4 + 6 * k + 6 + 2 <= r.len && col + (int)k < kXlsColumns; ++k) {
           c.kind = xlsNumber;
           c.xf = Rd16(d + 4 + 6 * k);
           c.number = DecodeRk(Rd32(d + 6 + 6 * k));
@@ -420,16 +448,13 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
       case 0x00BE: {  // MULBLANK
         if (r.len < 6) break;
         int row = Rd16(d), col = Rd16(d + 2);
-        for (size_t k = 0; 4 + 2 * k + 2 + 2 <= r.len; ++k) {
-          c.xf = Rd16(d + 4 + 2 * k);
-          put(row, col + (int)k, c);
-        }
+        for (size_t k = 0; 4 + 2 * k + 2 + 2 <= r.len && col + (int)k < kXlsColumns; ++k)
+          blank(row, col + (int)k, Rd16(d + 4 + 2 * k));
         break;
       }
       case 0x0201:  // BLANK
         if (r.len < 6) break;
-        c.xf = Rd16(d + 4);
-        put(Rd16(d), Rd16(d + 2), c);
+        blank(Rd16(d), Rd16(d + 2), Rd16(d + 4));
         break;
       case 0x00FD: {  // LABELSST
         if (r.len < 10) break;
@@ -482,6 +507,11 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
         break;
     }
   }
+  if (!bBlanksSorted)
+    std::stable_sort(sh->blanks.begin(), sh->blanks.end(),
+                     [](const std::pair<uint32_t, uint16_t>& a, const std::pair<uint32_t, uint16_t>& b) {
+                       return a.first < b.first;
+                     });
   return S_OK;
 }
 

@@ -33,11 +33,19 @@ struct CXlsSheet {
   std::wstring name;
   uint32_t pos = 0;                    // stream offset of the sheet's BOF record
   int type = 0;                        // 0 worksheet; others (charts, macro sheets) are not tables
-  std::map<uint32_t, CXlsCell> cells;  // key row << 16 | column; blanks keep their format
+  std::map<uint32_t, CXlsCell> cells;  // key row << 16 | column: the cells of values
+  // The formats of the empty cells (blanks), by key in the order read: a
+  // sheet may hold millions of them (16 MB of runs of blanks), which a
+  // map of cells would take seconds to build. Only their formats matter.
+  std::vector<std::pair<uint32_t, uint16_t>> blanks;
   static uint32_t Key(int row, int col) { return (uint32_t)row << 16 | (uint32_t)col; }
+  // A cell of a value, else a blank (its format only), else null.
   const CXlsCell* Cell(int row, int col) const;
   // Rows and columns of the cells that hold a value; false for none.
   bool UsedRange(int* pRow0, int* pRow1, int* pCol0, int* pCol1) const;
+
+ private:
+  mutable CXlsCell m_blank;  // what Cell gives for a blank
 };
 
 // A workbook-wide defined name that refers to one block of one sheet.

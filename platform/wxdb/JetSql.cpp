@@ -403,25 +403,25 @@ class CFilterParser {
 };
 
 // Three-valued: 1 true, 0 false, 2 unknown (a comparison with a null), as in SQL.
-int Eval(const CFilter::Node* n, const std::vector<CVar>& row) {
+int Eval(const CFilter::Node* n, const std::function<const CVar&(int)>& row, int nFields) {
   switch (n->kind) {
     case CFilter::Node::kAnd: {
-      int a = Eval(n->a.get(), row), b = Eval(n->b.get(), row);
+      int a = Eval(n->a.get(), row, nFields), b = Eval(n->b.get(), row, nFields);
       return (a == 0 || b == 0) ? 0 : (a == 2 || b == 2) ? 2 : 1;
     }
     case CFilter::Node::kOr: {
-      int a = Eval(n->a.get(), row), b = Eval(n->b.get(), row);
+      int a = Eval(n->a.get(), row, nFields), b = Eval(n->b.get(), row, nFields);
       return (a == 1 || b == 1) ? 1 : (a == 2 || b == 2) ? 2 : 0;
     }
     case CFilter::Node::kNot: {
-      int a = Eval(n->a.get(), row);
+      int a = Eval(n->a.get(), row, nFields);
       return a == 2 ? 2 : 1 - a;
     }
     default:
       break;
   }
-  if (n->field < 0 || n->field >= (int)row.size()) return 2;
-  const CVar& v = row[n->field];
+  if (n->field < 0 || n->field >= nFields) return 2;
+  const CVar& v = row(n->field);
   if (n->kind == CFilter::Node::kIsNull) return v.IsNull() != n->negate ? 1 : 0;
   if (v.IsNull()) return 2;
   if (n->kind == CFilter::Node::kLike) {
@@ -466,7 +466,12 @@ HRESULT CFilter::Parse(const std::wstring& text, const std::function<int(const s
   return hr;
 }
 
-bool CFilter::Matches(const std::vector<CVar>& row) const { return !m_root || Eval(m_root.get(), row) == 1; }
+bool CFilter::Matches(const std::vector<CVar>& row) const {
+  return Matches([&](int i) -> const CVar& { return row[(size_t)i]; }, (int)row.size());
+}
+bool CFilter::Matches(const std::function<const CVar&(int)>& value, int nFields) const {
+  return !m_root || Eval(m_root.get(), value, nFields) == 1;
+}
 
 HRESULT ParseSort(const std::wstring& text, const std::function<int(const std::wstring&)>& findField,
                   std::vector<CSortKey>* pKeys, std::wstring* pError) {

@@ -53,6 +53,8 @@ class CFilter {
   HRESULT Parse(const std::wstring& text, const std::function<int(const std::wstring&)>& findField,
                 std::wstring* pError);
   bool Matches(const std::vector<CVar>& row) const;
+  // The same over a row given by its values by field (nFields of them).
+  bool Matches(const std::function<const CVar&(int)>& value, int nFields) const;
   bool Empty() const { return !m_root; }
 
  private:

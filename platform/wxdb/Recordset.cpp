@@ -40,6 +40,10 @@ HRESULT NoCurrent() {
 
 HRESULT Closed() { return Fail(WXDB_E_CLOSED, L"Operation is not allowed when the object is closed."); }
 
+bool Matches(const CFilter& f, const CRow& row, size_t nColumns) {
+  return f.Empty() || f.Matches([&](int i) -> const CVar& { return row.Value((size_t)i); }, (int)nColumns);
+}
+
 }  // namespace
 
 class CRecordset : public CObjectBase<IWxDbRecordset> {
@@ -165,7 +169,7 @@ class CRecordset : public CObjectBase<IWxDbRecordset> {
     i += nSkip * step;
     long target = step > 0 ? n : -1;
     for (; i >= 0 && i < n; i += step)
-      if (f.Matches(m_view[i]->values)) {
+      if (Matches(f, *m_view[i], m_store->columns.size())) {
         target = i;
         break;
       }
@@ -316,7 +320,7 @@ class CRecordset : public CObjectBase<IWxDbRecordset> {
     if (m_bDeletedCurrent) return Fail(DB_E_DELETEDROW, L"The record has been deleted.");
     CRow* row = Current();
     if (!row) return NoCurrent();
-    return row->values[i].CopyTo(pv) == S_OK ? Ok() : E_OUTOFMEMORY;
+    return row->Value(i).CopyTo(pv) == S_OK ? Ok() : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE put_Value(long i, VARIANT v) override {
     const CColumn* c = Column(i);
@@ -728,12 +732,12 @@ class CRecordset : public CObjectBase<IWxDbRecordset> {
     long oldPos = m_pos;
     m_view.clear();
     for (const auto& r : m_store->rows)
-      if (!r->deleted && m_filter.Matches(r->values)) m_view.push_back(r);
+      if (!r->deleted && Matches(m_filter, *r, m_store->columns.size())) m_view.push_back(r);
     if (!m_sortKeys.empty()) {
       std::stable_sort(m_view.begin(), m_view.end(),
                        [&](const std::shared_ptr<CRow>& a, const std::shared_ptr<CRow>& b) {
                          for (const CSortKey& k : m_sortKeys) {
-                           int c = CompareValues(a->values[k.field].V(), b->values[k.field].V());
+                           int c = CompareValues(a->Value(k.field).V(), b->Value(k.field).V());
                            if (c != 0) return k.descending ? c > 0 : c < 0;
                          }
                          return false;

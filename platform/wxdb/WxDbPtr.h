@@ -297,8 +297,8 @@ class CWxRecordset : public CWxDbRef<IWxDbRecordset> {
     ::VariantInit(&v);
     GetValue(i, &v);
     std::wstring s;
-    if (v.vt != VT_NULL && v.vt != VT_EMPTY && SUCCEEDED(::VariantChangeType(&v, &v, 0, VT_BSTR)) && v.bstrVal)
-      s.assign(v.bstrVal, ::SysStringLen(v.bstrVal));
+    if (v.vt == VT_NULL || v.vt == VT_EMPTY) return s;  // nothing to convert or free
+    if (SUCCEEDED(::VariantChangeType(&v, &v, 0, VT_BSTR)) && v.bstrVal) s.assign(v.bstrVal, ::SysStringLen(v.bstrVal));
     ::VariantClear(&v);
     return s;
   }

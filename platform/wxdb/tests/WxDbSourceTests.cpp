@@ -3,6 +3,7 @@
 // workbooks these tests change with xlrd and olefile afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/wxdb/ExcelBook.h"
 #include "platform/wxdb/ExcelRecords.h"
 #include "platform/wxdb/WxDbPtr.h"
+#include "platform/wxdb/tests/WorkbookBuildSupport.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ std::string ReadBytes(const std::wstring& path) {
   while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got) out.append(buf, got);
   ::CloseHandle(h);
   return out;
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
+  ::CloseHandle(h);
+  return ok;
 }
 
 CWxConnection OpenBook(const std::wstring& path, const std::wstring& options,
@@ -157,6 +168,105 @@ TEST(WxDbExcel, SparseSheetKeepsItsFarCell) {
   EXPECT_EQ((std::vector<std::wstring>{L"far corner"}), Column(rs, 255));
 }
 
+// A sheet whose one damaged cell lies at row 65,283, column 255, written
+// here: the table spans 256 columns and every row down to that cell, each
+// value where its cell is and empty ones between. Cells written into it land
+// in the file (check_workbook.py reads them with xlrd), and the save reads
+// back as written: a second write of the same cell into a copy of it
+// changes nothing.
+TEST(WxDbExcel, FarCellSheetReadsItsCellsAndTakesWrittenOnes) {
+  wxdbtest::CSheetRecords cells;
+  cells.Label(0, 0, "Name");
+  cells.Label(0, 1, "Count");
+  for (int r = 1; r <= 3; ++r) {
+    cells.Label(r, 0, "Row " + std::to_string(r));
+    cells.Number(r, 1, r * 1.25);
+  }
+  cells.Label(65283, 255, "far");
+  const std::wstring path = Xls(L"far.xls"), again = Xls(L"far-again.xls");
+  ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("Far", cells)));
+  auto expectCells = [&](const std::wstring& firstCount, const std::wstring& farName) {
+    CWxConnection conn = OpenBook(path, L"HDR=YES");
+    EXPECT_EQ(L"65283", Query(conn, L"SELECT COUNT(*) FROM [Far$]").GetText(0));
+    CWxRecordset rs = Query(conn, L"SELECT * FROM [Far$]");
+    ASSERT_EQ(256, rs.GetFieldCount());
+    EXPECT_EQ(L"Count", rs.GetFieldName(1));
+    EXPECT_EQ(L"F256", rs.GetFieldName(255));
+    std::vector<std::wstring> names = Column(rs, 0), corner = Column(rs, 255), count = Column(rs, 1);
+    ASSERT_EQ(65283u, names.size());
+    EXPECT_EQ((std::vector<std::wstring>{L"Row 1", L"Row 2", L"Row 3", L""}),
+              std::vector<std::wstring>(names.begin(), names.begin() + 4));
+    EXPECT_EQ((std::vector<std::wstring>{firstCount, L"2.5", L"3.75", L""}),
+              std::vector<std::wstring>(count.begin(), count.begin() + 4));
+    EXPECT_EQ(farName, names.back()) << "the far row";
+    EXPECT_EQ(L"far", corner.back());
+    EXPECT_EQ(1, std::count_if(corner.begin(), corner.end(), [](const std::wstring& t) { return !t.empty(); }));
+    EXPECT_EQ(farName.empty() ? 3 : 4,
+              std::count_if(names.begin(), names.end(), [](const std::wstring& t) { return !t.empty(); }));
+    // Finds, filters and sorts see the empty values of the rows between.
+    rs.MoveFirst();
+    rs.Find(L"[F256] = 'far'");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(L"far", rs.GetText(255));
+    rs.SetFilter(L"[Name] IS NULL AND [F256] IS NULL");
+    EXPECT_EQ(65283 - 4, (long)Column(rs, 2).size());
+    rs.SetFilter(L"");
+    rs.SetSort(L"[F256] DESC");  // empty values sort first, here last
+    rs.MoveFirst();
+    EXPECT_EQ(L"far", rs.GetText(255));
+    EXPECT_EQ(farName, rs.GetText(0));
+  };
+  expectCells(L"1.25", L"");
+  auto write = [](const std::wstring& file) {
+    CWxConnection conn = OpenBook(file, L"HDR=YES", adModeReadWrite | adModeShareExclusive);
+    CWxRecordset rs = Query(conn, L"SELECT * FROM [Far$]", adLockOptimistic);
+    rs.MoveFirst();
+    rs.SetValue(1, Var(7.5));
+    rs.Update();
+    rs.MoveLast();
+    rs.SetValue(0, Var(L"last"));
+    rs.Update();
+  };
+  write(path);
+  expectCells(L"7.5", L"last");
+  const std::string saved = ReadBytes(path);
+  ASSERT_TRUE(WriteBytes(again, saved));
+  write(again);
+  EXPECT_TRUE(ReadBytes(again) == saved) << "the second save differs";
+  ::DeleteFileW(again.c_str());
+}
+
+// Runs of formatted empty cells are kept by their formats only, the last
+// record of a place giving its cell; a damaged run stops at the last column.
+TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
+  wxdbtest::CSheetRecords cells;
+  cells.Label(0, 0, "Key");
+  cells.Blanks(1, 0, 256, 3);
+  cells.Label(1, 3, "kept");  // a value over a blank
+  cells.Number(2, 0, 1);
+  cells.Blanks(2, 0, 2);  // a blank over a value
+  // Damaged runs reaching past the last column, into the next row's places.
+  cells.Blanks(4, 65534, 4);
+  cells.WholeNumbers(4, 65534, 4, 1);
+  const std::wstring path = Xls(L"blanks.xls");
+  ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("B", cells)));
+  wxdb::CXlsBook book;
+  ASSERT_EQ(S_OK, book.Load(path));
+  const wxdb::CXlsSheet& sh = book.Sheets()[0];
+  ASSERT_NE(nullptr, sh.Cell(1, 255));
+  EXPECT_EQ(wxdb::xlsEmpty, sh.Cell(1, 255)->kind);
+  EXPECT_EQ(3, sh.Cell(1, 255)->xf);
+  EXPECT_EQ(L"kept", sh.Cell(1, 3)->text);
+  EXPECT_EQ(wxdb::xlsEmpty, sh.Cell(2, 0)->kind);
+  EXPECT_EQ(nullptr, sh.Cell(3, 0));
+  EXPECT_EQ(nullptr, sh.Cell(5, 0));
+  EXPECT_EQ(nullptr, sh.Cell(5, 1));
+  int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+  ASSERT_TRUE(sh.UsedRange(&r0, &r1, &c0, &c1));
+  EXPECT_EQ((std::vector<int>{0, 1, 0, 3}), (std::vector<int>{r0, r1, c0, c1}));
+  ::DeleteFileW(path.c_str());
+}
+
 TEST(WxDbExcel, CellFormatsTellNumbersDatesCurrencyAndBooleansApart) {
   CWxConnection conn = OpenBook(Xls(L"book.xls"), L"HDR=YES;MaxScanRows=0;IMEX=1");
   CWxRecordset rs = Query(conn, L"SELECT * FROM [Data$]");
@@ -214,15 +324,6 @@ TEST(WxDbExcel, HeaderScanRowsAndImexDecideNamesAndTypes) {
     EXPECT_EQ(c.type, rs.GetFieldType(c.field)) << c.options;
     EXPECT_EQ(c.values, Column(rs, c.field)) << c.options;
   }
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
-  ::CloseHandle(h);
-  return ok;
 }
 
 TEST(WxDbExcel, DamagedOrForeignWorkbooksGiveAProviderError) {

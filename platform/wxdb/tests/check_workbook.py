@@ -6,7 +6,8 @@ cell offsets point where they should after edits and an added row.
 edit.xls: the edits and the added row of the test, every other cell of every
 sheet as in book.xls, the records of the unchanged sheets and of the workbook
 globals (but the sheet positions) byte for byte, and a sound compound file
-with the same streams. failed.xls: byte for byte the original."""
+with the same streams. far.xls: the far cell and the cells written. failed.xls: byte for byte the
+original."""
 import datetime
 import os
 import struct
@@ -163,6 +164,14 @@ check(ranged.sheet_by_name("Other").row_values(2)[:1] == ["middle"], "range.xls:
 check(ranged.sheet_by_name("Other").row_values(4)[1] == 42.0, "range.xls: the row below it")
 check(ranged.sheet_by_name("Data").row_values(4)[:2] == ["Fay", 2.0], "range.xls: the added row")
 check(ranged.sheet_by_name("Data").row_values(2)[1] == 9.0, "range.xls: the edit through the named range")
+
+# far.xls: the sheet of one far cell (row 65,283, column 255) with the two
+# cells the test wrote, one of them new in the far row.
+far = xlrd.open_workbook(os.path.join(out, "far.xls")).sheet_by_name("Far")
+check(far.nrows == 65284 and far.ncols == 256, "far.xls: the sheet's size")
+check(far.row_values(1)[:2] == ["Row 1", 7.5], "far.xls: the written count")
+check(far.cell_value(65283, 0) == "last" and far.cell_value(65283, 255) == "far", "far.xls: the far row")
+check(all(far.cell_type(r, 0) == xlrd.XL_CELL_EMPTY for r in range(4, 65283)), "far.xls: the rows between")
 
 failed = os.path.join(out, "failed.xls")
 check(open(failed, "rb").read() == open(book_path, "rb").read(), "failed.xls differs from the original")

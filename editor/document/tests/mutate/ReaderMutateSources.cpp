@@ -318,20 +318,26 @@ class CValueTexts {
 // A table as read: the field names, then each record's values as text.
 typedef std::vector<std::vector<std::wstring>> CTable;
 
-void ReadRows(CWxRecordset& rs, CTable* pTable) {
+// Every value of every row read as text; kept in the table only where a
+// round trip writes it again (a sheet of 65,536 rows of 256 columns would
+// otherwise be 16 million strings held for nothing).
+void ReadRows(CWxRecordset& rs, CTable* pTable, bool bKeep) {
   const long n = rs.GetFieldCount();
   pTable->emplace_back();
   for (long i = 0; i < n; ++i) pTable->back().push_back(rs.GetFieldName(i));
   CValueTexts texts;
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    pTable->emplace_back();
-    pTable->back().reserve(n);
+    if (bKeep) {
+      pTable->emplace_back();
+      pTable->back().reserve(n);
+    }
     for (long i = 0; i < n; ++i) {
       VARIANT v;
       ::VariantInit(&v);
       rs.GetValue(i, &v);
-      pTable->back().push_back(texts.Of(v));
+      std::wstring text = texts.Of(v);
       ::VariantClear(&v);
+      if (bKeep) pTable->back().push_back(std::move(text));
     }
   }
 }
@@ -361,7 +367,7 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
     if (nKind == kXml) {
       CWxRecordset rs = conn.Execute(Wide(path), NULL, adCmdUnspecified);
       pTables->emplace_back();
-      ReadRows(rs, &pTables->back());
+      ReadRows(rs, &pTables->back(), false);
       return TRUE;
     }
     CWxCatalog cat;
@@ -378,7 +384,7 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
       if (FAILED(rs.CreateInstance())) return FALSE;
       rs.Open(L"SELECT * FROM [" + table + L"]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
       pTables->emplace_back();
-      ReadRows(rs, &pTables->back());
+      ReadRows(rs, &pTables->back(), nKind == kCsv || nKind == kText);
     }
     return TRUE;
   } catch (const CWxDbError& e) {
