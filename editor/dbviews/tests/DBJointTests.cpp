@@ -55,7 +55,8 @@ class DBJoints : public DBPane {
     m_script.other = [this](HWND hDlg) {
       std::deque<std::function<void(HWND)>>& steps =
           ::GetDlgItem(hDlg, IDC_DB_JOINT_LIST) != NULL ? m_listSteps : m_editorSteps;
-      if (steps.empty() || ::GetDlgItem(hDlg, IDC_DB_JOINT_LIST) == NULL && !::GetDlgItem(hDlg, IDC_DB_COMBINED_TEXT)) {
+      if (steps.empty() ||
+          (::GetDlgItem(hDlg, IDC_DB_JOINT_LIST) == NULL && !::GetDlgItem(hDlg, IDC_DB_COMBINED_TEXT))) {
         ADD_FAILURE() << "a dialog nobody expected";
         ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
         return;

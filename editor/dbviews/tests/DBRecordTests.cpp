@@ -713,7 +713,9 @@ TEST_F(DBRecords, CutClearAndTheCellEditEvents) {
     ::SendMessageW(hEdit, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(e.kept, Text(g, 1, e.col)) << e.col;
     ASSERT_EQ(e.boxes, m_boxes.ids.size()) << e.col << Boxes();
-    if (e.boxes) EXPECT_EQ((UINT)IDS_DB_EMPTY_REFUSED, m_boxes.ids[0]);
+    if (e.boxes) {
+      EXPECT_EQ((UINT)IDS_DB_EMPTY_REFUSED, m_boxes.ids[0]);
+    }
     EXPECT_FALSE(pGrid->m_bEditing);
   }
   // A value the grid could not write: the view's own message instead of

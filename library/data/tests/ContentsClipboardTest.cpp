@@ -284,7 +284,9 @@ TEST_F(ContentsClipboard, PastedTextIsNamedByItsFirstLineWithCharacters) {
     CStringList imported;
     EXPECT_TRUE(d->ImportDataObject(&data, "http://x", "", "", 0, FALSE, &imported, "")) << c.text;
     EXPECT_EQ(c.name ? 1 : 0, (int)imported.GetCount()) << c.text;
-    if (c.name) EXPECT_EQ(1u, Rows("~UnclassifiedFolder").count(c.name)) << c.text;
+    if (c.name) {
+      EXPECT_EQ(1u, Rows("~UnclassifiedFolder").count(c.name)) << c.text;
+    }
   }
   EXPECT_EQ(2u, Rows("~UnclassifiedFolder").size());
 }

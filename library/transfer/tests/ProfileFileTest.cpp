@@ -91,7 +91,7 @@ TEST_F(ProfileFileTest, MessageCountOfADamagedListIsBounded) {
       {"12", 0, 12},          {"-5", 10, -1},
       {"", 10, -1},           {"1000", 500, CMsgListFile::kMostMessages},
   };
-  const std::string path = Work() + "\damaged.pmt";
+  const std::string path = Work() + "\\damaged.pmt";
   for (const auto& c : cases) {
     const std::string text =
         std::string("[Message]\r\nMaxUserMsgNum=") + c.pszCount + "\r\n[MsgData1]\r\nDispMsg=A\r\n";
