@@ -3,6 +3,8 @@
 // HTML import from a scripted block, CSV and the query answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/database/DBFieldSet.h"
 #include "editor/document/ExportFormat.h"
 #include "editor/document/UndoList.h"
@@ -780,10 +782,13 @@ TEST_F(TableModelTest, LabelWithTableIsSavedForTheOutsideReader) {
   delete pLoaded;
 }
 
-// A table with "Cell" in its first cell, and the same table whose cell text
-// was read at a tiny size in a frame far narrower than its cell, at an angle
-// out of range (a damaged file): the load fits the text to its cell, the grid to the text, and its
-// first save must be what every later load and save reproduces.
+// A table with "Cell" in its first cell, stored sound and damaged two ways:
+// its cell text read at a tiny size in a frame far narrower than its cell,
+// at an angle out of range; or its column count raised to 34 over the three
+// stored column edges, with its first cell spanning 17 of them (the missing
+// edges are read as 0, so the first fit sees cells of no width). The load
+// fits the texts to their cells and the grid to the texts, and its first
+// save must be what every later load and save reproduces.
 TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   auto Stored = [](CTableObj* pTable) {
     CMemFile file;
@@ -798,7 +803,8 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     CArchive ar(&in, CArchive::load);
     return DYNAMIC_DOWNCAST(CTableObj, ar.ReadObject(RUNTIME_CLASS(CTableObj)));
   };
-  for (BOOL bDamaged : {FALSE, TRUE}) {
+  enum { kSound, kDamagedText, kDamagedGrid };
+  for (int nCase : {kSound, kDamagedText, kDamagedGrid}) {
     // Made as a new table is, with the default line.
     CTableObj* p = new CTableObj(R(200, 800, 200, 800));
     p->SetGrid(2, 2);
@@ -809,7 +815,7 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     ASSERT_NE(nullptr, pText);
     pText->SetText("Cell", 0);
     p->Relayout(FALSE);
-    if (bDamaged) {
+    if (nCase == kDamagedText) {
       FONT_FORMAT ff = pText->GetPiece(0)->m_Format;
       ff.SetSize(10);
       pText->GetPiece(0)->SetFontFormat(ff);
@@ -820,23 +826,44 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     }
     std::vector<BYTE> saved = Stored(p);
     p->Delete();
+    if (nCase == kDamagedGrid) {
+      // Version 110, no automatic size, keep size, 2 columns, 2 rows.
+      const BYTE head[] = {110, 0, 0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 0, 0};
+      auto it = std::search(saved.begin(), saved.end(), std::begin(head), std::end(head));
+      ASSERT_NE(saved.end(), it);
+      it[6] = 34;
+      // The first cell's record follows its class name: column, row, then
+      // its column span.
+      const char cell[] = "CTableCell";
+      auto ic = std::search(saved.begin(), saved.end(), cell, cell + 10);
+      ASSERT_NE(saved.end(), ic);
+      ASSERT_EQ(1, ic[10 + 8]);
+      ic[10 + 8] = 17;
+    }
     // Three loads: the first settles a damaged table, the next two must
     // read back and store the same.
     std::vector<std::vector<BYTE>> saves;
     for (int nLoad = 0; nLoad < 3; ++nLoad) {
       CTableObj* pBack = Loaded(saves.empty() ? saved : saves.back());
-      ASSERT_NE(nullptr, pBack) << bDamaged << " load " << nLoad;
+      ASSERT_NE(nullptr, pBack) << nCase << " load " << nLoad;
       CTextObj* pBackText = DYNAMIC_DOWNCAST(CTextObj, pBack->FindCell(1, 1, FALSE)->m_pContent);
       ASSERT_NE(nullptr, pBackText);
       EXPECT_EQ(pBackText->GetPiece(pBackText->GetPieceCount() - 1)->m_Format.nPointSize,
                 pBackText->m_fmtFont.nPointSize)
           << "the text's own format is its last run's";
+      if (nCase == kDamagedGrid) {
+        EXPECT_EQ(34, pBack->m_nColumns);
+        EXPECT_EQ(17, pBack->FindCell(1, 1, FALSE)->m_nColumnSpan);
+        // The text is fitted to the cell the grid ended with.
+        RECT rcText = pBackText->GetNormalizedRect(), rcCell = pBack->GetCellRect(pBack->FindCell(1, 1, FALSE), 0);
+        EXPECT_EQ(rcCell.right, rcText.right) << "load " << nLoad;
+      }
       saves.push_back(Stored(pBack));
       pBack->Delete();
     }
-    if (!bDamaged) EXPECT_EQ(saved, saves[0]) << "a sound table is stored as it was read";
-    EXPECT_EQ(saves[0], saves[1]) << bDamaged;
-    EXPECT_EQ(saves[1], saves[2]) << bDamaged;
+    if (nCase == kSound) EXPECT_EQ(saved, saves[0]) << "a sound table is stored as it was read";
+    EXPECT_EQ(saves[0], saves[1]) << nCase;
+    EXPECT_EQ(saves[1], saves[2]) << nCase;
   }
 }
 
