@@ -782,13 +782,15 @@ TEST_F(TableModelTest, LabelWithTableIsSavedForTheOutsideReader) {
   delete pLoaded;
 }
 
-// A table with "Cell" in its first cell, stored sound and damaged two ways:
-// its cell text read at a tiny size in a frame far narrower than its cell,
-// at an angle out of range; or its column count raised to 34 over the three
-// stored column edges, with its first cell spanning 17 of them (the missing
-// edges are read as 0, so the first fit sees cells of no width). The load
-// fits the texts to their cells and the grid to the texts, and its first
-// save must be what every later load and save reproduces.
+// A table with "Cell" in its first cell, stored sound and damaged three
+// ways: its cell text read at a tiny size in a frame far narrower than its
+// cell, at an angle out of range; its column count raised to 34 over the
+// three stored column edges, with its first cell spanning 17 of them (the
+// missing edges are read as 0, so the first fit sees cells of no width); or
+// its cell text in the unfitted frame mode with a keep-aspect flag of 0x72
+// (the table's fit turns it into a shrinking text whose mode comes from that
+// flag). The load fits the texts to their cells and the grid to the texts,
+// and its first save must be what every later load and save reproduces.
 TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   auto Stored = [](CTableObj* pTable) {
     CMemFile file;
@@ -803,8 +805,8 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     CArchive ar(&in, CArchive::load);
     return DYNAMIC_DOWNCAST(CTableObj, ar.ReadObject(RUNTIME_CLASS(CTableObj)));
   };
-  enum { kSound, kDamagedText, kDamagedGrid };
-  for (int nCase : {kSound, kDamagedText, kDamagedGrid}) {
+  enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect };
+  for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect}) {
     // Made as a new table is, with the default line.
     CTableObj* p = new CTableObj(R(200, 800, 200, 800));
     p->SetGrid(2, 2);
@@ -823,6 +825,10 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
       // An angle no writing direction has: the text wraps along its
       // frame's height, which the table's fit then widens.
       pText->m_nAngle = 16384;
+    }
+    if (nCase == kDamagedAspect) {
+      pText->SetFrameMode(0);
+      pText->m_Options.m_bFontAspect = 0x72;
     }
     std::vector<BYTE> saved = Stored(p);
     p->Delete();
