@@ -317,6 +317,28 @@ TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
   });
 }
 
+// A text whose runs name a face of weight 500 only, at the regular weight 400
+// (a damaged file; Wine's Marlett is such a face): the face resolves to its
+// one variant, which counts as bold, and the style flags say so from the
+// first load on. They kept the style asked for, so the first save said
+// regular at weight 500 and the next load read it as bold.
+TEST_F(TextObjTest, FaceWithoutTheStoredStyleIsReadInTheStyleItHas) {
+  CTextObj src(RECT{144, 400, 1500, 700});
+  src.SetFrameMode(6);
+  FONT_FORMAT ff = MonoFormat(100);
+  strcpy(ff.lf.lfFaceName, "Marlett");
+  strcpy(ff.szFullName, "Marlett");
+  ff.lf.lfCharSet = SYMBOL_CHARSET;
+  AddText(src, "Ab", ff);
+  src.Layout(TRUE, 0, TRUE);
+  std::vector<BYTE> bytes = StoredRecord(src);
+  ExpectSameSavesOverTwoLoads(bytes, [](CTextObj& back) {
+    const FONT_FORMAT& ff = back.GetPiece(0)->m_Format;
+    EXPECT_STREQ("Marlett", ff.lf.lfFaceName);
+    EXPECT_EQ(ff.IsBold() ? (DWORD)FONTSTYLE_BOLD : 0u, ff.nStyleFlags & FONTSTYLE_BOLD);
+  });
+}
+
 // A flowing text stored with a vertical alignment that is none of top,
 // centre and bottom (a damaged file): read as the top, laid out inside its
 // frame, and saved to the same bytes on every later load. It was laid out
