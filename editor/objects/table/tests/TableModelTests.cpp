@@ -873,4 +873,69 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   }
 }
 
+// A page's object list holding a table with "Cell" in its first cell, and
+// the same list with one stored value raised near a billion: a row edge or
+// the table's line width. Each lays the table out beyond the coordinates a
+// stored object may have, so its save could never be read back: the load
+// refuses it as it refuses such a stored rectangle, and the sound list
+// loads.
+TEST_F(TableModelTest, TableLaidOutBeyondStoredCoordinatesIsRefused) {
+  CTableObj* p = new CTableObj(R(200, 800, 200, 800));
+  p->SetGrid(2, 2);
+  SetEdges(p, {0, 400, 800}, {0, 200, 400});
+  p->FitRectToGrid();
+  p->RebuildCells();
+  CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
+  ASSERT_NE(nullptr, pText);
+  pText->SetText("Cell", 0);
+  p->Relayout(FALSE);
+  CWxObjList list;
+  list.AddTail(p);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    list.Serialize(ar);
+  }
+  const std::vector<BYTE> saved = FileBytes(file);
+  list.RemoveAll();
+  p->Delete();
+  // Where each value is: the second row edge after the row count; the pen
+  // width after the table's rectangle, kind and pen style.
+  auto Find = [&](std::vector<BYTE> pattern) {
+    auto it = std::search(saved.begin(), saved.end(), pattern.begin(), pattern.end());
+    return it == saved.end() ? (size_t)0 : (size_t)(it - saved.begin()) + pattern.size();
+  };
+  const char kTable[] = "CTableObj";
+  const size_t nRowEdge = Find({3, 0, 0, 0, 0, 0, 200, 0, 0, 0}) - 4;
+  const size_t nTableRect = Find(std::vector<BYTE>(kTable, kTable + 9));
+  ASSERT_TRUE(nRowEdge > 4 && nTableRect > 0);
+  ASSERT_EQ(200, saved[nRowEdge]);
+  ASSERT_EQ(5, saved[nTableRect + 16 + 2 + 4]) << "the default line width";
+  struct {
+    const char* pszWhat;
+    size_t nAt;
+  } cases[] = {{"sound", 0}, {"row edge", nRowEdge + 3}, {"line width", nTableRect + 16 + 2 + 4 + 3}};
+  for (const auto& c : cases) {
+    std::vector<BYTE> bytes = saved;
+    if (c.nAt != 0) bytes[c.nAt] = 0x40;
+    CMemFile in(bytes.data(), (UINT)bytes.size());
+    CWxObjList back;
+    int nCause = -1;
+    try {
+      CArchive ar(&in, CArchive::load);
+      back.Serialize(ar);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    if (c.nAt == 0) {
+      EXPECT_EQ(-1, nCause) << c.pszWhat;
+      EXPECT_EQ(1, back.GetCount()) << c.pszWhat;
+    } else {
+      EXPECT_EQ(CArchiveException::badIndex, nCause) << c.pszWhat;
+    }
+    while (!back.IsEmpty()) ((CWxObj*)back.RemoveHead())->Delete();
+  }
+}
+
 }  // namespace
