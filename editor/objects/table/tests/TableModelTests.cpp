@@ -37,7 +37,22 @@ CTableObj* RoundTrip(CTableObj* pTable) {
   return DYNAMIC_DOWNCAST(CTableObj, p);
 }
 
-class TableModelTest : public TableTest {};
+class TableModelTest : public TableTest {
+ protected:
+  // A 2 x 2 table made as a new table is, with the default line and "Cell"
+  // in its first cell.
+  static CTableObj* CellTable() {
+    CTableObj* p = new CTableObj(R(200, 800, 200, 800));
+    p->SetGrid(2, 2);
+    SetEdges(p, {0, 400, 800}, {0, 200, 400});
+    p->FitRectToGrid();
+    p->RebuildCells();
+    CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
+    if (pText != NULL) pText->SetText("Cell", 0);
+    p->Relayout(FALSE);
+    return p;
+  }
+};
 
 TEST_F(TableModelTest, CellIdsAndHandleKinds) {
   CTableObj* p = MakeTable({0, 100, 200, 300}, {0, 100, 200});
@@ -807,16 +822,9 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   };
   enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect };
   for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect}) {
-    // Made as a new table is, with the default line.
-    CTableObj* p = new CTableObj(R(200, 800, 200, 800));
-    p->SetGrid(2, 2);
-    SetEdges(p, {0, 400, 800}, {0, 200, 400});
-    p->FitRectToGrid();
-    p->RebuildCells();
-    CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
+    CTableObj* p = CellTable();
+    CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, p->FindCell(1, 1, FALSE)->m_pContent);
     ASSERT_NE(nullptr, pText);
-    pText->SetText("Cell", 0);
-    p->Relayout(FALSE);
     if (nCase == kDamagedText) {
       FONT_FORMAT ff = pText->GetPiece(0)->m_Format;
       ff.SetSize(10);
@@ -880,15 +888,7 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
 // refuses it as it refuses such a stored rectangle, and the sound list
 // loads.
 TEST_F(TableModelTest, TableLaidOutBeyondStoredCoordinatesIsRefused) {
-  CTableObj* p = new CTableObj(R(200, 800, 200, 800));
-  p->SetGrid(2, 2);
-  SetEdges(p, {0, 400, 800}, {0, 200, 400});
-  p->FitRectToGrid();
-  p->RebuildCells();
-  CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
-  ASSERT_NE(nullptr, pText);
-  pText->SetText("Cell", 0);
-  p->Relayout(FALSE);
+  CTableObj* p = CellTable();
   CWxObjList list;
   list.AddTail(p);
   CMemFile file;
