@@ -85,6 +85,8 @@ class CPropertySection {
 
   DWORD m_cbSection;    // header: size in bytes
   DWORD m_cProperties;  // header: property count
+  // Bytes the last ReadFromStream read: its table and the values it kept.
+  ULONGLONG m_cbRead = 0;
 
  protected:
   CLSID m_FormatID;
