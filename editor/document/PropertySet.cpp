@@ -451,12 +451,12 @@ BOOL CPropertySection::WriteToStream(IStream* pStream) {
          SeekTo(pStream, posEnd);
 }
 
-BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart, ULONGLONG* pcbRead) {
+BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart) {
   (void)liSetStart;  // the stream is already at the section; offsets count from here
-  if (pcbRead != NULL) *pcbRead = 0;
   RemoveAll();
   m_names.clear();
   m_strSectionName.Empty();
+  m_cbRead = 0;
   if (pStream == NULL) return FALSE;
   ULONGLONG posStart = 0;
   if (!GetPos(pStream, &posStart)) return FALSE;
@@ -464,25 +464,26 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
   if (!ReadDword(pStream, &cbSection) || !ReadDword(pStream, &nCount)) return FALSE;
   m_cbSection = cbSection;
 
-  IStream* pTable = NULL;
-  if (FAILED(pStream->Clone(&pTable)) || pTable == NULL) return FALSE;
   BOOL bOK = TRUE;
   // Each property has bytes of its own after the table: a damaged table
   // naming one long value thousands of times made the reading quadratic
   // (seconds for a summary of 50 KB). Reading stops once the values read
   // need more bytes than the section can hold.
-  const ULONGLONG cbSpace = Remaining(pStream) + 8;
+  const ULONGLONG cbRemaining = Remaining(pStream), cbSpace = cbRemaining + 8;
   const ULONGLONG cbTable = 8 + 8 * std::min<ULONGLONG>(nCount, cbSpace / 8);
-  ULONGLONG cbValues = 0, cbTableRead = 8;
-  for (DWORD i = 0; i < nCount; ++i) {
-    DWORD dwID = 0, dwOffset = 0;
-    if (!ReadDword(pTable, &dwID) || !ReadDword(pTable, &dwOffset)) {
-      bOK = FALSE;
-      break;
-    }
-    cbTableRead += 8;
+  ULONGLONG cbValues = 0;
+  // The table as far as the stream holds it, read at once: a damaged count
+  // (millions of entries over the rest of the stream) is then one read, not
+  // two stream calls an entry.
+  const DWORD nEntries = (DWORD)std::min<ULONGLONG>(nCount, cbRemaining / 8);
+  std::vector<DWORD> table((size_t)nEntries * 2);
+  if (!ReadBytes(pStream, table.data(), nEntries * 8)) return FALSE;
+  if (nEntries < nCount) bOK = FALSE;
+  const ULONGLONG cbStream = posStart + cbSpace;
+  for (DWORD i = 0; i < nEntries; ++i) {
+    const DWORD dwID = table[2 * i], dwOffset = table[2 * i + 1];
     // A property lies past the section header and inside the stream.
-    if (dwOffset < 8 || !SeekInside(pStream, posStart + dwOffset)) {
+    if (dwOffset < 8 || posStart + dwOffset > cbStream || !SeekTo(pStream, posStart + dwOffset)) {
       bOK = FALSE;
       continue;
     }
@@ -504,9 +505,8 @@ BOOL CPropertySection::ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart
     }
     AddProperty(pProp);
   }
-  pTable->Release();
   m_cProperties = (DWORD)m_props.size();
-  if (pcbRead != NULL) *pcbRead = cbTableRead + cbValues;
+  m_cbRead = std::min(cbTable + cbValues, cbSpace);
   return bOK;
 }
 
@@ -602,28 +602,25 @@ BOOL CPropertySet::ReadFromStream(IStream* pStream) {
   BOOL bOK = TRUE;
   LARGE_INTEGER liSet;
   liSet.QuadPart = (LONGLONG)posSet;
-  // Sections hold bytes of their own: a damaged count naming thousands of
-  // sections that overlap made the reading quadratic (seconds for a summary
-  // of 30 KB). Reading stops at the section that would take the header,
-  // the section table and the sections read past the stream's bytes; the
-  // sections read before it stay.
-  const ULONGLONG cbStream = Remaining(pStream) + sizeof(hdr);
-  ULONGLONG cbUsed = sizeof(hdr);
+  // Each section has bytes of its own, as each property has: a damaged
+  // header claiming millions of sections made thousands of table entries
+  // name the same bytes, each read again (seconds for a summary of 40 KB).
+  // Reading stops once the sections read need more bytes than the set has.
+  const ULONGLONG cbSpace = Remaining(pStream) + sizeof(hdr);
+  ULONGLONG cbSections = 0;
   for (DWORD i = 0; i < hdr.cSections; ++i) {
     PROPSET_SECTION_ENTRY e;
     if (!ReadBytes(pTable, &e, sizeof(e))) {
       bOK = FALSE;
       break;
     }
-    cbUsed += sizeof(e);
     CPropertySection* pSection = new CPropertySection(e.fmtid);
-    ULONGLONG cbSection = 0;
     if (SeekInside(pStream, posSet + e.dwOffset))
-      pSection->ReadFromStream(pStream, liSet, &cbSection);
+      pSection->ReadFromStream(pStream, liSet);
     else
       bOK = FALSE;
-    cbUsed += cbSection;
-    if (cbUsed > cbStream) {
+    cbSections += pSection->m_cbRead;
+    if (sizeof(hdr) + sizeof(e) * ((ULONGLONG)i + 1) + cbSections > cbSpace) {
       delete pSection;
       bOK = FALSE;
       break;

@@ -79,14 +79,14 @@ class CPropertySection {
 
   BOOL WriteToStream(IStream* pStream);
   // liSetStart: stream position where the enclosing set starts.
-  // pcbRead, when given, receives the bytes the section's header, table
-  // and values took (what a property set counts against its stream).
-  BOOL ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart, ULONGLONG* pcbRead = NULL);
+  BOOL ReadFromStream(IStream* pStream, LARGE_INTEGER liSetStart);
   BOOL WriteNameDictToStream(IStream* pStream);
   BOOL ReadNameDictFromStream(IStream* pStream);
 
   DWORD m_cbSection;    // header: size in bytes
   DWORD m_cProperties;  // header: property count
+  // Bytes the last ReadFromStream read: its table and the values it kept.
+  ULONGLONG m_cbRead = 0;
 
  protected:
   CLSID m_FormatID;

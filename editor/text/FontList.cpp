@@ -297,7 +297,10 @@ void FONT_FORMAT::SelectStyle(LPCSTR lpszFace, int nStyleBits, int nCharSet) {
   } else {
     return;  // nothing installed to resolve to: the format stays as it is
   }
-  chosen.nStyleFlags = (DWORD)nStyleBits;
+  // The style is the chosen face's: a family without the style asked for
+  // (a face of weight 500 only, say) gives one of another style, and the
+  // next resolution asks for that one.
+  chosen.nStyleFlags = (DWORD)chosen.GetStyleBits();
   AssignFace(chosen);
 }
 

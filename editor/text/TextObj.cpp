@@ -930,7 +930,10 @@ void CTextObj::Serialize(CArchive& ar) {
         ar >> d;
         m_bInlineBox = d;
         ar >> d;
-        m_Options.m_bFontAspect = (INT32)d;
+        // A flag, read as 0 or 1: the frame mode saved with it is taken
+        // from it, and reading that mode sets it to 1, so any other value (a
+        // damaged file) would be saved once and read as 1 the next time.
+        m_Options.m_bFontAspect = d != 0 ? 1 : 0;
       }
       if (v >= 210) {
         DWORD n;

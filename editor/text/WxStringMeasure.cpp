@@ -385,7 +385,10 @@ void CWxString::ComputeTotals() {
       m_nAscent += m_nHeight / 6;
       m_nHeight += m_nHeight / 3;
     } else {
-      int nRoom = m_nAscent + (m_nHeight - m_nAscent) / 4 + 2 * m_Format.nUnderline * (int)m_otm.otmsStrikeoutSize;
+      // Room for the lines drawn: two for the double kind, one for any
+      // other (a damaged kind must not multiply the height).
+      const int nLines = m_Format.nUnderline == 2 ? 2 : 1;
+      int nRoom = m_nAscent + (m_nHeight - m_nAscent) / 4 + 2 * nLines * (int)m_otm.otmsStrikeoutSize;
       m_nHeight = std::max((int)m_nHeight, nRoom);
     }
   }

@@ -275,6 +275,27 @@ TEST(PropSet, SectionsNamedManyTimesStopOnceTheyOutgrowTheStream) {
   pStream->Release();
 }
 
+// A set whose header claims 1,000 sections, every table entry naming the
+// one section after the table (a damaged summary; one of 40 KB took seconds
+// to read): reading stops once the entries and the sections read need more
+// bytes than the set has, so the work stays within the set's size. The
+// section itself is read.
+TEST(PropSet, SetNamingOneSectionManyTimesReadsNoMoreThanItsBytes) {
+  const DWORD nEntries = 1000, cbSection = 8 + 8 + 8;
+  Bytes set;
+  set.u16(0xFFFE).u16(0).u32(0x20005).raw(&kFmt, 16).u32(nEntries);
+  for (DWORD i = 0; i < nEntries; ++i) set.raw(&kFmt, 16).u32(28 + 20 * nEntries);
+  set.u32(cbSection).u32(1).u32(2).u32(16).u32(VT_I4).u32(42);
+  IStream* pStream = StreamOf(set.v);
+  CPropertySet ps;
+  EXPECT_FALSE(ps.ReadFromStream(pStream));
+  // Each section read takes its table entry and its own bytes.
+  EXPECT_LE(ps.GetSectionCount(), (int)((set.v.size() - 28) / (20 + cbSection)));
+  ASSERT_GE(ps.GetSectionCount(), 1);
+  EXPECT_EQ(42, *(LONG*)ps.GetSectionAt(0)->Get(2));
+  pStream->Release();
+}
+
 TEST(PropSet, TruncatedStreamsNeverCrashAndHeaderLossFails) {
   CPropertySet full;
   CPropertySection* pSection = full.AddSection(kFmt);

@@ -31,6 +31,16 @@ namespace {
 const LOGPEN kDefaultPen = {6, {5, 5}, 0};
 const COLORREF kDefaultBack = 0xFFFFFF;
 
+// Coordinates beyond a billion units (some 23 km at 1/720 inch) come only
+// from a damaged file: the layout's sums of them would overflow and the
+// object would change on every save.
+BOOL IsFarRect(const RECT& rc) {
+  const LONG kFar = 0x3FFFFFFF;
+  for (LONG v : {rc.left, rc.top, rc.right, rc.bottom})
+    if (v > kFar || v < -kFar) return TRUE;
+  return FALSE;
+}
+
 DWORD MapAttributeMask(DWORD dwMask) {
   if (dwMask == (DWORD)-1 || dwMask == 0x80000000) return WXATTR_ALL;
   return dwMask;
@@ -246,12 +256,7 @@ void CWxObj::Serialize(CArchive& ar) {
     m_pDocument = DYNAMIC_DOWNCAST(CWxDoc, ar.m_pDocument);
     LONG l, t, r, b;
     ar >> l >> t >> r >> b;
-    // Coordinates beyond a billion units (some 23 km at 1/720 inch) come
-    // only from a damaged file: the layout's sums of them would overflow
-    // and the object would change on every save.
-    const LONG kFar = 0x3FFFFFFF;
-    for (LONG v : {l, t, r, b})
-      if (v > kFar || v < -kFar) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    if (IsFarRect(RECT{l, t, r, b})) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     m_rect.left = l;
     m_rect.top = t;
     m_rect.right = r;
@@ -701,6 +706,14 @@ void CWxObj::TakeLoaded(CArchive& ar, CWxObj* pObj, BOOL bNullAllowed) {
     AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
   }
   if (pObj->m_bLoadTaken) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  // An object whose stored values laid it out beyond the coordinates a
+  // stored object may have (a table's huge line width or row edge) would be
+  // saved as a file that no load reads back. It is refused as its stored
+  // rectangle would be; nothing else owns it yet.
+  if (IsFarRect(pObj->m_rect)) {
+    pObj->Delete();
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  }
   pObj->m_bLoadTaken = TRUE;
 }
 

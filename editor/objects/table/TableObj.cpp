@@ -43,6 +43,24 @@ struct TableArchiveVersion {
 };
 std::vector<TableArchiveVersion> g_tableArchiveVersions;
 
+// A table just read is laid out again until its grid stays (a damaged grid
+// settles in one or two passes); the bound keeps a grid that never settles
+// from costing more.
+const int kMaxLoadLayoutPasses = 4;
+
+// The edges and rectangle of a table, to tell whether a relayout moved them.
+struct CTableGridState {
+  explicit CTableGridState(const CTableObj& table)
+      : columns(table.m_columnEdges.GetData(), table.m_columnEdges.GetData() + table.m_columnEdges.GetSize()),
+        rows(table.m_rowEdges.GetData(), table.m_rowEdges.GetData() + table.m_rowEdges.GetSize()),
+        rect(table.GetNormalizedRect()) {}
+  bool operator==(const CTableGridState& o) const {
+    return columns == o.columns && rows == o.rows && ::EqualRect(&rect, &o.rect);
+  }
+  std::vector<int> columns, rows;
+  RECT rect;
+};
+
 struct TableLoadDepthGuard {
   TableLoadDepthGuard() { ++g_nTableLoadDepth; }
   ~TableLoadDepthGuard() { --g_nTableLoadDepth; }
@@ -952,12 +970,20 @@ void CTableObj::Serialize(CArchive& ar) {
   // anything lays the table out (a damaged file could break either).
   SetGrid(nColumns, nRows);
   RebuildCells(&m_droppedOnLoad);
-  Relayout(FALSE);
-  // The relayout fits a cell's text to its cell before the grid is fitted to
-  // the text: a text whose frame grew meanwhile is left laid out for the
-  // narrower cell (a word still split where its frame no longer wraps it)
-  // and its own format as before the fit. Laid out as a text just read, in
-  // the frame it ends with, it is what the next load reads back.
-  for (POSITION pos = GetFirstCellPosition(); pos != NULL;)
-    if (CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, GetNextCell(pos)->m_pContent)) pText->LayOutLoaded();
+  for (int nPass = 0; nPass < kMaxLoadLayoutPasses; ++nPass) {
+    const CTableGridState before(*this);
+    Relayout(FALSE);
+    // The relayout fits a cell's text to its cell before the grid is fitted
+    // to the text: a text whose frame grew meanwhile is left laid out for the
+    // narrower cell (a word still split where its frame no longer wraps it)
+    // and its own format as before the fit. Laid out as a text just read, in
+    // the frame it ends with, it is what the next load reads back.
+    for (POSITION pos = GetFirstCellPosition(); pos != NULL;)
+      if (CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, GetNextCell(pos)->m_pContent)) pText->LayOutLoaded();
+    // A sound table's grid is what its relayout computes again. One that
+    // moved (edges missing or out of order in a damaged file) has left the
+    // contents fitted to cells that are no longer there: the next load
+    // would fit them to the cells the grid ended with, so this one does.
+    if (before == CTableGridState(*this)) break;
+  }
 }

@@ -317,6 +317,59 @@ TEST_F(TextObjTest, UnknownStoredEffectIsReadAsThePlainOneItIsSavedAs) {
   });
 }
 
+// A text whose runs name a face of weight 500 only, at the regular weight 400
+// (a damaged file; Wine's Marlett is such a face): the face resolves to its
+// one variant, which counts as bold, and the style flags say so from the
+// first load on. They kept the style asked for, so the first save said
+// regular at weight 500 and the next load read it as bold.
+TEST_F(TextObjTest, FaceWithoutTheStoredStyleIsReadInTheStyleItHas) {
+  CTextObj src(RECT{144, 400, 1500, 700});
+  src.SetFrameMode(6);
+  FONT_FORMAT ff = MonoFormat(100);
+  strcpy(ff.lf.lfFaceName, "Marlett");
+  strcpy(ff.szFullName, "Marlett");
+  ff.lf.lfCharSet = SYMBOL_CHARSET;
+  AddText(src, "Ab", ff);
+  src.Layout(TRUE, 0, TRUE);
+  std::vector<BYTE> bytes = StoredRecord(src);
+  ExpectSameSavesOverTwoLoads(bytes, [](CTextObj& back) {
+    const FONT_FORMAT& ff = back.GetPiece(0)->m_Format;
+    EXPECT_STREQ("Marlett", ff.lf.lfFaceName);
+    EXPECT_EQ(ff.IsBold() ? (DWORD)FONTSTYLE_BOLD : 0u, ff.nStyleFlags & FONTSTYLE_BOLD);
+  });
+}
+
+// A text whose frame follows its characters, underlined, and the same text
+// stored with the underline kind 0x20000001 (a damaged file; it is drawn as
+// a single line): both take the height of one underlined line. The kind
+// multiplied the room below the line, so the frame grew by about a billion
+// units, and the label saved could not be opened again.
+TEST_F(TextObjTest, UnknownUnderlineKindTakesTheRoomOfTheLineDrawn) {
+  CTextObj src(RECT{144, 96, 2736, 336});
+  // A face whose strike-out line has a thickness (the test faces have none).
+  FONT_FORMAT ff = MonoFormat(100);
+  strcpy(ff.lf.lfFaceName, "Liberation Sans");
+  strcpy(ff.szFullName, "Liberation Sans");
+  ff.nUnderline = 1;
+  AddText(src, "Ann Lee", ff);
+  src.Layout(TRUE, 0, TRUE);
+  std::vector<BYTE> bytes = StoredRecord(src);
+  const BYTE kChars[] = {7, 0, 'A', 0, 'n', 0, 'n', 0, ' ', 0, 'L', 0, 'e', 0, 'e', 0};
+  auto it = std::search(bytes.begin(), bytes.end(), kChars, kChars + sizeof(kChars));
+  ASSERT_NE(bytes.end(), it);
+  // The underline kind is at 160 in the run's font record.
+  const size_t nKind = (size_t)(it - bytes.begin()) + sizeof(kChars) + 160;
+  ASSERT_EQ(1, bytes[nKind]);
+  CTextObj sound;
+  LoadRecord(sound, bytes);
+  const RECT rcSound = sound.GetNormalizedRect();
+  bytes[nKind + 3] = 0x20;
+  ExpectSameSavesOverTwoLoads(bytes, [&](CTextObj& back) {
+    const RECT rc = back.GetNormalizedRect();
+    EXPECT_TRUE(::EqualRect(&rcSound, &rc)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  });
+}
+
 // A flowing text stored with a vertical alignment that is none of top,
 // centre and bottom (a damaged file): read as the top, laid out inside its
 // frame, and saved to the same bytes on every later load. It was laid out

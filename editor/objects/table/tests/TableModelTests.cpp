@@ -3,6 +3,8 @@
 // HTML import from a scripted block, CSV and the query answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/database/DBFieldSet.h"
 #include "editor/document/ExportFormat.h"
 #include "editor/document/UndoList.h"
@@ -35,7 +37,22 @@ CTableObj* RoundTrip(CTableObj* pTable) {
   return DYNAMIC_DOWNCAST(CTableObj, p);
 }
 
-class TableModelTest : public TableTest {};
+class TableModelTest : public TableTest {
+ protected:
+  // A 2 x 2 table made as a new table is, with the default line and "Cell"
+  // in its first cell.
+  static CTableObj* CellTable() {
+    CTableObj* p = new CTableObj(R(200, 800, 200, 800));
+    p->SetGrid(2, 2);
+    SetEdges(p, {0, 400, 800}, {0, 200, 400});
+    p->FitRectToGrid();
+    p->RebuildCells();
+    CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
+    if (pText != NULL) pText->SetText("Cell", 0);
+    p->Relayout(FALSE);
+    return p;
+  }
+};
 
 TEST_F(TableModelTest, CellIdsAndHandleKinds) {
   CTableObj* p = MakeTable({0, 100, 200, 300}, {0, 100, 200});
@@ -780,10 +797,15 @@ TEST_F(TableModelTest, LabelWithTableIsSavedForTheOutsideReader) {
   delete pLoaded;
 }
 
-// A table with "Cell" in its first cell, and the same table whose cell text
-// was read at a tiny size in a frame far narrower than its cell, at an angle
-// out of range (a damaged file): the load fits the text to its cell, the grid to the text, and its
-// first save must be what every later load and save reproduces.
+// A table with "Cell" in its first cell, stored sound and damaged three
+// ways: its cell text read at a tiny size in a frame far narrower than its
+// cell, at an angle out of range; its column count raised to 34 over the
+// three stored column edges, with its first cell spanning 17 of them (the
+// missing edges are read as 0, so the first fit sees cells of no width); or
+// its cell text in the unfitted frame mode with a keep-aspect flag of 0x72
+// (the table's fit turns it into a shrinking text whose mode comes from that
+// flag). The load fits the texts to their cells and the grid to the texts,
+// and its first save must be what every later load and save reproduces.
 TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   auto Stored = [](CTableObj* pTable) {
     CMemFile file;
@@ -798,18 +820,12 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     CArchive ar(&in, CArchive::load);
     return DYNAMIC_DOWNCAST(CTableObj, ar.ReadObject(RUNTIME_CLASS(CTableObj)));
   };
-  for (BOOL bDamaged : {FALSE, TRUE}) {
-    // Made as a new table is, with the default line.
-    CTableObj* p = new CTableObj(R(200, 800, 200, 800));
-    p->SetGrid(2, 2);
-    SetEdges(p, {0, 400, 800}, {0, 200, 400});
-    p->FitRectToGrid();
-    p->RebuildCells();
-    CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
+  enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect };
+  for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect}) {
+    CTableObj* p = CellTable();
+    CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, p->FindCell(1, 1, FALSE)->m_pContent);
     ASSERT_NE(nullptr, pText);
-    pText->SetText("Cell", 0);
-    p->Relayout(FALSE);
-    if (bDamaged) {
+    if (nCase == kDamagedText) {
       FONT_FORMAT ff = pText->GetPiece(0)->m_Format;
       ff.SetSize(10);
       pText->GetPiece(0)->SetFontFormat(ff);
@@ -818,25 +834,109 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
       // frame's height, which the table's fit then widens.
       pText->m_nAngle = 16384;
     }
+    if (nCase == kDamagedAspect) {
+      pText->SetFrameMode(0);
+      pText->m_Options.m_bFontAspect = 0x72;
+    }
     std::vector<BYTE> saved = Stored(p);
     p->Delete();
+    if (nCase == kDamagedGrid) {
+      // Version 110, no automatic size, keep size, 2 columns, 2 rows.
+      const BYTE head[] = {110, 0, 0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 0, 0};
+      auto it = std::search(saved.begin(), saved.end(), std::begin(head), std::end(head));
+      ASSERT_NE(saved.end(), it);
+      it[6] = 34;
+      // The first cell's record follows its class name: column, row, then
+      // its column span.
+      const char cell[] = "CTableCell";
+      auto ic = std::search(saved.begin(), saved.end(), cell, cell + 10);
+      ASSERT_NE(saved.end(), ic);
+      ASSERT_EQ(1, ic[10 + 8]);
+      ic[10 + 8] = 17;
+    }
     // Three loads: the first settles a damaged table, the next two must
     // read back and store the same.
     std::vector<std::vector<BYTE>> saves;
     for (int nLoad = 0; nLoad < 3; ++nLoad) {
       CTableObj* pBack = Loaded(saves.empty() ? saved : saves.back());
-      ASSERT_NE(nullptr, pBack) << bDamaged << " load " << nLoad;
+      ASSERT_NE(nullptr, pBack) << nCase << " load " << nLoad;
       CTextObj* pBackText = DYNAMIC_DOWNCAST(CTextObj, pBack->FindCell(1, 1, FALSE)->m_pContent);
       ASSERT_NE(nullptr, pBackText);
       EXPECT_EQ(pBackText->GetPiece(pBackText->GetPieceCount() - 1)->m_Format.nPointSize,
                 pBackText->m_fmtFont.nPointSize)
           << "the text's own format is its last run's";
+      if (nCase == kDamagedGrid) {
+        EXPECT_EQ(34, pBack->m_nColumns);
+        EXPECT_EQ(17, pBack->FindCell(1, 1, FALSE)->m_nColumnSpan);
+        // The text is fitted to the cell the grid ended with.
+        RECT rcText = pBackText->GetNormalizedRect(), rcCell = pBack->GetCellRect(pBack->FindCell(1, 1, FALSE), 0);
+        EXPECT_EQ(rcCell.right, rcText.right) << "load " << nLoad;
+      }
       saves.push_back(Stored(pBack));
       pBack->Delete();
     }
-    if (!bDamaged) EXPECT_EQ(saved, saves[0]) << "a sound table is stored as it was read";
-    EXPECT_EQ(saves[0], saves[1]) << bDamaged;
-    EXPECT_EQ(saves[1], saves[2]) << bDamaged;
+    if (nCase == kSound) {
+      EXPECT_EQ(saved, saves[0]) << "a sound table is stored as it was read";
+    }
+    EXPECT_EQ(saves[0], saves[1]) << nCase;
+    EXPECT_EQ(saves[1], saves[2]) << nCase;
+  }
+}
+
+// A page's object list holding a table with "Cell" in its first cell, and
+// the same list with one stored value raised near a billion: a row edge or
+// the table's line width. Each lays the table out beyond the coordinates a
+// stored object may have, so its save could never be read back: the load
+// refuses it as it refuses such a stored rectangle, and the sound list
+// loads.
+TEST_F(TableModelTest, TableLaidOutBeyondStoredCoordinatesIsRefused) {
+  CTableObj* p = CellTable();
+  CWxObjList list;
+  list.AddTail(p);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    list.Serialize(ar);
+  }
+  const std::vector<BYTE> saved = FileBytes(file);
+  list.RemoveAll();
+  p->Delete();
+  // Where each value is: the second row edge after the row count; the pen
+  // width after the table's rectangle, kind and pen style.
+  auto Find = [&](std::vector<BYTE> pattern) {
+    auto it = std::search(saved.begin(), saved.end(), pattern.begin(), pattern.end());
+    return it == saved.end() ? (size_t)0 : (size_t)(it - saved.begin()) + pattern.size();
+  };
+  const char kTable[] = "CTableObj";
+  const size_t nRowEdge = Find({3, 0, 0, 0, 0, 0, 200, 0, 0, 0}) - 4;
+  const size_t nTableRect = Find(std::vector<BYTE>(kTable, kTable + 9));
+  ASSERT_TRUE(nRowEdge > 4 && nTableRect > 0);
+  ASSERT_EQ(200, saved[nRowEdge]);
+  ASSERT_EQ(5, saved[nTableRect + 16 + 2 + 4]) << "the default line width";
+  struct {
+    const char* pszWhat;
+    size_t nAt;
+  } cases[] = {{"sound", 0}, {"row edge", nRowEdge + 3}, {"line width", nTableRect + 16 + 2 + 4 + 3}};
+  for (const auto& c : cases) {
+    std::vector<BYTE> bytes = saved;
+    if (c.nAt != 0) bytes[c.nAt] = 0x40;
+    CMemFile in(bytes.data(), (UINT)bytes.size());
+    CWxObjList back;
+    int nCause = -1;
+    try {
+      CArchive ar(&in, CArchive::load);
+      back.Serialize(ar);
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    if (c.nAt == 0) {
+      EXPECT_EQ(-1, nCause) << c.pszWhat;
+      EXPECT_EQ(1, back.GetCount()) << c.pszWhat;
+    } else {
+      EXPECT_EQ(CArchiveException::badIndex, nCause) << c.pszWhat;
+    }
+    while (!back.IsEmpty()) ((CWxObj*)back.RemoveHead())->Delete();
   }
 }
 
