@@ -14,6 +14,9 @@
 
 namespace {
 
+// The most fitting passes a stretched text takes to reach a fit that holds.
+const int kMaxStretchPasses = 8;
+
 // A character code of the text at (piece, offset); 0xFFFF past the end.
 WORD TextCodeAt(CObList& pieces, POSITION pos, int nOffset) {
   while (pos) {
@@ -117,18 +120,39 @@ void CTextObj::Layout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure) {
         if (!bChanged) break;
       }
     } else {
-      m_nFitScale = std::min((int)(a * 10000), 10000);
-      for (POSITION pos = m_Pieces.GetHeadPosition(); pos;) {
-        CWxString* p = (CWxString*)m_Pieces.GetNext(pos);
-        p->m_Spacing.RemoveAll();
-        p->Measure(pDC, FALSE);
-        CSize ext = p->GetRangeExtent(pDC, 0, (int)p->GetSize() - 1);
-        int w = (int)((p->m_nInkRight + ext.cx - p->m_nInkLeft) * a);
-        if (w <= 8) w = 8;
-        int h = (int)(ext.cy * b);
-        if (m_Options.m_bFontAspect) p->m_Format.lf.lfWidth = 0;
-        p->FitToBox(pDC, w, h, m_Options.m_bFontAspect ? m_nBaseSize : 0);
+      // Each run is stretched by the frame's ratio to the text's natural
+      // extent, and FitToBox reaches its box in a few proportional steps from
+      // the run's width and size so far. From a run far off its box (a text
+      // fitted anew to a much larger frame, as a table cell's text on load)
+      // the steps stop short, and laying the text out again would stretch it
+      // further: the text was stored in a fit its next load did not
+      // reproduce. The fit is repeated from where it ended until it holds; a
+      // fit that already holds takes the one pass it always took.
+      for (int nPass = 1;; ++nPass) {
+        BOOL bMoved = FALSE;
+        for (POSITION pos = m_Pieces.GetHeadPosition(); pos;) {
+          CWxString* p = (CWxString*)m_Pieces.GetNext(pos);
+          const LONG nWidthBefore = p->m_Format.lf.lfWidth;
+          const int nSizeBefore = p->m_Format.nPointSize;
+          p->m_Spacing.RemoveAll();
+          p->Measure(pDC, FALSE);
+          CSize ext = p->GetRangeExtent(pDC, 0, (int)p->GetSize() - 1);
+          int w = (int)((p->m_nInkRight + ext.cx - p->m_nInkLeft) * a);
+          if (w <= 8) w = 8;
+          int h = (int)(ext.cy * b);
+          if (m_Options.m_bFontAspect) p->m_Format.lf.lfWidth = 0;
+          p->FitToBox(pDC, w, h, m_Options.m_bFontAspect ? m_nBaseSize : 0);
+          if (p->m_Format.lf.lfWidth != nWidthBefore || p->m_Format.nPointSize != nSizeBefore) bMoved = TRUE;
+        }
+        if (!bMoved || nPass == kMaxStretchPasses || m_nCount == 0) break;
+        MeasureNatural();
+        const RECT rcFit = TextRectToLocal(m_rcText, d);
+        a = (double)nInnerAlong / TextExtent(rcFit.right - rcFit.left);
+        b = (double)nInnerAcross / TextExtent(rcFit.bottom - rcFit.top);
       }
+      // The scale and the own size are those of the pass that held, which
+      // is the one the next layout computes.
+      m_nFitScale = std::min((int)(a * 10000), 10000);
       if (a < 1) SetCurrentSize((int)(a * GetCurrentSize()));
     }
   }

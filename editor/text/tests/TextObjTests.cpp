@@ -370,6 +370,26 @@ TEST_F(TextObjTest, UnknownUnderlineKindTakesTheRoomOfTheLineDrawn) {
   });
 }
 
+// A text in the mode that stretches it to its frame without keeping its
+// aspect, its run of size 10 laid out in a frame 24 times as high and far
+// longer: the run is stretched from its natural size, and a layout's steps
+// stopped short of the frame, so each load stretched it further. In the test
+// face and in Liberation Sans, every load stores what the next reads.
+TEST_F(TextObjTest, StretchedTextIsStoredAsItsNextLoadLaysItOut) {
+  for (const char* face : {"", "Liberation Sans"}) {
+    CTextObj src(RECT{144, 96, 2736, 336});
+    src.SetFrameMode(4);
+    FONT_FORMAT ff = MonoFormat(10);
+    if (*face) {
+      strcpy(ff.lf.lfFaceName, face);
+      strcpy(ff.szFullName, face);
+    }
+    AddText(src, "Cell", ff);
+    src.Layout(TRUE, 0, TRUE);
+    ExpectSameSavesOverTwoLoads(StoredRecord(src), [](CTextObj& back) { EXPECT_TRUE(back.IsShrinkStretch()); });
+  }
+}
+
 // A flowing text stored with a vertical alignment that is none of top,
 // centre and bottom (a damaged file): read as the top, laid out inside its
 // frame, and saved to the same bytes on every later load. It was laid out

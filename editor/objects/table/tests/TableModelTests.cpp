@@ -40,8 +40,8 @@ CTableObj* RoundTrip(CTableObj* pTable) {
 class TableModelTest : public TableTest {
  protected:
   // A 2 x 2 table made as a new table is, with the default line and "Cell"
-  // in its first cell.
-  static CTableObj* CellTable() {
+  // in its first cell; laid out, or as made (its text in a small frame).
+  static CTableObj* CellTable(BOOL bLaidOut = TRUE) {
     CTableObj* p = new CTableObj(R(200, 800, 200, 800));
     p->SetGrid(2, 2);
     SetEdges(p, {0, 400, 800}, {0, 200, 400});
@@ -49,7 +49,7 @@ class TableModelTest : public TableTest {
     p->RebuildCells();
     CTextObj* pText = p->FindCell(1, 1, FALSE)->CreateTextObject(FALSE, FALSE);
     if (pText != NULL) pText->SetText("Cell", 0);
-    p->Relayout(FALSE);
+    if (bLaidOut) p->Relayout(FALSE);
     return p;
   }
 };
@@ -804,8 +804,14 @@ TEST_F(TableModelTest, LabelWithTableIsSavedForTheOutsideReader) {
 // missing edges are read as 0, so the first fit sees cells of no width); or
 // its cell text in the unfitted frame mode with a keep-aspect flag of 0x72
 // (the table's fit turns it into a shrinking text whose mode comes from that
-// flag). The load fits the texts to their cells and the grid to the texts,
-// and its first save must be what every later load and save reproduces.
+// flag). And a sound table stored before any layout, as the seeds of the
+// reader tests are (its text in the small frame it was made with), with its
+// cell text in the mode that stretches the text to its frame without keeping
+// its aspect: the load stretches the run from that small frame to the whole
+// cell, and one layout's steps stopped short of it, so the next load
+// stretched the run further. The load fits the texts to their cells and the
+// grid to the texts, and its first save must be what every later load and
+// save reproduces.
 TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   auto Stored = [](CTableObj* pTable) {
     CMemFile file;
@@ -820,9 +826,9 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     CArchive ar(&in, CArchive::load);
     return DYNAMIC_DOWNCAST(CTableObj, ar.ReadObject(RUNTIME_CLASS(CTableObj)));
   };
-  enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect };
-  for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect}) {
-    CTableObj* p = CellTable();
+  enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect, kStretched };
+  for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect, kStretched}) {
+    CTableObj* p = CellTable(nCase != kStretched);
     CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, p->FindCell(1, 1, FALSE)->m_pContent);
     ASSERT_NE(nullptr, pText);
     if (nCase == kDamagedText) {
@@ -838,6 +844,7 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
       pText->SetFrameMode(0);
       pText->m_Options.m_bFontAspect = 0x72;
     }
+    if (nCase == kStretched) pText->SetFrameMode(4);
     std::vector<BYTE> saved = Stored(p);
     p->Delete();
     if (nCase == kDamagedGrid) {
