@@ -112,7 +112,13 @@ bool IsInteger(const std::wstring& s) {
   return true;
 }
 
-bool IsNumber(const std::wstring& s) {
+// A number up to the end of the text or up to a zero character: the editor
+// writes a text up to its first zero character, so a damaged "2.\0..." is
+// read as the number 2 it is written as. Read as text, it typed its column
+// as text and its written "2." typed the next reading's column as numbers.
+bool IsNumber(const std::wstring& text) {
+  const std::wstring s = text.substr(0, text.find(L'\0'));
+  if (s.empty()) return false;
   wchar_t* end = NULL;
   wcstod(s.c_str(), &end);
   return end == s.c_str() + s.size() && !iswspace(s[0]) && s.find_first_of(L"xXnN") == std::wstring::npos;
