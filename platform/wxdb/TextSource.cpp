@@ -104,21 +104,17 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
 
 namespace {
 
+// Digits 0-9 only: the system's digit class also holds the superscripts
+// and other digit forms, which the number conversion reads as 0.
 bool IsInteger(const std::wstring& s) {
   size_t i = (s[0] == L'-' || s[0] == L'+') ? 1 : 0;
   if (i >= s.size() || s.size() - i > 9) return false;
   for (; i < s.size(); ++i)
-    if (!iswdigit(s[i])) return false;
+    if (s[i] < L'0' || s[i] > L'9') return false;
   return true;
 }
 
-// A number up to the end of the text or up to a zero character: the editor
-// writes a text up to its first zero character, so a damaged "2.\0..." is
-// read as the number 2 it is written as. Read as text, it typed its column
-// as text and its written "2." typed the next reading's column as numbers.
-bool IsNumber(const std::wstring& text) {
-  const std::wstring s = text.substr(0, text.find(L'\0'));
-  if (s.empty()) return false;
+bool IsNumber(const std::wstring& s) {
   wchar_t* end = NULL;
   wcstod(s.c_str(), &end);
   return end == s.c_str() + s.size() && !iswspace(s[0]) && s.find_first_of(L"xXnN") == std::wstring::npos;
@@ -135,6 +131,14 @@ bool IsValueOfType(const std::wstring& value, long type) {
 
 CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows) {
   CTextTable t;
+  // A field ends at a zero character, as the text the editor writes does:
+  // the rest of a damaged field would type its column otherwise than the
+  // written copy types it ("2.\0..." text, then "2." a number).
+  for (auto& r : records)
+    for (auto& f : r) {
+      const size_t z = f.find(L'\0');
+      if (z != std::wstring::npos) f.resize(z);
+    }
   size_t width = 0;
   for (const auto& r : records) width = std::max(width, r.size());
   if (hdr && !records.empty()) {

@@ -179,7 +179,7 @@ TEST(WxDbText, ValuesBeyondTheScanKeepTheirText) {
   ::CreateDirectoryW(folder.c_str(), NULL);
   const char kFile[] =
       "N,R\r\n1,2.5\r\n2,3\r\n"
-      "3,\"2.5   \"\r\n\" 4\",\" 1.5\"\r\n1e3,7\r\n\"12  \",-0.5\r\n6,\"2\0x\"\r\n";
+      "3,\"2.5   \"\r\n\" 4\",\" 1.5\"\r\n1e3,7\r\n\"12  \",-0.5\r\n6,\"2\0x\"\r\n\xB2,-1\r\n";
   HANDLE h = ::CreateFileW((folder + L"late.csv").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   DWORD done = 0;
@@ -201,8 +201,10 @@ TEST(WxDbText, ValuesBeyondTheScanKeepTheirText) {
       {{L" 4", L" 1.5"}, {VT_BSTR, VT_BSTR}},
       {{L"1e3", L"7"}, {VT_BSTR, VT_R8}},
       {{L"12  ", L"-0.5"}, {VT_BSTR, VT_R8}},
-      // A number ends at a zero character, as the text the editor writes does.
+      // A field ends at a zero character, as the text the editor writes does.
       {{L"6", L"2"}, {VT_I4, VT_R8}},
+      // A superscript two is no digit of a number (the conversion read it as 0).
+      {{L"\u00B2", L"-1"}, {VT_BSTR, VT_R8}},
   };
   for (const auto& row : rows) {
     ASSERT_FALSE(rs.IsEOF());
