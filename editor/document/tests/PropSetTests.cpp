@@ -249,51 +249,52 @@ TEST(PropSet, TableNamingOneValueManyTimesStopsAtTheFirstRepeat) {
   pStream->Release();
 }
 
-// A section table naming one section a thousand times, whose own table
-// claims two thousand entries: the sections would take more bytes than the
-// stream holds, so reading stops once they do (two sections here) instead
-// of reading the long table once for every entry; the first one's value
-// stays.
-TEST(PropSet, SectionsNamedManyTimesStopOnceTheyOutgrowTheStream) {
-  const DWORD nSections = 1000, nEntries = 2000;
-  const DWORD dwSection = 28 + 20 * nSections;
-  Bytes set;
-  set.u16(0xFFFE).u16(0).u32(0x20005).raw(&kFmt, 16).u32(nSections);
-  for (DWORD i = 0; i < nSections; ++i) set.raw(&kFmt, 16).u32(dwSection);
-  set.u32(8 + 8 * nEntries + 8).u32(nEntries);
-  set.u32(2).u32(8 + 8 * nEntries);
-  for (DWORD i = 1; i < nEntries; ++i) set.u32(3 + i).u32(0xFFFFFFF0);  // offsets outside the stream
-  set.u32(VT_I4).u32(42);
-  IStream* pStream = StreamOf(set.v);
-  CPropertySet ps;
-  EXPECT_FALSE(ps.ReadFromStream(pStream));
-  EXPECT_EQ(2, ps.GetSectionCount());
-  CPropertySection* pSection = ps.GetSection(kFmt);
-  ASSERT_NE(nullptr, pSection);
-  ASSERT_EQ(1, pSection->GetCount());
-  EXPECT_EQ(42, *(LONG*)pSection->Get(2));
-  pStream->Release();
-}
-
 // A set whose header claims 1,000 sections, every table entry naming the
 // one section after the table (a damaged summary; one of 40 KB took seconds
 // to read): reading stops once the entries and the sections read need more
-// bytes than the set has, so the work stays within the set's size. The
-// section itself is read.
-TEST(PropSet, SetNamingOneSectionManyTimesReadsNoMoreThanItsBytes) {
-  const DWORD nEntries = 1000, cbSection = 8 + 8 + 8;
-  Bytes set;
-  set.u16(0xFFFE).u16(0).u32(0x20005).raw(&kFmt, 16).u32(nEntries);
-  for (DWORD i = 0; i < nEntries; ++i) set.raw(&kFmt, 16).u32(28 + 20 * nEntries);
-  set.u32(cbSection).u32(1).u32(2).u32(16).u32(VT_I4).u32(42);
-  IStream* pStream = StreamOf(set.v);
-  CPropertySet ps;
-  EXPECT_FALSE(ps.ReadFromStream(pStream));
-  // Each section read takes its table entry and its own bytes.
-  EXPECT_LE(ps.GetSectionCount(), (int)((set.v.size() - 28) / (20 + cbSection)));
-  ASSERT_GE(ps.GetSectionCount(), 1);
-  EXPECT_EQ(42, *(LONG*)ps.GetSectionAt(0)->Get(2));
-  pStream->Release();
+// bytes than the set has, so the work stays within the set's size; the
+// first section's value stays. The section is a small one, or one whose own
+// table claims 2,000 entries (two sections are then all the stream holds,
+// where the long table was read once for every entry).
+TEST(PropSet, SectionsNamedManyTimesStopOnceTheyOutgrowTheStream) {
+  const DWORD nSections = 1000;
+  // The set's header and its table of sections, each naming the bytes after it.
+  auto setNaming = [&](Bytes* pSet) {
+    pSet->u16(0xFFFE).u16(0).u32(0x20005).raw(&kFmt, 16).u32(nSections);
+    for (DWORD i = 0; i < nSections; ++i) pSet->raw(&kFmt, 16).u32(28 + 20 * nSections);
+  };
+  {
+    const DWORD cbSection = 8 + 8 + 8;
+    Bytes set;
+    setNaming(&set);
+    set.u32(cbSection).u32(1).u32(2).u32(16).u32(VT_I4).u32(42);
+    IStream* pStream = StreamOf(set.v);
+    CPropertySet ps;
+    EXPECT_FALSE(ps.ReadFromStream(pStream));
+    // Each section read takes its table entry and its own bytes.
+    EXPECT_LE(ps.GetSectionCount(), (int)((set.v.size() - 28) / (20 + cbSection)));
+    ASSERT_GE(ps.GetSectionCount(), 1);
+    EXPECT_EQ(42, *(LONG*)ps.GetSectionAt(0)->Get(2));
+    pStream->Release();
+  }
+  {
+    const DWORD nEntries = 2000;
+    Bytes set;
+    setNaming(&set);
+    set.u32(8 + 8 * nEntries + 8).u32(nEntries);
+    set.u32(2).u32(8 + 8 * nEntries);
+    for (DWORD i = 1; i < nEntries; ++i) set.u32(3 + i).u32(0xFFFFFFF0);  // offsets outside the stream
+    set.u32(VT_I4).u32(42);
+    IStream* pStream = StreamOf(set.v);
+    CPropertySet ps;
+    EXPECT_FALSE(ps.ReadFromStream(pStream));
+    EXPECT_EQ(2, ps.GetSectionCount());
+    CPropertySection* pSection = ps.GetSection(kFmt);
+    ASSERT_NE(nullptr, pSection);
+    ASSERT_EQ(1, pSection->GetCount());
+    EXPECT_EQ(42, *(LONG*)pSection->Get(2));
+    pStream->Release();
+  }
 }
 
 TEST(PropSet, TruncatedStreamsNeverCrashAndHeaderLossFails) {
