@@ -11,6 +11,7 @@
 #include "platform/wxdb/ExcelBook.h"
 #include "platform/wxdb/ExcelRecords.h"
 #include "platform/wxdb/WxDbPtr.h"
+#include "platform/wxdb/tests/FileBytesSupport.h"
 #include "platform/wxdb/tests/WorkbookBuildSupport.h"
 
 namespace {
@@ -24,26 +25,8 @@ std::wstring OutDir() {
 std::wstring Xls(const wchar_t* name) { return OutDir() + L"xls\\" + name; }
 std::wstring Markup(const wchar_t* name) { return OutDir() + L"markup\\" + name; }
 
-std::string ReadBytes(const std::wstring& path) {
-  HANDLE h =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  std::string out;
-  char buf[4096];
-  DWORD got = 0;
-  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got) out.append(buf, got);
-  ::CloseHandle(h);
-  return out;
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  bool ok = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
-  ::CloseHandle(h);
-  return ok;
-}
+using wxdb_test::ReadBytes;
+using wxdb_test::WriteBytes;
 
 CWxConnection OpenBook(const std::wstring& path, const std::wstring& options,
                        long mode = adModeRead | adModeShareDenyNone) {

@@ -9,6 +9,7 @@
 #include "platform/wxdb/DbCommon.h"
 #include "platform/wxdb/TextSource.h"
 #include "platform/wxdb/WxDbPtr.h"
+#include "platform/wxdb/tests/FileBytesSupport.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ std::wstring CsvDir() {
   return std::wstring(path, n) + L"wxdb_out\\csv\\";
 }
 
-std::string ReadBytes(const std::wstring& path) {
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  std::string out;
-  char buf[4096];
-  DWORD got = 0;
-  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got) out.append(buf, got);
-  ::CloseHandle(h);
-  return out;
-}
+using wxdb_test::ReadBytes;
+using wxdb_test::WriteBytes;
 
 std::vector<std::vector<std::wstring>> Expected(const std::wstring& path) {
   std::string bytes = ReadBytes(path);
@@ -180,11 +173,7 @@ TEST(WxDbText, ValuesBeyondTheScanKeepTheirText) {
   const char kFile[] =
       "N,R\r\n1,2.5\r\n2,3\r\n"
       "3,\"2.5   \"\r\n\" 4\",\" 1.5\"\r\n1e3,7\r\n\"12  \",-0.5\r\n6,\"2\0x\"\r\n\xB2,-1\r\n";
-  HANDLE h = ::CreateFileW((folder + L"late.csv").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  ASSERT_NE(INVALID_HANDLE_VALUE, h);
-  DWORD done = 0;
-  ::WriteFile(h, kFile, sizeof(kFile) - 1, &done, NULL);
-  ::CloseHandle(h);
+  ASSERT_TRUE(WriteBytes(folder + L"late.csv", std::string(kFile, sizeof(kFile) - 1)));
   CWxConnection conn = OpenFolder(folder, L"HDR=YES;MaxScanRows=2;IMEX=1");
   CWxRecordset rs;
   ASSERT_EQ(S_OK, rs.CreateInstance());
@@ -251,13 +240,8 @@ TEST(WxDbText, RecordWiderThanTheEngineIsRefused) {
   ::CreateDirectoryW(folder.c_str(), NULL);
   const std::string wide = "a,b,c\r\n" + std::string(255, ',') + "\r\n1,2,3\r\n";
   const std::string fits = std::string(254, ',') + "x\r\n";
-  for (const auto& file : {std::make_pair(L"damaged.csv", &wide), std::make_pair(L"fits.csv", &fits)}) {
-    HANDLE h = ::CreateFileW((folder + file.first).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    DWORD done = 0;
-    ::WriteFile(h, file.second->data(), (DWORD)file.second->size(), &done, NULL);
-    ::CloseHandle(h);
-  }
+  ASSERT_TRUE(WriteBytes(folder + L"damaged.csv", wide));
+  ASSERT_TRUE(WriteBytes(folder + L"fits.csv", fits));
   bool bTooWide = false;
   auto r = wxdb::ParseDelimited(wide, L',', &bTooWide);
   EXPECT_TRUE(bTooWide);
@@ -294,11 +278,7 @@ TEST(WxDbText, OverlongHeaderNamesAreCut) {
   ::CreateDirectoryW(folder.c_str(), NULL);
   const std::string name(200000, 'n');
   const std::string text = name + ",Qty\r\nabc,3\r\n";
-  HANDLE h = ::CreateFileW((folder + L"long.csv").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  ASSERT_NE(INVALID_HANDLE_VALUE, h);
-  DWORD done = 0;
-  ::WriteFile(h, text.data(), (DWORD)text.size(), &done, NULL);
-  ::CloseHandle(h);
+  ASSERT_TRUE(WriteBytes(folder + L"long.csv", text));
   CWxConnection conn = OpenFolder(folder, L"HDR=YES;IMEX=1");
   CWxRecordset rs;
   ASSERT_EQ(S_OK, rs.CreateInstance());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/wxdb/WxDbPtr.h"
+#include "platform/wxdb/tests/FileBytesSupport.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ std::wstring BenchDir() {
   DWORD n = ::GetModuleFileNameW(NULL, path, MAX_PATH);
   while (n > 0 && path[n - 1] != L'\\') --n;
   return std::wstring(path, n) + L"wxdb_text_bench\\";
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  const bool bOk = ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, NULL) && done == bytes.size();
-  ::CloseHandle(h);
-  return bOk;
 }
 
 std::string Repeat(const std::string& s, size_t nTimes) {
@@ -94,7 +86,7 @@ int main(int argc, char** argv) {
   };
   printf("%-36s %10s %10s %10s\n", "text source", "bytes", "values", "ms");
   for (const auto& c : cases) {
-    if (!WriteFileBytes(dir + c.file, c.bytes)) {
+    if (!wxdb_test::WriteBytes(dir + c.file, c.bytes)) {
       printf("cannot write %ls\n", c.file);
       return 1;
     }
