@@ -130,8 +130,9 @@ class CWxString : public CWordArray {
   // in horizontal writing only).
   int GetThaiMarkKind(int nIndex) const;
   static BOOL IsThaiInputAllowed(const CWordArray& text, int nPos, WORD nCode);
-  // Fits the run into w x h by its size and width (size at most nLargest
-  // when given); 0 only when the measured height is 0.
+  // Fits the run into a box nWidth along it and nHeight across by its size
+  // and width (size at most nLargest when given); 0 only when the measured
+  // height is 0.
   int FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest);
   int ScaleToBox(CDC* pDC, int nWidth, int nHeight, BOOL bProportionalOnly);
 

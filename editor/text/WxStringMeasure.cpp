@@ -3,6 +3,7 @@
 // of editing and line layout.
 #include "editor/text/WxString.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -705,9 +706,17 @@ BOOL CWxString::IsThaiInputAllowed(const CWordArray& text, int nPos, WORD nCode)
 // ---- Fitting ----
 
 int CWxString::FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest) {
+  // The box is along the run and across it, as the run's advance and height
+  // are. Upright single-byte characters stacked in a column swap what the
+  // font's values govern: the size sets the length along the column and the
+  // width sets the height across it. Each is scaled by the ratio of its own
+  // extent, or the steps never settle: a width scaled by the length's ratio
+  // ran away on every layout.
   const BOOL bSwap = IsVerticalSingleByte();
-  int w = bSwap ? nHeight : nWidth, h = bSwap ? nWidth : nHeight;
+  const int w = nWidth, h = nHeight;
   LOGFONTA& lf = m_Format.lf;
+  // A width stays within what an older label's 16-bit field holds.
+  auto setWidth = [&](int nNew) { lf.lfWidth = std::min(std::max(10, nNew), (int)SHRT_MAX); };
   // An inline text box is fitted with the run: for the duration it is a
   // frame that follows its text without shrinking or wrapping, and every
   // step hands it the run's size and width to lay itself out with.
@@ -741,8 +750,9 @@ int CWxString::FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest) {
     int e = std::max(m_nAdvance + m_nInkRight - m_nInkLeft, 1);
     if (nLargest == 0) {
       if (lf.lfWidth == 0) lf.lfWidth = m_otm.otmTextMetrics.tmAveCharWidth;
-      lf.lfWidth = std::max(10, ::MulDiv(lf.lfWidth, w, e));
-      m_Format.SetSize(::MulDiv(m_Format.nPointSize, h, m_nHeight));
+      const int nWidthNow = lf.lfWidth, nSizeNow = m_Format.nPointSize;
+      setWidth(bSwap ? ::MulDiv(nWidthNow, h, m_nHeight) : ::MulDiv(nWidthNow, w, e));
+      m_Format.SetSize(bSwap ? ::MulDiv(nSizeNow, w, e) : ::MulDiv(nSizeNow, h, m_nHeight));
     } else {
       // Only the size moves here; the single steps below fit the length.
       m_Format.SetSize(std::min(::MulDiv(m_Format.nPointSize, h, m_nHeight), nLargest));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <limits.h>
 #include <stddef.h>
 #include <string.h>
 
@@ -371,23 +372,45 @@ TEST_F(TextObjTest, UnknownUnderlineKindTakesTheRoomOfTheLineDrawn) {
 }
 
 // A text in the mode that stretches it to its frame without keeping its
-// aspect, its run of size 10 laid out in a frame 24 times as high and far
-// longer: the run is stretched from its natural size, and a layout's steps
-// stopped short of the frame, so each load stretched it further. In the test
-// face and in Liberation Sans, every load stores what the next reads.
+// aspect, its run of size 10: laid out, where its frame follows the run, and
+// stored in its first frame, 24 times as high and far longer (as a table
+// stores a cell text before its first layout). The run is stretched from its
+// natural size, and a layout's steps stopped short of the frame, so each
+// load stretched it further. In the test face and in Liberation Sans,
+// written across and down (its letters stacked upright, where the size sets
+// the length of the column and the width its breadth), every load stores
+// what the next reads, and a text in the large frame fills it. Written down,
+// the width was scaled by the length's ratio: it ran away to hundreds of
+// millions over the loads, or the run ended at the largest size and the
+// smallest width, a thin column far longer than its frame.
 TEST_F(TextObjTest, StretchedTextIsStoredAsItsNextLoadLaysItOut) {
-  for (const char* face : {"", "Liberation Sans"}) {
-    CTextObj src(RECT{144, 96, 2736, 336});
-    src.SetFrameMode(4);
-    FONT_FORMAT ff = MonoFormat(10);
-    if (*face) {
-      strcpy(ff.lf.lfFaceName, face);
-      strcpy(ff.szFullName, face);
-    }
-    AddText(src, "Cell", ff);
-    src.Layout(TRUE, 0, TRUE);
-    ExpectSameSavesOverTwoLoads(StoredRecord(src), [](CTextObj& back) { EXPECT_TRUE(back.IsShrinkStretch()); });
-  }
+  const RECT rcFrame = {144, 96, 2736, 336};
+  for (BOOL bVertical : {FALSE, TRUE})
+    for (BOOL bFirstFrame : {FALSE, TRUE})
+      for (const char* face : {"", "Liberation Sans"}) {
+        CTextObj src(rcFrame);
+        src.SetFrameMode(4);
+        src.m_bVertical = bVertical;
+        FONT_FORMAT ff = MonoFormat(10);
+        if (*face) {
+          strcpy(ff.lf.lfFaceName, face);
+          strcpy(ff.szFullName, face);
+        }
+        AddText(src, "Cell", ff);
+        src.Layout(TRUE, 0, TRUE);
+        if (bFirstFrame) src.m_rect = rcFrame;
+        ExpectSameSavesOverTwoLoads(StoredRecord(src), [&](CTextObj& back) {
+          EXPECT_TRUE(back.IsShrinkStretch());
+          const LONG nWidth = back.GetPiece(0)->m_Format.lf.lfWidth;
+          EXPECT_TRUE(nWidth >= 10 && nWidth <= SHRT_MAX) << nWidth << " " << bVertical << " " << face;
+          if (!bFirstFrame) return;
+          RECT rcInner;
+          back.GetInnerFrame(rcInner);
+          const RECT& rc = back.m_rcText;
+          EXPECT_NEAR(rcInner.right - rcInner.left, rc.right - rc.left, 12) << bVertical << " " << face;
+          EXPECT_NEAR(rcInner.bottom - rcInner.top, rc.bottom - rc.top, 12) << bVertical << " " << face;
+        });
+      }
 }
 
 // A flowing text stored with a vertical alignment that is none of top,

@@ -3,6 +3,8 @@
 // HTML import from a scripted block, CSV and the query answers.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <algorithm>
 
 #include "editor/database/DBFieldSet.h"
@@ -809,9 +811,11 @@ TEST_F(TableModelTest, LabelWithTableIsSavedForTheOutsideReader) {
 // cell text in the mode that stretches the text to its frame without keeping
 // its aspect: the load stretches the run from that small frame to the whole
 // cell, and one layout's steps stopped short of it, so the next load
-// stretched the run further. The load fits the texts to their cells and the
-// grid to the texts, and its first save must be what every later load and
-// save reproduces.
+// stretched the run further. The same table with that text written down
+// (letters stacked upright): its width was scaled by the ratio of the
+// column's length and changed on every load, to hundreds of millions. The
+// load fits the texts to their cells and the grid to the texts, and its
+// first save must be what every later load and save reproduces.
 TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
   auto Stored = [](CTableObj* pTable) {
     CMemFile file;
@@ -826,9 +830,9 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
     CArchive ar(&in, CArchive::load);
     return DYNAMIC_DOWNCAST(CTableObj, ar.ReadObject(RUNTIME_CLASS(CTableObj)));
   };
-  enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect, kStretched };
-  for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect, kStretched}) {
-    CTableObj* p = CellTable(nCase != kStretched);
+  enum { kSound, kDamagedText, kDamagedGrid, kDamagedAspect, kStretched, kStretchedDown };
+  for (int nCase : {kSound, kDamagedText, kDamagedGrid, kDamagedAspect, kStretched, kStretchedDown}) {
+    CTableObj* p = CellTable(nCase != kStretched && nCase != kStretchedDown);
     CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, p->FindCell(1, 1, FALSE)->m_pContent);
     ASSERT_NE(nullptr, pText);
     if (nCase == kDamagedText) {
@@ -844,7 +848,8 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
       pText->SetFrameMode(0);
       pText->m_Options.m_bFontAspect = 0x72;
     }
-    if (nCase == kStretched) pText->SetFrameMode(4);
+    if (nCase == kStretched || nCase == kStretchedDown) pText->SetFrameMode(4);
+    if (nCase == kStretchedDown) pText->m_bVertical = TRUE;
     std::vector<BYTE> saved = Stored(p);
     p->Delete();
     if (nCase == kDamagedGrid) {
@@ -872,6 +877,15 @@ TEST_F(TableModelTest, TableIsStoredAsItsNextLoadReadsIt) {
       EXPECT_EQ(pBackText->GetPiece(pBackText->GetPieceCount() - 1)->m_Format.nPointSize,
                 pBackText->m_fmtFont.nPointSize)
           << "the text's own format is its last run's";
+      if (nCase == kStretchedDown) {
+        // Stretched to the cell, in widths a font is made with.
+        RECT rcInner;
+        pBackText->GetInnerFrame(rcInner);
+        EXPECT_NEAR(rcInner.right - rcInner.left, pBackText->m_rcText.right - pBackText->m_rcText.left, 12);
+        EXPECT_NEAR(rcInner.bottom - rcInner.top, pBackText->m_rcText.bottom - pBackText->m_rcText.top, 12);
+        for (int i = 0; i < pBackText->GetPieceCount(); ++i)
+          EXPECT_LE(pBackText->GetPiece(i)->m_Format.lf.lfWidth, SHRT_MAX) << "load " << nLoad;
+      }
       if (nCase == kDamagedGrid) {
         EXPECT_EQ(34, pBack->m_nColumns);
         EXPECT_EQ(17, pBack->FindCell(1, 1, FALSE)->m_nColumnSpan);
