@@ -22,30 +22,6 @@ std::string Upper(const char* p) {
   return s;
 }
 
-long TypeFromDecl(const char* decl, long* pSize) {
-  std::string d = Upper(decl);
-  *pSize = 0;
-  size_t paren = d.find('(');
-  long n = paren == std::string::npos ? 0 : atol(d.c_str() + paren + 1);
-  if (d.find("TINYINT") != std::string::npos || d == "BYTE") return *pSize = 1, adUnsignedTinyInt;
-  if (d.find("SMALLINT") != std::string::npos) return *pSize = 2, adSmallInt;
-  if (d.find("INT") != std::string::npos || (d.find("LONG") == 0 && d != "LONGTEXT" && d != "LONGBINARY"))
-    return *pSize = 4, adInteger;
-  if (d.find("CURRENCY") != std::string::npos || d.find("MONEY") != std::string::npos) return *pSize = 8, adCurrency;
-  if (d.find("DOUBLE") != std::string::npos || d.find("FLOAT") != std::string::npos) return *pSize = 8, adDouble;
-  if (d.find("DECIMAL") != std::string::npos || d.find("NUMERIC") != std::string::npos) return *pSize = 19, adNumeric;
-  if (d.find("REAL") != std::string::npos || d.find("SINGLE") != std::string::npos) return *pSize = 4, adSingle;
-  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return *pSize = 8, adDate;
-  if (d.find("BIT") != std::string::npos || d.find("BOOL") != std::string::npos) return *pSize = 2, adBoolean;
-  if (d.find("BINARY") != std::string::npos || d.find("BLOB") != std::string::npos)
-    return *pSize = 0x7fffffff, adLongVarBinary;
-  if (d.find("LONGTEXT") != std::string::npos || d.find("MEMO") != std::string::npos || (d == "TEXT"))
-    return *pSize = 0x7fffffff, adLongVarWChar;
-  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
-    return *pSize = n > 0 ? n : 255, adVarWChar;
-  return -1;
-}
-
 CVar ValueFromColumn(sqlite3_stmt* s, int i, long type) {
   int st = sqlite3_column_type(s, i);
   if (st == SQLITE_NULL) return CVar::Null();
@@ -239,6 +215,61 @@ class CStmt {
 
 }  // namespace
 
+long TypeFromDecl(const char* decl, long* pSize) {
+  std::string d = Upper(decl);
+  *pSize = 0;
+  size_t paren = d.find('(');
+  long n = paren == std::string::npos ? 0 : atol(d.c_str() + paren + 1);
+  if (d.find("TINYINT") != std::string::npos || d == "BYTE") return *pSize = 1, adUnsignedTinyInt;
+  if (d.find("SMALLINT") != std::string::npos) return *pSize = 2, adSmallInt;
+  if (d.find("INT") != std::string::npos || (d.find("LONG") == 0 && d != "LONGTEXT" && d != "LONGBINARY"))
+    return *pSize = 4, adInteger;
+  if (d.find("CURRENCY") != std::string::npos || d.find("MONEY") != std::string::npos) return *pSize = 8, adCurrency;
+  if (d.find("DOUBLE") != std::string::npos || d.find("FLOAT") != std::string::npos) return *pSize = 8, adDouble;
+  if (d.find("DECIMAL") != std::string::npos || d.find("NUMERIC") != std::string::npos) return *pSize = 19, adNumeric;
+  if (d.find("REAL") != std::string::npos || d.find("SINGLE") != std::string::npos) return *pSize = 4, adSingle;
+  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return *pSize = 8, adDate;
+  if (d.find("BIT") != std::string::npos || d.find("BOOL") != std::string::npos) return *pSize = 2, adBoolean;
+  if (d.find("BINARY") != std::string::npos || d.find("BLOB") != std::string::npos)
+    return *pSize = 0x7fffffff, adLongVarBinary;
+  if (d.find("LONGTEXT") != std::string::npos || d.find("MEMO") != std::string::npos || (d == "TEXT"))
+    return *pSize = 0x7fffffff, adLongVarWChar;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
+    return *pSize = n > 0 ? n : 255, adVarWChar;
+  return -1;
+}
+
+std::string ColumnTypeDecl(const CColumn& c) {
+  switch (c.type) {
+    case adInteger:
+      return "INTEGER";
+    case adSmallInt:
+      return "SMALLINT";
+    case adUnsignedTinyInt:
+      return "TINYINT";
+    case adDouble:
+      return "DOUBLE";
+    case adSingle:
+      return "REAL";
+    case adCurrency:
+      return "CURRENCY";
+    case adDate:
+      return "DATETIME";
+    case adBoolean:
+      return "BIT";
+    case adLongVarWChar:
+      return "LONGTEXT";
+    default:
+      return "VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ")";
+  }
+}
+
+long ColumnAttributes(long type, bool notNull, bool key) {
+  return (notNull ? 0 : adFldIsNullable | adFldMayBeNull) | (key ? adFldKeyColumn : 0) |
+         (type == adVarWChar || type == adLongVarWChar || type == adLongVarBinary ? 0 : adFldFixed) |
+         (type == adLongVarWChar || type == adLongVarBinary ? adFldLong : 0);
+}
+
 int CRowStore::FindColumn(const std::wstring& name) const {
   for (size_t i = 0; i < columns.size(); ++i)
     if (EqualNoCase(columns[i].name, name)) return (int)i;
@@ -372,32 +403,13 @@ void CSession::ExecQuiet(const char* sql) {
 }
 
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                                 const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids) {
+                                 const std::vector<const CRowValues*>& rows, const std::vector<long long>* pRowids) {
   auto definition = [&](size_t i) {
     const CColumn& c = columns[i];
-    std::string d = QuoteIdent(c.name);
-    switch (c.type) {
-      case adInteger:
-        return d + " INTEGER";
-      case adSmallInt:
-        return d + " SMALLINT";
-      case adUnsignedTinyInt:
-        return d + " TINYINT";
-      case adDouble:
-        return d + " DOUBLE";
-      case adSingle:
-        return d + " REAL";
-      case adCurrency:
-        return d + " CURRENCY";
-      case adDate:
-        return d + " DATETIME";
-      case adBoolean:
-        return d + " BIT";
-      case adLongVarWChar:
-        return d + " LONGTEXT COLLATE NOCASE";
-      default:
-        return d + " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
-    }
+    const bool text = c.type != adInteger && c.type != adSmallInt && c.type != adUnsignedTinyInt &&
+                      c.type != adDouble && c.type != adSingle && c.type != adCurrency && c.type != adDate &&
+                      c.type != adBoolean;
+    return QuoteIdent(c.name) + " " + ColumnTypeDecl(c) + (text ? " COLLATE NOCASE" : "");
   };
   // The engine stores each row with every column the table has when the row
   // goes in, and reads the columns added later as empty. Rows given by row id
@@ -423,7 +435,7 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   // go in.
   std::vector<std::vector<int>> present(rows.size());
   for (size_t r = 0; r < rows.size(); ++r) {
-    const CRowValues& row = rows[r];
+    const CRowValues& row = *rows[r];
     if (row.sparse) {
       for (int c : row.columns)
         if (c >= 0 && (size_t)c < columns.size()) present[r].push_back(c);
@@ -462,7 +474,7 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
     return e;
   };
   for (size_t r : order) {
-    const CRowValues& row = rows[r];
+    const CRowValues& row = *rows[r];
     const std::vector<int>& cols = present[r];
     if (bWidening) {
       hr = widen(cols.empty() ? 1 : (size_t)cols.back() + 1);
@@ -514,8 +526,12 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                                  std::vector<std::vector<CVar>>&& rows) {
   std::vector<CRowValues> values(rows.size());
-  for (size_t r = 0; r < rows.size(); ++r) values[r].values = std::move(rows[r]);
-  return LoadValueTable(table, columns, values, nullptr);
+  std::vector<const CRowValues*> pointers(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    values[r].values = std::move(rows[r]);
+    pointers[r] = &values[r];
+  }
+  return LoadValueTable(table, columns, pointers, nullptr);
 }
 
 HRESULT CSession::ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
@@ -681,6 +697,8 @@ HRESULT CSession::Translate(const std::wstring& text, const ParameterValues& par
 
 HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   const char* tail = NULL;
   int rc = sqlite3_prepare_v2(m_db, t.sql.c_str(), (int)t.sql.size(), ppStmt, &tail);
   if (rc != SQLITE_OK) return SqlError(rc);
@@ -734,6 +752,9 @@ HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColu
 }
 
 HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows) {
+  if (QuerySheet(t, ppRows)) return S_OK;
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   // A query of one table without grouping gets the table's row ids, so
   // that its rows can be written back.
   CStmt st;
@@ -784,9 +805,7 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
       }
     }
     c.autoIncrement = autoinc != 0;
-    c.attributes = (notNull ? 0 : adFldIsNullable | adFldMayBeNull) | (pk ? adFldKeyColumn : 0) |
-                   (c.type == adVarWChar || c.type == adLongVarWChar || c.type == adLongVarBinary ? 0 : adFldFixed) |
-                   (c.type == adLongVarWChar || c.type == adLongVarBinary ? adFldLong : 0);
+    c.attributes = ColumnAttributes(c.type, notNull != 0, pk != 0);
     store->columns.push_back(c);
   }
   store->updatable = oneTable && !store->columns.empty();
@@ -931,6 +950,8 @@ HRESULT CSession::OpenTable(const std::wstring& nameIn, const ParameterValues& p
 }
 
 HRESULT CSession::RereadRow(CRowStore& store, CRow& row) {
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   std::string sql = "SELECT ";
   bool any = false;
   for (const auto& c : store.columns) {
@@ -952,6 +973,8 @@ HRESULT CSession::RereadRow(CRowStore& store, CRow& row) {
 HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols,
                             const std::vector<CVar>& values) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   if (cols.empty()) return S_OK;
   std::string sql = "UPDATE " + QuoteIdent(store.table) + " SET ";
   for (size_t i = 0; i < cols.size(); ++i) {
@@ -986,6 +1009,8 @@ HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>&
 HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, const std::vector<CVar>& values,
                             std::shared_ptr<CRow>* ppRow) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   std::string sql = "INSERT INTO " + QuoteIdent(store.table);
   if (cols.empty()) {
     sql += " DEFAULT VALUES";
@@ -1025,6 +1050,8 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
 
 HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   if (m_kind == kWorkbook)
     return Fail(WXDB_E_PROVIDER, L"Deleting data in a linked table is not supported by this ISAM.", kEngine);
   std::string sql = "DELETE FROM " + QuoteIdent(store.table) + " WHERE _rowid_ = ?";
@@ -1177,6 +1204,8 @@ HRESULT CSession::ColumnProperty(const std::wstring& table, const std::wstring& 
                                  CVar* pv) {
   *pv = CVar();
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   std::string t = ToUtf8(table), c = ToUtf8(column);
   int notNull = 0, pk = 0, autoinc = 0;
   if (sqlite3_table_column_metadata(m_db, NULL, t.c_str(), c.c_str(), NULL, NULL, &notNull, &pk, &autoinc) != SQLITE_OK)

@@ -48,6 +48,13 @@ struct CRow : CRowValues {
   bool deleted = false;
 };
 
+// The engine's declared type of a column ("VARCHAR(255)", "DOUBLE", ...),
+// and the type and size a query reads back from such a declaration.
+std::string ColumnTypeDecl(const CColumn& c);
+long TypeFromDecl(const char* decl, long* pSize);
+// A column's attributes as a query reports them (without adFldUpdatable).
+long ColumnAttributes(long type, bool notNull, bool key);
+
 class CSession;
 
 struct CRowStore : std::enable_shared_from_this<CRowStore> {
@@ -95,6 +102,10 @@ class CSession {
   // Opens a table or a stored query by name.
   HRESULT OpenTable(const std::wstring& name, const ParameterValues& params, std::shared_ptr<CRowStore>* ppRows);
   HRESULT Exec(const char* sql);
+  // Puts the sheet tables named so far but not yet loaded into the engine
+  // (see LoadSheetTable); a transaction of the connection does so first,
+  // so that its rollback cannot take a loaded table away.
+  HRESULT LoadPendingSheets();
 
   // Row writes of an updatable store.
   HRESULT UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols, const std::vector<CVar>& values);
@@ -142,15 +153,22 @@ class CSession {
   // Makes a table of the in-memory database from typed values; rowids, when
   // given, become the rows' ids.
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                         const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids);
+                         const std::vector<const CRowValues*>& rows, const std::vector<long long>* pRowids);
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          std::vector<std::vector<CVar>>&& rows);
   // The rows of a table (pOnly: those of these row ids only), by row id.
   HRESULT ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          const std::vector<long long>* pOnly, std::vector<std::pair<long long, CRowValues>>* pRows);
   std::wstring MapSourceName(const std::wstring& ident, HRESULT* phr);
+  // Reads a sheet or named range into m_sheetTables; the engine gets the
+  // table only when a statement needs it (LoadPendingSheets): a plain
+  // "SELECT *" of it is answered from its rows (QuerySheet).
   HRESULT LoadSheetTable(const std::wstring& catalogName, int sheet, int row0, int row1, int col0, int col1,
                          bool isRange);
+  // The rows of "SELECT * FROM [sheet]" of a sheet table the engine does not
+  // hold yet, the same as the engine would give them; false for any other
+  // statement.
+  bool QuerySheet(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows);
   HRESULT LoadPersistFile(const std::wstring& path);
   // Writes what changed in the loaded sheet tables since the last write into
   // the workbook; a failure leaves the file as it was, and the caller rolls
@@ -177,6 +195,10 @@ class CSession {
     std::vector<CColumn> columns;
     std::map<long long, int> sheetRow;        // row id -> sheet row
     std::map<long long, CRowValues> written;  // values as the file holds them
+    bool inEngine = false;                    // the engine holds the table
+    // The values read back from the engine are those in `written` (no text
+    // that the engine's storage would change): QuerySheet may answer.
+    bool exact = true;
     int nextRow = 0;
   };
   std::map<std::wstring, CSheetTable> m_sheetTables;  // by lower-case name
