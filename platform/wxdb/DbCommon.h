@@ -84,12 +84,13 @@ class CVar {
   VARIANT& V() { return m_v; }
   const VARIANT& V() const { return m_v; }
   HRESULT CopyTo(VARIANT* pv) const {
-    ::VariantInit(pv);
-    // An empty value (most values of a sparse sheet) needs no copy.
+    // An empty value (most values of a sparse sheet) needs no copy, and no
+    // call into the system: VariantInit only sets the type.
     if (m_v.vt == VT_NULL || m_v.vt == VT_EMPTY) {
       pv->vt = m_v.vt;
       return S_OK;
     }
+    ::VariantInit(pv);
     return ::VariantCopy(pv, const_cast<VARIANT*>(&m_v));
   }
 
@@ -113,8 +114,11 @@ HRESULT ReturnBstr(const std::wstring& s, BSTR* pb);
 
 // Sets the thread's error information and returns hr.
 HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSource = L"wxdb");
-// Clears the thread's error information and returns hr (for success paths).
+// Clears the thread's error information that the layer set and returns hr
+// (for success paths).
 HRESULT Ok(HRESULT hr = S_OK);
+// Sets the thread's error information again (kept through a rollback).
+void RestoreErrorInfo(IErrorInfo* pInfo);
 
 // "M/D/YYYY[ h:mm[:ss][ AM|PM]]" as locale 1033 writes it, whatever the
 // user's locale; false when the text is not such a date.

@@ -425,6 +425,17 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   HRESULT hr = Exec(ddl.c_str());
   if (FAILED(hr) || columns.empty()) return hr;
   auto widen = [&](size_t to) {
+    if (to > width + 1) {
+      // Many columns at once: the table's declaration in the schema takes
+      // them all, as ADD COLUMN adds each (which reads the whole schema
+      // again for each column, a tenth of a second for a sheet's 256).
+      std::string wide = "CREATE TABLE " + QuoteIdent(table) + " (";
+      for (size_t i = 0; i < to; ++i) wide += (i ? ", " : "") + definition(i);
+      if (RedeclareTable(table, wide + ")")) {
+        width = to;
+        return S_OK;
+      }
+    }
     for (; width < to; ++width) {
       HRESULT e = Exec(("ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + definition(width)).c_str());
       if (FAILED(e)) return e;
@@ -473,12 +484,38 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
     ExecQuiet("ROLLBACK");
     return e;
   };
-  for (size_t r : order) {
+  // A run of empty rows of consecutive row ids (the positions between
+  // far-apart cells) goes in as one statement: the engine counts through
+  // it far faster than a statement for each row.
+  CStmt emptyRun;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t r = order[k];
     const CRowValues& row = *rows[r];
     const std::vector<int>& cols = present[r];
     if (bWidening) {
       hr = widen(cols.empty() ? 1 : (size_t)cols.back() + 1);
       if (FAILED(hr)) return failed(hr);
+    }
+    size_t last = k;
+    while (pRowids && cols.empty() && last + 1 < order.size() && present[order[last + 1]].empty() &&
+           (*pRowids)[order[last + 1]] == (*pRowids)[order[last]] + 1)
+      ++last;
+    if (last - k >= 8) {
+      if (!emptyRun.p) {
+        const std::string run =
+            "WITH RECURSIVE n(x) AS (SELECT ?1 UNION ALL SELECT x + 1 FROM n WHERE x < ?2) "
+            "INSERT INTO " +
+            QuoteIdent(table) + " (_rowid_) SELECT x FROM n";
+        rc = sqlite3_prepare_v2(m_db, run.c_str(), -1, &emptyRun.p, NULL);
+        if (rc != SQLITE_OK) return failed(SqlError(rc));
+      }
+      sqlite3_reset(emptyRun.p);
+      sqlite3_bind_int64(emptyRun.p, 1, (*pRowids)[r]);
+      sqlite3_bind_int64(emptyRun.p, 2, (*pRowids)[order[last]]);
+      rc = sqlite3_step(emptyRun.p);
+      if (rc != SQLITE_DONE) return failed(SqlError(rc));
+      k = last;
+      continue;
     }
     sqlite3_stmt* st = nullptr;
     bool bSet = bySet.size() < 256 || bySet.count(cols);
@@ -521,6 +558,33 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   hr = widen(columns.size());
   if (FAILED(hr)) return failed(hr);
   return Exec("COMMIT");
+}
+
+bool CSession::RedeclareTable(const std::wstring& table, const std::string& create) {
+  int version = 0;
+  {
+    CStmt st;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &st.p, NULL) != SQLITE_OK ||
+        sqlite3_step(st.p) != SQLITE_ROW)
+      return false;
+    version = sqlite3_column_int(st.p, 0);
+  }
+  bool ok = sqlite3_exec(m_db, "PRAGMA writable_schema=ON", NULL, NULL, NULL) == SQLITE_OK;
+  {
+    CStmt st;
+    const std::string name = ToUtf8(table);
+    ok = ok &&
+         sqlite3_prepare_v2(m_db, "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1, &st.p,
+                            NULL) == SQLITE_OK &&
+         sqlite3_bind_text(st.p, 1, create.c_str(), (int)create.size(), SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_bind_text(st.p, 2, name.c_str(), (int)name.size(), SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(st.p) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+  }
+  // A new schema version, as ADD COLUMN gives (statements prepared before
+  // are prepared again), and the schema read again from the declarations.
+  if (ok) sqlite3_exec(m_db, ("PRAGMA schema_version=" + std::to_string(version + 1)).c_str(), NULL, NULL, NULL);
+  sqlite3_exec(m_db, "PRAGMA writable_schema=RESET", NULL, NULL, NULL);
+  return ok;
 }
 
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,

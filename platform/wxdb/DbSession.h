@@ -156,6 +156,10 @@ class CSession {
                          const std::vector<const CRowValues*>& rows, const std::vector<long long>* pRowids);
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          std::vector<std::vector<CVar>>&& rows);
+  // Replaces the declaration of a table of the in-memory database by one
+  // that adds columns at its end; false when the engine refuses, the table
+  // staying as it was.
+  bool RedeclareTable(const std::wstring& table, const std::string& create);
   // The rows of a table (pOnly: those of these row ids only), by row id.
   HRESULT ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          const std::vector<long long>* pOnly, std::vector<std::pair<long long, CRowValues>>* pRows);

@@ -473,7 +473,7 @@ HRESULT CSession::EndWrite(HRESULT hr) {
     ::GetErrorInfo(0, &info);
     ExecQuiet("ROLLBACK TO wxbook");
     ExecQuiet("RELEASE wxbook");
-    ::SetErrorInfo(0, info);
+    RestoreErrorInfo(info);
     if (info) info->Release();
     return hr;
   }

@@ -333,10 +333,11 @@ void ReadRows(CWxRecordset& rs, CTable* pTable, bool bKeep) {
     }
     for (long i = 0; i < n; ++i) {
       VARIANT v;
-      ::VariantInit(&v);
+      v.vt = VT_EMPTY;  // as VariantInit sets it
       rs.GetValue(i, &v);
       std::wstring text = texts.Of(v);
-      ::VariantClear(&v);
+      // An empty value (most of a sparse sheet's 16 million) holds nothing to free.
+      if (v.vt != VT_EMPTY && v.vt != VT_NULL) ::VariantClear(&v);
       if (bKeep) pTable->back().push_back(std::move(text));
     }
   }
