@@ -16,35 +16,63 @@
 
 namespace wxdb {
 
-// A VARIANT that frees what it holds.
+// A VARIANT that frees what it holds. Values of the types that hold nothing
+// to free or copy deeply (numbers, dates, empty values) are set, copied and
+// cleared here, where the system's VariantInit, VariantCopy and VariantClear
+// would only set or copy their bytes: a sheet has millions of them.
 class CVar {
  public:
-  CVar() { ::VariantInit(&m_v); }
+  static bool Plain(VARTYPE vt) {
+    switch (vt) {
+      case VT_EMPTY:
+      case VT_NULL:
+      case VT_I2:
+      case VT_I4:
+      case VT_R4:
+      case VT_R8:
+      case VT_CY:
+      case VT_DATE:
+      case VT_BOOL:
+      case VT_ERROR:
+      case VT_I1:
+      case VT_UI1:
+      case VT_UI2:
+      case VT_UI4:
+      case VT_I8:
+      case VT_UI8:
+      case VT_INT:
+      case VT_UINT:
+        return true;
+      default:
+        return false;
+    }
+  }
+  CVar() { m_v.vt = VT_EMPTY; }
   CVar(const VARIANT& v) {
-    ::VariantInit(&m_v);
-    ::VariantCopy(&m_v, const_cast<VARIANT*>(&v));
+    m_v.vt = VT_EMPTY;
+    Assign(v);
   }
   CVar(const CVar& o) : CVar(o.m_v) {}
   CVar& operator=(const CVar& o) {
     if (this != &o) {
-      ::VariantClear(&m_v);
-      ::VariantCopy(&m_v, const_cast<VARIANT*>(&o.m_v));
+      Clear();
+      Assign(o.m_v);
     }
     return *this;
   }
   CVar(CVar&& o) noexcept {
     m_v = o.m_v;
-    ::VariantInit(&o.m_v);
+    o.m_v.vt = VT_EMPTY;
   }
   CVar& operator=(CVar&& o) noexcept {
     if (this != &o) {
-      ::VariantClear(&m_v);
+      Clear();
       m_v = o.m_v;
-      ::VariantInit(&o.m_v);
+      o.m_v.vt = VT_EMPTY;
     }
     return *this;
   }
-  ~CVar() { ::VariantClear(&m_v); }
+  ~CVar() { Clear(); }
   static CVar Null() {
     CVar v;
     v.m_v.vt = VT_NULL;
@@ -83,11 +111,10 @@ class CVar {
   bool IsNull() const { return m_v.vt == VT_NULL || m_v.vt == VT_EMPTY; }
   VARIANT& V() { return m_v; }
   const VARIANT& V() const { return m_v; }
+  // Into a VARIANT that holds nothing yet.
   HRESULT CopyTo(VARIANT* pv) const {
-    // An empty value (most values of a sparse sheet) needs no copy, and no
-    // call into the system: VariantInit only sets the type.
-    if (m_v.vt == VT_NULL || m_v.vt == VT_EMPTY) {
-      pv->vt = m_v.vt;
+    if (Plain(m_v.vt)) {
+      *pv = m_v;
       return S_OK;
     }
     ::VariantInit(pv);
@@ -95,6 +122,19 @@ class CVar {
   }
 
  private:
+  void Clear() {
+    if (Plain(m_v.vt))
+      m_v.vt = VT_EMPTY;
+    else
+      ::VariantClear(&m_v);
+  }
+  // Into this empty value.
+  void Assign(const VARIANT& v) {
+    if (Plain(v.vt))
+      m_v = v;
+    else
+      ::VariantCopy(&m_v, const_cast<VARIANT*>(&v));
+  }
   VARIANT m_v;
 };
 

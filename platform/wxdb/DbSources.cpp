@@ -342,8 +342,8 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
   std::vector<std::array<int, kCellKinds>> counts((size_t)nColumns, std::array<int, kCellKinds>{});
   std::vector<size_t> longest((size_t)nColumns, 0);
   if (t.firstRow <= scanTo) {
-    auto end = sh.cells.lower_bound(CXlsSheet::Key(scanTo + 1, 0));
-    for (auto it = sh.cells.lower_bound(CXlsSheet::Key(t.firstRow, 0)); it != end; ++it) {
+    auto end = sh.CellsFrom(CXlsSheet::Key(scanTo + 1, 0));
+    for (auto it = sh.CellsFrom(CXlsSheet::Key(t.firstRow, 0)); it != end; ++it) {
       const int c = (int)(it->first & 0xFFFF);
       if (c < col0 || c > col1) continue;
       int k = KindOf(*m_book, &it->second);
@@ -386,8 +386,8 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
   for (int r = t.firstRow; r <= row1; ++r) {
     std::vector<int> present;
     std::vector<CVar> values;
-    auto end = sh.cells.upper_bound(CXlsSheet::Key(r, col1));
-    for (auto it = sh.cells.lower_bound(CXlsSheet::Key(r, col0)); it != end; ++it) {
+    auto end = sh.CellsFrom(CXlsSheet::Key(r, col1) + 1);
+    for (auto it = sh.CellsFrom(CXlsSheet::Key(r, col0)); it != end; ++it) {
       const int c = (int)(it->first & 0xFFFF);
       CVar v = CellValue(*m_book, &it->second, t.columns[c - col0].type);
       if (!ToStoredForm(&v)) t.exact = false;

@@ -340,7 +340,8 @@ TEST(WxDbExcel, PlainSheetQueryAnswersAsTheEngineDoes) {
 }
 
 // Runs of formatted empty cells are kept by their formats only, the last
-// record of a place giving its cell; a damaged run stops at the last column.
+// record of a place giving its cell, also out of row order; a damaged run
+// stops at the last column.
 TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   wxdbtest::CSheetRecords cells;
   cells.Label(0, 0, "Key");
@@ -367,6 +368,34 @@ TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
   ASSERT_TRUE(sh.UsedRange(&r0, &r1, &c0, &c1));
   EXPECT_EQ((std::vector<int>{0, 1, 0, 3}), (std::vector<int>{r0, r1, c0, c1}));
+  // Records out of row order: the last of each place still counts.
+  wxdbtest::CSheetRecords mixed;
+  mixed.Number(6, 0, 1);
+  mixed.Number(5, 0, 2);
+  mixed.Number(5, 1, 3);
+  mixed.Number(6, 1, 4);
+  mixed.Number(5, 1, 5);  // the place again, after a later one
+  mixed.Blanks(5, 0, 1);  // a blank over a value read before the later place
+  mixed.Number(7, 2, 8);
+  mixed.Blanks(7, 2, 1);  // a blank over the last value read
+  mixed.Number(7, 2, 9);  // and a value over that blank
+  mixed.Number(7, 3, 10);
+  mixed.Blanks(7, 3, 1);
+  mixed.Number(8, 0, 11);
+  mixed.Number(7, 9, 12);
+  mixed.Number(8, 0, 13);
+  mixed.Blanks(8, 0, 1);  // over both values of the place
+  ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("B", mixed)));
+  wxdb::CXlsBook again;
+  ASSERT_EQ(S_OK, again.Load(path));
+  const wxdb::CXlsSheet& sh2 = again.Sheets()[0];
+  std::vector<std::pair<int, double>> got;
+  for (const auto& c : sh2.cells) got.push_back({(int)(c.first >> 16) * 10 + (int)(c.first & 0xFFFF), c.second.number});
+  EXPECT_EQ((std::vector<std::pair<int, double>>{{51, 5}, {60, 1}, {61, 4}, {72, 9}, {79, 12}}), got);
+  ASSERT_NE(nullptr, sh2.Cell(5, 0));
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(5, 0)->kind);
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(7, 3)->kind);
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(8, 0)->kind);
   ::DeleteFileW(path.c_str());
 }
 
