@@ -782,11 +782,9 @@ HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   return S_OK;
 }
 
-const CVar& CRowValues::Value(size_t i) const {
+const CVar& CRowValues::Empty() {
   static const CVar kEmpty = CVar::Null();
-  if (!sparse) return i < values.size() ? values[i] : kEmpty;
-  auto it = std::lower_bound(columns.begin(), columns.end(), (int)i);
-  return it != columns.end() && *it == (int)i ? values[(size_t)(it - columns.begin())] : kEmpty;
+  return kEmpty;
 }
 
 void CRowValues::Set(std::vector<int>&& present, std::vector<CVar>&& presentValues, size_t nColumns) {

@@ -4,6 +4,7 @@
 // Record sets keep their rows in a CRowStore shared with their clones.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,7 +36,12 @@ struct CRowValues {
   std::vector<CVar> values;  // by column, or with `columns` those of them only
   std::vector<int> columns;  // ascending, when `sparse`
   bool sparse = false;
-  const CVar& Value(size_t i) const;
+  const CVar& Value(size_t i) const {
+    if (!sparse) return i < values.size() ? values[i] : Empty();
+    auto it = std::lower_bound(columns.begin(), columns.end(), (int)i);
+    return it != columns.end() && *it == (int)i ? values[(size_t)(it - columns.begin())] : Empty();
+  }
+  static const CVar& Empty();
   // Sets the values from those that are not empty (of the ascending
   // columns given) among nColumns: kept sparse when they are at most a
   // quarter of them.
