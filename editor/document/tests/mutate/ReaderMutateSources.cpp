@@ -335,9 +335,14 @@ void ReadRows(CWxRecordset& rs, CTable* pTable, bool bKeep) {
       VARIANT v;
       v.vt = VT_EMPTY;  // as VariantInit sets it
       rs.GetValue(i, &v);
+      if (v.vt == VT_EMPTY || v.vt == VT_NULL) {
+        // An empty text, and nothing to free (most of a sparse sheet's 16
+        // million values).
+        if (bKeep) pTable->back().emplace_back();
+        continue;
+      }
       std::wstring text = texts.Of(v);
-      // An empty value (most of a sparse sheet's 16 million) holds nothing to free.
-      if (v.vt != VT_EMPTY && v.vt != VT_NULL) ::VariantClear(&v);
+      ::VariantClear(&v);
       if (bKeep) pTable->back().push_back(std::move(text));
     }
   }
