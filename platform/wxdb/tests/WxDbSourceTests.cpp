@@ -339,6 +339,35 @@ TEST(WxDbExcel, PlainSheetQueryAnswersAsTheEngineDoes) {
   for (const auto& b : books) ::DeleteFileW(b.c_str());
 }
 
+// An SQL statement that writes one cell leaves the others as the file holds
+// them: a date's fraction of a second, which the engine keeps to the second,
+// is not written back rounded.
+TEST(WxDbExcel, SqlWriteKeepsTheCellsItDoesNotChange) {
+  wxdbtest::CSheetRecords cells;
+  cells.Label(0, 0, "Name");
+  cells.Label(0, 1, "When");
+  cells.Label(1, 0, "a");
+  cells.Number(1, 1, 40000.123456789, 16);
+  cells.Label(2, 0, "b");
+  cells.Number(2, 1, 40001.5, 16);
+  const std::wstring path = Xls(L"sqlwrite.xls");
+  ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("S", cells, {14})));
+  {
+    CWxConnection conn = OpenBook(path, L"HDR=YES", adModeReadWrite | adModeShareExclusive);
+    long n = 0;
+    conn.Execute(L"UPDATE [S$] SET [Name] = 'c' WHERE [Name] = 'b'", &n);
+    EXPECT_EQ(1, n);
+  }
+  wxdb::CXlsBook book;
+  ASSERT_EQ(S_OK, book.Load(path));
+  const wxdb::CXlsSheet& sh = book.Sheets()[0];
+  ASSERT_TRUE(sh.Cell(2, 0) && sh.Cell(1, 1) && sh.Cell(2, 1));
+  EXPECT_EQ(L"c", sh.Cell(2, 0)->text);
+  EXPECT_EQ(40000.123456789, sh.Cell(1, 1)->number) << "the date with a fraction of a second";
+  EXPECT_EQ(40001.5, sh.Cell(2, 1)->number);
+  ::DeleteFileW(path.c_str());
+}
+
 // Runs of formatted empty cells are kept by their formats only, the last
 // record of a place giving its cell, also out of row order; a damaged run
 // stops at the last column.
