@@ -112,8 +112,7 @@ CVar CellValue(const CXlsBook& book, const CXlsCell* c, long type) {
 // A value of a sheet cell as the engine gives it back once stored in a
 // column of its type: not-a-number is empty, a date counts to the second
 // (it is stored as ISO text), an amount goes through a double. False for a
-// text the engine's storage may change (a zero character, a broken
-// surrogate pair).
+// text the engine's storage changes (one with a broken surrogate pair).
 bool ToStoredForm(CVar* pv) {
   VARIANT& v = pv->V();
   switch (v.vt) {
@@ -138,7 +137,6 @@ bool ToStoredForm(CVar* pv) {
       const UINT n = ::SysStringLen(v.bstrVal);
       for (UINT i = 0; i < n; ++i) {
         const wchar_t c = v.bstrVal[i];
-        if (c == 0) return false;
         if (c >= 0xD800 && c <= 0xDFFF) {
           if (c >= 0xDC00 || i + 1 >= n || v.bstrVal[i + 1] < 0xDC00 || v.bstrVal[i + 1] > 0xDFFF) return false;
           ++i;

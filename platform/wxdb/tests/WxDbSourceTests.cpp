@@ -294,15 +294,18 @@ void ExpectSameAnswers(CWxRecordset& a, CWxRecordset& b, const std::wstring& wha
 // A plain "SELECT *" of a sheet is answered from the sheet's cells, other
 // statements by the engine holding the table: both give the same fields
 // and values, also where the engine's storage changes a value (not a
-// number, -0, a date's fraction of a second, a date out of range) and for
-// a text it would change (a broken surrogate pair), read-only and for
-// writing, with and without a header row.
+// number, -0, a date's fraction of a second, a date out of range), for a
+// text with a zero character and for one it would change (a broken
+// surrogate pair), read-only and for writing, with and without a header row.
 TEST(WxDbExcel, PlainSheetQueryAnswersAsTheEngineDoes) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double numbers[] = {1.5, nan, -0.0, 1e300, -2};
   const double dates[] = {40000.5, 40000.123456789, nan, 1e7, -700000};
   const double money[] = {12.3456, -0.00005, 1e15, -0.0, nan};
-  const wchar_t* texts[] = {L"a", L"b\xD800c", L"", L"\xD83D\xDE00", L"e"};
+  const std::wstring texts[] = {L"a",
+                                L"b\xD800"
+                                L"c",
+                                L"", L"\xD83D\xDE00", std::wstring(L"e\0f", 3)};
   std::vector<std::wstring> books;
   for (int broken = 0; broken < 2; ++broken) {
     wxdbtest::CSheetRecords cells;
