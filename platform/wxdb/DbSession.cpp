@@ -560,6 +560,22 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   return Exec("COMMIT");
 }
 
+bool CSession::EngineText(CVar* pv) {
+  if (!m_db || pv->V().vt != VT_BSTR) return false;
+  // A bound text is kept in the engine's encoding at once, and read back in
+  // ours: the same conversions as a stored one takes.
+  CStmt st;
+  const BSTR b = pv->V().bstrVal;
+  if (sqlite3_prepare_v2(m_db, "SELECT ?", -1, &st.p, NULL) != SQLITE_OK ||
+      sqlite3_bind_text16(st.p, 1, b ? b : L"", (int)(::SysStringLen(b) * sizeof(wchar_t)), SQLITE_TRANSIENT) !=
+          SQLITE_OK ||
+      sqlite3_step(st.p) != SQLITE_ROW || sqlite3_column_type(st.p, 0) != SQLITE_TEXT)
+    return false;
+  const wchar_t* p = (const wchar_t*)sqlite3_column_text16(st.p, 0);
+  *pv = CVar::Text(std::wstring(p ? p : L"", (size_t)sqlite3_column_bytes16(st.p, 0) / sizeof(wchar_t)));
+  return true;
+}
+
 bool CSession::RedeclareTable(const std::wstring& table, const std::string& create) {
   int version = 0;
   {

@@ -166,6 +166,10 @@ class CSession {
   // that adds columns at its end; false when the engine refuses, the table
   // staying as it was.
   bool RedeclareTable(const std::wstring& table, const std::string& create);
+  // A text as the engine gives it back once stored (its conversion to its
+  // own encoding and back changes a broken surrogate pair); false when it
+  // cannot tell.
+  bool EngineText(CVar* pv);
   // The rows of a table (pOnly: those of these row ids only), by row id.
   HRESULT ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          const std::vector<long long>* pOnly, std::vector<std::pair<long long, CRowValues>>* pRows);
@@ -203,11 +207,12 @@ class CSession {
     int sheet = 0, col0 = 0, headerRow = -1, firstRow = 0, lastRow = 0;
     bool isRange = false;
     std::vector<CColumn> columns;
-    std::map<long long, int> sheetRow;        // row id -> sheet row
-    std::map<long long, CRowValues> written;  // values as the file holds them
-    bool inEngine = false;                    // the engine holds the table
-    // The values read back from the engine are those in `written` (no text
-    // that the engine's storage would change): QuerySheet may answer.
+    std::map<long long, int> sheetRow;  // row id -> sheet row
+    // The file's values as the engine gives them back once stored.
+    std::map<long long, CRowValues> written;
+    bool inEngine = false;  // the engine holds the table
+    // Every value of `written` is the one the engine would give (none that it
+    // could not tell): QuerySheet may answer.
     bool exact = true;
     int nextRow = 0;
   };

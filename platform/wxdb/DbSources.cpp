@@ -112,7 +112,8 @@ CVar CellValue(const CXlsBook& book, const CXlsCell* c, long type) {
 // A value of a sheet cell as the engine gives it back once stored in a
 // column of its type: not-a-number is empty, a date counts to the second
 // (it is stored as ISO text), an amount goes through a double. False for a
-// text the engine's storage changes (one with a broken surrogate pair).
+// text the engine's storage changes (one with a broken surrogate pair: see
+// CSession::EngineText).
 bool ToStoredForm(CVar* pv) {
   VARIANT& v = pv->V();
   switch (v.vt) {
@@ -388,7 +389,7 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
     for (auto it = sh.CellsFrom(CXlsSheet::Key(r, col0)); it != end; ++it) {
       const int c = (int)(it->first & 0xFFFF);
       CVar v = CellValue(*m_book, &it->second, t.columns[c - col0].type);
-      if (!ToStoredForm(&v)) t.exact = false;
+      if (!ToStoredForm(&v) && !EngineText(&v)) t.exact = false;
       if (v.V().vt == VT_NULL) continue;
       present.push_back(c - col0);
       values.push_back(std::move(v));
