@@ -208,8 +208,10 @@ class CSession {
     bool isRange = false;
     std::vector<CColumn> columns;
     std::map<long long, int> sheetRow;  // row id -> sheet row
-    // The file's values as the engine gives them back once stored.
-    std::map<long long, CRowValues> written;
+    // The file's values as the engine gives them back once stored. The rows
+    // are never changed (a write puts new ones in): record sets of a
+    // read-only connection share them.
+    std::map<long long, std::shared_ptr<CRow>> written;
     bool inEngine = false;  // the engine holds the table
     // Every value of `written` is the one the engine would give (none that it
     // could not tell): QuerySheet may answer.

@@ -394,8 +394,11 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
       present.push_back(c - col0);
       values.push_back(std::move(v));
     }
-    CRowValues row;
-    row.Set(std::move(present), std::move(values), t.columns.size());
+    // As a plain query of a read-only connection gives the row (see
+    // QuerySheet): its bookmark is its place in the table.
+    auto row = std::make_shared<CRow>();
+    row->Set(std::move(present), std::move(values), t.columns.size());
+    row->id = (double)t.written.size() + 1;
     t.sheetRow.emplace_hint(t.sheetRow.end(), r + 1, r);
     t.written.emplace_hint(t.written.end(), r + 1, std::move(row));
   }
@@ -413,7 +416,7 @@ HRESULT CSession::LoadPendingSheets() {
     ids.reserve(t.written.size());
     for (const auto& w : t.written) {
       ids.push_back(w.first);
-      rows.push_back(&w.second);
+      rows.push_back(w.second.get());
     }
     HRESULT hr = LoadValueTable(t.name, t.columns, rows, &ids);
     if (FAILED(hr)) return hr;
@@ -446,10 +449,17 @@ bool CSession::QuerySheet(const CSqlTranslation& t, std::shared_ptr<CRowStore>* 
   if (store->updatable) store->table = table;
   store->rows.reserve(pTable->written.size());
   for (const auto& w : pTable->written) {
+    store->nextId++;
+    if (!bWrite) {
+      // Never changed through a read-only connection: shared, not copied
+      // (a sheet may hold a million texts).
+      store->rows.push_back(w.second);
+      continue;
+    }
     auto row = std::make_shared<CRow>();
-    row->id = store->nextId++;
-    if (bWrite) row->rowid = w.first;
-    static_cast<CRowValues&>(*row) = w.second;
+    row->id = w.second->id;
+    row->rowid = w.first;
+    static_cast<CRowValues&>(*row) = *w.second;
     store->rows.push_back(std::move(row));
   }
   *ppRows = store;
@@ -549,8 +559,8 @@ HRESULT CSession::SyncWorkbook() {
         ++nKept;
         sheetRow = t.sheetRow[row.first];
         // Columns empty before and after stay as they are.
-        for (int c : ColumnsOfEither(w->second, row.second, t.columns.size()))
-          if (!SameValue(w->second.Value((size_t)c), row.second.Value((size_t)c))) changed.push_back(c);
+        for (int c : ColumnsOfEither(*w->second, row.second, t.columns.size()))
+          if (!SameValue(w->second->Value((size_t)c), row.second.Value((size_t)c))) changed.push_back(c);
       }
       for (int c : changed) {
         const CVar& v = row.second.Value((size_t)c);
@@ -591,7 +601,11 @@ HRESULT CSession::SyncWorkbook() {
   if (FAILED(hr)) return hr;
   for (auto& w : written) {
     w.table->sheetRow[w.id] = w.sheetRow;
-    w.table->written[w.id] = std::move(w.values);
+    auto now = std::make_shared<CRow>();
+    static_cast<CRowValues&>(*now) = std::move(w.values);
+    std::shared_ptr<CRow>& at = w.table->written[w.id];
+    now->id = at ? at->id : (double)w.table->written.size();
+    at = std::move(now);
   }
   for (const auto& n : nextRows) n.first->nextRow = n.second;
   return S_OK;
