@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <stdexcept>
 
 #include "platform/wxdb/ExcelRecords.h"
 
@@ -436,16 +437,39 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
   // The last record of a place holds its cell (a blank replaces a value).
   // Cells mostly come in row and column order: each goes in at the end, and
   // those out of order are sorted in once all are read.
-  size_t nMost = 0;  // the cells the records may hold
-  for (size_t i = 1; i < recs.size(); ++i) nMost += recs[i].type == 0x00BD ? recs[i].len / 6 : 1;
-  sh->cells.reserve(nMost);
+  size_t nMost = 0;  // the cells the records of cells may hold
+  for (size_t i = 1; i < recs.size(); ++i) {
+    switch (recs[i].type) {
+      case 0x00BD:  // MULRK
+        nMost += recs[i].len / 6;
+        break;
+      case 0x0203:  // NUMBER
+      case 0x027E:  // RK
+      case 0x00FD:  // LABELSST
+      case 0x0204:  // LABEL
+      case 0x00D6:  // RSTRING
+      case 0x0205:  // BOOLERR
+      case 0x0006:  // FORMULA
+        ++nMost;
+        break;
+      default:
+        break;
+    }
+  }
+  try {
+    sh->cells.reserve(nMost);
+  } catch (const std::exception&) {
+    // Too many for one block: the array grows as the cells are read.
+  }
   bool bCellsSorted = true;
   // Blanks that replace a value read before them, out of order: the key and
   // the number of cells read by then.
   std::vector<std::pair<uint32_t, size_t>> erased;
   auto put = [&](int row, int col, CXlsCell& c) {
     const uint32_t key = CXlsSheet::Key(row, col);
-    if (!sh->cells.empty() && sh->cells.back().first == key) {
+    // A value over the one just read takes its place, unless a blank noted
+    // a place after it (SortCells then keeps the last of the place).
+    if (!sh->cells.empty() && sh->cells.back().first == key && erased.empty()) {
       sh->cells.back().second = std::move(c);
       return;
     }
@@ -457,10 +481,13 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
     // Blanks past the sheet's 256 columns (of a damaged run) are never read.
     if (col >= kXlsColumns) return;
     const uint32_t key = CXlsSheet::Key(row, col);
-    if (!sh->cells.empty() && sh->cells.back().first == key) sh->cells.pop_back();
-    // Out of order, a cell of the place may have been read before.
-    if (!sh->cells.empty() && (sh->cells.back().first > key || !bCellsSorted))
-      erased.push_back({key, sh->cells.size()});
+    if (!sh->cells.empty()) {
+      const uint32_t last = sh->cells.back().first;
+      if (last == key && bCellsSorted && erased.empty())
+        sh->cells.pop_back();  // the value just read (the places of the cells before stay)
+      else if (last >= key || !bCellsSorted)
+        erased.push_back({key, sh->cells.size()});  // a cell of the place may have been read before
+    }
     if (!sh->blanks.empty() && sh->blanks.back().first > key) bBlanksSorted = false;
     sh->blanks.push_back({key, (uint16_t)xf});
   };

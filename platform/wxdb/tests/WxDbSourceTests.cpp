@@ -402,6 +402,11 @@ TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   EXPECT_EQ((std::vector<int>{0, 1, 0, 3}), (std::vector<int>{r0, r1, c0, c1}));
   // Records out of row order: the last of each place still counts.
   wxdbtest::CSheetRecords mixed;
+  mixed.Number(1, 5, 1);
+  mixed.Number(1, 7, 2);
+  mixed.Blanks(1, 6, 1);  // before a later place: no value there yet
+  mixed.Blanks(1, 7, 1);
+  mixed.Number(1, 6, 3);  // a value after the blank of its place
   mixed.Number(6, 0, 1);
   mixed.Number(5, 0, 2);
   mixed.Number(5, 1, 3);
@@ -423,11 +428,12 @@ TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   const wxdb::CXlsSheet& sh2 = again.Sheets()[0];
   std::vector<std::pair<int, double>> got;
   for (const auto& c : sh2.cells) got.push_back({(int)(c.first >> 16) * 10 + (int)(c.first & 0xFFFF), c.second.number});
-  EXPECT_EQ((std::vector<std::pair<int, double>>{{51, 5}, {60, 1}, {61, 4}, {72, 9}, {79, 12}}), got);
+  EXPECT_EQ((std::vector<std::pair<int, double>>{{15, 1}, {16, 3}, {51, 5}, {60, 1}, {61, 4}, {72, 9}, {79, 12}}), got);
   ASSERT_NE(nullptr, sh2.Cell(5, 0));
   EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(5, 0)->kind);
   EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(7, 3)->kind);
   EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(8, 0)->kind);
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(1, 7)->kind);
   ::DeleteFileW(path.c_str());
 }
 
