@@ -360,7 +360,7 @@ class CCatalog : public CObjectBase<IWxDbCatalog> {
       ::GetErrorInfo(0, &pInfo);  // keep the first error through the rollback
       m_session->Exec("ROLLBACK TO wxdb_table");
       m_session->Exec("RELEASE wxdb_table");
-      ::SetErrorInfo(0, pInfo);
+      RestoreErrorInfo(pInfo);
       if (pInfo) pInfo->Release();
       return hr;
     }
@@ -556,7 +556,7 @@ class CCommand : public CObjectBase<IWxDbCommand> {
     std::wstring text;
     bool found = SUCCEEDED(c->Session()->QueryText(L"P", m_text, &text)) ||
                  SUCCEEDED(c->Session()->QueryText(L"V", m_text, &text));
-    ::SetErrorInfo(0, nullptr);
+    RestoreErrorInfo(nullptr);
     if (found && pText) *pText = text;
     return found;
   }

@@ -2,6 +2,7 @@
 
 #include <wincrypt.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
@@ -63,6 +64,18 @@ HRESULT ReturnBstr(const std::wstring& s, BSTR* pb) {
   return *pb ? Ok() : E_OUTOFMEMORY;
 }
 
+namespace {
+
+// Whether this thread may hold error information the layer set, and how
+// many threads may: a success clears the information only then. Clearing it
+// on every success was a call into the system for each value read, 16
+// million of them for a damaged sheet; so would be a look at this thread's
+// own flag, which takes a system call too.
+thread_local bool t_bErrorSet = false;
+std::atomic<long> g_nThreadsWithErrors(0);
+
+}  // namespace
+
 HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSource) {
   ICreateErrorInfo* pCreate = NULL;
   if (SUCCEEDED(::CreateErrorInfo(&pCreate))) {
@@ -70,7 +83,7 @@ HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSour
     pCreate->SetDescription(const_cast<LPOLESTR>(description.c_str()));
     IErrorInfo* pInfo = NULL;
     if (SUCCEEDED(pCreate->QueryInterface(IID_IErrorInfo, (void**)&pInfo))) {
-      ::SetErrorInfo(0, pInfo);
+      RestoreErrorInfo(pInfo);
       pInfo->Release();
     }
     pCreate->Release();
@@ -78,8 +91,15 @@ HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSour
   return hr;
 }
 
+void RestoreErrorInfo(IErrorInfo* pInfo) {
+  ::SetErrorInfo(0, pInfo);
+  const bool bSet = pInfo != NULL;
+  if (bSet != t_bErrorSet) g_nThreadsWithErrors += bSet ? 1 : -1;
+  t_bErrorSet = bSet;
+}
+
 HRESULT Ok(HRESULT hr) {
-  ::SetErrorInfo(0, NULL);
+  if (g_nThreadsWithErrors.load(std::memory_order_relaxed) != 0 && t_bErrorSet) RestoreErrorInfo(NULL);
   return hr;
 }
 

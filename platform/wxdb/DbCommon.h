@@ -16,35 +16,63 @@
 
 namespace wxdb {
 
-// A VARIANT that frees what it holds.
+// A VARIANT that frees what it holds. Values of the types that hold nothing
+// to free or copy deeply (numbers, dates, empty values) are set, copied and
+// cleared here, where the system's VariantInit, VariantCopy and VariantClear
+// would only set or copy their bytes: a sheet has millions of them.
 class CVar {
  public:
-  CVar() { ::VariantInit(&m_v); }
+  static bool Plain(VARTYPE vt) {
+    switch (vt) {
+      case VT_EMPTY:
+      case VT_NULL:
+      case VT_I2:
+      case VT_I4:
+      case VT_R4:
+      case VT_R8:
+      case VT_CY:
+      case VT_DATE:
+      case VT_BOOL:
+      case VT_ERROR:
+      case VT_I1:
+      case VT_UI1:
+      case VT_UI2:
+      case VT_UI4:
+      case VT_I8:
+      case VT_UI8:
+      case VT_INT:
+      case VT_UINT:
+        return true;
+      default:
+        return false;
+    }
+  }
+  CVar() { m_v.vt = VT_EMPTY; }
   CVar(const VARIANT& v) {
-    ::VariantInit(&m_v);
-    ::VariantCopy(&m_v, const_cast<VARIANT*>(&v));
+    m_v.vt = VT_EMPTY;
+    Assign(v);
   }
   CVar(const CVar& o) : CVar(o.m_v) {}
   CVar& operator=(const CVar& o) {
     if (this != &o) {
-      ::VariantClear(&m_v);
-      ::VariantCopy(&m_v, const_cast<VARIANT*>(&o.m_v));
+      Clear();
+      Assign(o.m_v);
     }
     return *this;
   }
   CVar(CVar&& o) noexcept {
     m_v = o.m_v;
-    ::VariantInit(&o.m_v);
+    o.m_v.vt = VT_EMPTY;
   }
   CVar& operator=(CVar&& o) noexcept {
     if (this != &o) {
-      ::VariantClear(&m_v);
+      Clear();
       m_v = o.m_v;
-      ::VariantInit(&o.m_v);
+      o.m_v.vt = VT_EMPTY;
     }
     return *this;
   }
-  ~CVar() { ::VariantClear(&m_v); }
+  ~CVar() { Clear(); }
   static CVar Null() {
     CVar v;
     v.m_v.vt = VT_NULL;
@@ -83,17 +111,30 @@ class CVar {
   bool IsNull() const { return m_v.vt == VT_NULL || m_v.vt == VT_EMPTY; }
   VARIANT& V() { return m_v; }
   const VARIANT& V() const { return m_v; }
+  // Into a VARIANT that holds nothing yet.
   HRESULT CopyTo(VARIANT* pv) const {
-    ::VariantInit(pv);
-    // An empty value (most values of a sparse sheet) needs no copy.
-    if (m_v.vt == VT_NULL || m_v.vt == VT_EMPTY) {
-      pv->vt = m_v.vt;
+    if (Plain(m_v.vt)) {
+      *pv = m_v;
       return S_OK;
     }
+    ::VariantInit(pv);
     return ::VariantCopy(pv, const_cast<VARIANT*>(&m_v));
   }
 
  private:
+  void Clear() {
+    if (Plain(m_v.vt))
+      m_v.vt = VT_EMPTY;
+    else
+      ::VariantClear(&m_v);
+  }
+  // Into this empty value.
+  void Assign(const VARIANT& v) {
+    if (Plain(v.vt))
+      m_v = v;
+    else
+      ::VariantCopy(&m_v, const_cast<VARIANT*>(&v));
+  }
   VARIANT m_v;
 };
 
@@ -113,8 +154,11 @@ HRESULT ReturnBstr(const std::wstring& s, BSTR* pb);
 
 // Sets the thread's error information and returns hr.
 HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSource = L"wxdb");
-// Clears the thread's error information and returns hr (for success paths).
+// Clears the thread's error information that the layer set and returns hr
+// (for success paths).
 HRESULT Ok(HRESULT hr = S_OK);
+// Sets the thread's error information again (kept through a rollback).
+void RestoreErrorInfo(IErrorInfo* pInfo);
 
 // "M/D/YYYY[ h:mm[:ss][ AM|PM]]" as locale 1033 writes it, whatever the
 // user's locale; false when the text is not such a date.

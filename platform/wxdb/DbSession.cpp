@@ -22,30 +22,6 @@ std::string Upper(const char* p) {
   return s;
 }
 
-long TypeFromDecl(const char* decl, long* pSize) {
-  std::string d = Upper(decl);
-  *pSize = 0;
-  size_t paren = d.find('(');
-  long n = paren == std::string::npos ? 0 : atol(d.c_str() + paren + 1);
-  if (d.find("TINYINT") != std::string::npos || d == "BYTE") return *pSize = 1, adUnsignedTinyInt;
-  if (d.find("SMALLINT") != std::string::npos) return *pSize = 2, adSmallInt;
-  if (d.find("INT") != std::string::npos || (d.find("LONG") == 0 && d != "LONGTEXT" && d != "LONGBINARY"))
-    return *pSize = 4, adInteger;
-  if (d.find("CURRENCY") != std::string::npos || d.find("MONEY") != std::string::npos) return *pSize = 8, adCurrency;
-  if (d.find("DOUBLE") != std::string::npos || d.find("FLOAT") != std::string::npos) return *pSize = 8, adDouble;
-  if (d.find("DECIMAL") != std::string::npos || d.find("NUMERIC") != std::string::npos) return *pSize = 19, adNumeric;
-  if (d.find("REAL") != std::string::npos || d.find("SINGLE") != std::string::npos) return *pSize = 4, adSingle;
-  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return *pSize = 8, adDate;
-  if (d.find("BIT") != std::string::npos || d.find("BOOL") != std::string::npos) return *pSize = 2, adBoolean;
-  if (d.find("BINARY") != std::string::npos || d.find("BLOB") != std::string::npos)
-    return *pSize = 0x7fffffff, adLongVarBinary;
-  if (d.find("LONGTEXT") != std::string::npos || d.find("MEMO") != std::string::npos || (d == "TEXT"))
-    return *pSize = 0x7fffffff, adLongVarWChar;
-  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
-    return *pSize = n > 0 ? n : 255, adVarWChar;
-  return -1;
-}
-
 CVar ValueFromColumn(sqlite3_stmt* s, int i, long type) {
   int st = sqlite3_column_type(s, i);
   if (st == SQLITE_NULL) return CVar::Null();
@@ -239,6 +215,61 @@ class CStmt {
 
 }  // namespace
 
+long TypeFromDecl(const char* decl, long* pSize) {
+  std::string d = Upper(decl);
+  *pSize = 0;
+  size_t paren = d.find('(');
+  long n = paren == std::string::npos ? 0 : atol(d.c_str() + paren + 1);
+  if (d.find("TINYINT") != std::string::npos || d == "BYTE") return *pSize = 1, adUnsignedTinyInt;
+  if (d.find("SMALLINT") != std::string::npos) return *pSize = 2, adSmallInt;
+  if (d.find("INT") != std::string::npos || (d.find("LONG") == 0 && d != "LONGTEXT" && d != "LONGBINARY"))
+    return *pSize = 4, adInteger;
+  if (d.find("CURRENCY") != std::string::npos || d.find("MONEY") != std::string::npos) return *pSize = 8, adCurrency;
+  if (d.find("DOUBLE") != std::string::npos || d.find("FLOAT") != std::string::npos) return *pSize = 8, adDouble;
+  if (d.find("DECIMAL") != std::string::npos || d.find("NUMERIC") != std::string::npos) return *pSize = 19, adNumeric;
+  if (d.find("REAL") != std::string::npos || d.find("SINGLE") != std::string::npos) return *pSize = 4, adSingle;
+  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return *pSize = 8, adDate;
+  if (d.find("BIT") != std::string::npos || d.find("BOOL") != std::string::npos) return *pSize = 2, adBoolean;
+  if (d.find("BINARY") != std::string::npos || d.find("BLOB") != std::string::npos)
+    return *pSize = 0x7fffffff, adLongVarBinary;
+  if (d.find("LONGTEXT") != std::string::npos || d.find("MEMO") != std::string::npos || (d == "TEXT"))
+    return *pSize = 0x7fffffff, adLongVarWChar;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
+    return *pSize = n > 0 ? n : 255, adVarWChar;
+  return -1;
+}
+
+std::string ColumnTypeDecl(const CColumn& c) {
+  switch (c.type) {
+    case adInteger:
+      return "INTEGER";
+    case adSmallInt:
+      return "SMALLINT";
+    case adUnsignedTinyInt:
+      return "TINYINT";
+    case adDouble:
+      return "DOUBLE";
+    case adSingle:
+      return "REAL";
+    case adCurrency:
+      return "CURRENCY";
+    case adDate:
+      return "DATETIME";
+    case adBoolean:
+      return "BIT";
+    case adLongVarWChar:
+      return "LONGTEXT";
+    default:
+      return "VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ")";
+  }
+}
+
+long ColumnAttributes(long type, bool notNull, bool key) {
+  return (notNull ? 0 : adFldIsNullable | adFldMayBeNull) | (key ? adFldKeyColumn : 0) |
+         (type == adVarWChar || type == adLongVarWChar || type == adLongVarBinary ? 0 : adFldFixed) |
+         (type == adLongVarWChar || type == adLongVarBinary ? adFldLong : 0);
+}
+
 int CRowStore::FindColumn(const std::wstring& name) const {
   for (size_t i = 0; i < columns.size(); ++i)
     if (EqualNoCase(columns[i].name, name)) return (int)i;
@@ -372,32 +403,13 @@ void CSession::ExecQuiet(const char* sql) {
 }
 
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                                 const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids) {
+                                 const std::vector<const CRowValues*>& rows, const std::vector<long long>* pRowids) {
   auto definition = [&](size_t i) {
     const CColumn& c = columns[i];
-    std::string d = QuoteIdent(c.name);
-    switch (c.type) {
-      case adInteger:
-        return d + " INTEGER";
-      case adSmallInt:
-        return d + " SMALLINT";
-      case adUnsignedTinyInt:
-        return d + " TINYINT";
-      case adDouble:
-        return d + " DOUBLE";
-      case adSingle:
-        return d + " REAL";
-      case adCurrency:
-        return d + " CURRENCY";
-      case adDate:
-        return d + " DATETIME";
-      case adBoolean:
-        return d + " BIT";
-      case adLongVarWChar:
-        return d + " LONGTEXT COLLATE NOCASE";
-      default:
-        return d + " VARCHAR(" + std::to_string(c.size > 0 && c.size < 0x7fffffff ? c.size : 255) + ") COLLATE NOCASE";
-    }
+    const bool text = c.type != adInteger && c.type != adSmallInt && c.type != adUnsignedTinyInt &&
+                      c.type != adDouble && c.type != adSingle && c.type != adCurrency && c.type != adDate &&
+                      c.type != adBoolean;
+    return QuoteIdent(c.name) + " " + ColumnTypeDecl(c) + (text ? " COLLATE NOCASE" : "");
   };
   // The engine stores each row with every column the table has when the row
   // goes in, and reads the columns added later as empty. Rows given by row id
@@ -413,6 +425,17 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   HRESULT hr = Exec(ddl.c_str());
   if (FAILED(hr) || columns.empty()) return hr;
   auto widen = [&](size_t to) {
+    if (to > width + 1) {
+      // Many columns at once: the table's declaration in the schema takes
+      // them all, as ADD COLUMN adds each (which reads the whole schema
+      // again for each column, a tenth of a second for a sheet's 256).
+      std::string wide = "CREATE TABLE " + QuoteIdent(table) + " (";
+      for (size_t i = 0; i < to; ++i) wide += (i ? ", " : "") + definition(i);
+      if (RedeclareTable(table, wide + ")")) {
+        width = to;
+        return S_OK;
+      }
+    }
     for (; width < to; ++width) {
       HRESULT e = Exec(("ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + definition(width)).c_str());
       if (FAILED(e)) return e;
@@ -423,7 +446,7 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   // go in.
   std::vector<std::vector<int>> present(rows.size());
   for (size_t r = 0; r < rows.size(); ++r) {
-    const CRowValues& row = rows[r];
+    const CRowValues& row = *rows[r];
     if (row.sparse) {
       for (int c : row.columns)
         if (c >= 0 && (size_t)c < columns.size()) present[r].push_back(c);
@@ -461,12 +484,38 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
     ExecQuiet("ROLLBACK");
     return e;
   };
-  for (size_t r : order) {
-    const CRowValues& row = rows[r];
+  // A run of empty rows of consecutive row ids (the positions between
+  // far-apart cells) goes in as one statement: the engine counts through
+  // it far faster than a statement for each row.
+  CStmt emptyRun;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t r = order[k];
+    const CRowValues& row = *rows[r];
     const std::vector<int>& cols = present[r];
     if (bWidening) {
       hr = widen(cols.empty() ? 1 : (size_t)cols.back() + 1);
       if (FAILED(hr)) return failed(hr);
+    }
+    size_t last = k;
+    while (pRowids && cols.empty() && last + 1 < order.size() && present[order[last + 1]].empty() &&
+           (*pRowids)[order[last + 1]] == (*pRowids)[order[last]] + 1)
+      ++last;
+    if (last - k >= 8) {
+      if (!emptyRun.p) {
+        const std::string run =
+            "WITH RECURSIVE n(x) AS (SELECT ?1 UNION ALL SELECT x + 1 FROM n WHERE x < ?2) "
+            "INSERT INTO " +
+            QuoteIdent(table) + " (_rowid_) SELECT x FROM n";
+        rc = sqlite3_prepare_v2(m_db, run.c_str(), -1, &emptyRun.p, NULL);
+        if (rc != SQLITE_OK) return failed(SqlError(rc));
+      }
+      sqlite3_reset(emptyRun.p);
+      sqlite3_bind_int64(emptyRun.p, 1, (*pRowids)[r]);
+      sqlite3_bind_int64(emptyRun.p, 2, (*pRowids)[order[last]]);
+      rc = sqlite3_step(emptyRun.p);
+      if (rc != SQLITE_DONE) return failed(SqlError(rc));
+      k = last;
+      continue;
     }
     sqlite3_stmt* st = nullptr;
     bool bSet = bySet.size() < 256 || bySet.count(cols);
@@ -511,11 +560,58 @@ HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CC
   return Exec("COMMIT");
 }
 
+bool CSession::EngineText(CVar* pv) {
+  if (!m_db || pv->V().vt != VT_BSTR) return false;
+  // A bound text is kept in the engine's encoding at once, and read back in
+  // ours: the same conversions as a stored one takes.
+  CStmt st;
+  const BSTR b = pv->V().bstrVal;
+  if (sqlite3_prepare_v2(m_db, "SELECT ?", -1, &st.p, NULL) != SQLITE_OK ||
+      sqlite3_bind_text16(st.p, 1, b ? b : L"", (int)(::SysStringLen(b) * sizeof(wchar_t)), SQLITE_TRANSIENT) !=
+          SQLITE_OK ||
+      sqlite3_step(st.p) != SQLITE_ROW || sqlite3_column_type(st.p, 0) != SQLITE_TEXT)
+    return false;
+  const wchar_t* p = (const wchar_t*)sqlite3_column_text16(st.p, 0);
+  *pv = CVar::Text(std::wstring(p ? p : L"", (size_t)sqlite3_column_bytes16(st.p, 0) / sizeof(wchar_t)));
+  return true;
+}
+
+bool CSession::RedeclareTable(const std::wstring& table, const std::string& create) {
+  int version = 0;
+  {
+    CStmt st;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &st.p, NULL) != SQLITE_OK ||
+        sqlite3_step(st.p) != SQLITE_ROW)
+      return false;
+    version = sqlite3_column_int(st.p, 0);
+  }
+  bool ok = sqlite3_exec(m_db, "PRAGMA writable_schema=ON", NULL, NULL, NULL) == SQLITE_OK;
+  {
+    CStmt st;
+    const std::string name = ToUtf8(table);
+    ok = ok &&
+         sqlite3_prepare_v2(m_db, "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1, &st.p,
+                            NULL) == SQLITE_OK &&
+         sqlite3_bind_text(st.p, 1, create.c_str(), (int)create.size(), SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_bind_text(st.p, 2, name.c_str(), (int)name.size(), SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(st.p) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+  }
+  // A new schema version, as ADD COLUMN gives (statements prepared before
+  // are prepared again), and the schema read again from the declarations.
+  if (ok) sqlite3_exec(m_db, ("PRAGMA schema_version=" + std::to_string(version + 1)).c_str(), NULL, NULL, NULL);
+  sqlite3_exec(m_db, "PRAGMA writable_schema=RESET", NULL, NULL, NULL);
+  return ok;
+}
+
 HRESULT CSession::LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                                  std::vector<std::vector<CVar>>&& rows) {
   std::vector<CRowValues> values(rows.size());
-  for (size_t r = 0; r < rows.size(); ++r) values[r].values = std::move(rows[r]);
-  return LoadValueTable(table, columns, values, nullptr);
+  std::vector<const CRowValues*> pointers(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    values[r].values = std::move(rows[r]);
+    pointers[r] = &values[r];
+  }
+  return LoadValueTable(table, columns, pointers, nullptr);
 }
 
 HRESULT CSession::ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
@@ -681,6 +777,8 @@ HRESULT CSession::Translate(const std::wstring& text, const ParameterValues& par
 
 HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   const char* tail = NULL;
   int rc = sqlite3_prepare_v2(m_db, t.sql.c_str(), (int)t.sql.size(), ppStmt, &tail);
   if (rc != SQLITE_OK) return SqlError(rc);
@@ -700,11 +798,9 @@ HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   return S_OK;
 }
 
-const CVar& CRowValues::Value(size_t i) const {
+const CVar& CRowValues::Empty() {
   static const CVar kEmpty = CVar::Null();
-  if (!sparse) return i < values.size() ? values[i] : kEmpty;
-  auto it = std::lower_bound(columns.begin(), columns.end(), (int)i);
-  return it != columns.end() && *it == (int)i ? values[(size_t)(it - columns.begin())] : kEmpty;
+  return kEmpty;
 }
 
 void CRowValues::Set(std::vector<int>&& present, std::vector<CVar>&& presentValues, size_t nColumns) {
@@ -734,6 +830,9 @@ HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColu
 }
 
 HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows) {
+  if (QuerySheet(t, ppRows)) return S_OK;
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   // A query of one table without grouping gets the table's row ids, so
   // that its rows can be written back.
   CStmt st;
@@ -784,9 +883,7 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
       }
     }
     c.autoIncrement = autoinc != 0;
-    c.attributes = (notNull ? 0 : adFldIsNullable | adFldMayBeNull) | (pk ? adFldKeyColumn : 0) |
-                   (c.type == adVarWChar || c.type == adLongVarWChar || c.type == adLongVarBinary ? 0 : adFldFixed) |
-                   (c.type == adLongVarWChar || c.type == adLongVarBinary ? adFldLong : 0);
+    c.attributes = ColumnAttributes(c.type, notNull != 0, pk != 0);
     store->columns.push_back(c);
   }
   store->updatable = oneTable && !store->columns.empty();
@@ -931,6 +1028,8 @@ HRESULT CSession::OpenTable(const std::wstring& nameIn, const ParameterValues& p
 }
 
 HRESULT CSession::RereadRow(CRowStore& store, CRow& row) {
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   std::string sql = "SELECT ";
   bool any = false;
   for (const auto& c : store.columns) {
@@ -952,6 +1051,8 @@ HRESULT CSession::RereadRow(CRowStore& store, CRow& row) {
 HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols,
                             const std::vector<CVar>& values) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   if (cols.empty()) return S_OK;
   std::string sql = "UPDATE " + QuoteIdent(store.table) + " SET ";
   for (size_t i = 0; i < cols.size(); ++i) {
@@ -986,6 +1087,8 @@ HRESULT CSession::UpdateRow(CRowStore& store, CRow& row, const std::vector<int>&
 HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, const std::vector<CVar>& values,
                             std::shared_ptr<CRow>* ppRow) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   std::string sql = "INSERT INTO " + QuoteIdent(store.table);
   if (cols.empty()) {
     sql += " DEFAULT VALUES";
@@ -1025,6 +1128,8 @@ HRESULT CSession::InsertRow(CRowStore& store, const std::vector<int>& cols, cons
 
 HRESULT CSession::DeleteRow(CRowStore& store, CRow& row) {
   if (IsReadOnly() || !store.updatable) return Fail(WXDB_E_READONLY, L"The record set cannot be updated.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   if (m_kind == kWorkbook)
     return Fail(WXDB_E_PROVIDER, L"Deleting data in a linked table is not supported by this ISAM.", kEngine);
   std::string sql = "DELETE FROM " + QuoteIdent(store.table) + " WHERE _rowid_ = ?";
@@ -1177,6 +1282,8 @@ HRESULT CSession::ColumnProperty(const std::wstring& table, const std::wstring& 
                                  CVar* pv) {
   *pv = CVar();
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
+  HRESULT hrLoad = LoadPendingSheets();
+  if (FAILED(hrLoad)) return hrLoad;
   std::string t = ToUtf8(table), c = ToUtf8(column);
   int notNull = 0, pk = 0, autoinc = 0;
   if (sqlite3_table_column_metadata(m_db, NULL, t.c_str(), c.c_str(), NULL, NULL, &notNull, &pk, &autoinc) != SQLITE_OK)

@@ -4,6 +4,7 @@
 // Record sets keep their rows in a CRowStore shared with their clones.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,7 +36,12 @@ struct CRowValues {
   std::vector<CVar> values;  // by column, or with `columns` those of them only
   std::vector<int> columns;  // ascending, when `sparse`
   bool sparse = false;
-  const CVar& Value(size_t i) const;
+  const CVar& Value(size_t i) const {
+    if (!sparse) return i < values.size() ? values[i] : Empty();
+    auto it = std::lower_bound(columns.begin(), columns.end(), (int)i);
+    return it != columns.end() && *it == (int)i ? values[(size_t)(it - columns.begin())] : Empty();
+  }
+  static const CVar& Empty();
   // Sets the values from those that are not empty (of the ascending
   // columns given) among nColumns: kept sparse when they are at most a
   // quarter of them.
@@ -47,6 +53,13 @@ struct CRow : CRowValues {
   long long rowid = 0;
   bool deleted = false;
 };
+
+// The engine's declared type of a column ("VARCHAR(255)", "DOUBLE", ...),
+// and the type and size a query reads back from such a declaration.
+std::string ColumnTypeDecl(const CColumn& c);
+long TypeFromDecl(const char* decl, long* pSize);
+// A column's attributes as a query reports them (without adFldUpdatable).
+long ColumnAttributes(long type, bool notNull, bool key);
 
 class CSession;
 
@@ -95,6 +108,10 @@ class CSession {
   // Opens a table or a stored query by name.
   HRESULT OpenTable(const std::wstring& name, const ParameterValues& params, std::shared_ptr<CRowStore>* ppRows);
   HRESULT Exec(const char* sql);
+  // Puts the sheet tables named so far but not yet loaded into the engine
+  // (see LoadSheetTable); a transaction of the connection does so first,
+  // so that its rollback cannot take a loaded table away.
+  HRESULT LoadPendingSheets();
 
   // Row writes of an updatable store.
   HRESULT UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols, const std::vector<CVar>& values);
@@ -142,15 +159,30 @@ class CSession {
   // Makes a table of the in-memory database from typed values; rowids, when
   // given, become the rows' ids.
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
-                         const std::vector<CRowValues>& rows, const std::vector<long long>* pRowids);
+                         const std::vector<const CRowValues*>& rows, const std::vector<long long>* pRowids);
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          std::vector<std::vector<CVar>>&& rows);
+  // Replaces the declaration of a table of the in-memory database by one
+  // that adds columns at its end; false when the engine refuses, the table
+  // staying as it was.
+  bool RedeclareTable(const std::wstring& table, const std::string& create);
+  // A text as the engine gives it back once stored (its conversion to its
+  // own encoding and back changes a broken surrogate pair); false when it
+  // cannot tell.
+  bool EngineText(CVar* pv);
   // The rows of a table (pOnly: those of these row ids only), by row id.
   HRESULT ReadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
                          const std::vector<long long>* pOnly, std::vector<std::pair<long long, CRowValues>>* pRows);
   std::wstring MapSourceName(const std::wstring& ident, HRESULT* phr);
+  // Reads a sheet or named range into m_sheetTables; the engine gets the
+  // table only when a statement needs it (LoadPendingSheets): a plain
+  // "SELECT *" of it is answered from its rows (QuerySheet).
   HRESULT LoadSheetTable(const std::wstring& catalogName, int sheet, int row0, int row1, int col0, int col1,
                          bool isRange);
+  // The rows of "SELECT * FROM [sheet]" of a sheet table the engine does not
+  // hold yet, the same as the engine would give them; false for any other
+  // statement.
+  bool QuerySheet(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows);
   HRESULT LoadPersistFile(const std::wstring& path);
   // Writes what changed in the loaded sheet tables since the last write into
   // the workbook; a failure leaves the file as it was, and the caller rolls
@@ -175,8 +207,15 @@ class CSession {
     int sheet = 0, col0 = 0, headerRow = -1, firstRow = 0, lastRow = 0;
     bool isRange = false;
     std::vector<CColumn> columns;
-    std::map<long long, int> sheetRow;        // row id -> sheet row
-    std::map<long long, CRowValues> written;  // values as the file holds them
+    std::map<long long, int> sheetRow;  // row id -> sheet row
+    // The file's values as the engine gives them back once stored. The rows
+    // are never changed (a write puts new ones in): record sets of a
+    // read-only connection share them.
+    std::map<long long, std::shared_ptr<CRow>> written;
+    bool inEngine = false;  // the engine holds the table
+    // Every value of `written` is the one the engine would give (none that it
+    // could not tell): QuerySheet may answer.
+    bool exact = true;
     int nextRow = 0;
   };
   std::map<std::wstring, CSheetTable> m_sheetTables;  // by lower-case name

@@ -109,6 +109,47 @@ CVar CellValue(const CXlsBook& book, const CXlsCell* c, long type) {
   return CVar::Text(NumberText(c->number));
 }
 
+// A value of a sheet cell as the engine gives it back once stored in a
+// column of its type: not-a-number is empty, a date counts to the second
+// (it is stored as ISO text), an amount goes through a double. False for a
+// text the engine's storage changes (one with a broken surrogate pair: see
+// CSession::EngineText).
+bool ToStoredForm(CVar* pv) {
+  VARIANT& v = pv->V();
+  switch (v.vt) {
+    case VT_R8:
+      if (v.dblVal != v.dblVal)
+        *pv = CVar::Null();
+      else if (v.dblVal == 0)
+        v.dblVal = 0;  // also -0
+      return true;
+    case VT_CY: {
+      const double r = v.cyVal.int64 / 10000.0;
+      v.cyVal.int64 = (LONGLONG)(r * 10000.0 + (r < 0 ? -0.5 : 0.5));
+      return true;
+    }
+    case VT_DATE: {
+      const std::wstring iso = DateToIso(v.date);
+      DATE d = 0;
+      *pv = IsoToDate(iso, &d) ? CVar::Date(d) : CVar::Text(iso);
+      return true;
+    }
+    case VT_BSTR: {
+      const UINT n = ::SysStringLen(v.bstrVal);
+      for (UINT i = 0; i < n; ++i) {
+        const wchar_t c = v.bstrVal[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+          if (c >= 0xDC00 || i + 1 >= n || v.bstrVal[i + 1] < 0xDC00 || v.bstrVal[i + 1] > 0xDFFF) return false;
+          ++i;
+        }
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 // Column names as the engine gives them: dots become "#", empty names and
 // repeats get a number.
 void UniqueNames(std::vector<CColumn>* pCols) {
@@ -300,8 +341,8 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
   std::vector<std::array<int, kCellKinds>> counts((size_t)nColumns, std::array<int, kCellKinds>{});
   std::vector<size_t> longest((size_t)nColumns, 0);
   if (t.firstRow <= scanTo) {
-    auto end = sh.cells.lower_bound(CXlsSheet::Key(scanTo + 1, 0));
-    for (auto it = sh.cells.lower_bound(CXlsSheet::Key(t.firstRow, 0)); it != end; ++it) {
+    auto end = sh.CellsFrom(CXlsSheet::Key(scanTo + 1, 0));
+    for (auto it = sh.CellsFrom(CXlsSheet::Key(t.firstRow, 0)); it != end; ++it) {
       const int c = (int)(it->first & 0xFFFF);
       if (c < col0 || c > col1) continue;
       int k = KindOf(*m_book, &it->second);
@@ -339,32 +380,90 @@ HRESULT CSession::LoadSheetTable(const std::wstring& catalog, int sheet, int row
   }
   UniqueNames(&t.columns);
   // Each row keeps only the values of the cells it holds (see CRowValues), so
-  // that the positions between far-apart cells cost almost nothing.
-  std::vector<CRowValues> rows;
-  std::vector<long long> ids;
-  rows.reserve((size_t)std::max(0, row1 - t.firstRow + 1));
+  // that the positions between far-apart cells cost almost nothing. The
+  // values are kept as the engine would give them back.
   for (int r = t.firstRow; r <= row1; ++r) {
     std::vector<int> present;
     std::vector<CVar> values;
-    auto end = sh.cells.upper_bound(CXlsSheet::Key(r, col1));
-    for (auto it = sh.cells.lower_bound(CXlsSheet::Key(r, col0)); it != end; ++it) {
+    auto end = sh.CellsFrom(CXlsSheet::Key(r, col1) + 1);
+    for (auto it = sh.CellsFrom(CXlsSheet::Key(r, col0)); it != end; ++it) {
       const int c = (int)(it->first & 0xFFFF);
       CVar v = CellValue(*m_book, &it->second, t.columns[c - col0].type);
+      if (!ToStoredForm(&v) && !EngineText(&v)) t.exact = false;
       if (v.V().vt == VT_NULL) continue;
       present.push_back(c - col0);
       values.push_back(std::move(v));
     }
-    CRowValues row;
-    row.Set(std::move(present), std::move(values), t.columns.size());
-    ids.push_back(r + 1);
-    t.sheetRow[r + 1] = r;
-    t.written[r + 1] = row;
-    rows.push_back(std::move(row));
+    // As a plain query of a read-only connection gives the row (see
+    // QuerySheet): its bookmark is its place in the table.
+    auto row = std::make_shared<CRow>();
+    row->Set(std::move(present), std::move(values), t.columns.size());
+    row->id = (double)t.written.size() + 1;
+    t.sheetRow.emplace_hint(t.sheetRow.end(), r + 1, r);
+    t.written.emplace_hint(t.written.end(), r + 1, std::move(row));
   }
-  HRESULT hr = LoadValueTable(catalog, t.columns, rows, &ids);
-  if (FAILED(hr)) return hr;
   m_sheetTables[Lower(catalog)] = std::move(t);
   return S_OK;
+}
+
+HRESULT CSession::LoadPendingSheets() {
+  for (auto& kv : m_sheetTables) {
+    CSheetTable& t = kv.second;
+    if (t.inEngine) continue;
+    std::vector<const CRowValues*> rows;
+    std::vector<long long> ids;
+    rows.reserve(t.written.size());
+    ids.reserve(t.written.size());
+    for (const auto& w : t.written) {
+      ids.push_back(w.first);
+      rows.push_back(w.second.get());
+    }
+    HRESULT hr = LoadValueTable(t.name, t.columns, rows, &ids);
+    if (FAILED(hr)) return hr;
+    t.inEngine = true;
+  }
+  return S_OK;
+}
+
+bool CSession::QuerySheet(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows) {
+  if (m_kind != kWorkbook || !t.binds.empty() || t.sql.compare(0, 14, "SELECT * FROM ") != 0) return false;
+  CSheetTable* pTable = nullptr;
+  for (auto& kv : m_sheetTables)
+    if (t.sql.compare(14, std::string::npos, QuoteIdent(kv.second.name)) == 0) pTable = &kv.second;
+  if (!pTable || pTable->inEngine || !pTable->exact) return false;
+  // As the engine reports them: a plain query of one table gets its row ids
+  // and can be written through unless the connection is read-only.
+  auto store = std::make_shared<CRowStore>();
+  const bool bWrite = !m_bReadOnly;
+  const std::wstring table = FromUtf8(ToUtf8(pTable->name).c_str());
+  for (const CColumn& col : pTable->columns) {
+    CColumn c;
+    c.name = FromUtf8(ToUtf8(col.name).c_str());
+    c.baseTable = table;
+    c.baseColumn = c.name;
+    c.type = TypeFromDecl(ColumnTypeDecl(col).c_str(), &c.size);
+    c.attributes = ColumnAttributes(c.type, false, false) | (bWrite ? adFldUpdatable : 0);
+    store->columns.push_back(c);
+  }
+  store->updatable = bWrite && !store->columns.empty();
+  if (store->updatable) store->table = table;
+  store->rows.reserve(pTable->written.size());
+  for (const auto& w : pTable->written) {
+    store->nextId++;
+    if (!bWrite) {
+      // Never changed through a read-only connection: shared, not copied
+      // (a sheet may hold a million texts).
+      store->rows.push_back(w.second);
+      continue;
+    }
+    auto row = std::make_shared<CRow>();
+    row->id = w.second->id;
+    row->rowid = w.first;
+    static_cast<CRowValues&>(*row) = *w.second;
+    store->rows.push_back(std::move(row));
+  }
+  *ppRows = store;
+  return true;
 }
 
 HRESULT CSession::BeginWrite() {
@@ -383,7 +482,7 @@ HRESULT CSession::EndWrite(HRESULT hr) {
     ::GetErrorInfo(0, &info);
     ExecQuiet("ROLLBACK TO wxbook");
     ExecQuiet("RELEASE wxbook");
-    ::SetErrorInfo(0, info);
+    RestoreErrorInfo(info);
     if (info) info->Release();
     return hr;
   }
@@ -460,8 +559,8 @@ HRESULT CSession::SyncWorkbook() {
         ++nKept;
         sheetRow = t.sheetRow[row.first];
         // Columns empty before and after stay as they are.
-        for (int c : ColumnsOfEither(w->second, row.second, t.columns.size()))
-          if (!SameValue(w->second.Value((size_t)c), row.second.Value((size_t)c))) changed.push_back(c);
+        for (int c : ColumnsOfEither(*w->second, row.second, t.columns.size()))
+          if (!SameValue(w->second->Value((size_t)c), row.second.Value((size_t)c))) changed.push_back(c);
       }
       for (int c : changed) {
         const CVar& v = row.second.Value((size_t)c);
@@ -502,7 +601,11 @@ HRESULT CSession::SyncWorkbook() {
   if (FAILED(hr)) return hr;
   for (auto& w : written) {
     w.table->sheetRow[w.id] = w.sheetRow;
-    w.table->written[w.id] = std::move(w.values);
+    auto now = std::make_shared<CRow>();
+    static_cast<CRowValues&>(*now) = std::move(w.values);
+    std::shared_ptr<CRow>& at = w.table->written[w.id];
+    now->id = at ? at->id : (double)w.table->written.size();
+    at = std::move(now);
   }
   for (const auto& n : nextRows) n.first->nextRow = n.second;
   return S_OK;

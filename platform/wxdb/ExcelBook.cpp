@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <stdexcept>
 
 #include "platform/wxdb/ExcelRecords.h"
 
@@ -175,9 +176,14 @@ XlsNumberClass ClassifyNumberFormat(const std::wstring& f) {
   return currency ? xlsCurrency : xlsPlain;
 }
 
+CXlsSheet::CCells::const_iterator CXlsSheet::CellsFrom(uint32_t key) const {
+  return std::lower_bound(cells.begin(), cells.end(), key,
+                          [](const std::pair<uint32_t, CXlsCell>& e, uint32_t k) { return e.first < k; });
+}
+
 const CXlsCell* CXlsSheet::Cell(int row, int col) const {
-  auto it = cells.find(Key(row, col));
-  if (it != cells.end()) return &it->second;
+  auto it = CellsFrom(Key(row, col));
+  if (it != cells.end() && it->first == Key(row, col)) return &it->second;
   // The last blank read at the place (the blanks are sorted by key, those
   // of one key in the order read).
   const uint32_t key = Key(row, col);
@@ -388,6 +394,40 @@ HRESULT CXlsBook::Parse(const std::string& s) {
   return S_OK;
 }
 
+namespace {
+
+// Cells in the order read sorted by key, the last of each key kept unless a
+// blank read after it replaces it.
+void SortCells(CXlsSheet::CCells* pCells, std::vector<std::pair<uint32_t, size_t>>* pErased) {
+  CXlsSheet::CCells& cells = *pCells;
+  std::vector<size_t> order(cells.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cells[a].first < cells[b].first; });
+  std::stable_sort(
+      pErased->begin(), pErased->end(),
+      [](const std::pair<uint32_t, size_t>& a, const std::pair<uint32_t, size_t>& b) { return a.first < b.first; });
+  CXlsSheet::CCells sorted;
+  sorted.reserve(cells.size());
+  auto e = pErased->begin();
+  for (size_t k = 0; k < order.size(); ++k) {
+    const uint32_t key = cells[order[k]].first;
+    if (k + 1 < order.size() && cells[order[k + 1]].first == key) continue;  // a later record of the place
+    // The last blank of the place, if one, read after this cell?
+    while (e != pErased->end() && e->first < key) ++e;
+    size_t blankAt = 0;
+    bool bBlank = false;
+    for (; e != pErased->end() && e->first == key; ++e) {
+      blankAt = std::max(blankAt, e->second);
+      bBlank = true;
+    }
+    if (bBlank && blankAt > order[k]) continue;
+    sorted.push_back(std::move(cells[order[k]]));
+  }
+  cells.swap(sorted);
+}
+
+}  // namespace
+
 HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
   const uint8_t* p = (const uint8_t*)s.data();
   std::vector<CRecordRef> recs;
@@ -395,20 +435,59 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
   if (sh->pos >= s.size() || !ScanRecords(s, sh->pos, &recs, &end) || recs.empty() || recs[0].type != 0x0809)
     return Damaged(m_path, (L"the sheet '" + sh->name + L"' is cut short or misplaced").c_str());
   // The last record of a place holds its cell (a blank replaces a value).
-  auto put = [&](int row, int col, const CXlsCell& c) {
+  // Cells mostly come in row and column order: each goes in at the end, and
+  // those out of order are sorted in once all are read.
+  size_t nMost = 0;  // the cells the records of cells may hold
+  for (size_t i = 1; i < recs.size(); ++i) {
+    switch (recs[i].type) {
+      case 0x00BD:  // MULRK
+        nMost += recs[i].len / 6;
+        break;
+      case 0x0203:  // NUMBER
+      case 0x027E:  // RK
+      case 0x00FD:  // LABELSST
+      case 0x0204:  // LABEL
+      case 0x00D6:  // RSTRING
+      case 0x0205:  // BOOLERR
+      case 0x0006:  // FORMULA
+        ++nMost;
+        break;
+      default:
+        break;
+    }
+  }
+  try {
+    sh->cells.reserve(nMost);
+  } catch (const std::exception&) {
+    // Too many for one block: the array grows as the cells are read.
+  }
+  bool bCellsSorted = true;
+  // Blanks that replace a value read before them, out of order: the key and
+  // the number of cells read by then.
+  std::vector<std::pair<uint32_t, size_t>> erased;
+  auto put = [&](int row, int col, CXlsCell& c) {
     const uint32_t key = CXlsSheet::Key(row, col);
-    // Cells mostly come in row and column order: each goes in at the end.
-    if (sh->cells.empty() || sh->cells.rbegin()->first < key)
-      sh->cells.emplace_hint(sh->cells.end(), key, c);
-    else
-      sh->cells[key] = c;
+    // A value over the one just read takes its place, unless a blank noted
+    // a place after it (SortCells then keeps the last of the place).
+    if (!sh->cells.empty() && sh->cells.back().first == key && erased.empty()) {
+      sh->cells.back().second = std::move(c);
+      return;
+    }
+    if (!sh->cells.empty() && sh->cells.back().first > key) bCellsSorted = false;
+    sh->cells.emplace_back(key, std::move(c));
   };
   bool bBlanksSorted = true;
   auto blank = [&](int row, int col, int xf) {
     // Blanks past the sheet's 256 columns (of a damaged run) are never read.
     if (col >= kXlsColumns) return;
     const uint32_t key = CXlsSheet::Key(row, col);
-    if (!sh->cells.empty()) sh->cells.erase(key);
+    if (!sh->cells.empty()) {
+      const uint32_t last = sh->cells.back().first;
+      if (last == key && bCellsSorted && erased.empty())
+        sh->cells.pop_back();  // the value just read (the places of the cells before stay)
+      else if (last >= key || !bCellsSorted)
+        erased.push_back({key, sh->cells.size()});  // a cell of the place may have been read before
+    }
     if (!sh->blanks.empty() && sh->blanks.back().first > key) bBlanksSorted = false;
     sh->blanks.push_back({key, (uint16_t)xf});
   };
@@ -507,6 +586,7 @@ HRESULT CXlsBook::ParseSheet(const std::string& s, CXlsSheet* sh) {
         break;
     }
   }
+  if (!bCellsSorted || !erased.empty()) SortCells(&sh->cells, &erased);
   if (!bBlanksSorted)
     std::stable_sort(sh->blanks.begin(), sh->blanks.end(),
                      [](const std::pair<uint32_t, uint16_t>& a, const std::pair<uint32_t, uint16_t>& b) {

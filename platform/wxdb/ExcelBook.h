@@ -21,9 +21,9 @@ enum XlsNumberClass { xlsPlain, xlsDate, xlsCurrency };
 
 struct CXlsCell {
   XlsCellKind kind = xlsEmpty;
+  int xf = 15;
   double number = 0;  // xlsNumber; 1 or 0 for xlsBool
   std::wstring text;  // xlsText
-  int xf = 15;
 };
 
 // Columns of a worksheet.
@@ -31,9 +31,15 @@ const int kXlsColumns = 256;
 
 struct CXlsSheet {
   std::wstring name;
-  uint32_t pos = 0;                    // stream offset of the sheet's BOF record
-  int type = 0;                        // 0 worksheet; others (charts, macro sheets) are not tables
-  std::map<uint32_t, CXlsCell> cells;  // key row << 16 | column: the cells of values
+  uint32_t pos = 0;  // stream offset of the sheet's BOF record
+  int type = 0;      // 0 worksheet; others (charts, macro sheets) are not tables
+  // The cells of values by key (row << 16 | column), ascending, one of each
+  // key: a flat array, which a sheet of millions of cells fills in a
+  // fraction of the time a map takes.
+  typedef std::vector<std::pair<uint32_t, CXlsCell>> CCells;
+  CCells cells;
+  // The first cell of key `key` or after.
+  CCells::const_iterator CellsFrom(uint32_t key) const;
   // The formats of the empty cells (blanks), by key in the order read: a
   // sheet may hold millions of them (16 MB of runs of blanks), which a
   // map of cells would take seconds to build. Only their formats matter.

@@ -307,6 +307,11 @@ class CRecordset : public CObjectBase<IWxDbRecordset> {
   }
   HRESULT STDMETHODCALLTYPE get_Value(long i, VARIANT* pv) override {
     if (!pv) return E_POINTER;
+    // The common case first, in few steps (a sheet's 16 million values are
+    // read one by one): a current row of an unchanged view, no edit.
+    if (m_store && m_nViewVersion == m_store->version && m_nEditMode == adEditNone && m_pending.empty() &&
+        !m_bDeletedCurrent && i >= 0 && i < (long)m_store->columns.size() && m_pos >= 0 && m_pos < (long)m_view.size())
+      return m_view[m_pos]->Value(i).CopyTo(pv) == S_OK ? Ok() : E_OUTOFMEMORY;
     const CColumn* c = Column(i);
     if (!c) return ColumnError();
     Sync();

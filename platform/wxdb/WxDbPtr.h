@@ -27,9 +27,8 @@ class CWxDbError {
   std::wstring m_source, m_description;
 };
 
-// Throws the thread's error information with hr when hr is a failure.
-inline void WxDbCheck(HRESULT hr) {
-  if (SUCCEEDED(hr)) return;
+// Throws the thread's error information with hr.
+[[noreturn]] inline void WxDbThrow(HRESULT hr) {
   std::wstring source, description;
   IErrorInfo* pInfo = NULL;
   if (::GetErrorInfo(0, &pInfo) == S_OK && pInfo) {
@@ -42,6 +41,12 @@ inline void WxDbCheck(HRESULT hr) {
     pInfo->Release();
   }
   throw CWxDbError(hr, source, description);
+}
+
+// Throws the thread's error information with hr when hr is a failure; the
+// test alone is inline (a call for each value read).
+inline void WxDbCheck(HRESULT hr) {
+  if (FAILED(hr)) WxDbThrow(hr);
 }
 
 // The loaded layer (null when wxdb.dll cannot be loaded).

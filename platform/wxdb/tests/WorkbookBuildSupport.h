@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/wxdb/ExcelRecords.h"
@@ -16,8 +17,8 @@ namespace wxdbtest {
 // The records of one worksheet's cells.
 class CSheetRecords {
  public:
-  void Number(int row, int col, double d) {
-    std::string r = Head(row, col);
+  void Number(int row, int col, double d, int xf = 15) {
+    std::string r = Head(row, col, xf);
     r.append((const char*)&d, 8);
     Add(0x0203, r);
   }
@@ -27,6 +28,14 @@ class CSheetRecords {
     wxdb::Put16(&r, (uint16_t)text.size());
     r.push_back(0);
     r += text;
+    Add(0x0204, r);
+  }
+  // A text of 16-bit characters held in the cell itself (LABEL).
+  void WideLabel(int row, int col, const std::wstring& text) {
+    std::string r = Head(row, col);
+    wxdb::Put16(&r, (uint16_t)text.size());
+    r.push_back(1);
+    for (wchar_t c : text) wxdb::Put16(&r, (uint16_t)c);
     Add(0x0204, r);
   }
   // n whole numbers first, first + 1, ... in one row from col on (MULRK).
@@ -54,11 +63,11 @@ class CSheetRecords {
   const std::string& Bytes() const { return m_records; }
 
  private:
-  static std::string Head(int row, int col) {
+  static std::string Head(int row, int col, int xf = 15) {
     std::string r;
     wxdb::Put16(&r, (uint16_t)row);
     wxdb::Put16(&r, (uint16_t)col);
-    wxdb::Put16(&r, 15);
+    wxdb::Put16(&r, (uint16_t)xf);
     return r;
   }
   void Add(uint16_t type, const std::string& data) {
@@ -86,11 +95,19 @@ inline std::string Bof(uint16_t type) {
   return b;
 }
 
-// The "Workbook" stream of one sheet of the given name holding the cells.
-inline std::string OneSheetStream(const std::string& sheetName, const CSheetRecords& cells) {
+// The "Workbook" stream of one sheet of the given name holding the cells;
+// cell formats 16 on take the built-in number formats given (14 a date, 7
+// an amount of money).
+inline std::string OneSheetStream(const std::string& sheetName, const CSheetRecords& cells,
+                                  std::initializer_list<uint16_t> numberFormats = {}) {
   std::string s;
   Record(&s, 0x0809, Bof(0x0005));
   for (int i = 0; i < 16; ++i) Record(&s, 0x00E0, std::string(20, '\0'));  // cell formats 0-15
+  for (uint16_t f : numberFormats) {
+    std::string xf(20, '\0');
+    wxdb::Set16(&xf, 2, f);
+    Record(&s, 0x00E0, xf);
+  }
   std::string sheet(6, '\0');
   sheet.push_back((char)sheetName.size());
   sheet.push_back(0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,8 +221,159 @@ TEST(WxDbExcel, FarCellSheetReadsItsCellsAndTakesWrittenOnes) {
   ::DeleteFileW(again.c_str());
 }
 
+std::string AsText(const VARIANT& v) {
+  std::string s = "(type " + std::to_string(v.vt) + ") ";
+  VARIANT t;
+  ::VariantInit(&t);
+  if (SUCCEEDED(::VariantChangeType(&t, const_cast<VARIANT*>(&v), 0, VT_BSTR))) {
+    for (UINT i = 0; i < ::SysStringLen(t.bstrVal); ++i) s += t.bstrVal[i] < 128 ? (char)t.bstrVal[i] : '?';
+    ::VariantClear(&t);
+  }
+  return s;
+}
+
+// Two values of one type the same bit for bit (-0 is not 0 here).
+bool SameValue(const VARIANT& a, const VARIANT& b) {
+  switch (a.vt) {
+    case VT_R8:
+    case VT_DATE:
+    case VT_CY:
+      return memcmp(&a.dblVal, &b.dblVal, 8) == 0;
+    case VT_BOOL:
+      return a.boolVal == b.boolVal;
+    case VT_BSTR:
+      return ::SysStringLen(a.bstrVal) == ::SysStringLen(b.bstrVal) &&
+             memcmp(a.bstrVal, b.bstrVal, ::SysStringLen(a.bstrVal) * sizeof(OLECHAR)) == 0;
+    default:
+      return VARCMP_EQ == ::VarCmp(const_cast<VARIANT*>(&a), const_cast<VARIANT*>(&b), 0, 0);
+  }
+}
+
+// The fields and values of two record sets: names, types, sizes,
+// attributes, base names, and each value of the same type and value.
+void ExpectSameAnswers(CWxRecordset& a, CWxRecordset& b, const std::wstring& what) {
+  SCOPED_TRACE(what);
+  const long n = a.GetFieldCount();
+  ASSERT_EQ(n, b.GetFieldCount());
+  for (long i = 0; i < n; ++i) {
+    EXPECT_EQ(a.GetFieldName(i), b.GetFieldName(i));
+    EXPECT_EQ(a.GetFieldType(i), b.GetFieldType(i)) << i;
+    EXPECT_EQ(a.GetFieldDefinedSize(i), b.GetFieldDefinedSize(i)) << i;
+    EXPECT_EQ(a.GetFieldAttributes(i), b.GetFieldAttributes(i)) << i;
+    for (const wchar_t* prop : {L"BASETABLENAME", L"BASECOLUMNNAME"}) {
+      VARIANT va, vb;
+      ::VariantInit(&va);
+      ::VariantInit(&vb);
+      a.GetFieldProperty(i, prop, &va);
+      b.GetFieldProperty(i, prop, &vb);
+      EXPECT_EQ(VARCMP_EQ, ::VarCmp(&va, &vb, 0, 0)) << prop << " " << i;
+      ::VariantClear(&va);
+      ::VariantClear(&vb);
+    }
+  }
+  long rows = 0;
+  for (; !a.IsEOF() && !b.IsEOF(); a.MoveNext(), b.MoveNext(), ++rows) {
+    for (long i = 0; i < n; ++i) {
+      VARIANT va, vb;
+      ::VariantInit(&va);
+      ::VariantInit(&vb);
+      a.GetValue(i, &va);
+      b.GetValue(i, &vb);
+      EXPECT_EQ(va.vt, vb.vt) << "row " << rows << ", field " << i;
+      if (va.vt == vb.vt && va.vt != VT_NULL && va.vt != VT_EMPTY) {
+        EXPECT_TRUE(SameValue(va, vb)) << "row " << rows << ", field " << i << ": " << AsText(va) << " and "
+                                       << AsText(vb);
+      }
+      ::VariantClear(&va);
+      ::VariantClear(&vb);
+    }
+  }
+  EXPECT_TRUE(a.IsEOF() && b.IsEOF()) << "different numbers of rows after " << rows;
+}
+
+// A plain "SELECT *" of a sheet is answered from the sheet's cells, other
+// statements by the engine holding the table: both give the same fields
+// and values, also where the engine's storage changes a value (not a
+// number, -0, a date's fraction of a second, a date out of range), for a
+// text with a zero character and for one it would change (a broken
+// surrogate pair), read-only and for writing, with and without a header row.
+TEST(WxDbExcel, PlainSheetQueryAnswersAsTheEngineDoes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double numbers[] = {1.5, nan, -0.0, 1e300, -2};
+  const double dates[] = {40000.5, 40000.123456789, nan, 1e7, -700000};
+  const double money[] = {12.3456, -0.00005, 1e15, -0.0, nan};
+  const std::wstring texts[] = {L"a",
+                                L"b\xD800"
+                                L"c",
+                                L"", L"\xD83D\xDE00", std::wstring(L"e\0f", 3)};
+  std::vector<std::wstring> books;
+  for (int broken = 0; broken < 2; ++broken) {
+    wxdbtest::CSheetRecords cells;
+    const char* names[] = {"Number", "When", "Money", "Text"};
+    for (int c = 0; c < 4; ++c) cells.Label(0, c, names[c]);
+    for (int r = 0; r < 5; ++r) {
+      cells.Number(r + 1, 0, numbers[r]);
+      cells.Number(r + 1, 1, dates[r], 16);
+      cells.Number(r + 1, 2, money[r], 17);
+      cells.WideLabel(r + 1, 3, broken || r != 1 ? texts[r] : L"plain");
+    }
+    cells.Label(40, 40, "far");
+    books.push_back(Xls(broken ? L"answers-broken.xls" : L"answers.xls"));
+    ASSERT_TRUE(wxdbtest::WriteWorkbook(books.back(), wxdbtest::OneSheetStream("S", cells, {14, 7})));
+  }
+  struct CCase {
+    std::wstring path, table, options;
+  };
+  const CCase cases[] = {{books[0], L"S$", L"HDR=YES"},
+                         {books[1], L"S$", L"HDR=YES"},
+                         {books[0], L"S$", L"HDR=NO;IMEX=1"},
+                         {Xls(L"book.xls"), L"Data$", L"HDR=YES"},
+                         {Xls(L"book.xls"), L"Data$", L"HDR=NO;IMEX=1"}};
+  for (const CCase& c : cases) {
+    for (long mode : {adModeRead | adModeShareDenyNone, adModeReadWrite | adModeShareExclusive}) {
+      const long lock = mode & adModeWrite ? adLockOptimistic : adLockReadOnly;
+      CWxConnection conn = OpenBook(c.path, c.options, mode);
+      CWxRecordset plain = Query(conn, L"SELECT * FROM [" + c.table + L"]", lock);
+      CWxRecordset engine = Query(conn, L"SELECT * FROM [" + c.table + L"] WHERE 1 = 1", lock);
+      const std::wstring what = c.path + L" " + c.options + (lock == adLockReadOnly ? L" read-only" : L" for writing");
+      ExpectSameAnswers(plain, engine, what);
+    }
+  }
+  for (const auto& b : books) ::DeleteFileW(b.c_str());
+}
+
+// An SQL statement that writes one cell leaves the others as the file holds
+// them: a date's fraction of a second, which the engine keeps to the second,
+// is not written back rounded.
+TEST(WxDbExcel, SqlWriteKeepsTheCellsItDoesNotChange) {
+  wxdbtest::CSheetRecords cells;
+  cells.Label(0, 0, "Name");
+  cells.Label(0, 1, "When");
+  cells.Label(1, 0, "a");
+  cells.Number(1, 1, 40000.123456789, 16);
+  cells.Label(2, 0, "b");
+  cells.Number(2, 1, 40001.5, 16);
+  const std::wstring path = Xls(L"sqlwrite.xls");
+  ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("S", cells, {14})));
+  {
+    CWxConnection conn = OpenBook(path, L"HDR=YES", adModeReadWrite | adModeShareExclusive);
+    long n = 0;
+    conn.Execute(L"UPDATE [S$] SET [Name] = 'c' WHERE [Name] = 'b'", &n);
+    EXPECT_EQ(1, n);
+  }
+  wxdb::CXlsBook book;
+  ASSERT_EQ(S_OK, book.Load(path));
+  const wxdb::CXlsSheet& sh = book.Sheets()[0];
+  ASSERT_TRUE(sh.Cell(2, 0) && sh.Cell(1, 1) && sh.Cell(2, 1));
+  EXPECT_EQ(L"c", sh.Cell(2, 0)->text);
+  EXPECT_EQ(40000.123456789, sh.Cell(1, 1)->number) << "the date with a fraction of a second";
+  EXPECT_EQ(40001.5, sh.Cell(2, 1)->number);
+  ::DeleteFileW(path.c_str());
+}
+
 // Runs of formatted empty cells are kept by their formats only, the last
-// record of a place giving its cell; a damaged run stops at the last column.
+// record of a place giving its cell, also out of row order; a damaged run
+// stops at the last column.
 TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   wxdbtest::CSheetRecords cells;
   cells.Label(0, 0, "Key");
@@ -247,6 +400,40 @@ TEST(WxDbExcel, BlanksKeepTheirFormatsAndTheLastRecordOfAPlaceCounts) {
   int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
   ASSERT_TRUE(sh.UsedRange(&r0, &r1, &c0, &c1));
   EXPECT_EQ((std::vector<int>{0, 1, 0, 3}), (std::vector<int>{r0, r1, c0, c1}));
+  // Records out of row order: the last of each place still counts.
+  wxdbtest::CSheetRecords mixed;
+  mixed.Number(1, 5, 1);
+  mixed.Number(1, 7, 2);
+  mixed.Blanks(1, 6, 1);  // before a later place: no value there yet
+  mixed.Blanks(1, 7, 1);
+  mixed.Number(1, 6, 3);  // a value after the blank of its place
+  mixed.Number(6, 0, 1);
+  mixed.Number(5, 0, 2);
+  mixed.Number(5, 1, 3);
+  mixed.Number(6, 1, 4);
+  mixed.Number(5, 1, 5);  // the place again, after a later one
+  mixed.Blanks(5, 0, 1);  // a blank over a value read before the later place
+  mixed.Number(7, 2, 8);
+  mixed.Blanks(7, 2, 1);  // a blank over the last value read
+  mixed.Number(7, 2, 9);  // and a value over that blank
+  mixed.Number(7, 3, 10);
+  mixed.Blanks(7, 3, 1);
+  mixed.Number(8, 0, 11);
+  mixed.Number(7, 9, 12);
+  mixed.Number(8, 0, 13);
+  mixed.Blanks(8, 0, 1);  // over both values of the place
+  ASSERT_TRUE(wxdbtest::WriteWorkbook(path, wxdbtest::OneSheetStream("B", mixed)));
+  wxdb::CXlsBook again;
+  ASSERT_EQ(S_OK, again.Load(path));
+  const wxdb::CXlsSheet& sh2 = again.Sheets()[0];
+  std::vector<std::pair<int, double>> got;
+  for (const auto& c : sh2.cells) got.push_back({(int)(c.first >> 16) * 10 + (int)(c.first & 0xFFFF), c.second.number});
+  EXPECT_EQ((std::vector<std::pair<int, double>>{{15, 1}, {16, 3}, {51, 5}, {60, 1}, {61, 4}, {72, 9}, {79, 12}}), got);
+  ASSERT_NE(nullptr, sh2.Cell(5, 0));
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(5, 0)->kind);
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(7, 3)->kind);
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(8, 0)->kind);
+  EXPECT_EQ(wxdb::xlsEmpty, sh2.Cell(1, 7)->kind);
   ::DeleteFileW(path.c_str());
 }
 

@@ -333,8 +333,14 @@ void ReadRows(CWxRecordset& rs, CTable* pTable, bool bKeep) {
     }
     for (long i = 0; i < n; ++i) {
       VARIANT v;
-      ::VariantInit(&v);
+      v.vt = VT_EMPTY;  // as VariantInit sets it
       rs.GetValue(i, &v);
+      if (v.vt == VT_EMPTY || v.vt == VT_NULL) {
+        // An empty text, and nothing to free (most of a sparse sheet's 16
+        // million values).
+        if (bKeep) pTable->back().emplace_back();
+        continue;
+      }
       std::wstring text = texts.Of(v);
       ::VariantClear(&v);
       if (bKeep) pTable->back().push_back(std::move(text));

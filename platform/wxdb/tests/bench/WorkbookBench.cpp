@@ -3,7 +3,7 @@
 // driver reads an input: opened read-only with every value of the sheet read
 // as text, then a cell written twice through a read-write connection, each
 // time into a copy of the file before.
-//   wxdb_workbook_bench [shape ...]   (shapes: far, edges, dense, blanks)
+//   wxdb_workbook_bench [shape ...]   (shapes: far, edges, dense, texts, blanks)
 #include <windows.h>
 
 #include <cstdio>
@@ -62,6 +62,12 @@ const CShape kShapes[] = {
      [](wxdbtest::CSheetRecords* c) {
        Header(c);
        for (int r = 4; r < 65536 && c->Size() + 1600 < kFileBytes; ++r) c->WholeNumbers(r, 0, 256, r);
+     }},
+    {"texts", "rows of 256 short texts up to 16 MB",
+     [](wxdbtest::CSheetRecords* c) {
+       Header(c);
+       for (int r = 4; r < 65536 && c->Size() + 6000 < kFileBytes; ++r)
+         for (int col = 0; col < 256; ++col) c->Label(r, col, "t" + std::to_string(r * 256 + col));
      }},
     {"blanks", "rows of 256 formatted empty cells up to 16 MB, a header and a far cell",
      [](wxdbtest::CSheetRecords* c) {
