@@ -17,6 +17,12 @@ namespace {
 // The most fitting passes a stretched text takes to reach a fit that holds.
 const int kMaxStretchPasses = 8;
 
+// The most checks a wrapping text that shrinks to its frame takes on load to
+// reach a layout that holds. A frame that grows around its lines grows by
+// about a letter a check, so this bounds the time a long word in a frame
+// narrower than a letter takes.
+const int kMaxCheckPasses = 100;
+
 // A character code of the text at (piece, offset); 0xFFFF past the end.
 WORD TextCodeAt(CObList& pieces, POSITION pos, int nOffset) {
   while (pos) {
@@ -834,19 +840,33 @@ void CTextObj::FlowLayout(BOOL bResizeFrame, int nAnchors, BOOL bFullMeasure) {
 // several sizes then came back with its smaller runs smaller each time it was
 // opened. A stored fit that still holds (the text fits its frame at those
 // sizes, and the frame stays) is kept; a text that does not fit (other fonts
-// here, a damaged size) is fitted anew, and that fit holds on the next load.
+// here, a damaged size) is fitted anew.
+// A new fit need not hold: where a character is wider than the frame even at
+// the smallest size, the frame grows to the lines, but the lines were broken
+// for the narrower frame, and the next load broke them otherwise in the wider
+// one (a space joined the word before it, a column took one more letter) and
+// stored that. The fit is checked as the next load checks it; where the check
+// only grew the frame around lines that fit it, it is checked again in that
+// frame, else fitted anew, until it holds: the text is stored as its next
+// load lays it out.
 void CTextObj::LayOutAsStored() {
-  if (m_Options.m_bAutoLF && m_Options.m_bTextShrink && !m_bFrameFollowsText && m_nCount > 0 && !g_bNoFit) {
+  if (!m_Options.m_bAutoLF || !m_Options.m_bTextShrink || m_bFrameFollowsText || m_nCount == 0 || g_bNoFit) {
+    Layout(TRUE, 0, TRUE);
+    return;
+  }
+  for (int nPass = 1;; ++nPass) {
     const RECT rcFrame = m_rect;
     g_bNoFit = TRUE;
     FlowLayout(TRUE, 0, TRUE);
     g_bNoFit = FALSE;
     RECT rcInner;
     GetInnerFrame(rcInner);
-    if (::EqualRect(&m_rect, &rcFrame) && TextFits(rcInner)) return;
+    const BOOL bFits = TextFits(rcInner);
+    if ((::EqualRect(&m_rect, &rcFrame) && bFits) || nPass == kMaxCheckPasses) return;
+    if (nPass > 1 && bFits) continue;
     m_rect = rcFrame;
+    Layout(TRUE, 0, TRUE);
   }
-  Layout(TRUE, 0, TRUE);
 }
 
 // ---- Frames ----

@@ -413,6 +413,44 @@ TEST_F(TextObjTest, StretchedTextIsStoredAsItsNextLoadLaysItOut) {
       }
 }
 
+// A wrapping text that shrinks to its frame (with or without the frame's
+// height following it), stored unfitted in a frame narrower than a character
+// at the smallest size, across and down: every load stores what the next
+// reads, and the text lies inside its frame. The fit grew the frame to the
+// lines, but kept the lines broken for the narrower frame: the next load
+// broke them in the wider frame (a space joined the word before it, a column
+// took one more letter, every load one more) and saved that.
+TEST_F(TextObjTest, WrappedShrunkTextIsStoredAsItsNextLoadLaysItOut) {
+  const struct {
+    int cx, cy;
+    BOOL bVertical;
+    const char* face;
+    const char* text;
+  } cases[] = {{15, 54, FALSE, "Liberation Serif", "Ann Lee"},
+               {54, 15, TRUE, "Liberation Serif", "Ann Lee"},
+               {15, 10, TRUE, "", "Ann Lee"},
+               {15, 10, TRUE, "", "Internationalization"}};
+  for (const auto& c : cases)
+    for (int nMode : {6, 7}) {
+      CTextObj src(RECT{217, 817, 217 + c.cx, 817 + c.cy});
+      src.SetFrameMode(nMode);
+      src.m_bVertical = c.bVertical;
+      FONT_FORMAT ff = MonoFormat(10);
+      if (*c.face) {
+        strcpy(ff.lf.lfFaceName, c.face);
+        strcpy(ff.szFullName, c.face);
+      }
+      AddText(src, c.text, ff);
+      SCOPED_TRACE(testing::Message() << c.text << " " << c.cx << "x" << c.cy << " mode " << nMode << " vertical "
+                                      << c.bVertical << " face " << c.face);
+      ExpectSameSavesOverTwoLoads(StoredRecord(src), [&](CTextObj& back) {
+        RECT rcInner, rcIn;
+        back.GetInnerFrame(rcInner);
+        EXPECT_TRUE(::IntersectRect(&rcIn, &rcInner, &back.m_rcText) && ::EqualRect(&rcIn, &back.m_rcText));
+      });
+    }
+}
+
 // A flowing text stored with a vertical alignment that is none of top,
 // centre and bottom (a damaged file): read as the top, laid out inside its
 // frame, and saved to the same bytes on every later load. It was laid out
