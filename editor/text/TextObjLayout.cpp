@@ -862,10 +862,17 @@ void CTextObj::LayOutAsStored() {
     RECT rcInner;
     GetInnerFrame(rcInner);
     const BOOL bFits = TextFits(rcInner);
-    if ((::EqualRect(&m_rect, &rcFrame) && bFits) || nPass == kMaxCheckPasses) return;
-    if (nPass > 1 && bFits) continue;
+    if (::EqualRect(&m_rect, &rcFrame) && bFits) return;
+    // At the last check the text stops at a layout that fits its frame: the
+    // check's, or a new fit.
+    const BOOL bSpent = nPass >= kMaxCheckPasses;
+    if (nPass > 1 && bFits) {
+      if (bSpent) return;
+      continue;
+    }
     m_rect = rcFrame;
     Layout(TRUE, 0, TRUE);
+    if (bSpent) return;
   }
 }
 
