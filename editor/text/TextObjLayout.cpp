@@ -863,16 +863,14 @@ void CTextObj::LayOutAsStored() {
     GetInnerFrame(rcInner);
     const BOOL bFits = TextFits(rcInner);
     if (::EqualRect(&m_rect, &rcFrame) && bFits) return;
-    // At the last check the text stops at a layout that fits its frame: the
-    // check's, or a new fit.
-    const BOOL bSpent = nPass >= kMaxCheckPasses;
-    if (nPass > 1 && bFits) {
-      if (bSpent) return;
-      continue;
+    // A check that only grew the frame around lines that fit it is checked
+    // again in that frame; else the text is fitted anew from its frame. At
+    // the last check it stops at a layout that fits: the check's or the fit.
+    if (nPass == 1 || !bFits) {
+      m_rect = rcFrame;
+      Layout(TRUE, 0, TRUE);
     }
-    m_rect = rcFrame;
-    Layout(TRUE, 0, TRUE);
-    if (bSpent) return;
+    if (nPass == kMaxCheckPasses) return;
   }
 }
 

@@ -715,8 +715,6 @@ int CWxString::FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest) {
   const BOOL bSwap = IsVerticalSingleByte();
   const int w = nWidth, h = nHeight;
   LOGFONTA& lf = m_Format.lf;
-  // A width stays within what an older label's 16-bit field holds.
-  auto setWidth = [&](int nNew) { lf.lfWidth = std::min(std::max(10, nNew), (int)SHRT_MAX); };
   // An inline text box is fitted with the run: for the duration it is a
   // frame that follows its text without shrinking or wrapping, and every
   // step hands it the run's size and width to lay itself out with.
@@ -751,7 +749,9 @@ int CWxString::FitToBox(CDC* pDC, int nWidth, int nHeight, int nLargest) {
     if (nLargest == 0) {
       if (lf.lfWidth == 0) lf.lfWidth = m_otm.otmTextMetrics.tmAveCharWidth;
       const int nWidthNow = lf.lfWidth, nSizeNow = m_Format.nPointSize;
-      setWidth(bSwap ? ::MulDiv(nWidthNow, h, m_nHeight) : ::MulDiv(nWidthNow, w, e));
+      // A width stays within what an older label's 16-bit field holds.
+      lf.lfWidth =
+          std::min(std::max(10, bSwap ? ::MulDiv(nWidthNow, h, m_nHeight) : ::MulDiv(nWidthNow, w, e)), (int)SHRT_MAX);
       m_Format.SetSize(bSwap ? ::MulDiv(nSizeNow, w, e) : ::MulDiv(nSizeNow, h, m_nHeight));
     } else {
       // Only the size moves here; the single steps below fit the length.

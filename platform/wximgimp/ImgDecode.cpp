@@ -51,6 +51,23 @@ class ComScope {
   HRESULT m_hr;
 };
 
+// A file opened for reading, closed with its holder.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const wchar_t* pszPath)
+      : m_h(CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~ReadOnlyFile() {
+    if (IsOpen()) CloseHandle(m_h);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return m_h; }
+
+ private:
+  HANDLE m_h;
+};
+
 uint32_t GetU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -61,18 +78,15 @@ uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] <<
 // types the format does not define are left to the codec, which skips
 // them; big TIFF files and files of other kinds pass unchecked here.
 bool TiffHeadersHold(const wchar_t* pszPath) {
-  HANDLE file = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;  // the codec reports the failure
+  const ReadOnlyFile file(pszPath);
+  if (!file.IsOpen()) return true;  // the codec reports the failure
   LARGE_INTEGER length = {};
   uint8_t head[8] = {};
   DWORD got = 0;
-  bool ok = GetFileSizeEx(file, &length) && ReadFile(file, head, sizeof(head), &got, nullptr);
+  bool ok = GetFileSizeEx(file.Get(), &length) && ReadFile(file.Get(), head, sizeof(head), &got, nullptr);
   const bool little = got == 8 && head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0;
   const bool big = got == 8 && head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42;
-  if (!ok || !(little || big)) {
-    CloseHandle(file);
-    return ok;
-  }
+  if (!ok || !(little || big)) return ok;
   auto u16 = [&](const uint8_t* p) { return little ? GetU16(p) : static_cast<uint16_t>((p[0] << 8) | p[1]); };
   auto u32 = [&](const uint8_t* p) {
     return little ? GetU32(p) : (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
@@ -82,16 +96,15 @@ bool TiffHeadersHold(const wchar_t* pszPath) {
   uint8_t count[2] = {};
   LARGE_INTEGER at = {};
   at.QuadPart = ifd;
-  ok = ifd >= 8 && ifd + 2ull <= fileSize && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
-       ReadFile(file, count, 2, &got, nullptr) && got == 2;
+  ok = ifd >= 8 && ifd + 2ull <= fileSize && SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) &&
+       ReadFile(file.Get(), count, 2, &got, nullptr) && got == 2;
   std::vector<uint8_t> entries;
   if (ok) {
     entries.resize(static_cast<size_t>(u16(count)) * 12);
     ok = ifd + 2ull + entries.size() <= fileSize &&
-         (entries.empty() ||
-          (ReadFile(file, entries.data(), static_cast<DWORD>(entries.size()), &got, nullptr) && got == entries.size()));
+         (entries.empty() || (ReadFile(file.Get(), entries.data(), static_cast<DWORD>(entries.size()), &got, nullptr) &&
+                              got == entries.size()));
   }
-  CloseHandle(file);
   if (!ok) return false;
   // Bytes per value of the types 1..13 (BYTE .. IFD).
   static const uint8_t kTypeSize[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
@@ -126,14 +139,14 @@ bool Report(void* pHolder, PFN_IMGIMPORT_PROGRESS pfnProgress, int percent) {
 // codec sees it: sizes, bits offset, bit count, colour count, compression and
 // the rows the header promises. Files of other kinds pass unchecked here.
 bool BmpHeadersHold(const wchar_t* pszPath) {
-  HANDLE file = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;  // the codec reports the failure
   uint8_t head[14 + 124] = {};
   DWORD got = 0;
   LARGE_INTEGER length = {};
-  bool read = ReadFile(file, head, sizeof(head), &got, nullptr) && GetFileSizeEx(file, &length);
-  CloseHandle(file);
-  if (!read) return false;
+  {
+    const ReadOnlyFile file(pszPath);
+    if (!file.IsOpen()) return true;  // the codec reports the failure
+    if (!ReadFile(file.Get(), head, sizeof(head), &got, nullptr) || !GetFileSizeEx(file.Get(), &length)) return false;
+  }
   if (got < 2 || head[0] != 'B' || head[1] != 'M') return true;
   uint64_t fileSize = static_cast<uint64_t>(length.QuadPart);
   if (got < 14 + 12) return false;
