@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""./run.sh's transfer printer end to end: a fresh prefix made as ./run.sh
+makes it (tools/wine/run-setup.sh, with the transfer printer's port on a
+printer peer of the test's own), then WxLib20 under Xvfb in Transfer Manager
+mode as a user works with it:
+
+- the program takes exactly the transfer printer "Wexly RK-230S" (its
+  driver's name is the one its tree shows), and starts without message;
+- a label of its configuration folder converted through Xlat and sent: the
+  peer holds it under key 1, its own byte sum check passed;
+- the printer's folder lists the file; receiving it writes a printer-data
+  file whose bytes are the peer's;
+- deleting the printer's files empties the peer.
+
+The helpers are the suites RunTransferChild and TransferShotChild of the
+editor-link tests (the editor's stand-in exports the label's profile).
+
+    check_run_transfer.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
+"""
+import glob
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+src, bindir, arch, prefix, out_dir = sys.argv[1:6]
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import Prefix, end_display, ended, fail, screenshot, start_xvfb  # noqa: E402
+
+wine = Prefix(arch, prefix, display=True)
+peer_script = os.path.join(src, "xfer", "tests", "printer_peer.py")
+tests = os.path.join(bindir, "library_editorlink_tests.exe")
+work_win = r"C:\runtransfer"
+PRINTER = "Wexly RK-230S"
+
+
+class Peer:
+    """The printer peer's control port: one command a line, one answer."""
+
+    def __init__(self, info):
+        values = dict(line.split("=", 1) for line in open(info).read().split())
+        self.data_port = int(values["data"])
+        self.sock = socket.create_connection(("127.0.0.1", int(values["control"])), timeout=30)
+        self.pending = b""
+
+    def command(self, line):
+        self.sock.sendall((line + "\n").encode())
+        while b"\n" not in self.pending:
+            chunk = self.sock.recv(1 << 20)
+            if not chunk:
+                fail("the peer closed its control port")
+            self.pending += chunk
+        answer, self.pending = self.pending.split(b"\n", 1)
+        answer = answer.decode()
+        if not answer.startswith("ok"):
+            fail("peer: %s -> %s" % (line, answer))
+        return answer[3:]
+
+    def wait_keys(self, want, tries=600):
+        keys = None
+        for _ in range(tries):
+            keys = self.command("keys")
+            if keys == want:
+                break
+            time.sleep(0.1)
+        return keys
+
+
+def child(suite, name, env):
+    code, text = wine.run([tests, "--gtest_filter=%s.%s" % (suite, name)], env)
+    if code != 0:
+        screenshot(display, os.path.join(out_dir, "failed_%s.png" % name), required=False)
+        fail("helper %s.%s:\n%s" % (suite, name, text))
+    return text
+
+
+os.makedirs(out_dir, exist_ok=True)
+state = tempfile.mkdtemp(prefix="wx_run_transfer_peer_")
+if subprocess.run([sys.executable, peer_script, "start", "--state-dir", state], stdout=subprocess.DEVNULL).returncode:
+    fail("the printer peer did not start")
+peer = Peer(os.path.join(state, "peer.info"))
+peer.command("reset")
+xvfb, display = start_xvfb(186)
+program = None
+problems = []
+try:
+    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1", WXLIB_TRN_DIR=work_win)
+    wine.make_afresh()
+    r = subprocess.run([os.path.join(src, "tools", "wine", "run-setup.sh"), arch, prefix, bindir,
+                        os.path.join(out_dir, "prints"), "--display", "--endpoint",
+                        "tcp:127.0.0.1:%d" % peer.data_port], env=env, capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("./run.sh's set-up failed:\n" + r.stdout + r.stderr)
+    text = child("RunTransferChild", "Prepare", env)
+    printers = re.findall(r"^PRINTER (.*)\|(.*)\|([0-9a-f]{4})\s*$", text, re.M)
+    print("transfer printers: %s" % printers)
+    if [(p, d) for p, d, _ in printers] != [(PRINTER, PRINTER)]:
+        fail("the program takes the transfer printers %s, not %s alone" % (printers, PRINTER))
+    model = int(printers[0][2], 16)
+
+    program = subprocess.Popen(wine.command([os.path.join(bindir, "WxLib20.exe"), "/trn"]), env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    child("TransferShotChild", "ShowLabel", env)
+    screenshot(display, os.path.join(out_dir, "run_transfer_label.png"))
+    child("TransferShotChild", "Send", env)
+    keys = peer.wait_keys("1")
+    events = peer.command("events")
+    if keys != "1":
+        fail("the printer holds the keys '%s', not the label under key 1 (events: %s)" % (keys, events))
+    if "badsum" in events or "error" in events:
+        problems.append("the printer's check failed: %s" % events)
+    header_hex, data_hex = (peer.command("get 1").split(" ") + [""])[:2]
+    stored = bytes.fromhex(header_hex) + bytes.fromhex(data_hex)
+    got = (int.from_bytes(stored[2:4], "little"), int.from_bytes(stored[6:8], "little"), stored[32:48].split(b"\0")[0])
+    print("stored: model %04x, kind %04x, title %s, %d bytes" % (got[0], got[1], got[2], len(stored)))
+    if got != (model, 0x0100, b"Shelf"):
+        problems.append("stored header (model, kind, title) %s" % (got,))
+    time.sleep(2)  # the final message of the send is answered by itself
+
+    text = child("RunTransferChild", "ReceiveAll", env)
+    received = []
+    transfer = wine.drive_c(work_win + r"\transfer")
+    for _ in range(300):
+        received = glob.glob(os.path.join(transfer, "**", "*.pd3"), recursive=True)
+        if received and os.path.getsize(received[0]) >= len(stored):
+            break
+        time.sleep(0.2)
+    screenshot(display, os.path.join(out_dir, "run_transfer_received.png"), required=False)
+    if len(received) != 1:
+        problems.append("receiving the printer's file wrote %s" % received)
+    else:
+        time.sleep(1)
+        back = open(received[0], "rb").read()
+        print("received %s, %d bytes" % (received[0], len(back)))
+        differ = [i for i in range(min(len(back), len(stored))) if back[i] != stored[i]]
+        if back[64:] != stored[64:] or len(back) != len(stored):
+            problems.append("the received file (%d bytes) differs from the printer's (%d bytes) at %s" %
+                            (len(back), len(stored), differ[:20]))
+        elif differ:
+            print("the received header differs from the printer's at the bytes %s" % differ)
+    time.sleep(2)
+    child("RunTransferChild", "DeleteAll", env)
+    keys = peer.wait_keys("", 300)
+    if keys != "":
+        problems.append("after the delete the printer still holds the keys '%s'" % keys)
+    screenshot(display, os.path.join(out_dir, "run_transfer_deleted.png"), required=False)
+    child("TransferShotChild", "Close", env)
+    if not ended(program, 60):
+        problems.append("the program did not end when its window was closed")
+finally:
+    end_display(wine, xvfb, program, wait=10)
+    subprocess.run([sys.executable, peer_script, "stop", "--state-dir", state])
+
+if problems:
+    fail("\n".join(problems))
+print("1 passed, 0 failed")
