@@ -94,7 +94,7 @@ fi
 peer_port=
 if [ -f "$peer_dir/peer.info" ] && kill -0 "$(sed -n 's/^pid=//p' "$peer_dir/peer.info")" 2>/dev/null; then
   peer_port=$(sed -n 's/^data=//p' "$peer_dir/peer.info")
-elif /usr/bin/python3 xfer/tests/printer_peer.py start --state-dir "$peer_dir" >/dev/null; then
+elif /usr/bin/python3 xfer/tests/printer_peer.py start --state-dir "$peer_dir" --lifetime 604800 >/dev/null; then
   peer_owned=1
   peer_port=$(sed -n 's/^data=//p' "$peer_dir/peer.info")
 else
