@@ -6,9 +6,10 @@
 //                    model"), registers the editor's stand-in, gives the
 //                    program its profile and a library whose printer
 //                    configuration folder holds a label;
-//   ReceiveAll       selects the printer's own folder in the running program,
-//                    waits for its files ("FILES n"), selects them all and
-//                    gives the receive command;
+//   ReceiveAll       prints how many items the Transfer Manager root holds
+//                    ("TRANSFER_ITEMS n"), selects the printer's own folder in
+//                    the running program, waits for its files ("FILES n"),
+//                    selects them and gives the receive command;
 //   DeleteAll        gives the command that deletes the printer's files.
 #include <gtest/gtest.h>
 
@@ -125,6 +126,11 @@ TEST(RunTransferChild, ReceiveAll) {
   // item), after the printer's configuration and backup item.
   HTREEITEM hRoot = TreeItem(hTree, TVGN_ROOT, NULL);
   for (HTREEITEM h = hRoot; h != NULL; h = TreeItem(hTree, TVGN_NEXT, h)) hRoot = h;
+  // Only the printers that take transfers stand there: one printer, one
+  // folder of its files.
+  int nItems = 0;
+  for (HTREEITEM h = TreeItem(hTree, TVGN_CHILD, hRoot); h != NULL; h = TreeItem(hTree, TVGN_NEXT, h)) nItems++;
+  printf("TRANSFER_ITEMS %d\n", nItems);
   HTREEITEM hPrinter = TreeItem(hTree, TVGN_NEXT, TreeItem(hTree, TVGN_CHILD, hRoot));
   ASSERT_NE(nullptr, hPrinter) << "the tree shows no folder of the printer's files";
   ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hPrinter);

@@ -5,7 +5,9 @@ printer peer of the test's own), then WxLib20 under Xvfb in Transfer Manager
 mode as a user works with it:
 
 - the program takes exactly the transfer printer "Wexly RK-230S" (its
-  driver's name is the one its tree shows), and starts without message;
+  driver's name is the one its tree shows) and not the label printers
+  beside it, which take no transfers: its tree's Transfer Manager side holds
+  that printer and its files only;
 - a label of its configuration folder converted through Xlat and sent: the
   peer holds it under key 1, its own byte sum check passed;
 - the printer's folder lists the file; receiving it writes a printer-data
@@ -121,6 +123,10 @@ try:
     time.sleep(2)  # the final message of the send is answered by itself
 
     text = child("RunTransferChild", "ReceiveAll", env)
+    items = re.search(r"^TRANSFER_ITEMS (\d+)", text, re.M)
+    if not items or items.group(1) != "2":
+        problems.append("the Transfer Manager root holds %s items, not the transfer printer and its files" %
+                        (items.group(1) if items else "no"))
     received = []
     transfer = wine.drive_c(work_win + r"\transfer")
     for _ in range(300):
