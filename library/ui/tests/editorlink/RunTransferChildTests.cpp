@@ -1,20 +1,25 @@
 // Helpers of check_run_transfer.py, run by it in a prefix that ./run.sh's
 // set-up (tools/wine/run-setup.sh) made, next to the running program (the
 // suite's name keeps them out of the normal run).
-//   Prepare          binds the transfer library as the program does, prints
-//                    the transfer printers it takes ("PRINTER name|driver|
-//                    model"), registers the editor's stand-in, gives the
-//                    program its profile and a library whose printer
-//                    configuration folder holds a label;
-//   ReceiveAll       prints how many items the Transfer Manager root holds
-//                    ("TRANSFER_ITEMS n"), selects the printer's own folder in
-//                    the running program, waits for its files ("FILES n"),
-//                    selects them and gives the receive command;
-//   DeleteAll        gives the command that deletes the printer's files.
+//   Prepare     binds the transfer library as the program does, prints the
+//               transfer printers it takes ("PRINTER name|driver|model"),
+//               registers the editor's stand-in, gives the program its
+//               profile and a library whose printer configuration folder
+//               holds two labels;
+//   SendAll     shows the configuration folder in the running program (all
+//               its items selected) and gives the transfer command;
+//   ReceiveOne  prints how many items the Transfer Manager root holds
+//               ("TRANSFER_ITEMS n"), selects the printer's own folder,
+//               waits for its files ("FILES n"), selects the last and gives
+//               the receive command;
+//   DeleteOne   selects the last of the printer's files and deletes it with
+//               the list's delete command.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
+
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -30,8 +35,9 @@
 namespace {
 
 const char kProgramWindowProp[] = "DaverIzevaroWindow";
+const UINT kTransferCommand = 10100;
 const UINT kReceiveCommand = 10101;
-const UINT kDeletePrinterFilesCommand = 32835;
+const UINT kDeleteItemCommand = 20030;
 
 std::string WorkDir() {
   const char* dir = getenv("WXLIB_TRN_DIR");
@@ -61,6 +67,36 @@ void FindProgram(HWND* phMain, HWND* phTree, HWND* phList) {
 
 HTREEITEM TreeItem(HWND hTree, UINT nWhat, HTREEITEM hFrom) {
   return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, nWhat, (LPARAM)hFrom);
+}
+
+// The Transfer Manager root: the tree's last root item.
+HTREEITEM TransferRoot(HWND hTree) {
+  HTREEITEM hRoot = TreeItem(hTree, TVGN_ROOT, NULL);
+  for (HTREEITEM h = hRoot; h != NULL; h = TreeItem(hTree, TVGN_NEXT, h)) hRoot = h;
+  return hRoot;
+}
+
+// Selects the tree item and waits until the list shows at least nAtLeast
+// items; answers the count.
+LRESULT ShowFolder(HWND hTree, HWND hList, HTREEITEM hItem, LRESULT nAtLeast) {
+  ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
+  LRESULT n = 0;
+  for (int i = 0; i < 100 && (n = ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0)) < nAtLeast; i++) ::Sleep(100);
+  return n;
+}
+
+// Moves the list's focus with the key (VK_END: to the last item) as the
+// keyboard does, which selects that item alone; answers whether exactly one
+// item is selected then. (A key that leaves the focus where it is changes
+// nothing.)
+bool SelectWithKey(HWND hMain, HWND hList, WPARAM vk) {
+  // The folder's own selection of all its items comes first.
+  ::Sleep(1500);
+  ::SetForegroundWindow(hMain);
+  ::PostMessageA(hList, WM_KEYDOWN, vk, 0);
+  for (int i = 0; i < 100 && ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) != 1; i++) ::Sleep(100);
+  ::Sleep(500);
+  return ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
 }
 
 }  // namespace
@@ -106,26 +142,40 @@ TEST(RunTransferChild, Prepare) {
                                           "Size=1760,0", "PaperID=259",        "TextNum=1",
                                           "[Text1]",     "Rect=0,100,100,200", "Text=A"};
   CRunEditor::Write(dir + "\\files", "Shelf.lbl", label);
+  CRunEditor::Write(dir + "\\files", "Bin.lbl", label);
   CContMgrDoc doc;
   CTransferContentsLink link(&doc);
   doc.SetLink(&link);
   doc.SetTransferPrinters(list.data(), (int)list.size());
   doc.OpenLibrary();
   ASSERT_TRUE(doc.IsLibraryOpen());
-  ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\Shelf.lbl").c_str(), "~ConfigFolder_" + list[0].strDriverName));
+  for (const char* name : {"Shelf.lbl", "Bin.lbl"})
+    ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\" + name).c_str(), "~ConfigFolder_" + list[0].strDriverName));
   doc.CloseLibrary();
   doc.SetLink(NULL);
   fflush(stdout);
 }
 
-TEST(RunTransferChild, ReceiveAll) {
+TEST(RunTransferChild, SendAll) {
   HWND hMain, hTree, hList;
   FindProgram(&hMain, &hTree, &hList);
   ASSERT_NE(nullptr, hTree);
-  // The printer's own folder: below the Transfer Manager root (the last root
-  // item), after the printer's configuration and backup item.
-  HTREEITEM hRoot = TreeItem(hTree, TVGN_ROOT, NULL);
-  for (HTREEITEM h = hRoot; h != NULL; h = TreeItem(hTree, TVGN_NEXT, h)) hRoot = h;
+  // The first printer's configuration folder: the first child of the first
+  // printer item below the Transfer Manager root. Shown, it has all its
+  // items selected.
+  HTREEITEM hConfig = TreeItem(hTree, TVGN_CHILD, TreeItem(hTree, TVGN_CHILD, TransferRoot(hTree)));
+  ASSERT_NE(nullptr, hConfig);
+  ASSERT_EQ(2, ShowFolder(hTree, hList, hConfig, 2));
+  for (int i = 0; i < 50 && ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) != 2; i++) ::Sleep(100);
+  ASSERT_EQ(2, ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0));
+  ::PostMessageA(hMain, WM_COMMAND, kTransferCommand, 0);
+}
+
+TEST(RunTransferChild, ReceiveOne) {
+  HWND hMain, hTree, hList;
+  FindProgram(&hMain, &hTree, &hList);
+  ASSERT_NE(nullptr, hTree);
+  HTREEITEM hRoot = TransferRoot(hTree);
   // Only the printers that take transfers stand there: one printer, one
   // folder of its files.
   int nItems = 0;
@@ -133,22 +183,25 @@ TEST(RunTransferChild, ReceiveAll) {
   printf("TRANSFER_ITEMS %d\n", nItems);
   HTREEITEM hPrinter = TreeItem(hTree, TVGN_NEXT, TreeItem(hTree, TVGN_CHILD, hRoot));
   ASSERT_NE(nullptr, hPrinter) << "the tree shows no folder of the printer's files";
-  ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hPrinter);
-  LRESULT n = 0;
-  for (int i = 0; i < 100 && (n = ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0)) == 0; i++) ::Sleep(100);
+  const LRESULT n = ShowFolder(hTree, hList, hPrinter, 2);
   printf("FILES %ld\n", (long)n);
   fflush(stdout);
   ASSERT_GT(n, 0) << "the printer's folder lists none of its files";
-  ::SetForegroundWindow(hMain);
-  ::PostMessageA(hList, WM_KEYDOWN, VK_HOME, 0);
-  for (int i = 0; i < 100 && ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 0; i++) ::Sleep(100);
-  ASSERT_GT(::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  ASSERT_TRUE(SelectWithKey(hMain, hList, VK_END));
   ::PostMessageA(hMain, WM_COMMAND, kReceiveCommand, 0);
 }
 
-TEST(RunTransferChild, DeleteAll) {
+TEST(RunTransferChild, DeleteOne) {
   HWND hMain, hTree, hList;
   FindProgram(&hMain, &hTree, &hList);
-  ASSERT_NE(nullptr, hMain);
-  ::PostMessageA(hMain, WM_COMMAND, kDeletePrinterFilesCommand, 0);
+  ASSERT_NE(nullptr, hTree);
+  HTREEITEM hPrinter = TreeItem(hTree, TVGN_NEXT, TreeItem(hTree, TVGN_CHILD, TransferRoot(hTree)));
+  ASSERT_NE(nullptr, hPrinter);
+  const LRESULT n = ShowFolder(hTree, hList, hPrinter, 2);
+  printf("FILES %ld\n", (long)n);
+  fflush(stdout);
+  ASSERT_GT(n, 0);
+  ASSERT_TRUE(SelectWithKey(hMain, hList, VK_END));
+  // The list's own delete command, as its context menu gives it.
+  ::PostMessageA(hList, WM_COMMAND, kDeleteItemCommand, 0);
 }

@@ -8,14 +8,15 @@ mode as a user works with it:
   driver's name is the one its tree shows) and not the label printers
   beside it, which take no transfers: its tree's Transfer Manager side holds
   that printer and its files only;
-- a label of its configuration folder converted through Xlat and sent: the
-  peer holds it under key 1, its own byte sum check passed;
-- the printer's folder lists the file; receiving it writes a printer-data
-  file whose bytes are the peer's;
-- deleting the printer's files empties the peer.
+- the two labels of its configuration folder converted through Xlat and
+  sent: the peer holds both under their keys, its own byte
+  sum check passed;
+- the printer's folder lists both files; receiving one writes a
+  printer-data file whose payload is the peer's;
+- deleting one of the printer's files leaves the other in the peer.
 
-The helpers are the suites RunTransferChild and TransferShotChild of the
-editor-link tests (the editor's stand-in exports the label's profile).
+The helpers are the suite RunTransferChild (and TransferShotChild.Close) of
+the editor-link tests (the editor's stand-in exports the label's profile).
 
     check_run_transfer.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 """
@@ -61,11 +62,12 @@ class Peer:
             fail("peer: %s -> %s" % (line, answer))
         return answer[3:]
 
-    def wait_keys(self, want, tries=600):
-        keys = None
+    def wait_keys_count(self, count, tries=600):
+        """The stored keys once there are count of them (or at the end of the wait)."""
+        keys = []
         for _ in range(tries):
-            keys = self.command("keys")
-            if keys == want:
+            keys = self.command("keys").split()
+            if len(keys) == count:
                 break
             time.sleep(0.1)
         return keys
@@ -105,53 +107,64 @@ try:
 
     program = subprocess.Popen(wine.command([os.path.join(bindir, "WxLib20.exe"), "/trn"]), env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    child("TransferShotChild", "ShowLabel", env)
-    screenshot(display, os.path.join(out_dir, "run_transfer_label.png"))
-    child("TransferShotChild", "Send", env)
-    keys = peer.wait_keys("1")
+    # The two labels sent together, as a user sends a folder's labels.
+    stored = {}
+    child("RunTransferChild", "SendAll", env)
+    keys = peer.wait_keys_count(2)
+    if len(keys) != 2:
+        fail("after sending the two labels the printer holds the keys %s" % keys)
+    time.sleep(2)  # the final message of the send is answered by itself
+    screenshot(display, os.path.join(out_dir, "run_transfer_sent.png"), required=False)
     events = peer.command("events")
-    if keys != "1":
-        fail("the printer holds the keys '%s', not the label under key 1 (events: %s)" % (keys, events))
     if "badsum" in events or "error" in events:
         problems.append("the printer's check failed: %s" % events)
-    header_hex, data_hex = (peer.command("get 1").split(" ") + [""])[:2]
-    stored = bytes.fromhex(header_hex) + bytes.fromhex(data_hex)
-    got = (int.from_bytes(stored[2:4], "little"), int.from_bytes(stored[6:8], "little"), stored[32:48].split(b"\0")[0])
-    print("stored: model %04x, kind %04x, title %s, %d bytes" % (got[0], got[1], got[2], len(stored)))
-    if got != (model, 0x0100, b"Shelf"):
-        problems.append("stored header (model, kind, title) %s" % (got,))
-    time.sleep(2)  # the final message of the send is answered by itself
+    for key in keys:
+        header_hex, data_hex = (peer.command("get " + key).split(" ") + [""])[:2]
+        data = bytes.fromhex(header_hex) + bytes.fromhex(data_hex)
+        got = (int.from_bytes(data[2:4], "little"), int.from_bytes(data[6:8], "little"), data[32:48].split(b"\0")[0])
+        print("stored under key %s: model %04x, kind %04x, title %s, %d bytes" % ((key,) + got + (len(data),)))
+        if got[:2] != (model, 0x0100):
+            problems.append("stored header (model, kind) %s" % (got[:2],))
+        stored[got[2]] = (key, data)
+    if sorted(stored) != [b"Bin", b"Shelf"]:
+        problems.append("the printer holds the titles %s, not the two labels" % sorted(stored))
 
-    text = child("RunTransferChild", "ReceiveAll", env)
+    text = child("RunTransferChild", "ReceiveOne", env)
     items = re.search(r"^TRANSFER_ITEMS (\d+)", text, re.M)
     if not items or items.group(1) != "2":
         problems.append("the Transfer Manager root holds %s items, not the transfer printer and its files" %
                         (items.group(1) if items else "no"))
+    files = re.search(r"^FILES (\d+)", text, re.M)
+    if not files or files.group(1) != "2":
+        problems.append("the printer's folder lists %s files, not the two sent" % (files.group(1) if files else "no"))
     received = []
     transfer = wine.drive_c(work_win + r"\transfer")
     for _ in range(300):
         received = glob.glob(os.path.join(transfer, "**", "*.pd3"), recursive=True)
-        if received and os.path.getsize(received[0]) >= len(stored):
+        if received and os.path.getsize(received[0]) >= 64:
             break
         time.sleep(0.2)
+    time.sleep(1)
     screenshot(display, os.path.join(out_dir, "run_transfer_received.png"), required=False)
     if len(received) != 1:
-        problems.append("receiving the printer's file wrote %s" % received)
+        problems.append("receiving one of the printer's files wrote %s" % received)
     else:
-        time.sleep(1)
         back = open(received[0], "rb").read()
-        print("received %s, %d bytes" % (received[0], len(back)))
-        differ = [i for i in range(min(len(back), len(stored))) if back[i] != stored[i]]
-        if back[64:] != stored[64:] or len(back) != len(stored):
-            problems.append("the received file (%d bytes) differs from the printer's (%d bytes) at %s" %
-                            (len(back), len(stored), differ[:20]))
+        key, data = stored.get(back[32:48].split(b"\0")[0], (None, b""))
+        print("received %s, %d bytes, the file under key %s" % (received[0], len(back), key))
+        differ = [i for i in range(min(len(back), len(data))) if back[i] != data[i]]
+        if key is None or back[64:] != data[64:] or len(back) != len(data):
+            problems.append("the received file (%d bytes) is none of the printer's (differs at %s)" %
+                            (len(back), differ[:20]))
         elif differ:
             print("the received header differs from the printer's at the bytes %s" % differ)
     time.sleep(2)
-    child("RunTransferChild", "DeleteAll", env)
-    keys = peer.wait_keys("", 300)
-    if keys != "":
-        problems.append("after the delete the printer still holds the keys '%s'" % keys)
+    child("RunTransferChild", "DeleteOne", env)
+    keys = peer.wait_keys_count(1, 300)
+    if len(keys) != 1 or keys[0] not in [k for k, _ in stored.values()]:
+        problems.append("after deleting one file the printer holds the keys %s" % keys)
+    else:
+        print("after deleting one file the printer holds the key %s" % keys[0])
     screenshot(display, os.path.join(out_dir, "run_transfer_deleted.png"), required=False)
     child("TransferShotChild", "Close", env)
     if not ended(program, 60):
