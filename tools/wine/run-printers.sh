@@ -14,5 +14,5 @@ arch=$1 prefix=$2 bin=$3 prints=$4
 shift 4
 mkdir -p "$prints"
 prints=$(cd "$prints" && pwd)
-exec "$here/winerun" --prefix "$prefix" --arch "$arch" "$@" "$bin/wx_fileprinter_setup.exe" --label-printers --transfer-printer \
-  --job-command "'$here/print-job.sh' '$prints'"
+exec "$here/winerun" --prefix "$prefix" --arch "$arch" "$@" "$bin/wx_fileprinter_setup.exe" --label-printers \
+  --transfer-printer --job-command "'$here/print-job.sh' '$prints'"
