@@ -465,6 +465,11 @@ void CEditorApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     int nSlash = strHelp.ReverseFind('\\');
     if (nDot > nSlash) strHelp = strHelp.Left(nDot);
     strHelp += ".chm";
+    // An installation without the help file says so instead of failing.
+    if (!FileExists(strHelp)) {
+      AfxMessageBox(IDP_HELP_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
     LPCSTR pszTopic = (LPCSTR)dwData;
     CString strTarget = strHelp;
     if (pszTopic != NULL && *pszTopic) strTarget += CString("::/") + pszTopic;
