@@ -835,6 +835,47 @@ TEST(WxDbPersist, RowWithFewerValuesThanColumnsGetsEmptyValues) {
   EXPECT_EQ(VT_NULL, v.vt);
 }
 
+// A damaged record set that declares 1,200 columns and then holds 120,000
+// rows without values: kept as values for every column, its rows would need
+// more than 2 GB, and the allocation failure ended the program. Each row
+// keeps the values it gives: the file opens, every row is there, and a row's
+// values land in their columns whatever the order of its attributes (a
+// second value for a column wins, as it overwrites the first).
+TEST(WxDbPersist, RowsOfFewValuesAmongManyColumnsCostWhatTheirBytesSay) {
+  const int kColumns = 1200, kEmptyRows = 120000;
+  std::string xml =
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+      "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+      "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>";
+  for (int c = 0; c < kColumns; ++c)
+    xml += "<s:AttributeType name='c" + std::to_string(c) + "'><s:datatype dt:type='string' dt:maxLength='20'/></s:AttributeType>";
+  xml += "</s:ElementType></s:Schema><rs:data>";
+  xml += "<z:row c1199='far' c0='7' c5='first' c5='second'/>";
+  for (int r = 0; r < kEmptyRows; ++r) xml += "<z:row/>";
+  xml += "<z:row c3='last'/></rs:data></xml>";
+  const std::wstring path = OutDir() + L"wide_empty_rows.xml";
+  WriteText(path, xml);
+  CWxConnection conn;
+  ASSERT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(adModeRead);
+  conn.Open(L"Provider=MSPersist");
+  CWxRecordset rs = conn.Execute(path, NULL, adCmdUnspecified);
+  ASSERT_EQ(kColumns, rs.GetFieldCount());
+  rs.MoveFirst();
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(L"7", rs.GetText(0));
+  EXPECT_EQ(L"second", rs.GetText(5));
+  EXPECT_EQ(L"far", rs.GetText(kColumns - 1));
+  VARIANT v;
+  ::VariantInit(&v);
+  rs.GetValue(1, &v);
+  EXPECT_EQ(VT_NULL, v.vt);
+  rs.MoveLast();
+  EXPECT_EQ(L"last", rs.GetText(3));
+  EXPECT_EQ(kEmptyRows + 2, rs.GetRecordCount());
+}
+
 // Table names: a caption taken already (without case) or a caption equal to
 // a name given before gives the table its number; the catalog lists them
 // in the order of their names without case. A page of thousands of tables
