@@ -1028,7 +1028,7 @@ HRESULT CSession::ExecuteStatement(const std::wstring& text, const ParameterValu
 }
 
 HRESULT CSession::OpenTableRows(const std::wstring& nameIn, const ParameterValues& params,
-                            std::shared_ptr<CRowStore>* ppRows) {
+                                std::shared_ptr<CRowStore>* ppRows) {
   std::wstring name = Trim(nameIn);
   if (name.size() >= 2 && name.front() == L'[' && name.back() == L']') {
     std::wstring inner;

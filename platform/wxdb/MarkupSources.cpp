@@ -458,8 +458,9 @@ bool ParseXmlRowset(const std::string& bytes, CRowset* pOut, std::wstring* pErro
         if (it == columnsOf.end()) continue;
         for (int c : it->second) given.push_back({c, k});
       }
-      std::stable_sort(given.begin(), given.end(),
-                       [](const std::pair<int, size_t>& a, const std::pair<int, size_t>& b) { return a.first < b.first; });
+      std::stable_sort(
+          given.begin(), given.end(),
+          [](const std::pair<int, size_t>& a, const std::pair<int, size_t>& b) { return a.first < b.first; });
       CRowsetRow row;
       for (size_t k = 0; k < given.size(); ++k) {
         if (k + 1 < given.size() && given[k + 1].first == given[k].first) continue;

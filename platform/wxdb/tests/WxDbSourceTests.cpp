@@ -849,7 +849,8 @@ TEST(WxDbPersist, RowsOfFewValuesAmongManyColumnsCostWhatTheirBytesSay) {
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
       "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>";
   for (int c = 0; c < kColumns; ++c)
-    xml += "<s:AttributeType name='c" + std::to_string(c) + "'><s:datatype dt:type='string' dt:maxLength='20'/></s:AttributeType>";
+    xml += "<s:AttributeType name='c" + std::to_string(c) +
+           "'><s:datatype dt:type='string' dt:maxLength='20'/></s:AttributeType>";
   xml += "</s:ElementType></s:Schema><rs:data>";
   xml += "<z:row c1199='far' c0='7' c5='first' c5='second'/>";
   for (int r = 0; r < kEmptyRows; ++r) xml += "<z:row/>";
