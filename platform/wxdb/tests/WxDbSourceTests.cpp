@@ -139,6 +139,53 @@ TEST(WxDbExcel, ListsSheetsQuotedAndNamedRangesWithoutDollar) {
   EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert"}), Column(sales, 0));
 }
 
+// Workbooks written by a spreadsheet program (gnumeric's ssconvert, from a
+// CSV file and from a book of two sheets with a defined name): the sheets
+// and the defined name are the tables, with the program's own sheet-local
+// names left out; dates, numbers and empty cells read as written.
+TEST(WxDbExcel, BooksOfASpreadsheetProgramOpenWithTheirValues) {
+  const struct {
+    const wchar_t* file;
+    const wchar_t* sheet;  // the program names a CSV file's sheet after the file
+  } books[] = {{L"gnumeric_people.xls", L"'gnumeric_people.csv$'"}, {L"gnumeric_book.xls", L"People$"}};
+  for (const auto& b : books) {
+    SCOPED_TRACE(b.file);
+    CWxConnection conn = OpenBook(Xls(b.file), L"HDR=YES;IMEX=1");
+    const std::vector<std::wstring> tables = Tables(conn);
+    EXPECT_NE(tables.end(), std::find(tables.begin(), tables.end(), b.sheet));
+    CWxRecordset rs = Query(conn, std::wstring(L"SELECT * FROM [") + b.sheet + L"]");
+    ASSERT_EQ(4, rs.GetFieldCount());
+    EXPECT_EQ(L"Born", rs.GetFieldName(1));
+    EXPECT_EQ(adDate, rs.GetFieldType(1));
+    EXPECT_EQ(adDouble, rs.GetFieldType(2));
+    EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo"}), Column(rs, 0));
+    EXPECT_EQ((std::vector<std::wstring>{L"12.5", L"3", L"-7"}), Column(rs, 2));
+    EXPECT_EQ((std::vector<std::wstring>{L"first", L"", L"last"}), Column(rs, 3));
+    rs.MoveFirst();
+    VARIANT v;
+    ::VariantInit(&v);
+    rs.GetValue(1, &v);
+    ASSERT_EQ(VT_DATE, v.vt);
+    SYSTEMTIME st = {};
+    ::VariantTimeToSystemTime(v.date, &st);
+    EXPECT_EQ(2024, st.wYear);
+    EXPECT_EQ(3, st.wMonth);
+    EXPECT_EQ(15, st.wDay);
+    rs.MoveLast();
+    rs.GetValue(1, &v);
+    EXPECT_EQ(VT_NULL, v.vt);
+  }
+  CWxConnection book = OpenBook(Xls(L"gnumeric_book.xls"), L"HDR=YES;IMEX=1");
+  EXPECT_EQ((std::vector<std::wstring>{L"'Stock List$'", L"People$", L"Team"}), Tables(book));
+  CWxRecordset stock = Query(book, L"SELECT * FROM ['Stock List$']");
+  EXPECT_EQ((std::vector<std::wstring>{L"X-1", L"Y-2"}), Column(stock, 0));
+  EXPECT_EQ((std::vector<std::wstring>{L"40", L"0.25"}), Column(stock, 1));
+  CWxRecordset team = Query(book, L"SELECT * FROM [Team]");
+  ASSERT_EQ(3, team.GetFieldCount());
+  EXPECT_EQ(L"Qty", team.GetFieldName(2));
+  EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert"}), Column(team, 0));
+}
+
 // A sheet with one cell in each of two opposite corners: the table spans
 // all 256 columns and 65,535 rows below the header, and the far cell is
 // found where it lies (the empty rows between are kept, without values).
