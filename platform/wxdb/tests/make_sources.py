@@ -124,6 +124,11 @@ def spreadsheet_program_books():
         assert first.cell_value(1, 0) == "Anna" and first.cell_type(1, 1) == xlrd.XL_CELL_DATE, out_path
         assert first.cell_value(1, 1) == 45366 and first.cell_value(3, 2) == -7, out_path
         assert first.cell_type(2, 3) in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK), out_path
+    # The same book as the program's HTML page (its two sheets as two
+    # tables with captions): an HTML source here, pasted into a label by the
+    # editor's tests.
+    subprocess.run(["ssconvert", "--export-type=Gnumeric_html:html40", doc, os.path.join(markup, "gnumeric_page.html")],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     book_check = xlrd.open_workbook(os.path.join(xls, "gnumeric_book.xls"))
     assert book_check.sheet_names() == ["People", "Stock List"], book_check.sheet_names()
     assert book_check.name_map["team"][0].area2d() == (book_check.sheet_by_index(0), 0, 3, 0, 3)
