@@ -144,10 +144,18 @@ try:
         fail("the print job has %d pages, 1 expected" % count)
     # A data object of another process: the copied page's folder URL from
     # the "SourceURL:" line, nothing without the header or the format.
-    code, text = prefix.run([url_client], timeout=180)
+    code, text = prefix.run([url_client, r"C:\wx_auto\in\out\import.paf"], timeout=180)
     print(text)
     if code != 0:
         fail("the URL client ended with %d" % code)
+    # The page it imported with its plain text became the HTML conversion's
+    # texts, as a paste of it does, not one text of the plain text.
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.read(os.path.join(out, "import.paf"), encoding="latin-1")
+    texts = sorted(ini.get(s, "text", fallback="").strip('"') for s in ini.sections() if s.startswith("Text"))
+    print("imported page's texts: %r" % texts)
+    if texts != ["3", "Coffee", "Tea", "cup"]:
+        fail("the page imported with its plain text gave the texts %r" % texts)
     answers = {}
     for line in text.splitlines():
         if line.startswith("url "):
