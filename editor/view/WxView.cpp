@@ -792,6 +792,8 @@ void CWxView::SelectTableForCellEditing(CWxObj* pObj) {
   if (pObj == NULL || !GetTableCellObjects(pObj, cells)) {
     m_nSelCell = 0;
     m_selTable.Set(NULL, 0);
+    // The table tool has no table to work on any more.
+    if (CEditTool::s_rec.nCurrentTool == TOOL_TABLE && m_hWnd != NULL) SendMessage(WM_COMMAND, ID_TOOL_SELECT, 0);
     return;
   }
   int nFirst = (int)QueryCell(pObj, 3, 0);
@@ -933,7 +935,8 @@ void CWxView::FitObjectIntoArea(CWxObj* pObj, const RECT* pArea) {
     T.bottom = T.top + ViewMin(oh, ah);
   }
   if (m_hWnd != NULL) pObj->Invalidate(this);
-  // Mode 1 keeps the proportions, mode 3 takes the target as it is.
-  pObj->ResizeTo(T, bKeep ? 1 : 3, 0);
+  // Mode 1 keeps the proportions (the object's angle goes along), mode 3
+  // takes the target as it is.
+  pObj->ResizeTo(T, bKeep ? 1 : 3, bKeep ? pObj->m_nAngle : 0);
   if (m_hWnd != NULL) pObj->Invalidate(this);
 }
