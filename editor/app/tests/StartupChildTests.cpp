@@ -78,3 +78,18 @@ TEST(EditorStartupChild, NewLabelHasNoTextObject) {
   EXPECT_NE(hView, hCaret);
   PrintClientRect("VIEW", hView);
 }
+
+// Prints where the label view and the sheet bar's two orientation buttons
+// are on the screen ("VIEW", "PORTRAIT", "LANDSCAPE" x y width height).
+TEST(EditorSheetChild, PrintViewAndOrientationButtons) {
+  HWND hMain, hView;
+  WaitForEditor(&hMain, &hView);
+  ASSERT_NE(nullptr, hView) << "no label view of a running editor";
+  ::Sleep(2000);  // the first paint and the docks
+  PrintClientRect("VIEW", hView);
+  HWND hPortrait = FindVisibleControl(hMain, 3122), hLandscape = FindVisibleControl(hMain, 3123);
+  ASSERT_NE(nullptr, hPortrait);
+  ASSERT_NE(nullptr, hLandscape);
+  PrintClientRect("PORTRAIT", hPortrait);
+  PrintClientRect("LANDSCAPE", hLandscape);
+}
