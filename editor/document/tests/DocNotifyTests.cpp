@@ -539,10 +539,16 @@ TEST_F(DocNotify, UpdateAllDocumentsRedrawsResetsViewsAndColoursTheGrid) {
     EXPECT_EQ(colours, grid.m_set);
   }
 
-  // Refreshing the label's views has each recompute its scroll sizes.
+  // Refreshing the label's views has each recompute its scroll sizes, and
+  // the refresh after merged values changed as well.
   views.m_refreshed.clear();
   pDoc->OnRefreshViews();
   EXPECT_EQ((std::vector<CView*>{&first, &second}), views.m_refreshed);
+  views.m_refreshed.clear();
+  first.m_hints.clear();
+  pDoc->RefreshViews();
+  EXPECT_EQ((std::vector<CView*>{&first, &second}), views.m_refreshed);
+  EXPECT_EQ(std::vector<int>{5}, first.m_hints);
 
   pDoc->RemoveView(&first);
   pDoc->RemoveView(&second);
@@ -590,4 +596,36 @@ TEST_F(DocNotify, SaveInTheAddressBookFolderNotifiesTheAddressBook) {
   SetAppSettings(pOldSettings);
   ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
   ForgetAddressBookAnswer();
+}
+
+// A label read before it has a template, whose stored sheet is longer than
+// its printer takes, has its objects fitted into the printable area the
+// sheet ends up with; a label of a template keeps them where they are.
+TEST_F(DocNotify, SheetChangeWithoutTemplateFitsTheObjectsIntoTheNewArea) {
+  CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
+  ASSERT_TRUE(pPrinter != NULL);
+  pPrinter->m_rcSizeRange.bottom = 1000;  // dots: 2000 layout units at 360 dpi
+  for (BOOL bTemplate : {FALSE, TRUE}) {
+    SCOPED_TRACE(bTemplate);
+    CWxDocTemplate tmpl(IDR_WXLABELTYPE, RUNTIME_CLASS(CWxDoc), NULL, NULL);
+    CWxDoc* pDoc = new CWxDoc;
+    if (bTemplate) tmpl.AddDocument(pDoc);
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+    pSheet->m_bAutoLength = 0;
+    pSheet->m_bPortrait = 0;  // the length runs across
+    pSheet->m_nLength = 4000;
+    CWxObj* pObj = new CWxObj(Rc(100, 100, 3800, 300));
+    pDoc->AddObject(pObj, FALSE, NULL);
+    EXPECT_TRUE(pDoc->ApplySheetChange(SHEET_REQ_ALL));
+    EXPECT_LE(pSheet->m_nLength, 2000);
+    RECT rcPrintable;
+    pDoc->GetLayoutRect(NULL, &rcPrintable, FALSE);
+    if (bTemplate)
+      EXPECT_EQ(3800, pObj->m_rect.right);
+    else
+      EXPECT_LE(pObj->m_rect.right, rcPrintable.right);
+    if (bTemplate) tmpl.RemoveDocument(pDoc);
+    delete pDoc;
+  }
 }
