@@ -350,15 +350,18 @@ TEST_F(LabelFileLink, SaveFlagTwoStoresTheCurrentPageAsOnePictureAndNoLink) {
   EXPECT_TRUE(::EqualRect(&rcUnion, &rcDrawn));
   ASSERT_EQ(cbDrawn, pPicture->GetImageDataSize());
   EXPECT_EQ(0, memcmp(pDrawn, pPicture->GetImageData(), cbDrawn));
-  // Without a printer the rendering is at 720 dots per inch, one pixel per
-  // layout unit: inside the first shape black, between the two white.
+  // The picture is at the printer's resolution (720 dots per inch without
+  // one): inside the first shape black, between the two white.
   BYTE* pStored = const_cast<BYTE*>(pPicture->GetImageData());
   BITMAPINFOHEADER* pbi = GetInfoHeader(pStored);
-  ASSERT_EQ(rcUnion.right - rcUnion.left, pbi->biWidth);
+  POINT res = {720, 720};
+  m_pDoc->GetCurrentSheet()->GetDeviceResolution(&res);
+  ASSERT_EQ(::MulDiv(rcUnion.right - rcUnion.left, res.x, 720), pbi->biWidth);
   auto Pixel = [&](int x, int y) {
-    int nRow = pbi->biHeight > 0 ? pbi->biHeight - 1 - (y - rcUnion.top) : y - rcUnion.top;
-    if (pbi->biBitCount == 1) return GetPixel1(pStored, x - rcUnion.left, nRow) ? 0xFFFFFF : 0;
-    const BYTE* p = GetRow24(pStored, nRow) + 3 * (x - rcUnion.left);
+    int nX = ::MulDiv(x - rcUnion.left, res.x, 720), nY = ::MulDiv(y - rcUnion.top, res.y, 720);
+    int nRow = pbi->biHeight > 0 ? pbi->biHeight - 1 - nY : nY;
+    if (pbi->biBitCount == 1) return GetPixel1(pStored, nX, nRow) ? 0xFFFFFF : 0;
+    const BYTE* p = GetRow24(pStored, nRow) + 3 * nX;
     return p[0] | (p[1] << 8) | (p[2] << 16);
   };
   EXPECT_EQ(0, Pixel(250, 216));
