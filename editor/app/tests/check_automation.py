@@ -33,7 +33,7 @@ src, bindir, arch, prefix_dir, fixture, printer_tests, url_client = sys.argv[1:8
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
 from winetest import Prefix, fail, processes_of, wait_for, windows_path  # noqa: E402
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(src, "editor", "document", "tests"))
 from flattened_label import flattened_picture  # noqa: E402
 
 script = os.path.join(src, "editor", "app", "tests", "automation.vbs")

@@ -499,9 +499,18 @@ TEST_F(Export, LabelIndexFileHoldsThePageAsOnePicture) {
   ASSERT_TRUE(m_pDoc->OnNewDocument());
   m_pSheet = m_pDoc->GetCurrentSheet();
   MakePlainSheet(m_pSheet, 1440, 2880);
-  Add(new CRectObj(CRect(100, 100, 700, 500)));
-  std::string path = m_dir + "\\a.lbi";
+  CRectObj* pShape = Add(new CRectObj(CRect(100, 100, 700, 500)));
+  pShape->m_logbrush.lbStyle = BS_HATCHED;
+  pShape->m_logbrush.lbHatch = HS_DIAGCROSS;
+  // Left in doc_out with the shape drawn by the editor for a reading with
+  // olefile (check_label_index.py).
+  std::string dir = ExeFolder() + "\\doc_out";
+  ::CreateDirectoryA(dir.c_str(), NULL);
+  std::string path = dir + "\\index.lbi";
   ASSERT_TRUE(m_pDoc->ExportFormatToFile(EXPORT_LABEL_INDEX, path.c_str(), NULL, 96, NULL));
+  CBitmapObj drawn;
+  ASSERT_TRUE(m_pDoc->RenderToBitmapObject(&drawn, m_pDoc->GetObjectList(), 0, 0));
+  ASSERT_TRUE(drawn.SaveAsBitmapFile((dir + "\\index_drawn.bmp").c_str()));
   CWxDoc* pIndex = new CWxDoc;
   ASSERT_TRUE(pIndex->OnOpenDocument(path.c_str()));
   ASSERT_EQ(1, pIndex->GetObjectList()->GetCount());
