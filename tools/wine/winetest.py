@@ -133,14 +133,15 @@ def wait_for(done, tries, step):
 
 def prepare_editor(wine, bindir, env):
     """Installs the file printer in the display prefix and has the label
-    editor start on a new label at 100 per cent, without its start-up
-    dialog (the screenshot drivers of the editor)."""
+    editor start on an empty new label at 100 per cent, without its start-up
+    dialog (the screenshot drivers of the editor): "EditText" 1 keeps
+    in-place editing but starts no text object on new labels."""
     r = subprocess.run(wine.command([os.path.join(bindir, "wx_fileprinter_setup.exe")]), env=env,
                        capture_output=True, text=True)
     if r.returncode != 0:
         fail("the file printer cannot be installed: " + r.stdout + r.stderr)
     key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-    for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
+    for name, value in (("StartAction", "1"), ("ViewZoom", "1000"), ("EditText", "1")):
         r = subprocess.run(wine.command(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
                            env=env, capture_output=True, text=True)
         if r.returncode != 0:
