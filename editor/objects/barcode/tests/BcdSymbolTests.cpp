@@ -310,6 +310,28 @@ TEST_F(BcdSymbolTest, SymbolsDrawnForIndependentReaders) {
               BcdSymHex(strJoined).c_str());
     }
   }
+  // Joined PDF417 symbols (macro segments) beyond the 16 that QR Code and
+  // Data Matrix join: the data of about three bytes a symbol, side by side at
+  // 300 dots per inch with a gap that no symbol holds inside.
+  UsePrinter(300);
+  for (int n : {17, 50, 99}) {
+    std::string strData;
+    for (int i = 0; (int)strData.size() < 3 * n + 5; ++i) strData += "PDF417 macro segment " + std::to_string(i) + ". ";
+    strData.resize((size_t)(3 * n + 5));
+    std::unique_ptr<CBcdObj> p = Make(782, strData.c_str(), [](CBcdObj& o) {
+      o.m_pdf417.m_nJointFlag = 1;
+      o.m_pdf417.m_nJointSpace = 24;
+    });
+    p->m_pdf417.m_nJointData = n;
+    p->RebuildSymbol();
+    ASSERT_EQ(782, p->GetStatus()) << n;
+    ASSERT_EQ(n, (int)p->m_pdfSymbols.GetCount());
+    std::unique_ptr<CDotBitmap> bmp = Print(*p, 300);
+    char szName[64];
+    snprintf(szName, sizeof szName, "joined_pdf417_%d.bmp", n);
+    ASSERT_TRUE(bmp->Save(std::string("bcd_symbols/") + szName));
+    fprintf(p2D, "%s\t%s\t%s\t%s\n", szName, "pdf417", "zxing-joined", BcdSymHex(strData).c_str());
+  }
   fclose(pLinear);
   fclose(p2D);
 }
