@@ -1111,6 +1111,47 @@ TEST_F(BitmapObjTest, StarCropClipsThePicture) {
   EXPECT_EQ(RGB(192, 192, 192), c.At(3, 3));
 }
 
+// The frame of a picture is stroked along the shape it is cropped to: the
+// rectangle, the ellipse or the library shape's outline (a diamond here),
+// and the plain rectangle when cropping is off or the picture is no DIB.
+TEST_F(BitmapObjTest, FrameFollowsTheCropShape) {
+  ASSERT_TRUE(BindContentsData()) << "KLTdata.dll must lie beside the tests";
+  const COLORREF crPen = RGB(200, 0, 0), crGrey = RGB(192, 192, 192);
+  struct {
+    int nShape, bCropping;
+    POINT ptPen[2];  // on the outline
+    POINT ptOff[2];  // where another outline would be
+  } cases[] = {
+      {0, 1, {{100, 2}, {2, 100}}, {{100, 9}, {9, 100}}},     // rectangle
+      {1, 1, {{100, 2}, {2, 100}}, {{2, 2}, {197, 197}}},     // ellipse
+      {2, 1, {{50, 50}, {150, 150}}, {{30, 2}, {2, 30}}},     // diamond
+      {2, 0, {{30, 2}, {2, 30}}, {{50, 50}, {150, 150}}},     // not cropped: a rectangle
+      {7, 1, {{100, 1}, {198, 100}}, {{30, 2}, {100, 100}}},  // the cross
+  };
+  for (const auto& c : cases) {
+    Canvas cv(200, 200);
+    CBitmapObj o(CRect(0, 0, 200, 200));
+    BYTE* pDib = MakeDib24(200, 200);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        BYTE* px = pDib + 54 + y * 600 + x * 3;
+        px[0] = 255, px[1] = 0, px[2] = 0;  // blue
+      }
+    o.ReplaceImageData(pDib);
+    o.m_rcFull = o.m_rect;
+    o.m_rcCrop = CRect(0, 0, 200, 200);
+    o.m_bCropping = c.bCropping;
+    o.m_nCropShape = c.nShape;
+    o.m_logpen.lopnStyle = PS_SOLID;
+    o.m_logpen.lopnWidth.x = o.m_logpen.lopnWidth.y = 6;
+    o.m_logpen.lopnColor = crPen;
+    o.Draw(&cv.dc, 0);
+    for (const POINT& pt : c.ptPen) EXPECT_EQ(crPen, cv.At(pt.x, pt.y)) << c.nShape << " at " << pt.x << "," << pt.y;
+    for (const POINT& pt : c.ptOff) EXPECT_NE(crPen, cv.At(pt.x, pt.y)) << c.nShape << " at " << pt.x << "," << pt.y;
+    if (c.nShape == 2 && c.bCropping) EXPECT_EQ(crGrey, cv.At(30, 2));  // outside the diamond, unframed
+  }
+}
+
 TEST_F(BitmapObjTest, LongFrameKeepsItsEndsAndStretchesTheMiddle) {
   // The hexagon in a rectangle ten times wider than high: with the ends
   // kept, its slanted ends stay as steep as in the square.
