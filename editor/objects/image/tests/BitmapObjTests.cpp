@@ -1111,6 +1111,46 @@ TEST_F(BitmapObjTest, StarCropClipsThePicture) {
   EXPECT_EQ(RGB(192, 192, 192), c.At(3, 3));
 }
 
+// A view of ten layout units to a pixel.
+class CPictureTenToOneView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  void OnPrepareDC(CDC* pDC, CPrintInfo*) override {
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(720, 720);
+    pDC->SetViewportExt(72, 72);
+  }
+  void PostNcDestroy() override {}
+};
+
+// The area a picture invalidates covers the half of its pen that lies
+// outside its rectangle, and one pixel more in a view that is not active.
+TEST_F(BitmapObjTest, InvalidateCoversHalfThePenWidth) {
+  CPictureTenToOneView view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, NULL, 0));
+  struct {
+    int nStyle, nWidth;
+    RECT want;
+  } cases[] = {
+      {PS_SOLID, 200, {89, 89, 211, 211}},  // 100 units = 10 pixels of pen outside
+      {PS_SOLID, 0, {99, 99, 201, 201}},
+      {PS_NULL, 200, {99, 99, 201, 201}},  // no pen drawn, none covered
+  };
+  for (const auto& c : cases) {
+    CBitmapObj o(CRect(1000, 1000, 2000, 2000));
+    o.ReplaceImageData(MakeDib24(10, 10));  // without data code 23 asks for the wider margin
+    o.m_logpen.lopnStyle = c.nStyle;
+    o.m_logpen.lopnWidth.x = o.m_logpen.lopnWidth.y = c.nWidth;
+    ::ValidateRect(view.m_hWnd, NULL);
+    o.Invalidate(&view);
+    RECT rc;
+    ASSERT_TRUE(::GetUpdateRect(view.m_hWnd, &rc, FALSE)) << c.nWidth;
+    EXPECT_TRUE(::EqualRect(&c.want, &rc))
+        << c.nStyle << "/" << c.nWidth << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  view.DestroyWindow();
+}
+
 // The frame of a picture is stroked along the shape it is cropped to: the
 // rectangle, the ellipse or the library shape's outline (a diamond here),
 // and the plain rectangle when cropping is off or the picture is no DIB.
