@@ -775,6 +775,17 @@ TEST_F(BcdSymbolTest, TemplateProfileSectionsForAnOutsideReader) {
   expect("2DBarcode1", "Size", "8");
   expect("2DBarcode1", "JointNum", "1");
 
+  // Fifty joined PDF417 symbols: the profile states the count the object
+  // built.
+  std::unique_ptr<CBcdObj> pJoined = Make(782, "Fifty joined PDF417 symbols carry this text in parts", [](CBcdObj& o) {
+    o.m_pdf417.m_nJointFlag = 1;
+    o.m_pdf417.m_nJointData = 50;
+  });
+  ASSERT_EQ(782, pJoined->GetStatus());
+  EXPECT_EQ(50, (int)pJoined->m_pdfSymbols.GetCount());
+  EXPECT_TRUE(pJoined->WriteProfile(TRUE, szFull, "2DBarcode3", &ctx));
+  expect("2DBarcode3", "JointNum", "50");
+
   std::unique_ptr<CBcdObj> pDm = Make(784, "x", [](CBcdObj& o) { o.m_dm.m_nMacro = 2; });
   EXPECT_TRUE(pDm->WriteProfile(TRUE, szFull, "2DBarcode2", &ctx));
   expect("2DBarcode2", "Protocol", "12");
