@@ -13,6 +13,7 @@
 #include "xlat/XlatFile.h"
 #include "xlat/XlatModel.h"
 #include "xlat/XlatState.h"
+#include "platform/framework/include/afxfile.h"
 
 namespace {
 
@@ -171,10 +172,13 @@ int WriteColumnRaster(const DIB_PICTURE& picture, BYTE polarity, UINT maxWidth, 
 int OlderBmpToPd3(const XLAT_OLDER& older, LPCSTR source, LPCSTR output) {
   XlatSetLastError(XLAT_ERR_NONE);
   try {
-    // A picture that cannot be loaded is refused with no output, as in the
-    // reference build.
+    // A picture that cannot be loaded is refused with no output and error 2,
+    // as in the reference build; the loader itself tells the user nothing.
     CDibBitmap bitmap;
-    if (!bitmap.LoadFromFile(source)) throw CXlatFileException(ERROR_FILE_NOT_FOUND);
+    if (!bitmap.LoadFromFile(source)) {
+      XlatSetLastError(XLAT_ERR_SOURCE);
+      return 0;
+    }
     const DIB_PICTURE& pic = bitmap.Picture();
     CPd3File file;
     file.CreateForConversion(output);
@@ -230,7 +234,14 @@ int OlderBmpToPd3(const XLAT_OLDER& older, LPCSTR source, LPCSTR output) {
     if (XlatGetLastError() != XLAT_ERR_NONE) return 0;
     file.Commit();
     return 1;
-  } catch (const CXlatFileException&) {
+  } catch (const CXlatFileException& e) {
+    // The older builds show a file error to the user before they answer,
+    // as their CSV reader does. Only the output is read or written through
+    // files here (the loader reads the source by itself), so the message
+    // names the output.
+    const LONG lOsError = (LONG)e.OsError();
+    CFileException error(CFileException::OsErrorToException(lOsError), lOsError, output);
+    error.ReportError();
     XlatSetLastError(XLAT_ERR_SOURCE);
   } catch (const std::bad_alloc&) {
     XlatSetLastError(XLAT_ERR_MEMORY);

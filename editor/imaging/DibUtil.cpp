@@ -66,8 +66,14 @@ bool PixelInside(const BYTE* pDib, WORD bits, int x, int row) {
 
 }  // namespace
 
+namespace {
+size_t g_cbDibAllocLimit = 0;
+}  // namespace
+
+void SetDibAllocLimit(size_t cbMax) { g_cbDibAllocLimit = cbMax; }
+
 BYTE* DibAlloc(size_t cb) {
-  if (cb == 0) return NULL;
+  if (cb == 0 || (g_cbDibAllocLimit != 0 && cb > g_cbDibAllocLimit)) return NULL;
   return static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, cb));
 }
 

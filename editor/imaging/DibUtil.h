@@ -11,6 +11,9 @@
 
 // Zero-filled block from the process heap; 0 bytes gives null.
 BYTE* DibAlloc(size_t cb);
+// Largest block DibAlloc hands out, as if memory ran out above it (0: no
+// limit, the default). A test sets it to reach the paths of missing memory.
+void SetDibAllocLimit(size_t cbMax);
 void DibFree(void* p);
 // Size of a block from DibAlloc (0 for null).
 size_t DibBlockSize(const void* p);

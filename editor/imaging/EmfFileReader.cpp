@@ -42,8 +42,23 @@ CEmfFileReader::CEmfFileReader(LPCSTR lpszPath, CImageReadProgress* pProgress)
 CEmfFileReader::~CEmfFileReader() { DibFree(m_pBuffer); }
 
 BYTE* CEmfFileReader::GetData(DWORD* pcbData) {
-  BOOL bValid = m_pBuffer != NULL && IsWholeEnhMetafile(m_pBuffer, m_cbBuffer);
-  return CopyReadPicture(m_pBuffer, m_cbBuffer, bValid, m_pProgress, pcbData);
+  if (pcbData != NULL) *pcbData = 0;
+  if (m_pBuffer == NULL) {
+    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_UNREADABLE);
+    return NULL;
+  }
+  // A file that is no enhanced metafile is refused without a word: the
+  // caller reports the failed load in its own terms.
+  if (!IsWholeEnhMetafile(m_pBuffer, m_cbBuffer)) return NULL;
+  BYTE* pCopy = DibAlloc(m_cbBuffer);
+  if (pCopy == NULL) {
+    if (m_pProgress != NULL) m_pProgress->ShowMessage(IMAGE_MSG_NO_MEMORY);
+    return NULL;
+  }
+  if (m_pProgress != NULL) m_pProgress->SetProgress(100);
+  memcpy(pCopy, m_pBuffer, m_cbBuffer);
+  if (pcbData != NULL) *pcbData = m_cbBuffer;
+  return pCopy;
 }
 
 BOOL GetEmfFrameRect(const BYTE* pBlock, DWORD cbData, RECTL& rcFrame) {

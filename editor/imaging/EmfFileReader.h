@@ -31,7 +31,8 @@ class CEmfFileReader {
   // A copy of the whole file in a block from DibAlloc (the caller DibFrees
   // it), its length in *pcbData when that is not null, after progress 100.
   // No buffer: message 6301 and NULL. A buffer that is no whole enhanced
-  // metafile: message 6001 and NULL.
+  // metafile: NULL without a message. No memory for the copy: message 6001
+  // and NULL.
   BYTE* GetData(DWORD* pcbData = NULL);
 
   DWORD GetLength() const { return m_cbBuffer; }

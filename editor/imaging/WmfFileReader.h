@@ -7,6 +7,7 @@
 // Messages of the metafile readers (string ids of the resource library).
 const UINT IMAGE_MSG_WRONG_KIND = 6001;  // the file is not of the kind its name says
 const UINT IMAGE_MSG_UNREADABLE = 6301;  // the file cannot be read or is empty
+const UINT IMAGE_MSG_NO_MEMORY = 6001;   // the enhanced-metafile reader's: no memory for the copy
 
 // What a picture reader reports to the one that asked it to read: progress
 // in percent, and failures by string id.

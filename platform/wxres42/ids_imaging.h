@@ -13,7 +13,7 @@
 #define IDC_LOAD_PROGRESS_FILE 5503
 
 // Messages and texts of the image loader.
-#define IDS_IMAGE_WRONG_KIND 6001
+#define IDS_IMAGE_WRONG_KIND 6001  // also the enhanced-metafile reader's: no memory for the copy
 #define IDS_IMAGE_UNREADABLE 6301  // also the database document's: a file that cannot be opened
 #define IDS_IMAGE_LOADING 6302
 

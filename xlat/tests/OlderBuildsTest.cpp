@@ -2,6 +2,8 @@
 // through the dispatcher: storage keys, answers, the checks a template
 // passes first, header bytes and the CSV payload in each family's byte order.
 #include <gtest/gtest.h>
+#include <io.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -313,6 +315,59 @@ TEST_F(OlderBuilds, BitmapImageSets) {
     EXPECT_LE(copies[i].width, 320u) << i;
     EXPECT_LE(copies[i].height, boxes[i]) << i;
   }
+}
+
+// What the converter writes on the standard error stream while fn runs: the
+// framework puts each message box there when WX_MSGBOX_AUTO answers it. The
+// converter shares the C runtime, and so the stream, with the test.
+template <typename Fn>
+std::string StandardErrorOf(const std::string& file, Fn fn) {
+  fflush(stderr);
+  const int saved = _dup(2);
+  FILE* f = fopen(file.c_str(), "wb");
+  if (saved < 0 || f == nullptr) return "(cannot capture)";
+  _dup2(_fileno(f), 2);
+  fn();
+  fflush(stderr);
+  _dup2(saved, 2);
+  _close(saved);
+  fclose(f);
+  const Bytes b = ReadFileBytes(file);
+  return std::string(b.begin(), b.end());
+}
+
+// A file error of the older builds' bitmap conversion is shown in a message
+// box naming the file before the answer 0 with error 2; a source that
+// cannot be loaded is refused with error 2 and no message.
+TEST_F(OlderBuilds, BitmapFileErrorIsShownInAMessageBox) {
+  char saved[16] = "";
+  const bool hadAuto = GetEnvironmentVariableA("WX_MSGBOX_AUTO", saved, sizeof(saved)) > 0;
+  SetEnvironmentVariableA("WX_MSGBOX_AUTO", "1");
+  BmpSpec spec;
+  spec.width = 40;
+  spec.height = 20;
+  spec.palette = {0xFFFFFF, 0x000000};
+  const std::string src = m_dir / "small.bmp";
+  ASSERT_TRUE(WriteFileBytes(src, MakeBmp(spec, [](LONG x, LONG) { return x % 2 ? 1u : 0u; })));
+  const std::string target = m_dir / "no\\such\\folder\\x.pd3";
+  for (const char* code : {"5530", "3430", "4C30", "4930"}) {
+    Load(code);
+    int result = -1;
+    std::string shown =
+        StandardErrorOf(m_dir / "stderr1.txt", [&] { result = m_x.CnvBmpToPd3(src.c_str(), target.c_str()); });
+    EXPECT_EQ(0, result) << code;
+    EXPECT_EQ(2, m_x.TcGetLastError()) << code;
+    EXPECT_NE(std::string::npos, shown.find("[message box")) << code << ": " << shown;
+    EXPECT_NE(std::string::npos, shown.find("x.pd3")) << code << ": " << shown;
+    DeleteFileA(Out().c_str());
+    shown = StandardErrorOf(m_dir / "stderr2.txt",
+                            [&] { result = m_x.CnvBmpToPd3((m_dir / "missing.bmp").c_str(), Out().c_str()); });
+    EXPECT_EQ(0, result) << code;
+    EXPECT_EQ(2, m_x.TcGetLastError()) << code;
+    EXPECT_EQ(std::string::npos, shown.find("[message box")) << code << ": " << shown;
+    EXPECT_FALSE(FileExists(Out())) << code;
+  }
+  SetEnvironmentVariableA("WX_MSGBOX_AUTO", hadAuto ? saved : nullptr);
 }
 
 TEST_F(OlderBuilds, Bitmap4930IsOneColumnRasterCut) {

@@ -296,23 +296,27 @@ TEST(ImageLoaderTest, MetafilesAreCheckedAndCopied) {
   std::vector<BYTE> emfNoSignature = emf;
   emfNoSignature[40] = 'X';
 
+  // The enhanced-metafile reader refuses a file of another kind without a
+  // word (the picture object reports the failed load); the placeable reader
+  // names the wrong kind.
   struct Case {
     const char* name;
     const char* ext;
     const std::vector<BYTE>* data;  // null: no file at all
-    UINT message;                   // 0: accepted
+    bool bAccepted;
+    UINT message;  // 0: none
   };
   const std::vector<BYTE> empty;
   const Case cases[] = {
-      {"placeable metafile", "wmf", &wmf, 0},
-      {"enhanced metafile", "emf", &emf, 0},
-      {"enhanced metafile named wmf", "wmf", &emf, IDS_IMAGE_WRONG_KIND},
-      {"placeable metafile named emf", "emf", &wmf, IDS_IMAGE_WRONG_KIND},
-      {"enhanced metafile cut short", "emf", &emfShort, IDS_IMAGE_WRONG_KIND},
-      {"enhanced metafile without signature", "emf", &emfNoSignature, IDS_IMAGE_WRONG_KIND},
-      {"empty wmf", "wmf", &empty, IDS_IMAGE_UNREADABLE},
-      {"empty emf", "emf", &empty, IDS_IMAGE_UNREADABLE},
-      {"missing emf", "emf", NULL, IDS_IMAGE_UNREADABLE},
+      {"placeable metafile", "wmf", &wmf, true, 0},
+      {"enhanced metafile", "emf", &emf, true, 0},
+      {"enhanced metafile named wmf", "wmf", &emf, false, IDS_IMAGE_WRONG_KIND},
+      {"placeable metafile named emf", "emf", &wmf, false, 0},
+      {"enhanced metafile cut short", "emf", &emfShort, false, 0},
+      {"enhanced metafile without signature", "emf", &emfNoSignature, false, 0},
+      {"empty wmf", "wmf", &empty, false, IDS_IMAGE_UNREADABLE},
+      {"empty emf", "emf", &empty, false, IDS_IMAGE_UNREADABLE},
+      {"missing emf", "emf", NULL, false, IDS_IMAGE_UNREADABLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,14 +329,14 @@ TEST(ImageLoaderTest, MetafilesAreCheckedAndCopied) {
       CBoxRecorder boxes;
       CImageLoader loader(path.c_str(), bShow);
       BYTE* p = loader.Load(TRUE);
-      if (c.message == 0) {
+      if (c.bAccepted) {
         ASSERT_NE(nullptr, p);
         ASSERT_EQ(c.data->size(), DibBlockSize(p));
         EXPECT_EQ(0, memcmp(c.data->data(), p, c.data->size()));
         EXPECT_TRUE(boxes.ids.empty());
       } else {
         EXPECT_EQ(nullptr, p);
-        if (bShow) {
+        if (bShow && c.message != 0) {
           ASSERT_EQ(std::vector<UINT>(1, c.message), boxes.ids);
           EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), boxes.types[0] & MB_ICONMASK);
         } else {
@@ -343,6 +347,37 @@ TEST(ImageLoaderTest, MetafilesAreCheckedAndCopied) {
     }
     DeleteFileA(path.c_str());
   }
+}
+
+// The enhanced-metafile reader that cannot get memory for its copy says so
+// with message 6001 (the block allocator refuses blocks of the file's size
+// while the copy is asked for).
+TEST(ImageLoaderTest, EnhancedMetafileWithoutMemoryForTheCopyReports6001) {
+  struct CRecorder : CImageReadProgress {
+    std::vector<UINT> messages;
+    std::vector<int> progress;
+    void SetProgress(int n) override { progress.push_back(n); }
+    void ShowMessage(UINT n) override { messages.push_back(n); }
+  } recorder;
+  const std::vector<BYTE> emf = RecordEnhMetafile();
+  ASSERT_GT(emf.size(), 88u);
+  const std::string path = TempPath("wx_loader_memory.emf");
+  ASSERT_TRUE(WriteBytes(path, emf.data(), emf.size()));
+  CEmfFileReader reader(path.c_str(), &recorder);
+  ASSERT_EQ(emf.size(), reader.GetLength());
+  SetDibAllocLimit(emf.size() - 1);
+  BYTE* pCopy = reader.GetData();
+  SetDibAllocLimit(0);
+  EXPECT_EQ(nullptr, pCopy);
+  EXPECT_EQ(std::vector<UINT>(1, IMAGE_MSG_NO_MEMORY), recorder.messages);
+  EXPECT_TRUE(recorder.progress.empty());
+  // With the memory back the same reader hands out its copy.
+  pCopy = reader.GetData();
+  ASSERT_NE(nullptr, pCopy);
+  EXPECT_EQ(0, memcmp(emf.data(), pCopy, emf.size()));
+  EXPECT_EQ(std::vector<int>(1, 100), recorder.progress);
+  DibFree(pCopy);
+  DeleteFileA(path.c_str());
 }
 
 TEST(ImageLoaderTest, JpegShowsProgressOnlyWhenAsked) {

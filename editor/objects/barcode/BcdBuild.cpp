@@ -32,6 +32,9 @@ const int kBcdDataMatrixBoundCut = 49856;
 // Bytes of the largest PDF417 result the control gives back: 90 rows of at
 // most 75 bytes.
 const int kBcdPdf417ResultBytes = BCD_PDF417_MAX_ROWS * BCD_PDF417_ROW_BYTES;
+// Joined PDF417 symbols (macro segments) that one object builds: the page's
+// range of JointData, which the encoder also takes.
+const int kBcdPdf417MaxSymbols = 99;
 
 // Removes every occurrence of the separator from bytes[nStart..], stepping
 // over double-byte characters whole.
@@ -490,8 +493,12 @@ int CBcdObj::Build2D(int nProtocol, const CString& strIn) {
     }
     nCount = m_symbolCount;
   }
+  // QR Code and Data Matrix keep their symbols in fixed arrays of 16; the
+  // PDF417 symbols are a list, and the encoder joins up to 99 of them, as the
+  // page allows and the template profile states.
   if (nCount < 1) nCount = 1;
-  if (nCount > BCD_MAX_SYMBOLS) nCount = BCD_MAX_SYMBOLS;
+  const int nMaxCount = bPdf ? kBcdPdf417MaxSymbols : BCD_MAX_SYMBOLS;
+  if (nCount > nMaxCount) nCount = nMaxCount;
 
   // 6. Data, then a first encoding of the known count.
   if (!host.SetData(bytes.empty() ? NULL : bytes.data(), (int)bytes.size())) return 0;

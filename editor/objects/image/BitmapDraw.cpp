@@ -11,6 +11,7 @@
 #include "editor/objects/base/ObjDrawContext.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/image/ClipShape.h"
+#include "editor/objects/shapes/ShapePainter.h"
 
 namespace {
 
@@ -494,10 +495,33 @@ void CBitmapObj::DrawFrame(CDC* pDC, const RECT& rc, UINT nFlags) {
   m_logbrush.lbStyle = BS_HOLLOW;
   CObjDrawContext ctx;
   ctx.Select(pDC, this, nFlags, FALSE);
-  if (m_bCropping && GetImageKind() == BMPOBJ_KIND_DIB && m_nCropShape == 1)
-    pDC->Ellipse(rc.left, rc.top, rc.right, rc.bottom);
-  else
-    pDC->Rectangle(rc.left, rc.top, rc.right, rc.bottom);
+  {
+    // The painter strokes the object's pen as every line-drawn object does
+    // (dash patterns, wide pens); a cropped DIB is framed along the shape
+    // it is clipped to.
+    CShapePainter painter(pDC, WXLINEEND_PLAIN, WXLINEEND_PLAIN, nFlags, m_pDocument);
+    const int nShape = m_bCropping && GetImageKind() == BMPOBJ_KIND_DIB ? m_nCropShape : 0;
+    BOOL bDone = FALSE;
+    if (nShape == 1) {
+      painter.DrawEllipse(pDC, rc);
+      bDone = TRUE;
+    } else if (nShape >= 2 && nShape <= 7) {
+      // The first polygon list of the library shape, fitted as the clip
+      // region is; each of its outlines is stroked. A shape that cannot be
+      // had clips nothing, so the frame stays the rectangle.
+      CClipShape shape(KLT_FEATURE_CROPSHAPES);
+      CClipPolygon* p = shape.LoadShape(nShape - 1, DrawNormalizedRect(rc), m_nAngle) ? shape.GetPolygon(0) : NULL;
+      if (p != NULL && p->m_nPolygons > 0) {
+        const POINT* pPoints = p->m_pPoints;
+        for (int i = 0; i < p->m_nPolygons; ++i) {
+          if (p->m_pCounts[i] >= 2) painter.DrawPolygon(pDC, pPoints, p->m_pCounts[i]);
+          pPoints += p->m_pCounts[i];
+        }
+        bDone = TRUE;
+      }
+    }
+    if (!bDone) painter.DrawRectangle(pDC, rc);
+  }
   ctx.Restore(pDC);
   m_logbrush = brushOld;
   m_nRop = nOldRop;

@@ -120,13 +120,9 @@ int CBitmapObj::ImportFile(LPCSTR lpszAddress, SIZE* pSize) {
 
 BOOL CBitmapObj::LoadImageFile(LPCSTR lpszPath, BOOL bReportFailure) {
   CString strPath = lpszPath != NULL ? lpszPath : "";
-  if (strPath.IsEmpty()) {
-    CString strFilter = BuildPictureFilter();
-    CFileDialog dlg(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT,
-                    strFilter);
-    if (dlg.DoModal() != IDOK) return FALSE;
-    strPath = dlg.GetPathName();
-  }
+  // Without a path the user chooses one, starting in the remembered picture
+  // folder.
+  if (strPath.IsEmpty() && !AskImageFile(strPath)) return FALSE;
   BYTE* pData = NULL;
   {
     CImageLoader loader(strPath, bReportFailure);

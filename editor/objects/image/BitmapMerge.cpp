@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "editor/database/OleField.h"
+#include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
 #include "editor/imaging/DibUtil.h"
 #include "editor/imaging/ImageLoader.h"
@@ -214,12 +215,15 @@ BOOL CBitmapObj::WriteProfile(BOOL bWrite, LPCTSTR lpszPath, LPCTSTR lpszSection
   }
   if (lpszPath == NULL || lpszSection == NULL) return FALSE;
   if (m_pDocument != NULL) {
-    // The object as it prints, rendered alone into a picture of its own.
+    // The object as it prints, rendered alone into a one-bit picture of its
+    // own; a sheet in ink/paper mode also clips it to the label's shape.
     CWxObjList list;
     list.AddTail(this);
     RECT rc = GetNormalizedRect();
     int nRes = GetPrinterResolution();
-    HBITMAP hbm = m_pDocument->RenderObjectsToBitmap(&rc, &list, nRes, nRes, 292);
+    CLayoutSheet* pSheet = m_pDocument->GetCurrentSheet();
+    const UINT nRender = pSheet != NULL && pSheet->m_bInkPaper ? 308 : 292;
+    HBITMAP hbm = m_pDocument->RenderObjectsToBitmap(&rc, &list, nRes, nRes, nRender);
     if (hbm == NULL) return FALSE;
     CBitmapObj rendered;
     rendered.CWxObj::CopyFrom(*this);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "editor/document/DocModelSource.h"
@@ -355,6 +356,31 @@ BOOL CImageObj::Rotate(int nAngle) {
 }
 
 BOOL CImageObj::Ungroup(CWxObjList* /*pList*/) { return FALSE; }
+
+void CImageObj::Invalidate(CView* pView) {
+  if (pView == NULL) {
+    CWxObj::Invalidate(NULL);
+    return;
+  }
+  if (pView->m_hWnd == NULL) return;
+  // Half the pen width is taken in layout units before the rectangle goes
+  // to the view's pixels, so that the pen is covered at every zoom.
+  RECT rc = GetNormalizedRect();
+  const int nHalfPen = (std::max(m_logpen.lopnWidth.x, m_logpen.lopnWidth.y) + 1) / 2;
+  if (m_logpen.lopnStyle != PS_NULL && nHalfPen > 0) ::InflateRect(&rc, nHalfPen, nHalfPen);
+  CClientDC dc(pView);
+  pView->OnPrepareDC(&dc, NULL);
+  POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+  dc.LPtoDP(pts, 2);
+  RECT rcDevice = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+                   std::max(pts[0].y, pts[1].y)};
+  // Handles of a selection stand out of the rectangle in the active view.
+  CFrameWnd* pFrame = pView->GetParentFrame();
+  const BOOL bActive = pFrame != NULL && pFrame->GetActiveView() == pView;
+  const int n = (bActive || QueryInfo(23, 0, NULL) != 0) ? 5 : 1;
+  ::InflateRect(&rcDevice, n, n);
+  pView->InvalidateRect(&rcDevice, FALSE);
+}
 
 int CImageObj::QueryInfo(int nCode, LPARAM lParam, void* pOut) {
   switch (nCode) {

@@ -85,6 +85,8 @@ class CImageObj : public CWxObj {
   BOOL EditProperties() override;
   BOOL Rotate(int nAngle) override;
   BOOL Ungroup(CWxObjList* pList) override;
+  // Also covers the half of a wide pen that lies outside the rectangle.
+  void Invalidate(CView* pView) override;
   int QueryInfo(int nCode, LPARAM lParam, void* pOut) override;
   BOOL SetContentFromData(COleDataObject* pData, CLIPFORMAT cf, int nOption) override;
   BOOL CopyToDataSource(COleDataSource* pSource, int nOption) override;

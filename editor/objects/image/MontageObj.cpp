@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "editor/objects/base/ObjDrawContext.h"
 #include "editor/objects/base/WxObjProperty.h"
 #include "editor/ui/PrivateFont.h"
 #include "editor/ui/ProfileUtil.h"
@@ -487,6 +488,11 @@ void CMontageObj::Draw(CDC* pDC, UINT nFlags) {
     pDC->SetMapMode(MM_TEXT);
     ::SetWindowOrgEx(pDC->m_hDC, 0, 0, NULL);
     ::SetViewportOrgEx(pDC->m_hDC, 0, 0, NULL);
+    // The object's drawing context gives the fill characters its background
+    // colour, the parts that keep the colour in the context its brush colour,
+    // and its raster operation.
+    CObjDrawContext ctx;
+    ctx.Select(pDC, this, nFlags, FALSE);
     pDC->SetTextAlign(TA_TOP | TA_CENTER);
     pDC->SetBkMode(TRANSPARENT);
     const int nAngle = ((m_nAngle % 360) + 360) % 360;
@@ -532,6 +538,7 @@ void CMontageObj::Draw(CDC* pDC, UINT nFlags) {
       ::SelectObject(pDC->m_hDC, hOld);
       ::DeleteObject(hFont);
     }
+    ctx.Restore(pDC);
     pDC->RestoreDC(nSaved);
   }
   CWxObj::Draw(pDC, nFlags);

@@ -72,6 +72,11 @@ int WINAPI EngParam(int p, int* pStates) {
   return 1;
 }
 int WINAPI EngBarcode(BcdRequest*) { return 0; }
+// An engine whose symbols are eleven units a character wide.
+int WINAPI EngBarcodeByLength(BcdRequest* pRequest) {
+  pRequest->width = (WORD)(11 * strlen(pRequest->data) + 35);
+  return 1;
+}
 
 // ---- A fake extension library with two entries ----
 
@@ -914,6 +919,49 @@ TEST_F(BcdSheetTest, ResizedObjectGivesItsHeightToLaterBarcodes) {
   EXPECT_EQ(440, m_pPanel->m_settings.m_nHeight);
   EXPECT_EQ(100, obj.m_rect.left);
   EXPECT_EQ(200, obj.m_rect.top);
+  obj.m_pDocument = NULL;
+  delete pDoc;
+}
+
+// A view that notes the rectangle an object has when the document asks the
+// views to repaint it (hint 1, the object's own area).
+class CBcdRepaintView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  void OnUpdate(CView*, LPARAM lHint, CObject* pHint) override {
+    if (lHint == 1 && pHint != NULL) m_rects.push_back(((CWxObj*)pHint)->GetNormalizedRect());
+  }
+  void PostNcDestroy() override {}
+  std::vector<RECT> m_rects;
+};
+
+// A barcode that shrinks after OK has its old area repainted: the views are
+// asked for it before the pages are read back into the object.
+TEST_F(BcdSheetTest, ShrinkingBarcodeRepaintsItsOldArea) {
+  BCD_ENGINE_ENTRIES e = {EngVersion, EngCheckProtocol, EngLimit, EngLength, EngData, EngParam, EngBarcodeByLength};
+  m_pPanel->AttachEngine(e);
+  CWxDoc* pDoc = new CWxDoc;
+  pDoc->m_bAutoDelete = FALSE;
+  CBcdRepaintView view;
+  pDoc->AddView(&view);
+  RECT rc = {100, 200, 1100, 500};
+  CBcdObj obj(rc);
+  obj.m_pDocument = pDoc;
+  obj.m_settings.m_nProtocol = 0;
+  obj.m_settings.m_nLengthAuto = 1;
+  obj.SetText("AB12345678", 0);
+  ASSERT_EQ(0, obj.GetStatus());
+  const RECT rcBefore = obj.GetNormalizedRect();
+  EXPECT_TRUE(Edit(obj, [&](CBcdSheet* pSheet) {
+    pSheet->m_pInputPage->m_edit.SetWindowText("AB");
+    pSheet->PressButton(PSBTN_OK);
+  }));
+  EXPECT_STREQ("AB", obj.m_data);
+  const RECT rcAfter = obj.GetNormalizedRect();
+  EXPECT_LT(rcAfter.right - rcAfter.left, rcBefore.right - rcBefore.left);
+  ASSERT_FALSE(view.m_rects.empty());
+  EXPECT_TRUE(::EqualRect(&rcBefore, &view.m_rects.front()));
+  pDoc->RemoveView(&view);
   obj.m_pDocument = NULL;
   delete pDoc;
 }

@@ -310,6 +310,28 @@ TEST_F(BcdSymbolTest, SymbolsDrawnForIndependentReaders) {
               BcdSymHex(strJoined).c_str());
     }
   }
+  // Joined PDF417 symbols (macro segments) beyond the 16 that QR Code and
+  // Data Matrix join: the data of about three bytes a symbol, side by side at
+  // 300 dots per inch with a gap that no symbol holds inside.
+  UsePrinter(300);
+  for (int n : {17, 50, 99}) {
+    std::string strData;
+    for (int i = 0; (int)strData.size() < 3 * n + 5; ++i) strData += "PDF417 macro segment " + std::to_string(i) + ". ";
+    strData.resize((size_t)(3 * n + 5));
+    std::unique_ptr<CBcdObj> p = Make(782, strData.c_str(), [](CBcdObj& o) {
+      o.m_pdf417.m_nJointFlag = 1;
+      o.m_pdf417.m_nJointSpace = 24;
+    });
+    p->m_pdf417.m_nJointData = n;
+    p->RebuildSymbol();
+    ASSERT_EQ(782, p->GetStatus()) << n;
+    ASSERT_EQ(n, (int)p->m_pdfSymbols.GetCount());
+    std::unique_ptr<CDotBitmap> bmp = Print(*p, 300);
+    char szName[64];
+    snprintf(szName, sizeof szName, "joined_pdf417_%d.bmp", n);
+    ASSERT_TRUE(bmp->Save(std::string("bcd_symbols/") + szName));
+    fprintf(p2D, "%s\t%s\t%s\t%s\n", szName, "pdf417", "zxing-joined", BcdSymHex(strData).c_str());
+  }
   fclose(pLinear);
   fclose(p2D);
 }
@@ -752,6 +774,17 @@ TEST_F(BcdSymbolTest, TemplateProfileSectionsForAnOutsideReader) {
   expect("2DBarcode1", "Model", "2");
   expect("2DBarcode1", "Size", "8");
   expect("2DBarcode1", "JointNum", "1");
+
+  // Fifty joined PDF417 symbols: the profile states the count the object
+  // built.
+  std::unique_ptr<CBcdObj> pJoined = Make(782, "Fifty joined PDF417 symbols carry this text in parts", [](CBcdObj& o) {
+    o.m_pdf417.m_nJointFlag = 1;
+    o.m_pdf417.m_nJointData = 50;
+  });
+  ASSERT_EQ(782, pJoined->GetStatus());
+  EXPECT_EQ(50, (int)pJoined->m_pdfSymbols.GetCount());
+  EXPECT_TRUE(pJoined->WriteProfile(TRUE, szFull, "2DBarcode3", &ctx));
+  expect("2DBarcode3", "JointNum", "50");
 
   std::unique_ptr<CBcdObj> pDm = Make(784, "x", [](CBcdObj& o) { o.m_dm.m_nMacro = 2; });
   EXPECT_TRUE(pDm->WriteProfile(TRUE, szFull, "2DBarcode2", &ctx));

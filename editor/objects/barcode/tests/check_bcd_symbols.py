@@ -6,9 +6,14 @@ engine's own POSTNET reader reads protocol 9 bar by bar from the bar heights.
 The readers of the engine's and the encoder's tests are reused. The template
 profile the same tests wrote (bcd_profiles/) is read with configparser.
 
-Usage: check_bcd_symbols.py SYMBOL_FOLDER ENGINE_TEST_SCRIPT ENCODER_TEST_SCRIPT"""
+Joined PDF417 symbols are also read by the WebAssembly reader of the npm
+package zxing-wasm (installed by the encoder tests' setup_zxing_wasm.sh into
+ZXING_WASM_FOLDER), which reports each symbol's macro control block.
+
+Usage: check_bcd_symbols.py SYMBOL_FOLDER ENGINE_TEST_SCRIPT ENCODER_TEST_SCRIPT ZXING_WASM_FOLDER"""
 import configparser
 import importlib.util
+import json
 import os
 import subprocess
 import sys
@@ -41,12 +46,45 @@ def as_png(path, tmp, strip=False):
     return out
 
 
+def pdf417_macro_sequence(pieces, count, expected, tmp, wasm_dir):
+    """None when the pieces, read left to right by the WebAssembly reader,
+    are macro segments 0..count-1 of one file identification, the last one
+    closing the set, and their data ordered by the segment index gives the
+    expected bytes; else what was found."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'read_pdf417_macro.mjs')
+    paths = []
+    for k, piece in enumerate(pieces):
+        paths.append(os.path.join(tmp, 'macro_%d_%d.pgm' % (count, k)))
+        piece.save(paths[-1])
+    out = subprocess.run(['node', script, wasm_dir] + paths, capture_output=True, text=True, timeout=600)
+    if out.returncode != 0:
+        return ('zxing-wasm failed', out.stderr[-300:])
+    found = {}
+    for line in out.stdout.splitlines():
+        entry = json.loads(line)
+        found[entry['file']] = entry['symbols']
+    segments = []
+    for k, path in enumerate(paths):
+        symbols = found.get(path, [])
+        if len(symbols) != 1:
+            return ('zxing-wasm', k, symbols)
+        segments.append(symbols[0])
+    ids = {s['id'] for s in segments}
+    if [s['index'] for s in segments] != list(range(count)) or len(ids) != 1 or not ids.pop():
+        return ('zxing-wasm', [(s['index'], s['id']) for s in segments][:8])
+    if segments[-1]['size'] != count:
+        return ('zxing-wasm last segment', segments[-1]['size'])
+    data = b''.join(bytes.fromhex(s['bytes']) for s in sorted(segments, key=lambda s: s['index']))
+    return None if data == expected else ('zxing-wasm data', data[:60])
+
+
 def joined_sequence(path, kind, count, expected):
     """None when the joined symbols carry structured-append headers for
     parts 1..count, else what was found. zbar joins QR parts into one
     result only through their headers (index, count and parity of the whole
     data); dmtxread -c shows each Data Matrix part's codewords, where 233
-    is followed by the sequence byte: (position - 1) * 16 + (17 - count)."""
+    is followed by the sequence byte: (position - 1) * 16 + (17 - count).
+    PDF417 macro segments are checked by pdf417_macro_sequence."""
     if kind == 'qr':
         out = subprocess.run(['zbarimg', '--raw', '-q', path], capture_output=True).stdout
         lines = [l for l in out.split(b'\n') if l]
@@ -96,7 +134,10 @@ def split_columns(img, min_gap=18, pad=40):
 
 
 def main():
-    folder, engine_script, encoder_script = sys.argv[1:4]
+    folder, engine_script, encoder_script, wasm_dir = sys.argv[1:5]
+    if not os.path.exists(os.path.join(wasm_dir, 'node_modules', 'zxing-wasm', 'package.json')):
+        print('zxing-wasm is not installed in %s: run setup_zxing_wasm.sh first' % wasm_dir)
+        return 1
     linear = load(engine_script, 'engine_decode')
     matrix = load(encoder_script, 'encoder_decode')
     failures = reads = 0
@@ -146,8 +187,12 @@ def main():
                     # each is cut out and read on its own, and the parts read
                     # left to right give the data.
                     import zxingcpp
+                    # A PDF417 row holds blanks of up to six modules across
+                    # every row of a short symbol, so its gap is wider.
+                    pieces = split_columns(Image.open(path).convert('L'),
+                                           min_gap=40 if kind == 'pdf417' else 18)
                     parts = []
-                    for k, part in enumerate(split_columns(Image.open(path).convert('L'))):
+                    for part in pieces:
                         results = zxingcpp.read_barcodes(part, formats=matrix.FORMATS[kind])
                         parts.append(b''.join(bytes(r.bytes) for r in results if r.valid))
                     got = b''.join(parts)
@@ -155,7 +200,10 @@ def main():
                     ok = got == expected and len(parts) == want_count and all(parts)
                     got = (len(parts), got)
                     # The structured-append headers, read by a second reader.
-                    sequence = joined_sequence(path, kind, want_count, expected)
+                    if kind == 'pdf417':
+                        sequence = pdf417_macro_sequence(pieces, want_count, expected, tmp, wasm_dir)
+                    else:
+                        sequence = joined_sequence(path, kind, want_count, expected)
                     if sequence is not None:
                         ok, got = False, sequence
                 else:

@@ -12,15 +12,20 @@
 #include <vector>
 
 #include "editor/database/DBFieldSet.h"
+#include "editor/document/LayoutSheet.h"
+#include "editor/document/WxDoc.h"
 #include "editor/imaging/DibUtil.h"
 #include "editor/imaging/Placeable.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/image/BitmapPanel.h"
 #include "editor/objects/image/ClipShape.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/framework/include/afxole.h"
 #include "platform/framework/include/framework.h"
 #include "platform/wximgimp/WxImgImp.h"
+
+#include <dlgs.h>
 
 namespace {
 
@@ -1077,6 +1082,103 @@ TEST_F(BitmapObjTest, ProfileBitmapTakesANewTildeName) {
   RemoveDirectoryA(dir.c_str());
 }
 
+// A load without a path asks for the file in the remembered picture folder
+// and remembers the folder the file was chosen in.
+TEST_F(BitmapObjTest, LoadWithoutAPathAsksInTheRememberedFolder) {
+  char szTemp[MAX_PATH];
+  GetTempPathA(MAX_PATH, szTemp);
+  const std::string first = std::string(szTemp) + "picask_first", second = std::string(szTemp) + "picask_second";
+  CreateDirectoryA(first.c_str(), NULL);
+  CreateDirectoryA(second.c_str(), NULL);
+  const std::string file = second + "\\chosen.bmp";
+  {
+    CBitmapObj source(CRect(0, 0, 20, 12));
+    source.ReplaceImageData(MakeDib24(20, 12));
+    ASSERT_TRUE(source.SaveAsBitmapFile(file.c_str()));
+  }
+  RememberLastFolder(2, (first + "\\earlier.bmp").c_str());
+  struct Script {
+    std::string file, folder;
+  } script = {file, ""};
+  auto choose = [](CWnd* pWnd, void* pCtx) {
+    Script* s = (Script*)pCtx;
+    char sz[MAX_PATH * 2] = "";
+    pWnd->SendMessage(CDM_GETFOLDERPATH, sizeof(sz), (LPARAM)sz);
+    s->folder = sz;
+    HWND hBox = ::GetDlgItem(pWnd->m_hWnd, edt1) ? ::GetDlgItem(pWnd->m_hWnd, edt1) : ::GetDlgItem(pWnd->m_hWnd, cmb13);
+    ::SetWindowTextA(hBox, s->file.c_str());
+    pWnd->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(pWnd->m_hWnd, IDOK));
+  };
+  CBitmapObj o(CRect(0, 0, 200, 120));
+  // The open dialog moves the current folder; the other tests need theirs.
+  char szCurrent[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, szCurrent);
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(choose, &script);
+  const BOOL bLoaded = o.LoadImageFile(NULL, FALSE);
+  AfxSetModalDialogHook(pPrev, NULL);
+  SetCurrentDirectoryA(szCurrent);
+  EXPECT_TRUE(bLoaded);
+  EXPECT_EQ(0, _stricmp(first.c_str(), script.folder.c_str())) << script.folder;
+  EXPECT_EQ(0, _stricmp(file.c_str(), o.GetSourcePath())) << (LPCSTR)o.GetSourcePath();
+  EXPECT_EQ(20, o.GetNaturalSize().cx);
+  CString strNext;
+  SetInitialFolder(2, strNext, NULL);
+  EXPECT_EQ(0, _stricmp(second.c_str(), strNext.TrimRight('\\'))) << (LPCSTR)strNext;
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA(first.c_str());
+  RemoveDirectoryA(second.c_str());
+}
+
+// The picture of a placed object is rendered as it prints, one bit deep;
+// on a sheet in ink/paper mode it is also clipped to the label's printable
+// area, so that its part beyond the margin stays paper.
+TEST_F(BitmapObjTest, ProfileRenderingClipsToTheLabelInInkPaperMode) {
+  char szTemp[MAX_PATH];
+  GetTempPathA(MAX_PATH, szTemp);
+  std::string dir = std::string(szTemp) + "picprofile2\\";
+  CreateDirectoryA(dir.c_str(), NULL);
+  for (int bInkPaper : {0, 1}) {
+    std::string ini = dir + "label.ini", bmp = dir + "~label.bmp";
+    DeleteFileA(ini.c_str());
+    DeleteFileA(bmp.c_str());
+    CWxDoc* pDoc = new CWxDoc;
+    pDoc->GetCurrentSheet()->m_bInkPaper = bInkPaper;
+    RECT rcPage, rcPrintable;
+    pDoc->GetLayoutRect(&rcPage, &rcPrintable, TRUE);
+    ASSERT_GT(rcPrintable.left, rcPage.left - 1);
+    // Half of the black picture lies left of the printable area.
+    const int x0 = rcPrintable.left - 360, y0 = rcPrintable.top + 36;
+    CBitmapObj* pObj = new CBitmapObj(CRect(x0, y0, x0 + 720, y0 + 360));
+    BYTE* pDib = MakeDib24(40, 20);
+    memset(pDib + 54, 0, 120 * 20);
+    pObj->ReplaceImageData(pDib);
+    pObj->m_rcFull = pObj->m_rect;
+    pDoc->AddObject(pObj, FALSE, NULL);
+    ASSERT_TRUE(pObj->WriteProfile(TRUE, ini.c_str(), "Image1", NULL)) << bInkPaper;
+    std::ifstream in(bmp, std::ios::binary);
+    Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_GT(b.size(), 62u);
+    const BITMAPINFOHEADER* bi = (const BITMAPINFOHEADER*)&b[14];
+    ASSERT_EQ(1, bi->biBitCount);
+    const int w = bi->biWidth, h = std::abs(bi->biHeight);
+    const RGBQUAD* q = (const RGBQUAD*)&b[54];
+    const DWORD row = (DWORD)(((w + 31) / 32) * 4), off = *(const DWORD*)&b[10];
+    // The colour of the pixel at (x, y), y from the top of a bottom-up DIB.
+    auto at = [&](int x, int y) {
+      const BYTE byte = b[off + (h - 1 - y) * row + x / 8];
+      const RGBQUAD& c = q[(byte >> (7 - x % 8)) & 1];
+      return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    };
+    EXPECT_EQ(RGB(0, 0, 0), at(w * 3 / 4, h / 2)) << bInkPaper;  // inside the label
+    EXPECT_EQ(bInkPaper ? RGB(255, 255, 255) : RGB(0, 0, 0), at(w / 4, h / 2)) << bInkPaper;
+    delete pDoc;
+    DeleteFileA(bmp.c_str());
+    DeleteFileA(ini.c_str());
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
 // ---------------------------------------------------------------------------
 // Clip shapes of the contents-data library
 
@@ -1109,6 +1211,87 @@ TEST_F(BitmapObjTest, StarCropClipsThePicture) {
   EXPECT_EQ(RGB(192, 192, 192), c.At(20, 36));  // between the two lower points
   EXPECT_EQ(DibPixel(o.GetImageData(), 20, 20), c.At(20, 20));
   EXPECT_EQ(RGB(192, 192, 192), c.At(3, 3));
+}
+
+// A view of ten layout units to a pixel.
+class CPictureTenToOneView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  void OnPrepareDC(CDC* pDC, CPrintInfo*) override {
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(720, 720);
+    pDC->SetViewportExt(72, 72);
+  }
+  void PostNcDestroy() override {}
+};
+
+// The area a picture invalidates covers the half of its pen that lies
+// outside its rectangle, and one pixel more in a view that is not active.
+TEST_F(BitmapObjTest, InvalidateCoversHalfThePenWidth) {
+  CPictureTenToOneView view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, NULL, 0));
+  struct {
+    int nStyle, nWidth;
+    RECT want;
+  } cases[] = {
+      {PS_SOLID, 200, {89, 89, 211, 211}},  // 100 units = 10 pixels of pen outside
+      {PS_SOLID, 0, {99, 99, 201, 201}},
+      {PS_NULL, 200, {99, 99, 201, 201}},  // no pen drawn, none covered
+  };
+  for (const auto& c : cases) {
+    CBitmapObj o(CRect(1000, 1000, 2000, 2000));
+    o.ReplaceImageData(MakeDib24(10, 10));  // without data code 23 asks for the wider margin
+    o.m_logpen.lopnStyle = c.nStyle;
+    o.m_logpen.lopnWidth.x = o.m_logpen.lopnWidth.y = c.nWidth;
+    ::ValidateRect(view.m_hWnd, NULL);
+    o.Invalidate(&view);
+    RECT rc;
+    ASSERT_TRUE(::GetUpdateRect(view.m_hWnd, &rc, FALSE)) << c.nWidth;
+    EXPECT_TRUE(::EqualRect(&c.want, &rc))
+        << c.nStyle << "/" << c.nWidth << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  view.DestroyWindow();
+}
+
+// The frame of a picture is stroked along the shape it is cropped to: the
+// rectangle, the ellipse or the library shape's outline (a diamond here),
+// and the plain rectangle when cropping is off or the picture is no DIB.
+TEST_F(BitmapObjTest, FrameFollowsTheCropShape) {
+  ASSERT_TRUE(BindContentsData()) << "KLTdata.dll must lie beside the tests";
+  const COLORREF crPen = RGB(200, 0, 0), crGrey = RGB(192, 192, 192);
+  struct {
+    int nShape, bCropping;
+    POINT ptPen[2];  // on the outline
+    POINT ptOff[2];  // where another outline would be
+  } cases[] = {
+      {0, 1, {{100, 2}, {2, 100}}, {{100, 9}, {9, 100}}},     // rectangle
+      {1, 1, {{100, 2}, {2, 100}}, {{2, 2}, {197, 197}}},     // ellipse
+      {2, 1, {{50, 50}, {150, 150}}, {{30, 2}, {2, 30}}},     // diamond
+      {2, 0, {{30, 2}, {2, 30}}, {{50, 50}, {150, 150}}},     // not cropped: a rectangle
+      {7, 1, {{100, 1}, {198, 100}}, {{30, 2}, {100, 100}}},  // the cross
+  };
+  for (const auto& c : cases) {
+    Canvas cv(200, 200);
+    CBitmapObj o(CRect(0, 0, 200, 200));
+    BYTE* pDib = MakeDib24(200, 200);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        BYTE* px = pDib + 54 + y * 600 + x * 3;
+        px[0] = 255, px[1] = 0, px[2] = 0;  // blue
+      }
+    o.ReplaceImageData(pDib);
+    o.m_rcFull = o.m_rect;
+    o.m_rcCrop = CRect(0, 0, 200, 200);
+    o.m_bCropping = c.bCropping;
+    o.m_nCropShape = c.nShape;
+    o.m_logpen.lopnStyle = PS_SOLID;
+    o.m_logpen.lopnWidth.x = o.m_logpen.lopnWidth.y = 6;
+    o.m_logpen.lopnColor = crPen;
+    o.Draw(&cv.dc, 0);
+    for (const POINT& pt : c.ptPen) EXPECT_EQ(crPen, cv.At(pt.x, pt.y)) << c.nShape << " at " << pt.x << "," << pt.y;
+    for (const POINT& pt : c.ptOff) EXPECT_NE(crPen, cv.At(pt.x, pt.y)) << c.nShape << " at " << pt.x << "," << pt.y;
+    if (c.nShape == 2 && c.bCropping) EXPECT_EQ(crGrey, cv.At(30, 2));  // outside the diamond, unframed
+  }
 }
 
 TEST_F(BitmapObjTest, LongFrameKeepsItsEndsAndStretchesTheMiddle) {

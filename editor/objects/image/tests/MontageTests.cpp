@@ -10,6 +10,7 @@
 #include "editor/objects/image/MontageObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
 
@@ -193,6 +194,46 @@ TEST_F(MontageTest, DrawsTheFaceCharactersInOrder) {
   SetMontageFontLoaded(FALSE);
   EXPECT_TRUE(DrawnCharacters(obj).empty());
   EXPECT_FALSE(obj.EditProperties());
+}
+
+// The colours come from the object's drawing context: the face's fill
+// characters in its background colour, the back hair (a part that keeps the
+// colour in the context) in its brush colour, the face line in its pen colour.
+TEST_F(MontageTest, DrawsInTheColoursOfItsDrawingContext) {
+  ASSERT_TRUE(LoadMontageFonts()) << "dvfacej1-4.ttf beside the test program";
+  SetMontageFontLoaded(TRUE);
+  const COLORREF crPen = RGB(200, 0, 0), crBrush = RGB(0, 0, 200), crBack = RGB(0, 160, 0);
+  struct {
+    int nPart, nNumber;
+    COLORREF crPresent, crAbsent;
+  } cases[] = {
+      {0, 1, crBack, crBrush},  // face: fill in the background colour
+      {0, 1, crPen, crBrush},   // and the face itself in the pen colour
+      {1, 1, crBrush, crBack},  // back hair keeps the context's colour
+  };
+  for (const auto& c : cases) {
+    CMontageObj obj;
+    InitMontageSettings(&obj.m_settings);
+    LoadMontageLayout(&obj.m_settings, 0);
+    for (int& n : obj.m_settings.nPart) n = 0;
+    obj.m_settings.nPart[c.nPart] = c.nNumber;
+    obj.m_rect = CRect(0, 0, 400, 400);
+    obj.m_logpen.lopnColor = crPen;
+    obj.m_logbrush.lbColor = crBrush;
+    obj.m_logbrush.lbStyle = BS_SOLID;
+    obj.m_crBack = crBack;
+    obj.m_nRop = WXROP_COPY;
+    CPixelCanvas canvas(400, 400);
+    ASSERT_TRUE(canvas.Ok());
+    const COLORREF crOldText = canvas.DC()->SetTextColor(RGB(1, 2, 3));
+    obj.Draw(canvas.DC(), 0);
+    EXPECT_GT(canvas.Count(c.crPresent), 400) << c.nPart;
+    EXPECT_EQ(0, canvas.Count(c.crAbsent)) << c.nPart;
+    EXPECT_EQ(0, canvas.Count(RGB(1, 2, 3))) << c.nPart;
+    // The context's own colours come back afterwards.
+    EXPECT_EQ(RGB(1, 2, 3), canvas.DC()->GetTextColor());
+    canvas.DC()->SetTextColor(crOldText);
+  }
 }
 
 // The page's rules read the Formats' layouts from the resource library.

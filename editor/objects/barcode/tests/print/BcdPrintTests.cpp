@@ -1,7 +1,8 @@
 // One print road of barcodes: a label with a Code 128, an EAN-13 and a QR
-// Code symbol printed on Wine's PostScript driver into a file, which
-// check_bcd_print.py rasterises with ghostscript and reads with zbarimg. The
-// printer is installed in a prefix of its own.
+// Code symbol and seventeen joined PDF417 symbols printed on Wine's
+// PostScript driver into a file, which check_bcd_print.py rasterises with
+// ghostscript and reads with zbarimg (the PDF417 symbols with zxing-cpp and
+// the WebAssembly reader). The printer is installed in a prefix of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,6 +81,27 @@ TEST_F(BcdPrintRoad, LabelWithBarcodesPrintsToPostScript) {
     ASSERT_EQ(symbols[i].nProtocol, o.GetStatus()) << symbols[i].data;
   }
 
+  // Seventeen joined PDF417 symbols (more than QR Code and Data Matrix
+  // join), stacked below the others.
+  std::string strJoined;
+  for (int i = 0; (int)strJoined.size() < 60; ++i) strJoined += "Joined print " + std::to_string(i) + " ";
+  strJoined.resize(60);
+  CBcdObj joined(Rc(720, 3240, 2160, 3600));
+  joined.m_settings.m_nProtocol = 782;
+  joined.m_pdf417.m_nWidth = 8;
+  joined.m_pdf417.m_nJointFlag = 1;
+  joined.m_pdf417.m_nJointData = 17;
+  joined.m_pdf417.m_nJointVert = 1;
+  joined.m_pdf417.m_nJointSpace = 8;
+  joined.m_pdf417.m_nAspect = 2;
+  joined.m_pdf417.m_nRowAuto = 1;
+  joined.m_pdf417.m_nColAuto = 0;
+  joined.m_pdf417.m_nCol = 6;
+  joined.SetText(strJoined.c_str(), 0);
+  ASSERT_EQ(782, joined.GetStatus());
+  ASSERT_EQ(17, (int)joined.m_pdfSymbols.GetCount());
+  ASSERT_LT(joined.GetNormalizedRect().bottom, ::MulDiv(::GetDeviceCaps(hDC, VERTRES), 720, nDpi));
+
   CreateDirectoryA("bcd_print", NULL);
   ::DeleteFileA("bcd_print\\label.ps");
   DOCINFOA di = {sizeof(di), "barcodes", "bcd_print\\label.ps", NULL, 0};
@@ -94,6 +116,7 @@ TEST_F(BcdPrintRoad, LabelWithBarcodesPrintsToPostScript) {
   dc.Attach(hDC);
   dc.m_bPrinting = TRUE;
   for (auto& p : objects) p->Draw(&dc, 0x20020);
+  joined.Draw(&dc, 0x20020);
   dc.Detach();
   EXPECT_GT(::EndPage(hDC), 0);
   EXPECT_GT(::EndDoc(hDC), 0);
@@ -102,6 +125,13 @@ TEST_F(BcdPrintRoad, LabelWithBarcodesPrintsToPostScript) {
   FILE* f = fopen("bcd_print/expected.txt", "w");
   ASSERT_NE(nullptr, f);
   fprintf(f, "%d\nPRINT ROAD 128\n4006381333931\nPrinted through the PostScript driver\n", nDpi);
+  fclose(f);
+  // The joined symbols: their count and the data they carry together.
+  f = fopen("bcd_print/joined.txt", "w");
+  ASSERT_NE(nullptr, f);
+  fprintf(f, "17\n");
+  for (unsigned char ch : strJoined) fprintf(f, "%02x", ch);
+  fprintf(f, "\n");
   fclose(f);
 
   SetCurrentDocProvider(NULL);
