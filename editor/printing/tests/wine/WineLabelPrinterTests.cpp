@@ -188,6 +188,33 @@ TEST(WineLabelPrinter, DriverPapersAgreeWithTheCapabilityLibrary) {
   }
 }
 
+// A request for the length only, from a block that holds another width (a
+// new sheet's default before it read the page back), leaves the die-cut
+// label as wide as it is.
+TEST(WineLabelPrinter, LengthRequestKeepsTheLabelWidth) {
+  CPrinterInfo rec;
+  ASSERT_EQ(1, rec.SetPrinter("Wexly RK-220", 0));
+  const PRINTER_MEDIA* pLabel = rec.FindMedia(275);  // 62 mm x 100 mm
+  ASSERT_NE(nullptr, pLabel);
+  PRINTER_PAGE page = {};
+  page.wMediaId = 275;
+  page.wOrientation = 1;
+  ASSERT_NE(0, rec.ApplyPage(PAGE_CHANGE_MEDIA | PAGE_CHANGE_ORIENTATION, &page));
+  ASSERT_NEAR(pLabel->nWidth, rec.m_page.nWidth, 1);
+  PRINTER_PAGE stale = {};
+  stale.wOrientation = 1;
+  stale.nWidth = 283;  // 24 mm
+  stale.nLength = rec.m_page.nLength;
+  rec.ApplyPage(PAGE_CHANGE_LENGTH, &stale);
+  // Through the DEVMODE's tenths of a millimetre.
+  EXPECT_NEAR(pLabel->nWidth, rec.m_page.nWidth, 1);
+  EXPECT_NEAR(pLabel->nWidth, stale.nWidth, 1);
+  HDC hDC = rec.CreateDC();
+  ASSERT_NE(nullptr, hDC);
+  EXPECT_NEAR(pLabel->nWidth, ::GetDeviceCaps(hDC, PHYSICALWIDTH), 1);
+  ::DeleteDC(hDC);
+}
+
 // The start-up chain: a printer that is not installed is replaced by the
 // first label printer of the enumeration, without message 1345.
 TEST(WineLabelPrinter, StartupChainPicksALabelPrinter) {
