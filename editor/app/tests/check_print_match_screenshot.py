@@ -4,8 +4,8 @@ printer and checks that the print matches the screen: an EAN-13 barcode
 put on a new label with the mouse and keys (the object dock's barcode item,
 a click on the page, the property sheet's type list and data field) stands
 on the 300-dpi ghostscript render of the printed PostScript file where and
-as wide as the view shows it at 300 per cent, within 0.3 mm, and zbarimg
-reads its number from the print.
+as wide as the view shows it at 300 per cent, within 0.3 mm, zbarimg reads
+its number from the print, and the printed page is as wide as the label.
 
     check_print_match_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 
@@ -202,9 +202,15 @@ def compare(screen_png, corner, job):
     # shorter than the paper sits at the paper's bottom (PostScript counts
     # from there): "0 <length> translate" gives its length in dots.
     with open(job, "rb") as f:
-        m = re.search(rb"\n0 (\d+) translate\n", f.read())
+        text = f.read()
+    m = re.search(rb"\n0 (\d+) translate\n", text)
     if not m:
         fail("the print job sets up no page")
+    # The page is as wide as the new label's medium, 62 mm x 100 mm (the
+    # drawing is clipped to the page).
+    clip = re.search(rb"\n0 0 (\d+) (\d+) rectclip\n", text)
+    if not clip or abs(int(clip.group(1)) * 25.4 / 300 - 62) > TOLERANCE_MM:
+        fail("the printed page is not 62 mm wide: %s" % (clip.group(0).strip() if clip else "no page clip"))
     pw, ph, ppx = grey(render)
     page_top = ph - int(m.group(1))
     prow, pn = tallest_bar_row(ppx, 0, page_top, pw, ph)
