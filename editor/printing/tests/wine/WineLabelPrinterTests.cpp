@@ -128,6 +128,14 @@ std::vector<DEVCAPS_MEDIA_OUT> LibraryMedia(const char* pszDriver) {
   return v;
 }
 
+// The driver keeps the last page a process set up as that process's
+// default; a default without a paper makes the next record repair the
+// printer's own default (turned to landscape), which later runs would see.
+// The tests that set up pages of their own end on a paper of the driver.
+void PutBackPaper(CPrinterInfo& rec, PRINTER_PAGE page) {
+  rec.ApplyPage(PAGE_CHANGE_MEDIA | PAGE_CHANGE_ORIENTATION, &page);
+}
+
 // What the driver prints and what the record takes from the capability
 // library agree for every medium of both label printers: each medium is a
 // paper of the driver of the size the library gives in dots (the record
@@ -145,6 +153,7 @@ TEST(WineLabelPrinter, DriverPapersAgreeWithTheCapabilityLibrary) {
     ASSERT_EQ(lib.size(), rec.m_media.size());
     int nDpi = rec.m_ptResolution.x;
     EXPECT_EQ(nDpi, rec.m_ptResolution.y);
+    const PRINTER_PAGE initial = rec.m_page;
     std::vector<WORD> papers;
     for (size_t i = 0; i < lib.size(); i++) {
       const PRINTER_MEDIA& m = rec.m_media[i];
@@ -185,6 +194,7 @@ TEST(WineLabelPrinter, DriverPapersAgreeWithTheCapabilityLibrary) {
       }
       ::DeleteDC(hDC);
     }
+    PutBackPaper(rec, initial);
   }
 }
 
@@ -213,6 +223,7 @@ TEST(WineLabelPrinter, LengthRequestKeepsTheLabelWidth) {
   ASSERT_NE(nullptr, hDC);
   EXPECT_NEAR(pLabel->nWidth, ::GetDeviceCaps(hDC, PHYSICALWIDTH), 1);
   ::DeleteDC(hDC);
+  PutBackPaper(rec, page);
 }
 
 // The start-up chain: a printer that is not installed is replaced by the
