@@ -1,11 +1,16 @@
 #!/usr/bin/python3
-"""Prints a label in the real label editor under Xvfb on ./run.sh's label
-printer and checks that the print matches the screen: an EAN-13 barcode
-put on a new label with the mouse and keys (the object dock's barcode item,
-a click on the page, the property sheet's type list and data field) stands
-on the 300-dpi ghostscript render of the printed PostScript file where and
-as wide as the view shows it at 300 per cent, within 0.3 mm, zbarimg reads
-its number from the print, and the printed page is as wide as the label.
+"""Prints labels in the real label editor under Xvfb on ./run.sh's label
+printer and checks that each print matches the screen (a session per label,
+each on a new label):
+- an EAN-13 barcode put on the label with the mouse and keys (Insert >
+  Barcode, a click on the page, the property sheet's type list and data
+  field) stands on the 300-dpi ghostscript render of the printed PostScript
+  file where and as wide as the view shows it at 300 per cent, within
+  0.3 mm; zbarimg reads its number from the print, and the printed page is
+  as wide as the label;
+- an arranged text (Insert > Arranged Text, a text typed into its sheet)
+  reaches as far on every side on the render as in the view at 200 per
+  cent, within 0.3 mm: no letter is cut off or drawn to another width.
 
     check_print_match_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 
@@ -23,12 +28,15 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, screenshot, start_editor, start_xvfb, wait_for, xdotool  # noqa: E402
+from winetest import (Prefix, end_display, ended, fail, screenshot, start_editor, start_xvfb, wait_for,  # noqa: E402
+                      xdotool)
 
 wine = Prefix(arch, prefix, display=True)
 prints = os.path.join(out_dir, "prints")
-ZOOM = 3.0  # the view's zoom: 300 per cent of the screen's 96 pixels an inch
-SCREEN_DPI = 96 * ZOOM
+BARCODE_ZOOM = 3.0  # the view's zoom: 300 per cent of the screen's 96 pixels an inch
+ARRANGED_ZOOM = 2.0  # the whole arranged text is in the view
+SCREEN_DPI = 96 * BARCODE_ZOOM
+ARRANGED = "ARRANGED"
 TOLERANCE_MM = 0.3
 DATA = "590123412345"  # EAN-13 without its check digit (7)
 
@@ -124,6 +132,85 @@ def tallest_bar_row(px, x_from, y_from, x_to, y_to):
     return best, best_n
 
 
+def set_zoom(env, zoom):
+    keyname = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
+    for name, value in (("StartAction", "1"), ("ViewZoom", str(int(zoom * 1000)))):
+        must(subprocess.run(wine.command(["reg", "add", keyname, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
+                            env=env, capture_output=True, text=True), "reg add " + name)
+
+
+def session(display, env, zoom, name, put_object):
+    """Starts the editor at the zoom on a new label, lets put_object(env,
+    corner) put something on it, takes a screenshot and prints the label
+    (File > Print, OK); (screenshot, page corner on it, print job)."""
+    before = set(glob.glob(os.path.join(prints, "*.ps")))
+    set_zoom(env, zoom)
+    editor, main_window = start_editor(wine, bindir, env)
+    try:
+        xdotool(env, "windowactivate", "--sync", main_window)
+        shot = os.path.join(out_dir, name + "-label.png")
+        screenshot(display, shot)
+        corner = page_corner(shot)
+        if corner is None:
+            fail("the new label's page is not on the screen (%s)" % shot)
+        put_object(env, corner)
+        time.sleep(1)
+        screen_png = os.path.join(out_dir, name + "-screen.png")
+        screenshot(display, screen_png)
+        key(env, "ctrl+p")
+        if window(env, "Print") is None:
+            fail("the print dialog did not open")
+        key(env, "Return")
+        if not wait_for(lambda: set(glob.glob(os.path.join(prints, "*.ps"))) - before, 100, 0.2):
+            fail("no print job came to %s" % prints)
+        time.sleep(2)
+        jobs = sorted(set(glob.glob(os.path.join(prints, "*.ps"))) - before)
+    finally:
+        wine.server_down()
+        if not ended(editor, 30):
+            editor.kill()
+    if len(jobs) != 1:
+        fail("%d print jobs, expected 1" % len(jobs))
+    return screen_png, corner, jobs[0]
+
+
+def put_barcode(env, corner):
+    """Insert > Barcode, a click on the page 0.2 inch in from its corner, the
+    property sheet's Type tab, EAN-13 (the list's fifth type), the Data tab
+    and its field, the number typed, OK."""
+    dpi = 96 * BARCODE_ZOOM
+    key(env, "alt+i", "b")
+    click(env, corner[0] + int(0.2 * dpi), corner[1] + int(0.2 * dpi))
+    sheet = window(env, "Properties for Barcode")
+    if sheet is None:
+        fail("the barcode's property sheet did not open")
+    _, (sx, sy, sw, sh) = sheet
+    for dx, dy in ((87, 18), (41, 116), (33, 18), (203, 90)):
+        click(env, sx + dx, sy + dy)
+    must(xdotool(env, "type", "--delay", "60", DATA), "xdotool type")
+    time.sleep(0.5)
+    key(env, "Return")
+    if not wait_for(lambda: window(env, "Properties for Barcode") is None, 50, 0.2):
+        fail("the barcode's property sheet did not close")
+    # Away from the barcode so that its handles do not show.
+    click(env, corner[0] + int(0.1 * dpi), corner[1] + int(1.5 * dpi))
+    key(env, "Escape")
+
+
+def put_arranged_text(env, corner):
+    """Insert > Arranged Text (the menu's third item), the text typed into
+    the sheet's text field, OK: the text runs along the default guide, a
+    slanted line across the label."""
+    key(env, "alt+i", "Down", "Down", "Return")
+    if window(env, "Properties for Arranged Text") is None:
+        fail("the arranged text's property sheet did not open")
+    must(xdotool(env, "type", "--delay", "60", ARRANGED), "xdotool type")
+    time.sleep(0.5)
+    key(env, "Return")
+    if not wait_for(lambda: window(env, "Properties for Arranged Text") is None, 50, 0.2):
+        fail("the arranged text's property sheet did not close")
+
+
 def main():
     os.makedirs(out_dir, exist_ok=True)
     for f in glob.glob(os.path.join(prints, "*.ps")):
@@ -131,7 +218,6 @@ def main():
     wine.make_afresh()
     xvfb, display = start_xvfb(130)
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
-    editor = None
     try:
         r = subprocess.run([os.path.join(src, "tools", "wine", "run-printers.sh"), arch, prefix, bindir, prints,
                             "--display"], env=env, capture_output=True, text=True)
@@ -140,79 +226,42 @@ def main():
         must(subprocess.run(wine.command(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default", "/d",
                                           "1280x1024", "/f"]), env=env, capture_output=True, text=True), "reg add desktop")
         wine.server_down()
-        keyname = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-        for name, value in (("StartAction", "1"), ("ViewZoom", str(int(ZOOM * 1000)))):
-            must(subprocess.run(wine.command(["reg", "add", keyname, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
-                                env=env, capture_output=True, text=True), "reg add " + name)
-        editor, main_window = start_editor(wine, bindir, env)
-        xdotool(env, "windowactivate", "--sync", main_window)
-        shot = os.path.join(out_dir, "label.png")
-        screenshot(display, shot)
-        corner = page_corner(shot)
-        if corner is None:
-            fail("the new label's page is not on the screen (%s)" % shot)
-        # Insert > Barcode, then a click on the page 0.2 inch in from its corner.
-        key(env, "alt+i", "b")
-        click(env, corner[0] + int(0.2 * SCREEN_DPI), corner[1] + int(0.2 * SCREEN_DPI))
-        sheet = window(env, "Properties for Barcode")
-        if sheet is None:
-            screenshot(display, os.path.join(out_dir, "no-sheet.png"))
-            fail("the barcode's property sheet did not open")
-        _, (sx, sy, sw, sh) = sheet
-        print("property sheet at (%d, %d), %d x %d" % (sx, sy, sw, sh))
-        # The Type tab, EAN-13 (the list's fifth type), the Data tab, its field.
-        for dx, dy in ((87, 18), (41, 116), (33, 18), (203, 90)):
-            click(env, sx + dx, sy + dy)
-        must(xdotool(env, "type", "--delay", "60", DATA), "xdotool type")
-        time.sleep(0.5)
-        screenshot(display, os.path.join(out_dir, "sheet.png"))
-        key(env, "Return")
-        if not wait_for(lambda: window(env, "Properties for Barcode") is None, 50, 0.2):
-            fail("the barcode's property sheet did not close")
-        # Away from the barcode so that its handles do not show.
-        click(env, corner[0] + int(0.1 * SCREEN_DPI), corner[1] + int(1.5 * SCREEN_DPI))
-        key(env, "Escape")
-        time.sleep(1)
-        screen_png = os.path.join(out_dir, "screen.png")
-        screenshot(display, screen_png)
-        # File > Print, OK.
-        key(env, "ctrl+p")
-        if window(env, "Print") is None:
-            fail("the print dialog did not open")
-        key(env, "Return")
-        if not wait_for(lambda: glob.glob(os.path.join(prints, "*.ps")), 100, 0.2):
-            fail("no print job came to %s" % prints)
-        time.sleep(2)
-        jobs = glob.glob(os.path.join(prints, "*.ps"))
+        barcode = session(display, env, BARCODE_ZOOM, "barcode", put_barcode)
+        arranged = session(display, env, ARRANGED_ZOOM, "arranged", put_arranged_text)
     finally:
-        end_display(wine, xvfb, editor, wait=30)
-    if len(jobs) != 1:
-        fail("%d print jobs, expected 1" % len(jobs))
-    compare(screen_png, corner, jobs[0])
+        end_display(wine, xvfb)
+    compare(*barcode)
+    compare_arranged(*arranged)
 
 
-def compare(screen_png, corner, job):
-    render = os.path.join(out_dir, "print.png")
-    subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pnggray", "-r300",
-                    "-sOutputFile=" + render, job], check=True)
-    r = subprocess.run(["zbarimg", "-q", "--raw", render], capture_output=True, text=True)
-    if r.stdout.strip() != DATA + "7":
-        fail("zbarimg read %r from the print, expected %s" % (r.stdout.strip(), DATA + "7"))
-    # The page the driver set up starts at its top-left corner; a page
-    # shorter than the paper sits at the paper's bottom (PostScript counts
-    # from there): "0 <length> translate" gives its length in dots.
+def render_job(job, png):
+    """Renders the print job at 300 dpi into png; (the job's text, the top
+    row of the page the driver set up, the render as grey). The page starts
+    at its top-left corner; a page shorter than the paper sits at the
+    paper's bottom (PostScript counts from there): "0 <length> translate"
+    gives its length in dots."""
+    subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pnggray", "-r300", "-sOutputFile=" + png,
+                    job], check=True)
     with open(job, "rb") as f:
         text = f.read()
     m = re.search(rb"\n0 (\d+) translate\n", text)
     if not m:
         fail("the print job sets up no page")
+    render = grey(png)
+    return text, render[1] - int(m.group(1)), render
+
+
+def compare(screen_png, corner, job):
+    render = os.path.join(out_dir, "barcode-print.png")
+    text, page_top, (pw, ph, ppx) = render_job(job, render)
+    r = subprocess.run(["zbarimg", "-q", "--raw", render], capture_output=True, text=True)
+    if r.stdout.strip() != DATA + "7":
+        fail("zbarimg read %r from the print, expected %s" % (r.stdout.strip(), DATA + "7"))
     # The page is as wide as the new label's medium, 62 mm x 100 mm (the
     # drawing is clipped to the page).
     clip = re.search(rb"\n0 0 (\d+) (\d+) rectclip\n", text)
     if not clip or abs(int(clip.group(1)) * 25.4 / 300 - 62) > TOLERANCE_MM:
         fail("the printed page is not 62 mm wide: %s" % (clip.group(0).strip() if clip else "no page clip"))
-    pw, ph, ppx = grey(render)
-    page_top = ph - int(m.group(1))
     prow, pn = tallest_bar_row(ppx, 0, page_top, pw, ph)
     sw, sh, spx = grey(screen_png)
     cx, cy = corner
@@ -235,6 +284,43 @@ def compare(screen_png, corner, job):
             problems.append("%s %.2f mm on the screen, %.2f mm printed" % (what, a, b))
     if problems:
         fail("the print does not match the screen: " + "; ".join(problems))
+
+
+def ink_extent(px, x0, y0, x1, y1, dpi):
+    """(left, top, right, bottom) of the ink in the box, in mm from (x0, y0):
+    the first and last columns and rows holding at least 1.5 mm of dark
+    pixels, so that a selection handle's small square does not count."""
+    need = 1.5 * dpi / 25.4
+    cols = [x for x in range(x0, x1) if sum(1 for y in range(y0, y1) if px[x, y] < 96) >= need]
+    rows = [y for y in range(y0, y1) if sum(1 for x in range(x0, x1) if px[x, y] < 96) >= need]
+    if not cols or not rows:
+        return None
+    mm = lambda v: v * 25.4 / dpi  # noqa: E731
+    return mm(cols[0] - x0), mm(rows[0] - y0), mm(cols[-1] + 1 - x0), mm(rows[-1] + 1 - y0)
+
+
+def compare_arranged(screen_png, corner, job):
+    """The arranged text's ink on the print reaches as far as on the screen
+    on every side: no letter is cut off, none drawn wider or narrower."""
+    render = os.path.join(out_dir, "arranged-print.png")
+    _, page_top, (pw, ph, ppx) = render_job(job, render)
+    dpi = 96 * ARRANGED_ZOOM
+    sw, sh, spx = grey(screen_png)
+    cx, cy = corner
+    # The label's first 60 x 58 mm: all of the text, inside the view, short of
+    # the object's handles at its right and bottom edges.
+    screen = ink_extent(spx, cx + 1, cy + 1, min(sw, cx + int(60 / 25.4 * dpi)), min(sh, cy + int(58 / 25.4 * dpi)),
+                        dpi)
+    printed = ink_extent(ppx, 0, page_top, min(pw, int(60 / 25.4 * 300)), min(ph, page_top + int(58 / 25.4 * 300)),
+                         300)
+    if screen is None or printed is None:
+        fail("no arranged text found (screen %s, print %s)" % (screen, printed))
+    print("arranged text on the screen: %.2f, %.2f to %.2f, %.2f mm; printed: %.2f, %.2f to %.2f, %.2f mm"
+          % (screen + printed))
+    problems = ["%s %.2f mm on the screen, %.2f mm printed" % (what, a, b)
+                for what, a, b in zip(("left", "top", "right", "bottom"), screen, printed) if abs(a - b) > TOLERANCE_MM]
+    if problems:
+        fail("the arranged text does not print as the screen shows it: " + "; ".join(problems))
 
 
 if __name__ == "__main__":
