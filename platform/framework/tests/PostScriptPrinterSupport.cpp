@@ -54,9 +54,9 @@ const char kLabelPrinterPpd[] =
     "*PageSize R62/62mm: \"<</PageSize[176 425]>>setpagedevice\"\n"
     "*PageSize R29/29mm: \"<</PageSize[82 425]>>setpagedevice\"\n"
     "*CloseUI: *PageSize\n*DefaultImageableArea: L62x100\n"
-    "*ImageableArea L62x29/62mm x 29mm: \"4 4 172 78\"\n"
-    "*ImageableArea L62x100/62mm x 100mm: \"4 4 172 279\"\n"
-    "*ImageableArea R62/62mm: \"4 4 172 421\"\n*ImageableArea R29/29mm: \"4 4 78 421\"\n"
+    "*ImageableArea L62x29/62mm x 29mm: \"0 0 176 82\"\n"
+    "*ImageableArea L62x100/62mm x 100mm: \"0 0 176 283\"\n"
+    "*ImageableArea R62/62mm: \"0 0 176 425\"\n*ImageableArea R29/29mm: \"0 0 82 425\"\n"
     "*DefaultPaperDimension: L62x100\n*PaperDimension L62x29/62mm x 29mm: \"176 82\"\n"
     "*PaperDimension L62x100/62mm x 100mm: \"176 283\"\n*PaperDimension R62/62mm: \"176 425\"\n"
     "*PaperDimension R29/29mm: \"82 425\"\n";
@@ -97,10 +97,9 @@ std::string LabelPrinterPpd(const LABEL_PRINTER_MODEL& model, const char* pszInf
   std::vector<DEVCAPS_MEDIA_OUT> media(n > 0 && n < 1000 ? (size_t)n : 0);
   if (!media.empty()) pfn(model.pszDriver, "", DVCAP_MEDIA, (LPSTR)media.data(), &dm);
   if (hLib != NULL) ::FreeLibrary(hLib);
-  if (pfn == NULL)
-    problem = std::string("the capability library ") + pszInfoDll + " cannot be loaded";
-  else if (media.empty())
-    problem = std::string("the capability library lists no media for ") + model.pszDriver;
+  if (pfn == NULL) problem = std::string("the capability library ") + pszInfoDll + " cannot be loaded";
+  // A driver the library lists no media for gets the plain label papers.
+  if (problem.empty() && media.empty()) return kLabelPrinterPpd;
   for (const DEVCAPS_MEDIA_OUT& m : media)
     if (m.wWidth01mm == 0 || m.wLength01mm == 0 || m.wWidthDots == 0 || m.wLengthDots == 0)
       problem = std::string("a medium of ") + model.pszDriver + " has no size";

@@ -8,9 +8,10 @@
 // The file printer's description: A4 and Letter at 300 dpi.
 extern const char kFilePrinterPpd[];
 
-// Label papers named as the editor's media-name tables name them, 300 dpi
-// (a plain description of a few label papers; the suite's label printers
-// get their own from their capability library, LabelPrinterPpd).
+// Label papers named as the editor's media-name tables name them, 300 dpi,
+// printed from their corners (a plain description of a few label papers;
+// the suite's label printers get their own from their capability library,
+// LabelPrinterPpd).
 extern const char kLabelPrinterPpd[];
 
 // The suite's label printers: printer names and the driver names that the
@@ -32,8 +33,9 @@ std::string InstallPostScriptPrinter(const char* pszPrinter, const char* pszDriv
 // The description of a label printer model built from its capability
 // library's media list (pszInfoDll, code 257): one paper per medium, named by
 // its metric name, of its size in dots at the model's resolution, printed
-// from its corner. Empty, with the reason in *pProblem, when the library
-// cannot be asked or lists no media for the model.
+// from its corner; kLabelPrinterPpd for a driver the library lists no
+// media for. Empty, with the reason in *pProblem, when the library cannot
+// be loaded or gives a medium without a size.
 std::string LabelPrinterPpd(const LABEL_PRINTER_MODEL& model, const char* pszInfoDll, std::string* pProblem);
 
 // Where InstallLabelPrinter writes the model's description in pszPpdFolder.

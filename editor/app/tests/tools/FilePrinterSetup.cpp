@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       printf("label printer \"%s\" ready\n", model.pszPrinter);
     }
     if (bTransferPrinter) {
-      problem = InstallLabelPrinter(kTransferPrinter, dll.c_str(), labelPpd.c_str(), pszPort);
+      problem = InstallLabelPrinter(kTransferPrinter, dll.c_str(), driverDir.c_str(), pszPort);
       if (problem.empty()) problem = MarkTransferPrinter(kTransferPrinter);
       if (!problem.empty()) return Fail(problem);
       printf("transfer printer \"%s\" ready\n", kTransferPrinter.pszPrinter);
