@@ -165,9 +165,13 @@ int CPrinterInfo::ApplyPage(UINT nMask, PRINTER_PAGE* b) {
       }
     } else if (bMini) {
       const PRINTER_MEDIA& cur = MediaRef(m_page.wMediaId);
+      // A request that changes neither the medium nor the width keeps the
+      // page's width: the caller's block may hold a width it never applied
+      // (a new sheet's default), which would narrow a die-cut label.
+      const int nWidth = (m & PAGE_CHANGE_WIDTH) ? b->nWidth : m_page.nWidth;
       dm->dmPaperSize = (short)DriverPaperFromMediaId(b->wMediaId);
       if (!(m & PAGE_CHANGE_MEDIA)) {
-        dm->dmPaperWidth = (short)TenthMmFromDots(b->nWidth, FALSE);
+        dm->dmPaperWidth = (short)TenthMmFromDots(nWidth, FALSE);
         dm->dmPaperLength = (short)TenthMmFromDots(b->nLength, TRUE);
         dm->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
         dm->dmFields &= ~(DWORD)DM_PAPERSIZE;
@@ -180,7 +184,7 @@ int CPrinterInfo::ApplyPage(UINT nMask, PRINTER_PAGE* b) {
       if (bWidth || (IsFixedLength(cur.dwFlags) && !(m & PAGE_CHANGE_MEDIA) && (m & PAGE_CHANGE_LENGTH) &&
                      (b->nLength - m_page.nLength > 4 || m_page.nLength - b->nLength > 4))) {
         PRINTER_MEDIA found;
-        if (FindNearestMedia(b->nWidth, b->nLength, 0x2, 2, &found, b->nLaneFilter)) {
+        if (FindNearestMedia(nWidth, b->nLength, 0x2, 2, &found, b->nLaneFilter)) {
           const PRINTER_MEDIA* pOwn = FindMedia(b->wMediaId);
           if (bWidth && pOwn != NULL && pOwn->nWidth == found.nWidth) found = *pOwn;
           dm->dmPaperSize = (short)found.wDriverPaper;
@@ -189,7 +193,7 @@ int CPrinterInfo::ApplyPage(UINT nMask, PRINTER_PAGE* b) {
           m_page.dwMediaFlags = found.dwFlags;
           if (m & PAGE_CHANGE_LENGTH) {
             ReadPageFromDevMode();
-            dm->dmPaperWidth = (short)TenthMmFromDots(b->nWidth, FALSE);
+            dm->dmPaperWidth = (short)TenthMmFromDots(nWidth, FALSE);
             dm->dmPaperLength = (short)TenthMmFromDots(b->nLength, TRUE);
             dm->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
             dm->dmFields &= ~(DWORD)DM_PAPERSIZE;

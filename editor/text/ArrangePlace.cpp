@@ -599,9 +599,17 @@ void CArrangeObj::DrawGlyph(CDC* pDC, LOGFONTA& lfIn, int x, int y, int nIndex) 
   POINT ptDev = {x, y};
   ::LPtoDP(hDC, &ptDev, 1);
   const double th = nEsc * kArrangePi / 1800, ct = cos(th), st = sin(th);
-  const double sx = (double)std::max(abs((int)(v[1].x - v[0].x)), 1) / std::max(nSize / 30, 1);
-  const double sy = (double)std::max(abs((int)(v[2].y - v[0].y)), 1) / 6.0;
-  const double aspect = sy > 0 ? sx / sy : 1.0;
+  // The device's pixels per layout unit across against along: the outline
+  // comes in pixels of the font's height, and a device whose two scales
+  // differ stretches it across. The mapping's own extents give the ratio;
+  // a few layout units converted to whole pixels would not (at 200 per
+  // cent 6 units are one pixel, which squeezed every glyph by a quarter).
+  SIZE szWin, szView;
+  ::GetWindowExtEx(hDC, &szWin);
+  ::GetViewportExtEx(hDC, &szView);
+  const double sx = szWin.cx != 0 ? fabs((double)szView.cx / szWin.cx) : 1.0;
+  const double sy = szWin.cy != 0 ? fabs((double)szView.cy / szWin.cy) : 1.0;
+  const double aspect = sx > 0 && sy > 0 ? sx / sy : 1.0;
   double ox, oy;
   if (GetCharKind(nIndex) == 0) {
     // The following marks' advances are centred with the character's own.

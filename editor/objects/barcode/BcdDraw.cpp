@@ -1,7 +1,8 @@
 // Drawing a barcode object: on the printer the bars come out in whole
 // printer dots (the narrow-bar code and dot multiple of the printer's
-// resolution row); on the screen the same drawing runs in the view's 1/720
-// inch. Unusable objects show a hatched rectangle with a message.
+// resolution row); the view draws the same dots mapped into its 1/720 inch,
+// so it shows the width that prints. Unusable objects show a hatched
+// rectangle with a message.
 #include <limits.h>
 #include <math.h>
 #include <string.h>
@@ -86,7 +87,7 @@ struct CBcdObj::DrawGeometry {
   double sx, sy;
   double sL, sH;
   int nAngle;
-  BOOL bPrinting;
+  BOOL bPrinting;  // drawn in printer dots (printing, or the view showing what prints)
   HBRUSH hBrush;
   COLORREF crText, crBack;
 
@@ -162,14 +163,24 @@ void CBcdObj::Draw(CDC* pDC, UINT nFlags) {
   DrawGeometry g;
   g.rc = GetNormalizedRect();
   g.nAngle = m_nAngle;
-  g.bPrinting = bPrinting;
   g.crText = pDC->GetTextColor();
   g.crBack = pDC->GetBkColor();
   const bool bTurned = m_nAngle == 90 || m_nAngle == 270;
   const int nIndex = BcdClampIndex(m_settings.m_nWidth);
   int nRow = BCD_SCREEN_ROW;
   int nSaved = 0;
-  if (bPrinting) {
+  // The view shows the symbol as the sheet's printer will print it: in
+  // the printer's dots, at its resolution row, mapped into the view's 1/720
+  // inch. A context of another mapping (a picture of the label) and a label
+  // without a printer keep the screen row.
+  BOOL bDots = bPrinting;
+  if (!bDots && ::GetMapMode(hdc) == MM_ANISOTROPIC) {
+    CWxDoc* pDoc = m_pDocument ? m_pDocument : GetCurrentDoc();
+    CLayoutSheet* pSheet = pDoc ? pDoc->GetCurrentSheet() : NULL;
+    bDots = pSheet != NULL && pSheet->GetPrinter() != NULL;
+  }
+  g.bPrinting = bDots;
+  if (bDots) {
     const int nDpiX = GetPrinterResolution(0), nDpiY = GetPrinterResolution(1);
     nRow = GetBcdResolutionRow(bTurned ? nDpiY : nDpiX, m_settings.m_nMiniBarcode);
     g.sx = std::max(1.0, nDpiX / 180.0);
@@ -183,7 +194,12 @@ void CBcdObj::Draw(CDC* pDC, UINT nFlags) {
       ::SetWindowOrgEx(hdc, 0, 0, NULL);
       ::SetViewportOrgEx(hdc, 0, 0, NULL);
     } else {
-      ::SetWindowExtEx(hdc, nDpiX, nDpiY, NULL);
+      // One logical unit becomes one dot; the window origin (a scrolled
+      // view, a later part of a label cut into parts) goes along.
+      POINT org;
+      ::GetWindowOrgEx(hdc, &org);
+      ::ScaleWindowExtEx(hdc, nDpiX, 720, nDpiY, 720, NULL);
+      ::SetWindowOrgEx(hdc, ::MulDiv(org.x, nDpiX, 720), ::MulDiv(org.y, nDpiY, 720), NULL);
       g.rc.left = ::MulDiv(g.rc.left, nDpiX, 720);
       g.rc.right = ::MulDiv(g.rc.right, nDpiX, 720);
       g.rc.top = ::MulDiv(g.rc.top, nDpiY, 720);
@@ -239,7 +255,7 @@ void CBcdObj::Draw(CDC* pDC, UINT nFlags) {
 
   ::SelectObject(hdc, hOldBrush);
   ::DeleteObject(hBrush);
-  if (bPrinting) ::RestoreDC(hdc, nSaved);
+  if (bDots) ::RestoreDC(hdc, nSaved);
   CWxObj::Draw(pDC, nFlags);
 }
 

@@ -516,6 +516,52 @@ TEST_F(ArrangeTest, DrawsGlyphPixels) {
   p->Delete();
 }
 
+// The bounding box of the ink on the canvas.
+RECT InkBox(CPixelCanvas& canvas) {
+  RECT box = {canvas.Width(), canvas.Height(), 0, 0};
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x)
+      if (canvas.At(x, y) != RGB(255, 255, 255)) {
+        box.left = std::min(box.left, (LONG)x);
+        box.top = std::min(box.top, (LONG)y);
+        box.right = std::max(box.right, (LONG)x + 1);
+        box.bottom = std::max(box.bottom, (LONG)y + 1);
+      }
+  return box;
+}
+
+// A glyph keeps its shape at any zoom of the view and on a printer of
+// another resolution: the ink of an "H" on a level guide, drawn 1 : 1 and
+// through the mappings of a view at 200 per cent (192 pixels an inch) and
+// of a 300-dpi printer, is as wide against its height each time. Scales
+// taken from a few layout units in whole pixels made it a quarter narrower
+// in the view and a fifth wider on the printer.
+TEST_F(ArrangeTest, GlyphsKeepTheirShapeAtEveryScale) {
+  const RECT rc = {0, 0, 2400, 1200};
+  CArrangeObj* p = MakeArranged(0, rc, "H");
+  p->m_fmtFont.crColor = RGB(0, 0, 0);
+  // Both guides level: the character stands upright.
+  p->ApplyGuideRect(p->m_pGuide, RECT{240, 900, 2160, 900});
+  p->ApplyGuideRect(p->m_pGuide2, RECT{240, 300, 2160, 300});
+  double ratio[3] = {0, 0, 0};
+  const int scales[3] = {720, 192, 300};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(scales[i]);
+    CPixelCanvas canvas(2400 * scales[i] / 720, 1200 * scales[i] / 720);
+    ::SetMapMode(canvas.m_dc.m_hDC, MM_ANISOTROPIC);
+    ::SetWindowExtEx(canvas.m_dc.m_hDC, 720, 720, NULL);
+    ::SetViewportExtEx(canvas.m_dc.m_hDC, scales[i], scales[i], NULL);
+    p->Draw(&canvas.m_dc, 0);
+    const RECT box = InkBox(canvas);
+    ASSERT_GT(box.right - box.left, 10);
+    ASSERT_GT(box.bottom - box.top, 10);
+    ratio[i] = (double)(box.right - box.left) / (box.bottom - box.top);
+  }
+  EXPECT_NEAR(ratio[0], ratio[1], ratio[0] * 0.08);
+  EXPECT_NEAR(ratio[0], ratio[2], ratio[0] * 0.05);
+  p->Delete();
+}
+
 namespace {
 
 struct SheetScript {

@@ -2,7 +2,8 @@
 // missing: the file printer (Wine's PostScript driver with a small printer
 // description of our own, A4 and Letter at 300 dpi) and, when asked, the
 // suite's label printers as their drivers install them (the capability
-// library DVWXMIF from this program's folder, the driver keys, label papers).
+// library DVWXMIF from this program's folder, the driver keys, and each
+// model's papers as its capability library lists them).
 //   wx_fileprinter_setup [--keep-default] [--label-printers]
 //                        [--transfer-printer] [--job-command COMMAND]
 //                        [printer name]
@@ -139,15 +140,14 @@ int main(int argc, char** argv) {
   if (bLabelPrinters) {
     std::string driverDir = PrinterDriverFolder();
     if (driverDir.empty()) return Fail("GetPrinterDriverDirectory");
-    std::string labelPpd = driverDir + "\\wxlabel.ppd";
     std::string dll = ProgramFolder() + "DVWXMIF.dll";
     for (const LABEL_PRINTER_MODEL& model : kLabelPrinterModels) {
-      problem = InstallLabelPrinter(model, dll.c_str(), labelPpd.c_str(), pszPort);
+      problem = InstallLabelPrinter(model, dll.c_str(), driverDir.c_str(), pszPort);
       if (!problem.empty()) return Fail(problem);
       printf("label printer \"%s\" ready\n", model.pszPrinter);
     }
     if (bTransferPrinter) {
-      problem = InstallLabelPrinter(kTransferPrinter, dll.c_str(), labelPpd.c_str(), pszPort);
+      problem = InstallLabelPrinter(kTransferPrinter, dll.c_str(), driverDir.c_str(), pszPort);
       if (problem.empty()) problem = MarkTransferPrinter(kTransferPrinter);
       if (!problem.empty()) return Fail(problem);
       printf("transfer printer \"%s\" ready\n", kTransferPrinter.pszPrinter);

@@ -21,6 +21,8 @@
 #include "editor/printing/PrinterEnum.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
+#include "devcaps/DvWxMif.h"
+#include "platform/common/ProcAddress.h"
 #include "platform/framework/tests/PostScriptPrinterSupport.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST(WineLabelPrinterSetup, InstallsLabelPrintersOnThePostScriptDriver) {
   std::string dll = ProgramFolder() + "DVWXMIF.dll";
   ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(dll.c_str())) << "DVWXMIF.dll must be built beside the tests";
   for (const LABEL_PRINTER_MODEL& model : kLabelPrinterModels)
-    EXPECT_EQ("", InstallLabelPrinter(model, dll.c_str(), ppd.c_str()));
+    EXPECT_EQ("", InstallLabelPrinter(model, dll.c_str(), dir.c_str()));
   EXPECT_EQ("", InstallPostScriptPrinter(kPlainPrinter, kPlainDriver, ppd.c_str(), kLabelPrinterPpd));
 }
 
@@ -108,6 +110,120 @@ TEST(WineLabelPrinter, RecordBindsTheLibraryAndPrintsASquare) {
   ASSERT_NE(nullptr, f);
   fprintf(f, "%d %d %d %d %d %d %d\n", offX + x0, offY + y0, dpi, dpi, pageW, pageH, dpi);
   fclose(f);
+}
+
+// The capability library's media of a driver, as code 257 answers them.
+std::vector<DEVCAPS_MEDIA_OUT> LibraryMedia(const char* pszDriver) {
+  std::vector<DEVCAPS_MEDIA_OUT> v;
+  HMODULE h = ::LoadLibraryA((ProgramFolder() + "DVWXMIF.dll").c_str());
+  typedef int(WINAPI * PFN_CAPS)(LPCSTR, LPCSTR, UINT, LPSTR, const DEVMODEA*);
+  PFN_CAPS pfn = h != NULL ? GetProcAs<PFN_CAPS>(h, "MyDeviceCapabilities") : NULL;
+  DEVMODEA dm = {};
+  int n = pfn != NULL ? pfn(pszDriver, "", DVCAP_MEDIA, NULL, &dm) : -1;
+  if (n > 0) {
+    v.resize((size_t)n);
+    pfn(pszDriver, "", DVCAP_MEDIA, (LPSTR)v.data(), &dm);
+  }
+  if (h != NULL) ::FreeLibrary(h);
+  return v;
+}
+
+// The driver keeps the last page a process set up as that process's
+// default; a default without a paper makes the next record repair the
+// printer's own default (turned to landscape), which later runs would see.
+// The tests that set up pages of their own end on a paper of the driver.
+void PutBackPaper(CPrinterInfo& rec, PRINTER_PAGE page) {
+  rec.ApplyPage(PAGE_CHANGE_MEDIA | PAGE_CHANGE_ORIENTATION, &page);
+}
+
+// What the driver prints and what the record takes from the capability
+// library agree for every medium of both label printers: each medium is a
+// paper of the driver of the size the library gives in dots (the record
+// measures it through the driver's escapes), papers and media pair one to
+// one, and the printing offset the print mapping subtracts is where the
+// driver's page starts, on the medium's own paper and on a page of a length
+// the print loop sets (ResetDC), as a roll prints.
+TEST(WineLabelPrinter, DriverPapersAgreeWithTheCapabilityLibrary) {
+  for (const LABEL_PRINTER_MODEL& model : kLabelPrinterModels) {
+    SCOPED_TRACE(model.pszPrinter);
+    std::vector<DEVCAPS_MEDIA_OUT> lib = LibraryMedia(model.pszDriver);
+    ASSERT_FALSE(lib.empty());
+    CPrinterInfo rec;
+    ASSERT_EQ(1, rec.SetPrinter(model.pszPrinter, 0));
+    ASSERT_EQ(lib.size(), rec.m_media.size());
+    int nDpi = rec.m_ptResolution.x;
+    EXPECT_EQ(nDpi, rec.m_ptResolution.y);
+    const PRINTER_PAGE initial = rec.m_page;
+    std::vector<WORD> papers;
+    for (size_t i = 0; i < lib.size(); i++) {
+      const PRINTER_MEDIA& m = rec.m_media[i];
+      SCOPED_TRACE(m.szMetricName);
+      EXPECT_EQ(lib[i].wMediaId, m.wId);
+      EXPECT_EQ(lib[i].wWidthDots, m.nWidth);
+      EXPECT_EQ(lib[i].wLengthDots, m.nLength);
+      // The sizes in dots are the sizes in 0.1 mm at the driver's resolution
+      // (the library's 18 mm tapes are 2 dots wider than 17.8 mm).
+      EXPECT_NEAR(lib[i].wWidth01mm * nDpi / 254.0, m.nWidth, 2.0);
+      EXPECT_EQ(0, m.nSideMargin);
+      EXPECT_EQ(0, m.nEndMargin);
+      EXPECT_EQ(papers.end(), std::find(papers.begin(), papers.end(), m.wDriverPaper)) << m.wDriverPaper;
+      papers.push_back(m.wDriverPaper);
+    }
+    for (const PRINTER_MEDIA& m : rec.m_media) {
+      SCOPED_TRACE(m.szMetricName);
+      PRINTER_PAGE page = {};
+      page.wMediaId = m.wId;
+      page.wOrientation = 1;
+      rec.ApplyPage(PAGE_CHANGE_MEDIA | PAGE_CHANGE_ORIENTATION, &page);
+      ASSERT_EQ(m.wId, rec.m_page.wMediaId);
+      HDC hDC = rec.CreateDC();
+      ASSERT_NE(nullptr, hDC);
+      POINT o = rec.GetPrintableOrigin();
+      EXPECT_EQ(m.nWidth, ::GetDeviceCaps(hDC, PHYSICALWIDTH));
+      EXPECT_EQ(m.nLength, ::GetDeviceCaps(hDC, PHYSICALHEIGHT));
+      EXPECT_EQ(::GetDeviceCaps(hDC, PHYSICALOFFSETX), o.x);
+      EXPECT_EQ(::GetDeviceCaps(hDC, PHYSICALOFFSETY), o.y);
+      if (!(m.dwFlags & MEDIA_DIE_CUT)) {
+        HDC hReset = rec.ResetDC(hDC, m.nLength / 2, 0);
+        ASSERT_NE(nullptr, hReset);
+        o = rec.GetPrintableOrigin();
+        EXPECT_NE(m.nLength, ::GetDeviceCaps(hReset, PHYSICALHEIGHT));
+        EXPECT_EQ(::GetDeviceCaps(hReset, PHYSICALOFFSETX), o.x);
+        EXPECT_EQ(::GetDeviceCaps(hReset, PHYSICALOFFSETY), o.y);
+        rec.RestorePageAfterJob();
+      }
+      ::DeleteDC(hDC);
+    }
+    PutBackPaper(rec, initial);
+  }
+}
+
+// A request for the length only, from a block that holds another width (a
+// new sheet's default before it read the page back), leaves the die-cut
+// label as wide as it is.
+TEST(WineLabelPrinter, LengthRequestKeepsTheLabelWidth) {
+  CPrinterInfo rec;
+  ASSERT_EQ(1, rec.SetPrinter("Wexly RK-220", 0));
+  const PRINTER_MEDIA* pLabel = rec.FindMedia(275);  // 62 mm x 100 mm
+  ASSERT_NE(nullptr, pLabel);
+  PRINTER_PAGE page = {};
+  page.wMediaId = 275;
+  page.wOrientation = 1;
+  ASSERT_NE(0, rec.ApplyPage(PAGE_CHANGE_MEDIA | PAGE_CHANGE_ORIENTATION, &page));
+  ASSERT_NEAR(pLabel->nWidth, rec.m_page.nWidth, 1);
+  PRINTER_PAGE stale = {};
+  stale.wOrientation = 1;
+  stale.nWidth = 283;  // 24 mm
+  stale.nLength = rec.m_page.nLength;
+  rec.ApplyPage(PAGE_CHANGE_LENGTH, &stale);
+  // Through the DEVMODE's tenths of a millimetre.
+  EXPECT_NEAR(pLabel->nWidth, rec.m_page.nWidth, 1);
+  EXPECT_NEAR(pLabel->nWidth, stale.nWidth, 1);
+  HDC hDC = rec.CreateDC();
+  ASSERT_NE(nullptr, hDC);
+  EXPECT_NEAR(pLabel->nWidth, ::GetDeviceCaps(hDC, PHYSICALWIDTH), 1);
+  ::DeleteDC(hDC);
+  PutBackPaper(rec, page);
 }
 
 // The start-up chain: a printer that is not installed is replaced by the
