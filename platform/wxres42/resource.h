@@ -78,6 +78,19 @@
 #define ID_PAGE_NEXT 33406
 #define ID_PAGE_PREV 33407
 #define ID_PAGE_RENAME 33403
+#define ID_PAGE_DELETE 33402
+#define ID_PAGE_DUPLICATE 33405
+#define ID_PAGE_ORDER 33408
+#define ID_TRANSFER_LABEL 32810       // hand the label to the library's transfer mode
+#define ID_DOCUMENT_PROPERTIES 32802  // summary and statistics of the label
+// Showing and hiding the picture and layout tool bars.
+#define ID_VIEW_PICTURE_BAR 33002
+#define ID_VIEW_LAYOUT_BAR 33003
+// Attributes of the selection: line and fill, colours, frames (the font
+// dialog is the framework's ID_FORMAT_FONT).
+#define ID_FORMAT_FRAME 33202
+#define ID_FORMAT_LINE 33203
+#define ID_FORMAT_COLORS 33204
 #define ID_STARTUP_ACTION 35001
 
 // Folder, path, profile and settings helpers.
