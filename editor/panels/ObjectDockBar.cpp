@@ -501,7 +501,8 @@ int CObjectDockBar::NeighbourWidthInRow() const {
   GetWindowRect(&rcSelf);
   int nWidth = 0;
   for (HWND h = ::GetWindow(pDockBar->m_hWnd, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (h == m_hWnd || !::IsWindowVisible(h)) continue;
+    // A bar shown on the dock site (its frame itself may still be hidden).
+    if (h == m_hWnd || (::GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) == 0) continue;
     CControlBar* pBar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(h));
     if (pBar == NULL) continue;
     CRect rc;
