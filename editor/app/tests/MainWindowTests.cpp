@@ -18,6 +18,7 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/dbviews/DBMainWnd.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
@@ -397,6 +398,30 @@ TEST_F(LabelWindowClose, WithoutInPlaceEditingTheBarsAreSaved) {
   BOOL bSaved = FALSE;
   EXPECT_TRUE(Close(FALSE, &bSaved).empty());
   EXPECT_TRUE(bSaved);
+}
+
+// The next pane from the label goes to the view the database window shows
+// (its grid), which becomes the label window's active view; the next pane
+// from there returns to the label.
+TEST_F(LabelWindow, NextPaneActivatesTheDatabaseWindowsCurrentView) {
+  CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+  ASSERT_NE(nullptr, pSplit);
+  CRuntimeClass* pOldClass = CMainSplitWnd::s_pDatabaseWndClass;
+  CMainSplitWnd::s_pDatabaseWndClass = RUNTIME_CLASS(CDBMainWnd);
+  ASSERT_TRUE(pSplit->SplitForDatabase());
+  CDBMainWnd* pDBWnd = DYNAMIC_DOWNCAST(CDBMainWnd, pSplit->GetPane(1, 0));
+  ASSERT_NE(nullptr, pDBWnd);
+  ASSERT_NE(nullptr, pDBWnd->GetCurrentPane());
+  CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_pFrame->MDIGetActive());
+  ASSERT_NE(nullptr, pChild);
+  CView* pLabelView = pSplit->GetLayoutView();
+  pChild->SetActiveView(pLabelView);
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pDBWnd->GetCurrentPane(), pChild->GetActiveView()) << "the grid did not become the active view";
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pLabelView, pChild->GetActiveView());
+  pSplit->RemoveDatabasePane();
+  CMainSplitWnd::s_pDatabaseWndClass = pOldClass;
 }
 
 TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {
