@@ -91,6 +91,13 @@
 #define ID_FORMAT_FRAME 33202
 #define ID_FORMAT_LINE 33203
 #define ID_FORMAT_COLORS 33204
+#define ID_VIEW_GRID 32914       // the layout grid on and off
+#define ID_VIEW_INK_PAPER 33014  // the label in its ink and paper colours
+#define ID_DOCK_SETUP 33209
+#define ID_OPEN_STYLE_FOLDER 33211
+#define ID_CUTLINE_SETTINGS 32915
+#define ID_CUTLINE_ADD 32916
+#define ID_CUTLINE_REMOVE 32917
 #define ID_STARTUP_ACTION 35001
 
 // Folder, path, profile and settings helpers.
