@@ -54,6 +54,9 @@ ON_COMMAND(57696, OnFontAttributes)
 ON_COMMAND(33202, OnFrameAttributes)
 ON_COMMAND_RANGE(33203, 33204, OnObjectAttributes)
 ON_UPDATE_COMMAND_UI(33204, OnUpdateColorAttributes)
+ON_UPDATE_COMMAND_UI(33201, OnUpdateFontAttributes)
+ON_UPDATE_COMMAND_UI(57696, OnUpdateFontAttributes)
+ON_UPDATE_COMMAND_UI(33202, OnUpdateFrameAttributes)
 END_MESSAGE_MAP()
 
 namespace {

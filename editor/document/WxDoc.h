@@ -420,6 +420,8 @@ class CWxDoc : public COleDocument {
   afx_msg void OnFrameAttributes();
   afx_msg void OnObjectAttributes(UINT nID);
   afx_msg void OnUpdateColorAttributes(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFontAttributes(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFrameAttributes(CCmdUI* pCmdUI);
   afx_msg void OnEditUndo();
   afx_msg void OnEditRedo();
   afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);

@@ -131,6 +131,38 @@ void CWxDoc::OnObjectAttributes(UINT nID) {
   selection.RemoveAll();
 }
 
+// The font dialog changes the edited text or the selected objects that carry
+// fonts or a text layout; with neither there is nothing for it to change.
+void CWxDoc::OnUpdateFontAttributes(CCmdUI* pCmdUI) {
+  CDocViewSelection* pViews = GetDocViewSelection();
+  CView* pView = FindActiveView();
+  BOOL bEnable = FALSE;
+  if (pViews != NULL && pView != NULL) {
+    bEnable = pViews->GetEditObject(pView) != NULL;
+    CWxObjList selection;
+    pViews->GetSelection(pView, selection);
+    for (POSITION pos = selection.GetHeadPosition(); pos != NULL && !bEnable;)
+      bEnable = selection.GetNextObj(pos)->GetAttributeCaps(0x300) != 0;
+    selection.RemoveAll();
+  }
+  pCmdUI->Enable(bEnable);
+}
+
+// The frame dialog changes only the frames of the selection.
+void CWxDoc::OnUpdateFrameAttributes(CCmdUI* pCmdUI) {
+  CDocViewSelection* pViews = GetDocViewSelection();
+  CView* pView = FindActiveView();
+  BOOL bEnable = FALSE;
+  if (pViews != NULL && pView != NULL) {
+    CWxObjList selection;
+    pViews->GetSelection(pView, selection);
+    for (POSITION pos = selection.GetHeadPosition(); pos != NULL && !bEnable;)
+      bEnable = selection.GetNextObj(pos)->IsKindOf(RUNTIME_CLASS(CFrameObj));
+    selection.RemoveAll();
+  }
+  pCmdUI->Enable(bEnable);
+}
+
 void CWxDoc::OnUpdateColorAttributes(CCmdUI* pCmdUI) {
   CLayoutSheet* pSheet = GetCurrentSheet();
   pCmdUI->Enable(pSheet == NULL || !pSheet->m_bInkPaper);

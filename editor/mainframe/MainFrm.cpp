@@ -10,6 +10,7 @@
 #include "editor/mainframe/MainSplitWnd.h"
 #include "editor/controls/ReturnAddressDlg.h"
 #include "editor/objects/barcode/AddressSearch.h"
+#include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/image/ClipShape.h"
 #include "editor/objects/image/MontageObj.h"
 #include "editor/printing/PrinterInfo.h"
@@ -27,6 +28,8 @@ BOOL IsShiftDownNow() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 // DDE command texts of this length or more are refused.
 const SIZE_T kMaxDdeCommand = 520;
+// The label view's command that ends in-place editing.
+const UINT kCancelInPlaceCommand = 0x8000;
 
 // Commands of a completed menu that this editor never offers.
 const UINT kRemovedCommands[] = {34204, 32805, 34203, 34200, 33006};
@@ -45,15 +48,6 @@ const UINT ID_MENU_PRINTER_0X40 = 32921;
 
 // The face montage is offered when its first part font was loaded.
 BOOL MontageFontAvailable() { return IsMontageFontLoaded(); }
-// Barcodes: the barcode engine's availability comes with the barcode
-// objects' issue ("Barcodes: ..."); until then the barcode library itself
-// is asked whether it is there.
-BOOL BarcodeEngineLoadable() {
-  HMODULE hModule = ::LoadLibraryA("Wxbcd.dll");
-  if (hModule == NULL) return FALSE;
-  ::FreeLibrary(hModule);
-  return TRUE;
-}
 // A feature of the contents-data library (201 made pictures, 206 clip art).
 BOOL ContentsFeatureAvailable(int nFeature) { return ContentsDataHasFeature(nFeature) != 0; }
 
@@ -117,7 +111,9 @@ const UINT ID_WINDOW_NEW_LABEL = 57648;
 }  // namespace
 
 BOOL (*CMainFrame::s_pfnIsShiftDown)() = IsShiftDownNow;
-CMainFrame::MenuFeatures CMainFrame::s_menuFeatures = {BarcodeEngineLoadable, IsAddressSearchAvailable,
+// Barcodes are offered when the current printer allows them and the barcode
+// engine beside the program is usable.
+CMainFrame::MenuFeatures CMainFrame::s_menuFeatures = {IsBarcodeAvailable, IsAddressSearchAvailable,
                                                        MontageFontAvailable, ContentsFeatureAvailable,
                                                        CurrentPrinterFeatures};
 int (*CMainFrame::s_pfnDesktopWidth)() = DesktopWidthNow;
@@ -211,10 +207,18 @@ void CMainFrame::UnregisterFrameServices() {
 }
 
 void CMainFrame::OnClose() {
-  // The tool-bar layout is kept only when a label is open.
+  // With a document open (and no print preview): an object being edited in
+  // place is closed first (the view's cancel command 0x8000), so that its
+  // server's bars leave the frame; otherwise the tool-bar layout is kept.
   CFrameWnd* pFrame = GetActiveFrame();
-  if (pFrame != NULL && pFrame != this && pFrame->GetActiveView() != NULL && m_lpfnCloseProc == NULL)
-    SaveBarState(MAINFRAME_BAR_STATE_SECTION);
+  CView* pView = pFrame != NULL && pFrame != this ? pFrame->GetActiveView() : NULL;
+  if (pView != NULL && m_lpfnCloseProc == NULL) {
+    COleDocument* pOleDoc = DYNAMIC_DOWNCAST(COleDocument, pView->GetDocument());
+    if (pOleDoc != NULL && pOleDoc->GetInPlaceActiveItem(pView) != NULL)
+      pView->SendMessage(WM_COMMAND, kCancelInPlaceCommand, 0);
+    else
+      SaveBarState(MAINFRAME_BAR_STATE_SECTION);
+  }
   // The placement, maximised or not, for the next start.
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof(wp);
@@ -468,6 +472,9 @@ LRESULT CMainFrame::OnDdeExecute(WPARAM wParam, LPARAM lParam) {
       strCommand = CString(psz, (int)n);
     ::GlobalUnlock(hData);
   }
+  // A refused command is still acknowledged, negatively: the DDE protocol
+  // answers every execute request, and the client frees the command's
+  // memory and stops waiting only on the acknowledgement.
   ::PostMessage((HWND)wParam, WM_DDE_ACK, (WPARAM)m_hWnd,
                 ::ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, bTooLong ? 0 : 0x8000, (UINT_PTR)hData));
   if (bTooLong || psz == NULL) return 0;

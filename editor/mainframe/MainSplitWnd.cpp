@@ -1,6 +1,7 @@
 #include "editor/mainframe/MainSplitWnd.h"
 
 #include "editor/database/DBMerge.h"
+#include "editor/dbviews/DBMainWnd.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/WxDoc.h"
 #include "editor/view/WxView.h"
@@ -73,12 +74,21 @@ void CMainSplitWnd::ActivateNext(BOOL bPrev) {
   CFrameWnd* pFrame = GetParentFrame();
   CView* pActive = pFrame != NULL ? pFrame->GetActiveView() : NULL;
   if (pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CWxView))) {
-    // From the label to the database window's pane.
+    // From the label to the view the database window shows (grid or form),
+    // which becomes the frame's active view; a row of another kind of
+    // window takes the focus itself.
     CWnd* pDatabase = m_nRows > 1 ? GetPane(1, 0) : NULL;
-    if (pDatabase != NULL) {
-      SetActivePane(1, 0, pDatabase);
-      pDatabase->SetFocus();
+    if (pDatabase == NULL) return;
+    CDBMainWnd* pDBWnd = DYNAMIC_DOWNCAST(CDBMainWnd, pDatabase);
+    CView* pCurrent = pDBWnd != NULL ? pDBWnd->GetCurrentPane() : NULL;
+    if (pCurrent != NULL && pCurrent->m_hWnd != NULL) {
+      if (pFrame != NULL) pFrame->SetActiveView(pCurrent);
+      pDBWnd->ActivateCurrentPane();
+      pCurrent->SetFocus();
+      return;
     }
+    SetActivePane(1, 0, pDatabase);
+    pDatabase->SetFocus();
     return;
   }
   // Back to the label: the first pane, or the last one going backwards.

@@ -480,13 +480,36 @@ CSize CObjectDockBar::CalcDynamicLayout(int nLength, DWORD nMode) {
     CFrameWnd* pFrame = DockFrame();
     CRect rcSite(0, 0, 600, 0);
     if (pFrame != NULL) pFrame->GetClientRect(&rcSite);
-    int nWidth = nLength > 0 ? nLength : rcSite.Width();
+    m_nLastDockedHeight = rcSite.Height();
+    // Another bar docked in the same row keeps its room.
+    int nWidth = (nLength > 0 ? nLength : rcSite.Width()) - NeighbourWidthInRow();
+    if (nWidth < 2 * kTabStripHeight) nWidth = 2 * kTabStripHeight;
     int nHeight = 2 * fy + 90;
     LayoutChildren(CRect(5 * fx / 2, fy, nWidth - fx, nHeight - fy - kTabStripHeight), TRUE);
     size = CSize(nWidth, nHeight);
   }
   Invalidate();
   return size;
+}
+
+// The width of a visible bar docked beside this one in its row (the same
+// dock bar, the same top edge); 0 when there is none.
+int CObjectDockBar::NeighbourWidthInRow() const {
+  CWnd* pDockBar = GetParent();
+  if (m_hWnd == NULL || pDockBar == NULL || IsFloating()) return 0;
+  CRect rcSelf;
+  GetWindowRect(&rcSelf);
+  int nWidth = 0;
+  for (HWND h = ::GetWindow(pDockBar->m_hWnd, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    // A bar shown on the dock site (its frame itself may still be hidden).
+    if (h == m_hWnd || (::GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) == 0) continue;
+    CControlBar* pBar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(h));
+    if (pBar == NULL) continue;
+    CRect rc;
+    ::GetWindowRect(h, &rc);
+    if (rc.top == rcSelf.top) nWidth += rc.Width();
+  }
+  return nWidth;
 }
 
 void CObjectDockBar::OnDocumentChanged() {
@@ -506,13 +529,23 @@ void CObjectDockBar::OnDocumentChanged() {
     // A bar placed by hand keeps its place.
     if (m_bAutoArrange && !IsFloating() && m_nDirection != nWanted && !m_bRearrangePending) m_bAutoArrange = 0;
   }
-  // A docked bar whose height no longer matches its last layout is laid out
-  // again.
+  // A docked bar whose dock site changed height is laid out again: docked
+  // vertically it takes the new height, docked horizontally the frame lays
+  // out its row again while the list is wider than high.
   CFrameWnd* pFrame = DockFrame();
   if (!IsFloating() && pFrame != NULL && m_nDirection == 1) {
     CRect rcBar;
     GetWindowRect(&rcBar);
     if (rcBar.Height() != m_nLastDockedHeight) pFrame->RecalcLayout();
+  } else if (!IsFloating() && pFrame != NULL && m_nDirection == 0) {
+    CRect rcSite;
+    pFrame->GetClientRect(&rcSite);
+    if (rcSite.Height() != m_nLastDockedHeight) {
+      m_nLastDockedHeight = rcSite.Height();
+      CRect rcList(0, 0, 0, 0);
+      if (m_list.m_hWnd != NULL) m_list.GetWindowRect(&rcList);
+      if (rcList.Width() > rcList.Height()) pFrame->RecalcLayout();
+    }
   }
   if (m_list.m_hWnd != NULL && !m_bDragging) {
     CPoint pt;

@@ -142,6 +142,7 @@ class CObjectDockBar : public CWxDockBarBase {
   void EndFill(BOOL bSingleSelection);
   void LayoutChildren(const CRect& rcList, BOOL bArrangeTop);
   CFrameWnd* DockFrame() const;
+  int NeighbourWidthInRow() const;
   void OnDocumentChanged();
   void OnAutoArrange(BOOL bRight);
   void EnableControls(BOOL bEnable);

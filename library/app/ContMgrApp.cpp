@@ -2,6 +2,7 @@
 
 #include "library/app/AboutDlg.h"
 #include "library/app/MainFrm.h"
+#include "platform/framework/include/afxmsgfilter.h"
 #include "library/data/ContMgrDoc.h"
 #include "library/printer/PrinterInfo.h"
 #include "library/transfer/ConverterBinding.h"
@@ -110,6 +111,10 @@ CContMgrApp::CContMgrApp()
 
 CContMgrApp::~CContMgrApp() { SetLibViewHost(NULL); }
 
+namespace {
+const DWORD kBusyServerDelay = 30000;  // ms
+}  // namespace
+
 BOOL CContMgrApp::InitInstance() {
   // Without the resource library there are no texts to say anything with.
   m_hResource = ::LoadLibraryA(s_pszResourceLibrary);
@@ -172,6 +177,9 @@ BOOL CContMgrApp::InitInstance() {
   }
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
+  // The editor, driven by automation, may take long (printing, a dialog of
+  // its own): wait 30 s before asking whether to wait on.
+  if (COleMessageFilter* pFilter = AfxOleGetMessageFilter()) pFilter->SetMessagePendingDelay(kBusyServerDelay);
 
   if (CFolderView* pTree = GetFolderView()) {
     CString strTitle = MakeWindowTitle(pTree->GetCurrentFolderPath(FALSE));

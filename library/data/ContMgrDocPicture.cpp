@@ -292,14 +292,17 @@ CLIPFORMAT CContMgrDoc::GetPreferredDataFormat(COleDataObject* pData, CString& s
   const CLIPFORMAT cfHtml = (CLIPFORMAT)GetHtmlFormat();
   if (pData->IsDataAvailable(cfLayout35) || pData->IsDataAvailable(cfLayout3)) return cfLayout35;
   if (pData->IsDataAvailable(cfHtml)) {
+    // A page that shows one picture is taken as that picture when the data
+    // carries it; otherwise (also without the picture formats) it is taken
+    // as HTML with its source address, not as the text or metafile the
+    // browser put beside it.
     CString text;
     if (bHtmlAsPicture && IsSingleImageHtml(pData, text)) {
       if (pData->IsDataAvailable(CF_DIB)) return CF_DIB;
       if (pData->IsDataAvailable(CF_BITMAP)) return CF_BITMAP;
-    } else {
-      strUrl = GetUrlFromHtml(pData);
-      return cfHtml;
     }
+    strUrl = GetUrlFromHtml(pData);
+    return cfHtml;
   }
   for (CLIPFORMAT cf : {CF_ENHMETAFILE, CF_METAFILEPICT, CF_DIB, CF_BITMAP, CF_TEXT, CF_HDROP})
     if (pData->IsDataAvailable(cf)) return cf;

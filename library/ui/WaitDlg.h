@@ -10,6 +10,8 @@ class CWaitDlg : public CDialog {
   explicit CWaitDlg(CWnd* pParent);
 
  protected:
+  // Centred over the main window and titled with the program's name.
+  BOOL OnInitDialog() override;
   void PostNcDestroy() override;
   void OnOK() override {}
   void OnCancel() override {}

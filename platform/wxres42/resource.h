@@ -78,6 +78,26 @@
 #define ID_PAGE_NEXT 33406
 #define ID_PAGE_PREV 33407
 #define ID_PAGE_RENAME 33403
+#define ID_PAGE_DELETE 33402
+#define ID_PAGE_DUPLICATE 33405
+#define ID_PAGE_ORDER 33408
+#define ID_TRANSFER_LABEL 32810       // hand the label to the library's transfer mode
+#define ID_DOCUMENT_PROPERTIES 32802  // summary and statistics of the label
+// Showing and hiding the picture and layout tool bars.
+#define ID_VIEW_PICTURE_BAR 33002
+#define ID_VIEW_LAYOUT_BAR 33003
+// Attributes of the selection: line and fill, colours, frames (the font
+// dialog is the framework's ID_FORMAT_FONT).
+#define ID_FORMAT_FRAME 33202
+#define ID_FORMAT_LINE 33203
+#define ID_FORMAT_COLORS 33204
+#define ID_VIEW_GRID 32914       // the layout grid on and off
+#define ID_VIEW_INK_PAPER 33014  // the label in its ink and paper colours
+#define ID_DOCK_SETUP 33209
+#define ID_OPEN_STYLE_FOLDER 33211
+#define ID_CUTLINE_SETTINGS 32915
+#define ID_CUTLINE_ADD 32916
+#define ID_CUTLINE_REMOVE 32917
 #define ID_STARTUP_ACTION 35001
 
 // Folder, path, profile and settings helpers.

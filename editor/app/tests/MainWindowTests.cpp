@@ -18,6 +18,7 @@
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBMerge.h"
 #include "editor/database/DBMergeEx.h"
+#include "editor/dbviews/DBMainWnd.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
@@ -330,6 +331,97 @@ TEST_F(LabelWindow, RulerCommandSwitchesBothRulersAndTheSetting) {
 TEST_F(LabelWindow, MainWindowRegistersTheViewServices) {
   EXPECT_EQ(GetPictureObjectServices(), GetViewObjectServices());
   EXPECT_NE(nullptr, GetDocExportServices());
+}
+
+namespace {
+
+// WM_COMMAND messages sent to one window of this thread while the hook is
+// set.
+HWND g_hCommandTarget = NULL;
+std::vector<WPARAM> g_sentCommands;
+LRESULT CALLBACK RecordSentCommands(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+  if (nCode == HC_ACTION && p->hwnd == g_hCommandTarget && p->message == WM_COMMAND)
+    g_sentCommands.push_back(p->wParam);
+  return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+}  // namespace
+
+// Closing the main window while an object of the label is edited in place
+// ends the in-place editing first (the view's command 0x8000) and keeps the
+// saved tool-bar layout; without one the layout is saved.
+class LabelWindowClose : public LabelWindow {
+ protected:
+  // Closes the main window (as another window than the program's main
+  // window, so no quit message is posted and the labels stay) with an
+  // object in place-active in the label view or not; answers the commands
+  // the view was sent and whether the bar layout was saved.
+  std::vector<WPARAM> Close(BOOL bInPlace, BOOL* pbBarsSaved) {
+    const char* kBarSection = "Toolbars2\\State-Bar0";
+    CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+    CView* pView = pSplit != nullptr ? pSplit->GetLayoutView() : nullptr;
+    COleDocument* pDoc = DYNAMIC_DOWNCAST(COleDocument, m_pDoc);
+    CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_pFrame->MDIGetActive());
+    EXPECT_TRUE(pView != nullptr && pDoc != nullptr && pChild != nullptr);
+    if (pView == nullptr || pDoc == nullptr || pChild == nullptr) return {};
+    pChild->SetActiveView(pView);
+    COleClientItem* pItem = new COleClientItem(pDoc);  // the document owns it
+    pItem->m_nItemState = bInPlace ? COleClientItem::activeState : COleClientItem::loadedState;
+    pItem->m_pView = pView;
+    AfxGetApp()->WriteProfileInt(kBarSection, "BarID", -5);
+    g_hCommandTarget = pView->m_hWnd;
+    g_sentCommands.clear();
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordSentCommands, NULL, ::GetCurrentThreadId());
+    EXPECT_NE(nullptr, hHook);
+    TestApp().m_pMainWnd = m_pOldMain;
+    const HWND hMain = m_pFrame->m_hWnd;
+    m_pFrame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(hMain)) << "the main window stayed";
+    if (!::IsWindow(hMain)) m_pFrame = nullptr;  // it deleted itself
+    if (hHook != NULL) ::UnhookWindowsHookEx(hHook);
+    g_hCommandTarget = NULL;
+    pItem->m_nItemState = COleClientItem::loadedState;
+    pItem->m_pView = nullptr;
+    *pbBarsSaved = AfxGetApp()->GetProfileInt(kBarSection, "BarID", -5) != (UINT)-5;
+    return g_sentCommands;
+  }
+};
+
+TEST_F(LabelWindowClose, AnInPlaceObjectIsClosedFirstAndTheBarsAreNotSaved) {
+  BOOL bSaved = TRUE;
+  EXPECT_EQ(std::vector<WPARAM>({0x8000}), Close(TRUE, &bSaved)) << "in-place editing was not ended";
+  EXPECT_FALSE(bSaved) << "the bar layout of the in-place server was saved";
+}
+
+TEST_F(LabelWindowClose, WithoutInPlaceEditingTheBarsAreSaved) {
+  BOOL bSaved = FALSE;
+  EXPECT_TRUE(Close(FALSE, &bSaved).empty());
+  EXPECT_TRUE(bSaved);
+}
+
+// The next pane from the label goes to the view the database window shows
+// (its grid), which becomes the label window's active view; the next pane
+// from there returns to the label.
+TEST_F(LabelWindow, NextPaneActivatesTheDatabaseWindowsCurrentView) {
+  CMainSplitWnd* pSplit = m_pFrame->GetActiveSplitWnd();
+  ASSERT_NE(nullptr, pSplit);
+  CRuntimeClass* pOldClass = CMainSplitWnd::s_pDatabaseWndClass;
+  CMainSplitWnd::s_pDatabaseWndClass = RUNTIME_CLASS(CDBMainWnd);
+  ASSERT_TRUE(pSplit->SplitForDatabase());
+  CDBMainWnd* pDBWnd = DYNAMIC_DOWNCAST(CDBMainWnd, pSplit->GetPane(1, 0));
+  ASSERT_NE(nullptr, pDBWnd);
+  ASSERT_NE(nullptr, pDBWnd->GetCurrentPane());
+  CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_pFrame->MDIGetActive());
+  ASSERT_NE(nullptr, pChild);
+  CView* pLabelView = pSplit->GetLayoutView();
+  pChild->SetActiveView(pLabelView);
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pDBWnd->GetCurrentPane(), pChild->GetActiveView()) << "the grid did not become the active view";
+  pSplit->ActivateNext(FALSE);
+  EXPECT_EQ(pLabelView, pChild->GetActiveView());
+  pSplit->RemoveDatabasePane();
+  CMainSplitWnd::s_pDatabaseWndClass = pOldClass;
 }
 
 TEST_F(LabelWindow, DatabaseRowKeepsItsSplit) {

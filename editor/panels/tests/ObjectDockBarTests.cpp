@@ -548,3 +548,31 @@ TEST_F(ObjectDock, LayoutFollowsTheDirection) {
   EXPECT_EQ(300, m_pDock->m_rcFloat.right - m_pDock->m_rcFloat.left);
   EXPECT_EQ("Favourites", TabText(1));
 }
+
+// Docked horizontally the dock leaves room for a bar docked beside it in its
+// row; a bar in another row takes nothing off.
+TEST_F(ObjectDock, DockedHorizontallyItLeavesRoomForABarInItsRow) {
+  OpenDock();
+  m_pMain->DockControlBar(m_pDock, AFX_IDW_DOCKBAR_BOTTOM);
+  CToolBar neighbour;
+  ASSERT_TRUE(neighbour.CreateEx(m_pMain, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 0, 0), 59610));
+  ASSERT_TRUE(neighbour.LoadToolBar(IDR_MAINFRAME));
+  neighbour.EnableDocking(CBRS_ALIGN_ANY);
+  m_pMain->DockControlBar(&neighbour, AFX_IDW_DOCKBAR_BOTTOM);
+  CWnd* pDockSite = m_pDock->GetParent();
+  ASSERT_NE(nullptr, pDockSite);
+  ASSERT_EQ(pDockSite->m_hWnd, ::GetParent(neighbour.m_hWnd)) << "both bars sit on the bottom dock bar";
+  CRect rcFrame;
+  m_pMain->GetClientRect(&rcFrame);
+  auto PlaceNeighbour = [&](int dy) {
+    CRect rcDock;
+    m_pDock->GetWindowRect(&rcDock);
+    pDockSite->ScreenToClient(&rcDock);
+    neighbour.SetWindowPos(NULL, rcDock.right, rcDock.top + dy, 150, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  PlaceNeighbour(0);
+  EXPECT_EQ(rcFrame.Width() - 150, m_pDock->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK).cx);
+  PlaceNeighbour(200);
+  EXPECT_EQ(rcFrame.Width(), m_pDock->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK).cx);
+  neighbour.DestroyWindow();
+}

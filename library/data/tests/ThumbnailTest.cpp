@@ -316,6 +316,53 @@ TEST_F(ThumbnailRowTest, PreferredFormatOfADataObject) {
   }
 }
 
+namespace {
+
+// The editor's answers about an "HTML Format" data object: one picture, from
+// a page at a known address.
+class CSinglePictureLink : public CContMgrLink {
+ public:
+  BOOL IsSingleImageHtml(COleDataObject*, CString& strText) override {
+    strText = "<img src=\"a.png\">";
+    return TRUE;
+  }
+  CString GetUrlFromHtml(COleDataObject*) override { return "http://pictures.example/a.html"; }
+};
+
+}  // namespace
+
+// A page of one picture: taken as the picture when a picture format comes
+// with it, else as HTML with its address (never as the text or metafile
+// beside it); without the picture choice always as HTML.
+TEST_F(ThumbnailRowTest, SinglePictureHtmlIsThePictureOrTheHtmlWithItsAddress) {
+  CContMgrDoc* d = NewDoc();
+  CSinglePictureLink link;
+  d->SetLink(&link);
+  const CLIPFORMAT html = (CLIPFORMAT)CContMgrDoc::GetHtmlFormat();
+  const struct {
+    std::vector<CLIPFORMAT> offered;
+    BOOL bAsPicture;
+    CLIPFORMAT preferred;
+    const char* url;
+  } cases[] = {
+      {{html, CF_TEXT, CF_ENHMETAFILE, CF_DIB}, TRUE, CF_DIB, ""},
+      {{html, CF_BITMAP, CF_TEXT}, TRUE, CF_BITMAP, ""},
+      {{html, CF_TEXT, CF_ENHMETAFILE}, TRUE, html, "http://pictures.example/a.html"},
+      {{html, CF_TEXT}, TRUE, html, "http://pictures.example/a.html"},
+      {{html, CF_DIB}, FALSE, html, "http://pictures.example/a.html"},
+  };
+  for (const auto& c : cases) {
+    COleDataSource src;
+    for (CLIPFORMAT cf : c.offered) src.CacheGlobalData(cf, ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 64));
+    COleDataObject data;
+    data.Attach(src.GetDataObject(), FALSE);
+    CString url;
+    EXPECT_EQ(c.preferred, d->GetPreferredDataFormat(&data, url, c.bAsPicture)) << c.offered.size();
+    EXPECT_STREQ(c.url, (LPCTSTR)url) << c.offered.size();
+  }
+  d->SetLink(NULL);
+}
+
 TEST_F(ThumbnailRowTest, OnlyOwnClipboardDataIsCleared) {
   CContMgrDoc* d = NewDoc();
   auto putText = [] {

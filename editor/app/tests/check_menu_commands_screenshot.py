@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""Chooses Redo and Print Preview in the real label editor under Xvfb as a
+user does, from the menu bar with the keyboard and with their keys, and
+checks what the screen shows (screenshots taken with ImageMagick's `import`,
+read with Pillow). A helper of the app layer's test program (suite
+EditorMenuChild) chooses the rectangle tool, reports where the label view is
+and whether the print preview's bar is on the screen.
+
+- Redo: a rectangle dragged on the page with the mouse (its outline and
+  handles are dark pixels on the white page), Ctrl+Z: the page is white
+  there again; Edit > Redo (Alt+E, R): the rectangle is back; Ctrl+Z and
+  Ctrl+Y: back again.
+- Print Preview: File > Print Preview (Alt+F, V) shows the preview with its
+  bar; its Close button ends it and the label view is back.
+
+    check_menu_commands_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
+"""
+import os
+import re
+import subprocess
+import sys
+
+from PIL import Image
+
+src, bindir, arch, prefix, out_dir = sys.argv[1:6]
+sys.path.insert(0, os.path.join(src, "tools", "wine"))
+from winetest import Prefix, end_display, fail, prepare_editor, screenshot, screenshot_until, start_xvfb  # noqa: E402
+
+wine = Prefix(arch, prefix, display=True)
+os.makedirs(out_dir, exist_ok=True)
+
+
+def child(test, env):
+    """Runs one step of the helper; answers its output."""
+    code, output = wine.run([os.path.join(bindir, "editor_app_tests.exe"), "--gtest_filter=EditorMenuChild." + test],
+                            env, timeout=300)
+    if code != 0:
+        fail("helper step %s failed:\n%s" % (test, output))
+    return output
+
+
+def rect_of(tag, output):
+    m = re.search(r"^%s (-?\d+) (-?\d+) (\d+) (\d+)" % tag, output, re.M)
+    return tuple(map(int, m.groups())) if m else None
+
+
+def xdotool(env, *args):
+    subprocess.run(["xdotool"] + list(args), env=env, check=True)
+
+
+def dark_pixels(png, box):
+    with Image.open(png) as im:
+        px = im.convert("RGB").crop(box).getdata()
+        return sum(1 for p in px if sum(p) < 300)
+
+
+def preview_shown(env):
+    m = re.search(r"^PREVIEW (\d)", child("ReportPreview", env), re.M)
+    return m is not None and m.group(1) == "1"
+
+
+xvfb, display = start_xvfb(145)
+editor = None
+problems = []
+try:
+    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
+    wine.server_down()
+    prepare_editor(wine, bindir, env)
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # A rectangle dragged with the mouse, undone, then redone twice.
+    view = rect_of("VIEW", child("ChooseRectangleTool", env))
+    if view is None:
+        fail("the label view was not found")
+    vx, vy, vw, vh = view
+    box = (vx + 190, vy + 140, vx + 370, vy + 250)
+    shot = os.path.join(out_dir, "before.png")
+    screenshot(display, shot)
+    before = dark_pixels(shot, box)
+    xdotool(env, "mousemove", str(vx + 200), str(vy + 150), "mousedown", "1")
+    for x, y in ((250, 180), (300, 210), (350, 230)):
+        xdotool(env, "sleep", "0.2", "mousemove", str(vx + x), str(vy + y))
+    xdotool(env, "sleep", "0.2", "mouseup", "1")
+
+    def drawn(png):
+        return None if dark_pixels(png, box) >= before + 200 else "not drawn"
+
+    def white(png):
+        return None if dark_pixels(png, box) == before else "still drawn"
+
+    shot = os.path.join(out_dir, "drawn.png")
+    if screenshot_until(display, shot, drawn, 5):
+        fail("the dragged rectangle is not on the page (%d dark pixels, %d before; %s)" %
+             (dark_pixels(shot, box), before, shot))
+    for name, keys in (("menu", ["alt+e", "r"]), ("keys", ["ctrl+y"])):
+        xdotool(env, "key", "ctrl+z")
+        shot = os.path.join(out_dir, "undone_%s.png" % name)
+        if screenshot_until(display, shot, white, 5):
+            problems.append("after Ctrl+Z the rectangle is still there (%s)" % shot)
+            break
+        for key in keys:
+            xdotool(env, "sleep", "0.5", "key", key)
+        shot = os.path.join(out_dir, "redone_%s.png" % name)
+        if screenshot_until(display, shot, drawn, 5):
+            problems.append("Redo by %s (%s) did not bring the rectangle back (%d dark pixels, %d before; %s)" %
+                            (name, "+".join(keys), dark_pixels(shot, box), before, shot))
+        else:
+            print("Redo by %s: %d dark pixels" % (name, dark_pixels(shot, box)))
+
+    # File > Print Preview from the keyboard, then its Close button.
+    xdotool(env, "key", "Escape")
+    xdotool(env, "sleep", "0.3", "key", "alt+f")
+    xdotool(env, "sleep", "0.5", "key", "v")
+    shown = preview_shown(env)
+    shot = os.path.join(out_dir, "preview.png")
+    screenshot(display, shot)
+    if not shown:
+        problems.append("File > Print Preview showed no preview (%s)" % shot)
+    else:
+        print("print preview shown")
+        close = rect_of("CLOSE", child("ReportPreview", env))
+        if close is not None:
+            cx, cy, cw, ch = close
+            xdotool(env, "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "1")
+            if preview_shown(env):
+                problems.append("the preview's Close button left the preview open")
+finally:
+    end_display(wine, xvfb, editor, wait=30)
+
+if problems:
+    fail("; ".join(problems))
+print("1 passed, 0 failed")
