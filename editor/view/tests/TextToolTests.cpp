@@ -15,6 +15,7 @@
 #include "editor/document/UndoList.h"
 #include "editor/text/FontFormat.h"
 #include "editor/text/TextObj.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -75,6 +76,23 @@ class TextToolTest : public ViewTestBase {
     pText->GetCaretRect(NULL, a, pa, i);
     pText->GetCaretRect(NULL, b, pb, i + 1);
     return POINT{(pa.x + pb.x) / 2, pa.y + a.cy / 2};
+  }
+  CTextObj* PageText() { return DYNAMIC_DOWNCAST(CTextObj, m_pDoc->GetObjectList()->GetHeadObj()); }
+  // The inline text box at character 1, or null.
+  static CTextObj* InlineBox(CTextObj* pText) {
+    if (pText == NULL || pText->GetChar(1) != 0) return NULL;
+    int nOffset;
+    CWxString* p = pText->GetPiece(pText->FindPiece(1, &nOffset));
+    return p != NULL ? DYNAMIC_DOWNCAST(CTextObj, p->GetInlineObject()) : NULL;
+  }
+  static void ExpectBox(CTextObj* pText, const char* pszText) {
+    CTextObj* pBox = InlineBox(pText);
+    ASSERT_NE(nullptr, pBox) << "no inline text box at character 1";
+    EXPECT_TRUE(pBox->m_bInlineBox);
+    EXPECT_EQ(pText, pBox->m_pOwner);
+    CString s;
+    pBox->GetText(s);
+    EXPECT_STREQ(pszText, s);
   }
   void Select(CTextObj* pText, int a, int b) {
     m_pView->m_selText.m_nSelStart = a;
@@ -416,13 +434,50 @@ TEST_F(TextToolTest, InlineBoxCommandWrapsAndUnwrapsTheSelection) {
   m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
   EXPECT_STREQ("abcdef", EditedText());
   EXPECT_EQ(nSteps, Undo().GetUndoCount());
-  // Undone, the box comes back, then the plain text.
+  // Undone, the box comes back with its characters, then the plain text.
   m_pView->m_selText.Attach(NULL, NULL);
-  const int counts[] = {5, 6};
-  for (int n : counts) {
-    ASSERT_EQ(1, Undo().Undo(1));
-    EXPECT_EQ(n, ((CTextObj*)m_pDoc->GetObjectList()->GetHeadObj())->GetCharCount());
-  }
+  ASSERT_EQ(1, Undo().Undo(1));
+  ExpectBox(PageText(), "bc");
+  ASSERT_EQ(1, Undo().Undo(1));
+  EXPECT_EQ(6, PageText()->GetCharCount());
+  EXPECT_EQ('b', PageText()->GetChar(1));
+}
+
+// Typing after the inline box command, undone and redone, keeps the box;
+// the text copied and pasted brings a box of its own.
+TEST_F(TextToolTest, EditsAfterTheInlineBoxKeepItThroughUndoAndPaste) {
+  UseEditorResources();
+  CTextObj* pText = StartEditing("abcdef");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 3);
+  m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
+  Select(pText, 5, 5);
+  g_bNewUndoStep = TRUE;
+  Type("X");
+  ASSERT_EQ(1201, Undo().GetUndoStepId());
+  EXPECT_STREQ("abcdefX", EditedText());
+  GetTextTool(FALSE)->OnCancel(m_pView);
+  ASSERT_EQ(1, Undo().Undo(1));
+  ExpectBox(PageText(), "bc");
+  CString s;
+  PageText()->GetText(s);
+  EXPECT_STREQ("abcdef", s);
+  ASSERT_EQ(1, Undo().Redo(1));
+  ExpectBox(PageText(), "bc");
+  PageText()->GetText(s);
+  EXPECT_STREQ("abcdefX", s);
+  ASSERT_EQ(1, Undo().Undo(1));  // twice over the same held copy
+  ExpectBox(PageText(), "bc");
+
+  CTextObj* pSource = PageText();
+  m_pView->SelectObject(pSource, FALSE);
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  ASSERT_EQ(2, m_pDoc->GetObjectList()->GetCount());
+  CTextObj* pPasted = DYNAMIC_DOWNCAST(CTextObj, m_pDoc->GetObjectList()->GetTailObj());
+  ASSERT_NE(nullptr, pPasted);
+  ExpectBox(pPasted, "bc");
+  EXPECT_NE(InlineBox(pSource), InlineBox(pPasted));
 }
 
 // The numbering-range command marks the characters selected in the view,
