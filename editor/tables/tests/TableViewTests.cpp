@@ -447,6 +447,37 @@ TEST_F(TableViewTest, TabFromACellTextWalksOn) {
   EXPECT_EQ(m_pTable->CellIdOf(3, 1), m_pTable->m_nCurrentCellId);
 }
 
+// A key typed with an empty cell selected starts a text there; the typed
+// lines reach the table, whose row grows with them (an AutoSize table
+// follows its contents), and the first column keeps its text.
+TEST_F(TableViewTest, TypingInACellGrowsItsRow) {
+  m_pTable = AddTable(2, 1, RECT{40, 40, 640, 200});
+  m_pTable->m_bAutoSize = 1;
+  m_pTable->Relayout(FALSE);
+  SelectCells(m_pTable, 1, 1, 1, 1);
+  Key('A');
+  CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, m_pView->GetEditObject());
+  ASSERT_TRUE(pText != NULL) << "a key in an empty cell starts its text";
+  ASSERT_EQ(m_pTable, pText->m_pOwner);
+  auto rowHeight = [&]() {
+    RECT rc = m_pTable->GetCellRect(m_pTable->FindCell(1, 1, TRUE), 1);
+    return rc.bottom - rc.top;
+  };
+  for (const char* p = "A"; *p; ++p) m_pView->SendMessage(WM_CHAR, (BYTE)*p, 1);
+  const int nOneLine = rowHeight();
+  const RECT rcOneLine = m_pTable->m_rect;
+  for (const char* p = "\rB\rC"; *p; ++p) m_pView->SendMessage(WM_CHAR, (BYTE)*p, 1);
+  EXPECT_STREQ("A\r\nB\r\nC", TextAt(m_pTable, 1, 1));
+  const int nThreeLines = rowHeight();
+  EXPECT_GT(nThreeLines, nOneLine + nOneLine / 2) << "the row follows the cell's three lines";
+  EXPECT_GT(m_pTable->m_rect.bottom, rcOneLine.bottom) << "the table grows with its row";
+  // The text stays inside its cell.
+  RECT rcCell = m_pTable->GetCellRect(m_pTable->FindCell(1, 1, TRUE), 1);
+  RECT rcText = pText->GetNormalizedRect();
+  EXPECT_GE(rcText.top, rcCell.top - 1);
+  EXPECT_LE(rcText.bottom, rcCell.bottom + 1);
+}
+
 // An object inserted while a cell is selected with the table tool goes into
 // that cell (one step), and a text begins to be edited there.
 TEST_F(TableViewTest, InsertIntoTheSelectedCell) {
