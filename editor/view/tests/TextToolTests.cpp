@@ -12,7 +12,9 @@
 #include <algorithm>
 
 #include "editor/document/LayoutPage.h"
+#include "editor/clipboard/tests/LayoutStreamSupport.h"
 #include "editor/document/UndoList.h"
+#include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontFormat.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -478,6 +480,37 @@ TEST_F(TextToolTest, EditsAfterTheInlineBoxKeepItThroughUndoAndPaste) {
   ASSERT_NE(nullptr, pPasted);
   ExpectBox(pPasted, "bc");
   EXPECT_NE(InlineBox(pSource), InlineBox(pPasted));
+}
+
+// A picture pasted while a text is edited goes into the text at the caret
+// as an inline picture (one undo step), not onto the page.
+TEST_F(TextToolTest, PictureGoesIntoTheEditedTextAtTheCaret) {
+  UseEditorResources();
+  CTextObj* pText = StartEditing("ab");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 1);
+  COleDataSource* pSource = OfferBytes(NULL, CF_DIB, TinyBmp().substr(sizeof(BITMAPFILEHEADER)));
+  pSource->SetClipboard();
+  const int nSteps = Undo().GetUndoCount();
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  EXPECT_EQ(1, m_pDoc->GetObjectList()->GetCount()) << "nothing pasted onto the page";
+  ASSERT_EQ(3, pText->GetCharCount());
+  EXPECT_EQ(0, pText->GetChar(1));
+  int nOffset;
+  CWxString* p = pText->GetPiece(pText->FindPiece(1, &nOffset));
+  ASSERT_NE(nullptr, p);
+  CWxObj* pPicture = p->GetInlineObject();
+  ASSERT_NE(nullptr, pPicture);
+  EXPECT_TRUE(pPicture->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
+  EXPECT_EQ(pText, pPicture->m_pOwner);
+  EXPECT_EQ(pText, m_pView->GetEditObject()) << "editing goes on";
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  GetTextTool(FALSE)->OnCancel(m_pView);
+  ASSERT_EQ(1, Undo().Undo(1));
+  EXPECT_EQ(2, PageText()->GetCharCount());
+  ::OpenClipboard(NULL);
+  ::EmptyClipboard();
+  ::CloseClipboard();
 }
 
 // The numbering-range command marks the characters selected in the view,
