@@ -18,6 +18,7 @@
 #include "editor/tables/TableDlg.h"
 #include "editor/tables/TableSupport.h"
 #include "editor/tables/TableTool.h"
+#include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/EditTool.h"
@@ -476,6 +477,42 @@ TEST_F(TableViewTest, TypingInACellGrowsItsRow) {
   RECT rcText = pText->GetNormalizedRect();
   EXPECT_GE(rcText.top, rcCell.top - 1);
   EXPECT_LE(rcText.bottom, rcCell.bottom + 1);
+}
+
+// A bold change from the main window with two of the four cells selected
+// reaches those two cells' texts only.
+TEST_F(TableViewTest, BoldChangeReachesTheSelectedCellsOnly) {
+  m_pTable = AddTable(2, 2, RECT{40, 40, 640, 400});
+  const char* texts[] = {"a", "b", "c", "d"};
+  for (int i = 0; i < 4; ++i) {
+    CTextObj* p = m_pTable->FindCell(i % 2 + 1, i / 2 + 1, FALSE)->CreateTextObject(FALSE, TRUE);
+    ASSERT_TRUE(p != NULL);
+    p->SetText(texts[i], 0);
+  }
+  m_pTable->Relayout(FALSE);
+  SelectCells(m_pTable, 1, 1, 2, 1);
+  auto isBold = [&](int c, int r) {
+    CTextObj* p = DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(c, r, FALSE)->GetContent());
+    if (p == NULL || p->GetPieceCount() == 0) return -1;
+    const FONT_FORMAT& ff = p->GetPiece(0)->m_Format;
+    return (ff.lf.lfWeight >= 700 || (ff.nStyleFlags & 2)) ? 1 : 0;
+  };
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(0, isBold(i % 2 + 1, i / 2 + 1));
+  CFontStatus status;
+  status.SetFromFormat(DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(1, 1, FALSE)->GetContent())->GetPiece(0)->m_Format);
+  status.m_nStyle = 2;
+  const int nSteps = Undo().GetUndoCount();
+  m_pView->SendMessage(WM_WX_FONTPAGE_REFRESH, 4, (LPARAM)&status);
+  EXPECT_EQ(1, isBold(1, 1));
+  EXPECT_EQ(1, isBold(2, 1));
+  EXPECT_EQ(0, isBold(1, 2)) << "a cell outside the selection";
+  EXPECT_EQ(0, isBold(2, 2)) << "a cell outside the selection";
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount()) << "one step for the table";
+  // With the whole table selected every cell takes it.
+  SelectCells(m_pTable, 1, 1, 2, 2);
+  m_pView->SendMessage(WM_WX_FONTPAGE_REFRESH, 4, (LPARAM)&status);
+  EXPECT_EQ(1, isBold(1, 2));
+  EXPECT_EQ(1, isBold(2, 2));
 }
 
 // An object inserted while a cell is selected with the table tool goes into
