@@ -162,6 +162,15 @@ void CTextObj::NotifyChanged() {
   m_bNotified = TRUE;
 }
 
+void CTextObj::StoreInHistory() {
+  if (m_pDocument == NULL || m_bPlaceholder || m_bStoredInHistory) return;
+  m_bStoredInHistory = TRUE;
+  CWxObjList list;
+  list.AddTail(this);
+  m_pDocument->StoreObjectsAsPartsFile(&list, 7);
+  list.RemoveAll();
+}
+
 void CTextObj::RequestStatusRefresh() {
   if (m_pDocument != NULL && !m_bPlaceholder) PostTextMessage(kTextMsgStatus, (WPARAM)-1, 0);
 }

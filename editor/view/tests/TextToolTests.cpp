@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "editor/document/DocExport.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/clipboard/tests/LayoutStreamSupport.h"
 #include "editor/document/UndoList.h"
@@ -511,6 +512,39 @@ TEST_F(TextToolTest, PictureGoesIntoTheEditedTextAtTheCaret) {
   ::OpenClipboard(NULL);
   ::EmptyClipboard();
   ::CloseClipboard();
+}
+
+// The object dock's side of the history: how often its history tab was
+// reloaded after a text was stored.
+class CHistoryDock : public CDocExportServices {
+ public:
+  BOOL GetExportView(CWxDoc*, EXPORT_VIEW&) override { return FALSE; }
+  BOOL WriteTableCsv(CWxObj*, LPCTSTR) override { return FALSE; }
+  int GetHistoryCount() override { return 16; }
+  void ReloadDockTab(int nTab, BOOL) override {
+    if (nTab == 2) ++m_nStored;
+  }
+  int m_nStored = 0;
+};
+
+// A text whose editing ends because another text is attached is stored
+// once in the object dock's history, and only when it has characters.
+TEST_F(TextToolTest, LeftTextGoesOnceIntoTheHistory) {
+  CHistoryDock dock;
+  CDocExportServices* pOld = SetDocExportServices(&dock);
+  CTextObj* pFirst = StartEditing("first");
+  CTextObj* pEmpty = new CTextObj(RECT{100, 600, 2000, 900});
+  pEmpty->m_bUserFrame = TRUE;  // stays when left empty
+  m_pDoc->AddObject(pEmpty, FALSE, NULL);
+  m_pView->m_selText.Attach(pEmpty, NULL);
+  EXPECT_FALSE(pFirst->m_bEditing);
+  EXPECT_EQ(1, dock.m_nStored);
+  m_pView->m_selText.Attach(pFirst, NULL);
+  EXPECT_EQ(1, dock.m_nStored) << "an empty text is not stored";
+  m_pView->m_selText.Attach(pEmpty, NULL);
+  EXPECT_EQ(1, dock.m_nStored) << "a text already stored is not stored again";
+  m_pView->m_selText.Attach(NULL, NULL);
+  SetDocExportServices(pOld);
 }
 
 // The numbering-range command marks the characters selected in the view,
