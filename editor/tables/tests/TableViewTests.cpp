@@ -498,6 +498,14 @@ TEST_F(TableViewTest, BoldChangeReachesTheSelectedCellsOnly) {
     return (ff.lf.lfWeight >= 700 || (ff.nStyleFlags & 2)) ? 1 : 0;
   };
   for (int i = 0; i < 4; ++i) ASSERT_EQ(0, isBold(i % 2 + 1, i / 2 + 1));
+  // The change becomes the font panel's default too: kept for the tests
+  // that follow.
+  CFontPanel saved;
+  saved.CopyFrom(GetFontPanel());
+  struct CRestore {
+    CFontPanel& from;
+    ~CRestore() { GetFontPanel()->CopyFrom(&from); }
+  } restore{saved};
   CFontStatus status;
   status.SetFromFormat(DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(1, 1, FALSE)->GetContent())->GetPiece(0)->m_Format);
   status.m_nStyle = 2;

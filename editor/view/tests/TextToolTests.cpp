@@ -547,6 +547,35 @@ TEST_F(TextToolTest, LeftTextGoesOnceIntoTheHistory) {
   SetDocExportServices(pOld);
 }
 
+// A symbol chosen in the gallery while a text is edited goes into the text
+// at the caret in the symbol's face (one undo step); the page gets no
+// symbol object and editing goes on.
+TEST_F(TextToolTest, SymbolChosenWhileEditingGoesIntoTheText) {
+  UseEditorResources();
+  CTextObj* pText = StartEditing("ab");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 1);
+  const int nSteps = Undo().GetUndoCount();
+  SheetDrive drive;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSheet, &drive);
+  m_pView->SendMessage(WM_COMMAND, ID_INSERT_SYMBOL, 0);
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(1, m_pDoc->GetObjectList()->GetCount()) << "no symbol object on the page";
+  ASSERT_EQ(3, pText->GetCharCount());
+  int nOffset;
+  CWxString* p = pText->GetPiece(pText->FindPiece(1, &nOffset));
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ(SYMBOL_CHARSET, p->m_Format.lf.lfCharSet);
+  EXPECT_NE('b', pText->GetChar(1));
+  EXPECT_EQ('b', pText->GetChar(2));
+  EXPECT_EQ(pText, m_pView->GetEditObject());
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  GetTextTool(FALSE)->OnCancel(m_pView);
+  ASSERT_EQ(1, Undo().Undo(1));
+  EXPECT_EQ(2, PageText()->GetCharCount());
+}
+
 // The numbering-range command marks the characters selected in the view,
 // also when the text object has not been told of that selection yet.
 TEST_F(TextToolTest, NumberRangeCommandMarksTheViewsSelection) {
