@@ -67,6 +67,15 @@ class CTextImeBinding {
   HMODULE m_hLib;
 };
 
+// The text engine asks whether the input method of the window with the
+// keyboard focus (the view being typed into) is open.
+BOOL IsFocusImeOpen() { return CTextTool::IsImeOpenFor(::GetFocus()); }
+struct CTextImeQueryRegistration {
+  CTextImeQueryRegistration() {
+    SetTextImeOpenQuery(IsFocusImeOpen);
+  }
+} g_textImeQueryRegistration;
+
 int LastTextUndoStep(CWxDoc* pDoc) {
   CLayoutPage* pPage = pDoc ? pDoc->GetCurrentPage() : NULL;
   return pPage ? pPage->m_undo.GetUndoStepId() : 0;
@@ -222,10 +231,11 @@ void CTextTool::BeginEditObject(CWxView* pView, CWxObj* pObj) {
   UpdateCaret(pView);
 }
 
-BOOL CTextTool::IsImeOpen(CWxView* pView) {
+BOOL CTextTool::IsImeOpen(CWxView* pView) { return IsImeOpenFor(pView->GetSafeHwnd()); }
+
+BOOL CTextTool::IsImeOpenFor(HWND hWnd) {
   CTextImeBinding ime;
-  if (!ime.IsBound()) return FALSE;
-  HWND hWnd = pView->GetSafeHwnd();
+  if (!ime.IsBound() || hWnd == NULL) return FALSE;
   HIMC hImc = ime.m_binding.pfnGetContext(hWnd);
   if (hImc == NULL) return FALSE;
   const BOOL bOpen = ime.m_binding.pfnGetOpenStatus(hImc);

@@ -71,6 +71,7 @@ class CTextTool : public CEditTool {
   static void RecordTypingStep(CWxView* pView, CTextObj* pText);
   // Whether the view's input method is open (FALSE without IMM32).
   static BOOL IsImeOpen(CWxView* pView);
+  static BOOL IsImeOpenFor(HWND hWnd);
   // Removes the edited text when it is empty and nothing else marks it
   // (no placeholder, user frame, pen, brush, field or owner).
   static BOOL RemoveIfEmpty(CWxView* pView, CTextObj* pText);

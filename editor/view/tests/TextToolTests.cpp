@@ -17,6 +17,7 @@
 #include "editor/document/UndoList.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontFormat.h"
+#include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
@@ -206,6 +207,39 @@ TEST_F(TextToolTest, InputMethodResultIsOneStep) {
   // A composition without a result inserts nothing.
   GetTextTool(FALSE)->OnImeComposition(m_pView, 0, GCS_COMPSTR);
   EXPECT_STREQ("abxyz", EditedText());
+}
+
+// With the input method open, SetText first gives the text a face for
+// double-byte characters, which also becomes the default of new texts (seen
+// here by the text's own size, which that face keeps); with it closed the
+// defaults stay.
+TEST_F(TextToolTest, OpenInputMethodGivesSetTextADoubleByteFace) {
+  CTextObj* pText = StartEditing("");
+  m_pView->SetFocus();
+  const TEXT_IME_BINDING* pOld = SetTextImeBinding(&kFakeIme);
+  struct FontPanelScope {
+    CFontPanel saved;
+    FontPanelScope() { saved.Assign(GetFontPanel()); }
+    ~FontPanelScope() { GetFontPanel()->Assign(&saved); }
+  } keepDefaults;
+  FONT_FORMAT def;
+  GetFontPanel()->GetFontFormat(def);
+  ASSERT_NE(333, def.nPointSize);
+  pText->m_fmtFont.SetSize(333);
+  g_bImeOpen = FALSE;
+  pText->SetText("ab", 0);
+  GetFontPanel()->GetFontFormat(def);
+  EXPECT_NE(333, def.nPointSize) << "closed: the defaults stay";
+  g_bImeOpen = TRUE;
+  pText->SetText("cd", 0);
+  g_bImeOpen = FALSE;
+  SetTextImeBinding(pOld);
+  GetFontPanel()->GetFontFormat(def);
+  EXPECT_EQ(333, def.nPointSize) << "open: the double-byte face became the default";
+  EXPECT_EQ(333, pText->m_fmtFont.nPointSize);
+  CString s;
+  pText->GetText(s);
+  EXPECT_STREQ("cd", s);
 }
 
 // The composition window is placed at the caret, inside the view, in the
