@@ -300,6 +300,9 @@ class CTextObj : public CFontObj {
   // Stores the text once in the object dock's history (file group 7);
   // nothing without a document or for a placeholder.
   void StoreInHistory();
+  // While the text is edited, its document's active view goes back to the
+  // selection tool (command 34001).
+  void LeaveEditingView();
   void RequestStatusRefresh();
   void PublishFormat();
   // The record PublishFormat posts with its notice (the one format record a

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "editor/database/DBFieldSet.h"
 #include "editor/document/DocExport.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/clipboard/tests/LayoutStreamSupport.h"
@@ -608,6 +609,20 @@ TEST_F(TextToolTest, SymbolChosenWhileEditingGoesIntoTheText) {
   GetTextTool(FALSE)->OnCancel(m_pView);
   ASSERT_EQ(1, Undo().Undo(1));
   EXPECT_EQ(2, PageText()->GetCharCount());
+}
+
+// A merge into the text being edited sends the view back to the selection
+// tool: the typing ends and the merged text stands.
+TEST_F(TextToolTest, MergeIntoTheEditedTextEndsTheEditing) {
+  CTextObj* pText = StartEditing("typed");
+  CDBFieldItem field;
+  pText->m_pField = &field;
+  ASSERT_EQ(pText, m_pView->GetEditObject());
+  pText->MergeField(NULL, TRUE);
+  EXPECT_EQ(nullptr, m_pView->GetEditObject());
+  EXPECT_NE(TOOL_TEXT, CEditTool::s_rec.nCurrentTool);
+  EXPECT_FALSE(pText->m_bEditing);
+  pText->m_pField = NULL;
 }
 
 // The numbering-range command marks the characters selected in the view,
