@@ -523,6 +523,20 @@ TEST_F(TableViewTest, BoldChangeReachesTheSelectedCellsOnly) {
   EXPECT_EQ(1, isBold(2, 2));
 }
 
+// A label whose first object is a table is known by the first text in its
+// cells (cut at the line end), not by the table's type name.
+TEST_F(TableViewTest, LabelTextComesFromATableCell) {
+  m_pTable = AddTable(2, 1, RECT{40, 40, 640, 200});
+  CTextObj* pText = m_pTable->FindCell(2, 1, FALSE)->CreateTextObject(FALSE, TRUE);
+  ASSERT_TRUE(pText != NULL);
+  pText->SetText("Cell text\nsecond line", 0);
+  EXPECT_STREQ("Cell text", m_pDoc->GetLabelText(NULL));
+  CWxObjList list;
+  list.AddTail(m_pTable);
+  EXPECT_STREQ("Cell text", m_pDoc->GetLabelText(&list));
+  list.RemoveAll();
+}
+
 // An object inserted while a cell is selected with the table tool goes into
 // that cell (one step), and a text begins to be edited there.
 TEST_F(TableViewTest, InsertIntoTheSelectedCell) {
