@@ -481,7 +481,8 @@ LRESULT CPropDockText::OnObjectChangeDock(WPARAM wParam, LPARAM lParam) {
     if (pEdit != NULL && pEdit->IsKindOf(RUNTIME_CLASS(CTextObj))) {
       sources.AddTail(pEdit);
     } else if (pView != NULL) {
-      for (POSITION pos = pView->m_selection.GetHeadPosition(); pos != NULL;) sources.AddTail(pView->m_selection.GetNextObj(pos));
+      for (POSITION pos = pView->m_selection.GetHeadPosition(); pos != NULL;)
+        sources.AddTail(pView->m_selection.GetNextObj(pos));
     }
     for (POSITION pos = sources.GetHeadPosition(); pos != NULL;) {
       DOCK_FRAME_VALUES v;

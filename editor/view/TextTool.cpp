@@ -71,9 +71,7 @@ class CTextImeBinding {
 // keyboard focus (the view being typed into) is open.
 BOOL IsFocusImeOpen() { return CTextTool::IsImeOpenFor(::GetFocus()); }
 struct CTextImeQueryRegistration {
-  CTextImeQueryRegistration() {
-    SetTextImeOpenQuery(IsFocusImeOpen);
-  }
+  CTextImeQueryRegistration() { SetTextImeOpenQuery(IsFocusImeOpen); }
 } g_textImeQueryRegistration;
 
 int LastTextUndoStep(CWxDoc* pDoc) {

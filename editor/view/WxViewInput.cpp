@@ -528,8 +528,8 @@ void CWxView::OnUpdateObjectCommand(CCmdUI* pCmdUI) {
   if (pCmdUI->m_nID == ID_PICTURE_HANDLES) {
     // The picture commands' rule: one selected device-independent picture;
     // the check mark shows its inner handles.
-    UpdateImageCommandUI(pCmdUI, m_selection.IsEmpty() ? NULL : m_selection.GetHeadObj(),
-                         (int)m_selection.GetCount(), m_nHandleMode);
+    UpdateImageCommandUI(pCmdUI, m_selection.IsEmpty() ? NULL : m_selection.GetHeadObj(), (int)m_selection.GetCount(),
+                         m_nHandleMode);
     return;
   }
   CObjCmdUI collect(pCmdUI);

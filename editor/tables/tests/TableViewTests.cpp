@@ -507,7 +507,8 @@ TEST_F(TableViewTest, BoldChangeReachesTheSelectedCellsOnly) {
     ~CRestore() { GetFontPanel()->CopyFrom(&from); }
   } restore{saved};
   CFontStatus status;
-  status.SetFromFormat(DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(1, 1, FALSE)->GetContent())->GetPiece(0)->m_Format);
+  status.SetFromFormat(
+      DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(1, 1, FALSE)->GetContent())->GetPiece(0)->m_Format);
   status.m_nStyle = 2;
   const int nSteps = Undo().GetUndoCount();
   m_pView->SendMessage(WM_WX_FONTPAGE_REFRESH, 4, (LPARAM)&status);
