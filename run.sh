@@ -28,7 +28,13 @@ fi
 
 prefix="$PWD/$build/wineprefix"
 xvfb_pid=
-stop_xvfb() {
+peer_dir="$PWD/$build/peer"
+peer_owned=
+stop_session() {
+  # The printer peer this session started ends with it.
+  if [ -n "$peer_owned" ]; then
+    /usr/bin/python3 xfer/tests/printer_peer.py stop --state-dir "$peer_dir" >/dev/null 2>&1 || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     # The programs of the display's prefix go first, then the display.
     (wx_wine_env "$arch" "$prefix-x"; wx_wine_server_down)
@@ -36,6 +42,7 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
 }
+trap stop_session EXIT
 
 # The Wine desktop of the display: the size of run.sh's own display, a
 # window of 1024 x 768 on a display it is given.
@@ -67,7 +74,6 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
   rm -f "$log"
   export DISPLAY=":$n"
-  trap stop_xvfb EXIT
   # A Wine desktop left from an earlier display would not draw on this one.
   (wx_wine_env "$arch" "$prefix-x"; wx_wine_server_down)
   echo "$program runs on the virtual display $DISPLAY (Xvfb, pid $xvfb_pid); the display ends when $program ends."
@@ -83,23 +89,28 @@ fi
   fi
 )
 
-# The printers: the project's file printer and the suite's label printers
-# (the first one the default), installed in the display's prefix when they
-# are missing. Every job printed on them becomes a new PostScript file in
-# the prints folder.
-prints="$PWD/$build/prints"
-tools/wine/run-printers.sh "$arch" "$prefix" "$build/bin" "$prints" --display >/dev/null ||
-  echo "run.sh: the printers could not be installed; the editor will say that no printer is available." >&2
-echo "Prints go to $prints (one PostScript file per job)."
-# The installation's ready-made labels beside the editor: the auto-format
-# wizard's templates and the layout-style source, with the machine-wide
-# auto-format folder in the display's prefix.
-if [ "$program" = Wxedit42 ]; then
-  # No notice may hold the start up (the labels need no printer of a kind).
-  WX_MSGBOX_AUTO=1 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_label_data_setup.exe" \
-    >/dev/null ||
-    echo "run.sh: the ready-made labels could not be installed; the auto-format wizard will find no templates." >&2
+# The printer peer: the printer side of the transfer printer's port, for
+# the session (a second start while the first runs shares the first one's).
+peer_port=
+if [ -f "$peer_dir/peer.info" ] && kill -0 "$(sed -n 's/^pid=//p' "$peer_dir/peer.info")" 2>/dev/null; then
+  peer_port=$(sed -n 's/^data=//p' "$peer_dir/peer.info")
+elif /usr/bin/python3 xfer/tests/printer_peer.py start --state-dir "$peer_dir" --lifetime 604800 >/dev/null; then
+  peer_owned=1
+  peer_port=$(sed -n 's/^data=//p' "$peer_dir/peer.info")
+else
+  echo "run.sh: the printer peer did not start; transfers to the transfer printer will fail." >&2
 fi
+
+# What the suite's installation puts on a user's machine, in the display's
+# prefix: the printers (the file printer, the label printers with the first
+# one the default, the transfer printer on the peer's port; every job
+# printed on them becomes a new PostScript file in the prints folder), the
+# two-dimensional encoder control, and the ready-made labels and clip art.
+prints="$PWD/$build/prints"
+tools/wine/run-setup.sh "$arch" "$prefix" "$build/bin" "$prints" --display \
+  ${peer_port:+--endpoint "tcp:127.0.0.1:$peer_port"} || true
+echo "Prints go to $prints (one PostScript file per job)."
+[ -n "$peer_port" ] && echo "The transfer printer \"Wexly RK-230S\" talks to the printer peer on port $peer_port."
 
 status=0
 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$exe" "$@" || status=$?
