@@ -9,6 +9,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/text/ArrangeObj.h"
 #include "editor/text/TextObj.h"
 
 namespace {
@@ -58,6 +59,7 @@ void CWxDoc::ChooseFieldObjects(CDBFieldSet* pSet, CView* pView, const POINT* pP
   samples[nSamples++] = pText;
   CLayoutSheet* pSheet = GetCurrentSheet();
   if (pSheet != NULL && (pSheet->GetMediaFlags() & 0x01) && IsBarcodeAvailable()) samples[nSamples++] = new CBcdObj(rc);
+  samples[nSamples++] = new CArrangeObj(rc);
   samples[nSamples++] = new CBitmapObj(rc);
   FIELD_OBJECT_CHOICE choice = {0, FALSE};
   if (pServices->ChooseFieldObject(this, pSet, samples, nSamples, choice) && pSet->GetItemCount() > 0 &&

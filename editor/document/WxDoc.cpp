@@ -377,10 +377,23 @@ CString CWxDoc::GetLabelText(CWxObjList* pList) {
     pList = GetObjectList();
   }
   if (!strText.IsEmpty() || pList == NULL) return strText;
-  for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+  // The first object whose text can be filled in, a table's cells searched
+  // where the table stands.
+  CWxObj* pFound = NULL;
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL && pFound == NULL;) {
     CWxObj* pObj = pList->GetNextObj(pos);
-    if (pObj->QueryInfo(4, 0, NULL) == 0) continue;
-    pObj->GetText(strText);
+    CWxObjList cells;
+    if (GetTableCellObjects(pObj, cells)) {
+      for (POSITION p = cells.GetHeadPosition(); p != NULL && pFound == NULL;) {
+        CWxObj* pCell = cells.GetNextObj(p);
+        if (pCell->QueryInfo(4, 0, NULL) != 0) pFound = pCell;
+      }
+      cells.RemoveAll();
+    }
+    if (pFound == NULL && pObj->QueryInfo(4, 0, NULL) != 0) pFound = pObj;
+  }
+  if (pFound != NULL) {
+    pFound->GetText(strText);
     int nCut = strText.FindOneOf("\r\n\f");
     if (nCut >= 0) strText = strText.Left(nCut);
     if (strText.GetLength() > 130) strText = strText.Left(130);

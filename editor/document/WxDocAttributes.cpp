@@ -49,14 +49,40 @@ static int ApplyToObjects(CWxDoc* pDoc, CWxObjList& targets, CWxObj* pSource, DW
 }
 
 void CWxDoc::OnFontAttributes() {
-  // The font sheet on a text that starts from the font panel's defaults.
+  // The font sheet on a text that starts from the format of what it will
+  // change (the text being edited at its caret, else the first selected
+  // object with fonts), so that whatever the user chooses there differs
+  // from where it started and is applied; the font panel's defaults only
+  // without such an object.
+  CDocViewSelection* pViews = GetDocViewSelection();
+  CView* pView = FindActiveView();
   CTextObj temp;
   temp.SetAttributes(WXATTR_FONTS, 0, GetFontPanel());
+  CWxObj* pFrom = pViews != NULL && pView != NULL ? pViews->GetEditObject(pView) : NULL;
+  if (pFrom == NULL && pViews != NULL && pView != NULL) {
+    CWxObjList selection;
+    pViews->GetSelection(pView, selection);
+    for (POSITION pos = selection.GetHeadPosition(); pos != NULL && pFrom == NULL;) {
+      CWxObj* pObj = selection.GetNextObj(pos);
+      if (pObj->GetAttributeCaps(0x100) != 0 && pObj->IsKindOf(RUNTIME_CLASS(CFontObj))) pFrom = pObj;
+    }
+    selection.RemoveAll();
+  }
+  if (pFrom != NULL && pFrom->IsKindOf(RUNTIME_CLASS(CFontObj))) {
+    CFontObj* pFont = (CFontObj*)pFrom;
+    temp.m_fmtSingleByte = pFont->m_fmtSingleByte;
+    temp.m_fmtMultiByte = pFont->m_fmtMultiByte;
+    CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, pFrom);
+    if (pText != NULL && pText->m_bEditing)
+      temp.m_fmtFont = pText->m_fmtFont;  // the caret's format
+    else if (pText != NULL && pText->GetPieceCount() > 0)
+      temp.m_fmtFont = pText->GetPiece(0)->m_Format;
+    else
+      temp.m_fmtFont = pFont->m_fmtFont;
+  }
   DWORD dwMask = temp.RunPropertySheet(57696, NULL);
   if (dwMask == 0) return;
   if (dwMask == 0x300) dwMask = (DWORD)-1;  // fonts and text layout: everything
-  CDocViewSelection* pViews = GetDocViewSelection();
-  CView* pView = FindActiveView();
   if (pViews == NULL || pView == NULL) return;
   // The chosen fonts and text layout travel in a panel of their own, which
   // texts apply as they apply the property dock's values: to the edited

@@ -1,13 +1,16 @@
 #include "editor/panels/PropDockPanels.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/base/GrpObj.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/panels/PropDockBar.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
+#include "editor/text/ArrangeObj.h"
 #include "editor/text/TextDlg.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/WxView.h"
@@ -411,52 +414,106 @@ LRESULT CPropDockText::OnFormatChangeDock(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+namespace {
+
+// The text-frame values the panel shows of one object.
+struct DOCK_FRAME_VALUES {
+  int nChar, nLine, nStyle, nChoice, nFlag;
+  TEXT_OPTIONS options;
+};
+
+// The values of a text, of an arranged text (its character gap and its
+// alignment; what it does not carry comes from the text panel), or of a
+// group through its first text child. FALSE for any other object.
+BOOL ReadFrameValues(CObject* pSource, const CTextPanel* pDefaults, DOCK_FRAME_VALUES& v) {
+  if (pSource == NULL) return FALSE;
+  if (pSource->IsKindOf(RUNTIME_CLASS(CTextObj))) {
+    const CTextObj* p = (const CTextObj*)pSource;
+    v.nChar = p->m_nCharPitch;
+    v.nLine = p->m_nLinePitch;
+    v.nStyle = p->m_nFrameKind;
+    v.options = p->m_Options;
+    v.nChoice = p->m_nVAlign;
+    v.nFlag = p->m_bVertical ? 1 : 0;
+    return TRUE;
+  }
+  if (pSource->IsKindOf(RUNTIME_CLASS(CArrangeObj))) {
+    const CArrangeObj* p = (const CArrangeObj*)pSource;
+    v.nChar = p->m_nCharCap;
+    v.nLine = pDefaults != NULL ? pDefaults->m_nLinePitch : 0;
+    v.nStyle = pDefaults != NULL ? pDefaults->m_nFrameKind : 3;
+    if (pDefaults != NULL)
+      v.options = pDefaults->m_Options;
+    else
+      memset(&v.options, 0, sizeof(v.options));
+    v.nChoice = p->m_nAlignment >= 0 && p->m_nAlignment <= 2 ? p->m_nAlignment : -1;
+    v.nFlag = 0;
+    return TRUE;
+  }
+  if (pSource->IsKindOf(RUNTIME_CLASS(CGrpObj))) {
+    CWxObjList& children = ((CGrpObj*)pSource)->GetChildren();
+    for (POSITION pos = children.GetHeadPosition(); pos != NULL;) {
+      CWxObj* pChild = children.GetNextObj(pos);
+      if (pChild->IsKindOf(RUNTIME_CLASS(CTextObj)) || pChild->IsKindOf(RUNTIME_CLASS(CArrangeObj)))
+        return ReadFrameValues(pChild, pDefaults, v);
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
 LRESULT CPropDockText::OnObjectChangeDock(WPARAM wParam, LPARAM lParam) {
   CWnd* pStyle = GetDlgItem(IDC_NAVI_FRAME_STYLE);
   if (pStyle != NULL) pStyle->EnableWindow(TRUE);
-  CTextObj* pText = NULL;
   CObject* pSource = (CObject*)lParam;
-  if (pSource != NULL && pSource->IsKindOf(RUNTIME_CLASS(CTextObj))) pText = (CTextObj*)pSource;
-  BOOL bCharSame = TRUE, bLineSame = TRUE, bChoiceSame = TRUE;
-  int nChoice = -1;
-  if (pText != NULL) {
-    m_nCharSpacing = pText->m_nCharPitch;
-    m_nLineSpacing = pText->m_nLinePitch;
-    m_nFrameStyle = pText->m_nFrameKind;
-    nChoice = pText->m_nVAlign;
-  } else if (pSource == NULL) {
+  BOOL bCharSame = TRUE, bLineSame = TRUE, bChoiceSame = TRUE, bFlagSame = TRUE;
+  DOCK_FRAME_VALUES first;
+  BOOL bFound = FALSE;
+  if (pSource != NULL) {
+    bFound = ReadFrameValues(pSource, m_pTextPanel, first);
+  } else {
+    // The text being edited, else every selected object that reads as a
+    // text; differing values show as mixed.
     CWxView* pView = DYNAMIC_DOWNCAST(CWxView, GetView());
-    CObList texts;
+    CObList sources;
     CWxObj* pEdit = pView != NULL ? pView->GetEditObject() : NULL;
     if (pEdit != NULL && pEdit->IsKindOf(RUNTIME_CLASS(CTextObj))) {
-      texts.AddTail(pEdit);
+      sources.AddTail(pEdit);
     } else if (pView != NULL) {
-      for (POSITION pos = pView->m_selection.GetHeadPosition(); pos != NULL;) {
-        CWxObj* pObj = pView->m_selection.GetNextObj(pos);
-        if (pObj->IsKindOf(RUNTIME_CLASS(CTextObj))) texts.AddTail(pObj);
-      }
+      for (POSITION pos = pView->m_selection.GetHeadPosition(); pos != NULL;)
+        sources.AddTail(pView->m_selection.GetNextObj(pos));
     }
-    BOOL bFirst = TRUE;
-    for (POSITION pos = texts.GetHeadPosition(); pos != NULL;) {
-      CTextObj* p = (CTextObj*)texts.GetNext(pos);
-      if (bFirst) {
-        m_nCharSpacing = p->m_nCharPitch;
-        m_nLineSpacing = p->m_nLinePitch;
-        m_nFrameStyle = p->m_nFrameKind;
-        nChoice = p->m_nVAlign;
-        bFirst = FALSE;
+    for (POSITION pos = sources.GetHeadPosition(); pos != NULL;) {
+      DOCK_FRAME_VALUES v;
+      if (!ReadFrameValues(sources.GetNext(pos), m_pTextPanel, v)) continue;
+      if (!bFound) {
+        first = v;
+        bFound = TRUE;
         continue;
       }
-      if (p->m_nCharPitch != m_nCharSpacing) bCharSame = FALSE;
-      if (p->m_nLinePitch != m_nLineSpacing) bLineSame = FALSE;
-      if (p->m_nVAlign != nChoice) bChoiceSame = FALSE;
+      if (v.nChar != first.nChar) bCharSame = FALSE;
+      if (v.nLine != first.nLine) bLineSame = FALSE;
+      if (v.nChoice != first.nChoice) bChoiceSame = FALSE;
+      if (v.nFlag != first.nFlag) bFlagSame = FALSE;
     }
-    if (bFirst && m_pTextPanel != NULL) {
-      m_nCharSpacing = m_pTextPanel->m_nCharPitch;
-      m_nLineSpacing = m_pTextPanel->m_nLinePitch;
-      m_nFrameStyle = m_pTextPanel->m_nFrameKind;
-      nChoice = m_pTextPanel->m_nVAlign;
+    if (!bFound && m_pTextPanel != NULL) {
+      first.nChar = m_pTextPanel->m_nCharPitch;
+      first.nLine = m_pTextPanel->m_nLinePitch;
+      first.nStyle = m_pTextPanel->m_nFrameKind;
+      first.options = m_pTextPanel->m_Options;
+      first.nChoice = m_pTextPanel->m_nVAlign;
+      first.nFlag = m_pTextPanel->m_bVertical ? 1 : 0;
+      bFound = TRUE;
     }
+  }
+  int nChoice = -1;
+  if (bFound) {
+    m_nCharSpacing = first.nChar;
+    m_nLineSpacing = first.nLine;
+    m_nFrameStyle = first.nStyle;
+    m_frameOptions = first.options;
+    nChoice = first.nChoice;
   }
   ShowSpacings(bCharSame, bLineSame);
   int nRadio = bChoiceSame && nChoice >= 0 && nChoice <= 2 ? IDC_NAVI_CHOICE_0 + nChoice : 0;
@@ -464,6 +521,12 @@ LRESULT CPropDockText::OnObjectChangeDock(WPARAM wParam, LPARAM lParam) {
     if (GetDlgItem(id) != NULL) CheckDlgButton(id, (int)id == nRadio ? BST_CHECKED : BST_UNCHECKED);
   ShowFrameStyleImage();
   OnObjectChange(wParam, lParam);
+  if (bFound) {
+    // The flag of the values read (2 when the sources differ); the base
+    // page knows text objects only.
+    m_nFrameFlag = bFlagSame ? first.nFlag : 2;
+    if (GetDlgItem(IDC_NAVI_FRAME_FLAG) != NULL) CheckDlgButton(IDC_NAVI_FRAME_FLAG, m_nFrameFlag);
+  }
   return 1;
 }
 

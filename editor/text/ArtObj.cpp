@@ -398,6 +398,21 @@ void CArtObj::CalcHandleDrag(POINT& ptOut, int nHandle, POINT pt, int nHandleMod
     return;
   }
   ptOut = pt;
+  const int k = nHandle - 9;
+  if ((m_nGuideStyle == 1 || m_nGuideStyle == 4) && k >= 0 && k <= 5 && k % 3 != 1) {
+    // The two ends of a peak or an arch move together while dragging, as
+    // the drop moves them: both take the height the pointer gives.
+    const RECT rc = ArtFrame(this);
+    const int H = rc.bottom - rc.top;
+    if (H == 0) return;
+    const POINT p = TurnBack(pt);
+    int v = (int)((double)(rc.top + H - p.y) / H * 100 + 0.5);
+    v = k < 3 ? ArtClamp(v, m_nGuide[k + 3] + 5, 95) : ArtClamp(v, 5, m_nGuide[k - 3] - 5);
+    const int nFirst = k < 3 ? 0 : 3;
+    m_nGuide[nFirst] = m_nGuide[nFirst + 2] = v;
+    m_nRelayout = 3;
+    return;
+  }
   if (m_nGuideStyle == 2 || m_nGuideStyle == 3) {
     // The handle stays on its quadrant's diagonal.
     const RECT rc = ArtFrame(this);

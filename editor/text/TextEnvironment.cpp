@@ -96,3 +96,15 @@ void RefreshFontPixelUnit() {
   int n = pApp ? (int)pApp->GetProfileInt("Font", "FontPixelUnit", 64) : 64;
   s_nPixelUnit = n < 1 ? 1 : (n > 64 ? 64 : n);
 }
+
+namespace {
+PFN_TEXT_IME_OPEN g_pfnTextImeOpen = NULL;
+}  // namespace
+
+PFN_TEXT_IME_OPEN SetTextImeOpenQuery(PFN_TEXT_IME_OPEN pfn) {
+  PFN_TEXT_IME_OPEN pOld = g_pfnTextImeOpen;
+  g_pfnTextImeOpen = pfn;
+  return pOld;
+}
+
+BOOL IsTextImeOpen() { return g_pfnTextImeOpen != NULL && g_pfnTextImeOpen(); }

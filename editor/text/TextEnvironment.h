@@ -45,3 +45,11 @@ BOOL IsDoubleByteCodePage(UINT nCodePage);
 int GetFontPixelUnit();
 // Reads it again (the settings were loaded or changed).
 void RefreshFontPixelUnit();
+
+// Whether the input method of the window the user types into is open. The
+// view layer, which binds the input method, registers the question; FALSE
+// while none is registered.
+typedef BOOL (*PFN_TEXT_IME_OPEN)();
+// Answers the previous registration.
+PFN_TEXT_IME_OPEN SetTextImeOpenQuery(PFN_TEXT_IME_OPEN pfn);
+BOOL IsTextImeOpen();

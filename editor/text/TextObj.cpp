@@ -179,6 +179,7 @@ void CTextObj::InitFields() {
   m_bPlaceholder = FALSE;
   m_bFrameFollowsText = TRUE;
   m_bNotified = FALSE;
+  m_bStoredInHistory = FALSE;
   m_pSelection = NULL;
   m_nCharPitch = 0;
   m_nLinePitch = 0;

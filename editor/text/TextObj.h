@@ -297,6 +297,12 @@ class CTextObj : public CFontObj {
   // Tells the views once (with a list of this object) that the text
   // changed.
   void NotifyChanged();
+  // Stores the text once in the object dock's history (file group 7);
+  // nothing without a document or for a placeholder.
+  void StoreInHistory();
+  // While the text is edited, its document's active view goes back to the
+  // selection tool (command 34001).
+  void LeaveEditingView();
   void RequestStatusRefresh();
   void PublishFormat();
   // The record PublishFormat posts with its notice (the one format record a
@@ -432,6 +438,7 @@ class CTextObj : public CFontObj {
   BOOL m_bPlaceholder;
   BOOL m_bFrameFollowsText;
   BOOL m_bNotified;
+  BOOL m_bStoredInHistory;  // StoreInHistory ran; not stored, not copied
   CSelectText* m_pSelection;
   INT32 m_nCharPitch;
   INT32 m_nLinePitch;

@@ -109,8 +109,11 @@ BOOL CTextObj::SetAttributes(DWORD dwMask, LPARAM lValue, CWxPanel* pPanel) {
     if (m_fmtFont.nPointSize < 0) m_fmtFont.SetSize(110);
   }
   if (bAnswer) {
+    if (m_pDocument != NULL) Invalidate(NULL);
     if (m_bSwapFrame) Layout(TRUE, 0, TRUE);
     Layout(TRUE, 0, TRUE);
+    // A table lets the cell's row and column follow the changed text.
+    if (m_pDocument != NULL && m_pOwner != NULL) m_pOwner->QueryInfo(6, 0, this);
     if (m_pDocument != NULL) Invalidate(NULL);
   }
   m_bSwapFrame = FALSE;
@@ -157,6 +160,15 @@ void CTextObj::NotifyChanged() {
   // The views' list hint (2): hint 7 is the views' table selection record.
   m_pDocument->UpdateAllViews(NULL, 2, &list);
   m_bNotified = TRUE;
+}
+
+void CTextObj::StoreInHistory() {
+  if (m_pDocument == NULL || m_bPlaceholder || m_bStoredInHistory) return;
+  m_bStoredInHistory = TRUE;
+  CWxObjList list;
+  list.AddTail(this);
+  m_pDocument->StoreObjectsAsPartsFile(&list, 7);
+  list.RemoveAll();
 }
 
 void CTextObj::RequestStatusRefresh() {

@@ -134,34 +134,46 @@ BOOL CTextObj::DrawDragOutline(CDC* pDC, const RECT& rect) {
 }
 
 void CTextObj::DrawHandles(CDC* pDC, int nMode) {
-  if (nMode != 1 && nMode != 2) return;
+  if (pDC == NULL || (nMode != 1 && nMode != 2)) return;
+  // The handles stand on the frame inflated by the handle half-size (four
+  // device pixels), clear of the text, as the hit test finds them.
+  POINT half[2] = {{0, 0}, {4, 4}};
+  pDC->DPtoLP(half, 2);
+  const RECT rcSaved = m_rect;
+  m_rect = GetNormalizedRect();
+  ::InflateRect(&m_rect, std::abs((int)(half[1].x - half[0].x)), std::abs((int)(half[1].y - half[0].y)));
   for (int n = 1; n <= GetHandleCount(nMode); ++n) {
     POINT pt;
     GetHandlePoint(pt, n, nMode);
     DrawPointMarker(pDC, pt);
   }
+  m_rect = rcSaved;
 }
 
 void CTextObj::DrawEditFrame(CDC* pDC) {
   RECT rc = GetNormalizedRect();
   if (m_nCount == 0 && ::IsRectEmpty(&rc)) return;
   if (m_bEditing && (rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1)) return;
-  RECT rcDev = rc;
-  pDC->LPtoDP((LPPOINT)&rcDev, 2);
-  CTextDCSave save(pDC->m_hDC);
-  ::SetMapMode(pDC->m_hDC, MM_TEXT);
-  ::SetViewportOrgEx(pDC->m_hDC, 0, 0, NULL);
-  ::SetWindowOrgEx(pDC->m_hDC, 0, 0, NULL);
-  CTextGdiObj<HBRUSH> brush(::CreateHatchBrush(HS_BDIAGONAL, RGB(0, 0, 0)));
-  RECT rcOuter = rcDev;
-  ::InflateRect(&rcOuter, 4, 4);
-  for (int i = 0; i < 4; ++i) {
-    RECT parts[4] = {{rcOuter.left, rcOuter.top, rcOuter.right, rcDev.top},
-                     {rcOuter.left, rcDev.bottom, rcOuter.right, rcOuter.bottom},
-                     {rcOuter.left, rcDev.top, rcDev.left, rcDev.bottom},
-                     {rcDev.right, rcDev.top, rcOuter.right, rcDev.bottom}};
-    ::FillRect(pDC->m_hDC, &parts[i], brush.Get());
+  {
+    RECT rcDev = rc;
+    pDC->LPtoDP((LPPOINT)&rcDev, 2);
+    CTextDCSave save(pDC->m_hDC);
+    ::SetMapMode(pDC->m_hDC, MM_TEXT);
+    ::SetViewportOrgEx(pDC->m_hDC, 0, 0, NULL);
+    ::SetWindowOrgEx(pDC->m_hDC, 0, 0, NULL);
+    CTextGdiObj<HBRUSH> brush(::CreateHatchBrush(HS_BDIAGONAL, RGB(0, 0, 0)));
+    RECT rcOuter = rcDev;
+    ::InflateRect(&rcOuter, 4, 4);
+    for (int i = 0; i < 4; ++i) {
+      RECT parts[4] = {{rcOuter.left, rcOuter.top, rcOuter.right, rcDev.top},
+                       {rcOuter.left, rcDev.bottom, rcOuter.right, rcOuter.bottom},
+                       {rcOuter.left, rcDev.top, rcDev.left, rcDev.bottom},
+                       {rcDev.right, rcDev.top, rcOuter.right, rcDev.bottom}};
+      ::FillRect(pDC->m_hDC, &parts[i], brush.Get());
+    }
   }
+  // A text of its own (not in a group) shows its handles around the border.
+  if (m_pOwner == NULL) DrawHandles(pDC, 2);
 }
 
 void CTextObj::GetHandleRect(RECT& rc, int nHandle, CView* pView, int nMode) {
@@ -191,7 +203,9 @@ HCURSOR CTextObj::GetHandleCursor(int nHandle, int nMode) {
 
 BOOL CTextObj::Intersects(const RECT& rect) {
   RECT rc = GetNormalizedRect(), r2 = rect, out;
-  ::InflateRect(&rc, 1, 1);
+  // The border zone of twice the active view's handle half-size counts.
+  const SIZE sz = TextHandleSize(m_pDocument != NULL ? m_pDocument->FindActiveView() : NULL);
+  ::InflateRect(&rc, 2 * sz.cx, 2 * sz.cy);
   if (r2.left > r2.right) std::swap(r2.left, r2.right);
   if (r2.top > r2.bottom) std::swap(r2.top, r2.bottom);
   return ::IntersectRect(&out, &rc, &r2);

@@ -233,7 +233,9 @@ void CTextObj::SetText(LPCTSTR lpszText, int nMode) {
   const UINT nCodePage = GetAppCodePage();
   BOOL bLead = FALSE;
   for (int i = 0; i < s.GetLength() && !bLead; ++i) bLead = ::IsDBCSLeadByteEx(nCodePage, (BYTE)s[i]);
-  if (bLead) EnsureDoubleByteFont();
+  // Text the input method composes, or double-byte text, needs a face
+  // with those characters.
+  if (bLead || IsTextImeOpen()) EnsureDoubleByteFont();
   if (!nMode) {
     m_nSelStart = 0;
     m_nSelEnd = m_nCount;
@@ -258,6 +260,7 @@ void CTextObj::SetText(LPCTSTR lpszText, int nMode) {
   m_bMerged = 1;
   ApplyAttributesToRange(0x100, 0, NULL);
   Layout(TRUE, 0, TRUE);
+  RequestStatusRefresh();
   m_bFrameFollowsText = FALSE;
 }
 
@@ -282,6 +285,7 @@ void CTextObj::InsertString(LPCSTR lpsz) {
   }
   m_fmtFont = saved;
   Layout(TRUE, 3, FALSE);
+  RequestStatusRefresh();
 }
 
 void CTextObj::EnsureDoubleByteFont() {
@@ -297,6 +301,8 @@ void CTextObj::EnsureDoubleByteFont() {
   ff.lf.lfItalic = m_fmtFont.lf.lfItalic;
   ff.SetSize(m_fmtFont.nPointSize);
   m_fmtFont = ff;
+  // New texts start in the same double-byte face.
+  GetFontPanel()->SetDefaultFormat(ff);
 }
 
 // ---- Caret and selection ----

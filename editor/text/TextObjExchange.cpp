@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/ProfileUtil.h"
@@ -257,6 +258,19 @@ BOOL CTextObj::SetContentFromData(COleDataObject* pData, CLIPFORMAT cf, int nOpt
       bTaken = PasteUnicodeText(pData);
     } else if (cf == CF_TEXT && pData->IsDataAvailable(CF_TEXT)) {
       bTaken = bAnsi = PasteAnsiText(pData);
+    } else if ((cf == CF_DIB || cf == CF_BITMAP) && m_bEditing) {
+      // While the text is edited the picture goes in at the caret as an
+      // inline picture of its own.
+      CBitmapObj* pPicture = new CBitmapObj(m_rect);
+      pPicture->SetDocument(m_pDocument);
+      if (!pPicture->SetContentFromData(pData, cf, nOption)) {
+        pPicture->Delete();
+        m_Options.m_bAvoidImages = bAvoid;
+        return FALSE;
+      }
+      Invalidate(NULL);
+      InsertChar(0, pPicture);
+      bTaken = TRUE;
     } else if (cf == CF_DIB || cf == CF_BITMAP) {
       // Pictures go to the attached and inline objects that take them.
       for (int pass = 0; pass < 2 && !(bTaken && nOption < 2); ++pass) {

@@ -202,6 +202,7 @@ void CTextObj::MergeField(CDBMerge* pMerge, BOOL bPlaceholder) {
     CFontObj::MergeField(pMerge, bPlaceholder);
     m_bPlaceholder = TRUE;
     AdjustFrameRect();
+    LeaveEditingView();
     return;
   }
   COleVariant value = pMerge->GetFieldValue(m_pField);
@@ -211,6 +212,17 @@ void CTextObj::MergeField(CDBMerge* pMerge, BOOL bPlaceholder) {
   CFontObj::MergeField(pMerge, FALSE);
   m_bPlaceholder = FALSE;
   AdjustFrameRect();
+  LeaveEditingView();
+}
+
+void CTextObj::LeaveEditingView() {
+  // A merged value replaced the text being typed: the view that edits it
+  // goes back to the selection tool.
+  if (!m_bEditing || m_pDocument == NULL) return;
+  CView* pView = m_pDocument->FindActiveView();
+  CDocViewSelection* pViews = GetDocViewSelection();
+  if (pView == NULL || pView->GetSafeHwnd() == NULL || pViews == NULL || pViews->GetEditObject(pView) != this) return;
+  pView->SendMessage(WM_COMMAND, ID_TOOL_SELECT_LOCK, 0);
 }
 
 void CTextObj::ClearMergeValue() {

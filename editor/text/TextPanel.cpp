@@ -120,7 +120,8 @@ void CTextPanel::LoadSettings() {
   m_DefOptions[0].m_bFontAspect = TextProfileInt(s0, "Font Aspect", 1);
   m_DefOptions[1].m_bAvoidImage = TextProfileInt(s1, "Avoid Image", 1);
   m_DefOptions[3].m_bFontAspect = TextProfileInt(s3, "Font Aspect", 0);
-  m_Options = GetDefOption(m_nFrameKind);
+  // The option words read above stay the user's; Text Shrink and AutoLF
+  // are not stored and stay 0 with kind 3.
 }
 
 void CTextPanel::SaveSettings() {

@@ -9,6 +9,7 @@
 #include "editor/text/FontObj.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/text/TextEnvironment.h"
+#include "editor/text/TextObj.h"
 #include "platform/wxres42/resource.h"
 
 IMPLEMENT_SERIAL(CWxString, CWordArray, VERSIONABLE_SCHEMA | 0)
@@ -253,12 +254,15 @@ void CWxString::Assign(const CWxString& other) {
   m_bBreakAfter = other.m_bBreakAfter;
   m_bNoVerticalFace = other.m_bNoVerticalFace;
   DeleteInlineObject();
-  // A picture object is cloned by its class. Text objects come with the
-  // text object itself; any other kind is not carried over.
+  // The inline object is cloned by its kind: a picture as a new picture of
+  // its class, an inline text box as a new text object copied from it (with
+  // its own inline objects). Any other kind is not carried over.
   if (other.m_pObject && other.m_pObject->IsKindOf(RUNTIME_CLASS(CBitmapObj))) {
     CBitmapObj* pClone = (CBitmapObj*)other.m_pObject->GetRuntimeClass()->CreateObject();
     if (pClone) pClone->CopyPicture(*(const CBitmapObj*)other.m_pObject);
     m_pObject = pClone;
+  } else if (other.m_pObject && other.m_pObject->IsKindOf(RUNTIME_CLASS(CTextObj))) {
+    m_pObject = other.m_pObject->Clone();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/document/DocServices.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/text/TextObj.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/WxView.h"
@@ -78,6 +79,15 @@ CSelectText::CSelectText() : m_pText(NULL), m_pContainer(NULL), m_nSelStart(0), 
 CSelectText::~CSelectText() {}
 
 void CSelectText::Attach(CWxObj* pText, CWxObj* pContainer) {
+  CTextObj* pOld = DYNAMIC_DOWNCAST(CTextObj, m_pText);
+  if (pOld != NULL && pOld != pText) {
+    // The text left behind ends its editing; one with characters goes once
+    // into the object dock's text history.
+    if (pOld->m_pSelection == this) pOld->m_pSelection = NULL;
+    pOld->m_bEditing = FALSE;
+    pOld->m_nSelStart = pOld->m_nSelEnd = pOld->m_nCaret;
+    if (pOld->GetCharCount() > 0) pOld->StoreInHistory();
+  }
   if (pContainer == NULL && pText != NULL) {
     CWxObj* pOwner = CWxObj::GetOutermostOwner(pText);
     if (pOwner != pText && IsTableObject(pOwner)) pContainer = pOwner;

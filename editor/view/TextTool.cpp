@@ -67,6 +67,13 @@ class CTextImeBinding {
   HMODULE m_hLib;
 };
 
+// The text engine asks whether the input method of the window with the
+// keyboard focus (the view being typed into) is open.
+BOOL IsFocusImeOpen() { return CTextTool::IsImeOpenFor(::GetFocus()); }
+struct CTextImeQueryRegistration {
+  CTextImeQueryRegistration() { SetTextImeOpenQuery(IsFocusImeOpen); }
+} g_textImeQueryRegistration;
+
 int LastTextUndoStep(CWxDoc* pDoc) {
   CLayoutPage* pPage = pDoc ? pDoc->GetCurrentPage() : NULL;
   return pPage ? pPage->m_undo.GetUndoStepId() : 0;
@@ -222,10 +229,11 @@ void CTextTool::BeginEditObject(CWxView* pView, CWxObj* pObj) {
   UpdateCaret(pView);
 }
 
-BOOL CTextTool::IsImeOpen(CWxView* pView) {
+BOOL CTextTool::IsImeOpen(CWxView* pView) { return IsImeOpenFor(pView->GetSafeHwnd()); }
+
+BOOL CTextTool::IsImeOpenFor(HWND hWnd) {
   CTextImeBinding ime;
-  if (!ime.IsBound()) return FALSE;
-  HWND hWnd = pView->GetSafeHwnd();
+  if (!ime.IsBound() || hWnd == NULL) return FALSE;
   HIMC hImc = ime.m_binding.pfnGetContext(hWnd);
   if (hImc == NULL) return FALSE;
   const BOOL bOpen = ime.m_binding.pfnGetOpenStatus(hImc);
@@ -295,9 +303,73 @@ void CTextTool::OnChar(CWxView* pView, UINT nChar, UINT nRepeat, UINT nFlags) {
     return;
   }
   TypeChar(pView, pText, nCode);
+  AfterInput(pView, pText);
+}
+
+void CTextTool::AfterInput(CWxView* pView, CTextObj* pText) {
+  if (pText == NULL) return;
+  pText->RequestStatusRefresh();
+  // Laid out as a text of its own (a cell's text wraps and fits as the
+  // text, not as the table would place it), then the table lets its row
+  // follow the cell's new text.
+  CWxObj* pOwner = pText->m_pOwner;
+  const BOOL bKeep = pText->m_bKeepFrameWhileTyping;
+  if (pText->GetCharCount() > 0) pText->m_bKeepFrameWhileTyping = TRUE;
+  pText->m_pOwner = NULL;
   pText->Layout(TRUE, 0, TRUE);
+  pText->m_pOwner = pOwner;
+  pText->m_bKeepFrameWhileTyping = bKeep;
+  CTableObj* pTable = AsTable(pOwner);
+  if (pTable != NULL) pTable->QueryInfo(6, 0, pText);
+  if (pOwner == NULL && pText->m_bFrameFollowsText && pText->m_nFrameKind != 2 && pText->m_nFrameKind != 3)
+    CutToPrintableArea(pView->GetDocument(), pText);
   pText->Invalidate(NULL);
+  RestoreSelection(pView, pText);
   UpdateCaret(pView);
+  pText->PickUpCaretFormat(FALSE);
+}
+
+BOOL CTextTool::CutToPrintableArea(CWxDoc* pDoc, CTextObj* pText) {
+  if (pDoc == NULL || pText == NULL) return FALSE;
+  RECT rcPage, rcArea;
+  pDoc->GetLayoutRect(&rcPage, &rcArea, TRUE);
+  RECT rc = pText->GetNormalizedRect();
+  // Start and end of the text along its lines, and the area's end there.
+  int nStart, nEnd, nAreaEnd;
+  switch (pText->GetWritingAngle()) {
+    case 90:
+      nStart = rc.top, nEnd = rc.bottom, nAreaEnd = rcArea.bottom;
+      break;
+    case 180:
+      nStart = -rc.right, nEnd = -rc.left, nAreaEnd = -rcArea.left;
+      break;
+    case 270:
+      nStart = -rc.bottom, nEnd = -rc.top, nAreaEnd = -rcArea.top;
+      break;
+    default:
+      nStart = rc.left, nEnd = rc.right, nAreaEnd = rcArea.right;
+      break;
+  }
+  const int nLeft = nAreaEnd - nStart;
+  if (nEnd <= nAreaEnd || nLeft <= 720) return FALSE;
+  switch (pText->GetWritingAngle()) {
+    case 90:
+      rc.bottom = rc.top + nLeft;
+      break;
+    case 180:
+      rc.left = rc.right - nLeft;
+      break;
+    case 270:
+      rc.top = rc.bottom - nLeft;
+      break;
+    default:
+      rc.right = rc.left + nLeft;
+      break;
+  }
+  pText->Invalidate(NULL);
+  pText->ResetBaseSize();
+  pText->SetRect(rc);
+  return TRUE;
 }
 
 void CTextTool::OnKeyDown(CWxView* pView, UINT nKey, UINT nRepeat, UINT nFlags) {
@@ -419,6 +491,5 @@ void CTextTool::OnImeComposition(CWxView* pView, WPARAM /*wParam*/, LPARAM lPara
   free(psz);
   if (pView->GetDocument() != NULL) pView->GetDocument()->SetModifiedFlag(TRUE);
   RestoreSelection(pView, pText);
-  pText->Invalidate(NULL);
-  UpdateCaret(pView);
+  AfterInput(pView, pText);
 }

@@ -11,6 +11,7 @@
 #include "editor/view/EditTool.h"
 
 class CTextObj;
+class CWxDoc;
 
 // The input method entry points, bound by name from IMM32; tests hand in a
 // fake binding.
@@ -56,11 +57,21 @@ class CTextTool : public CEditTool {
 
   // Inserts one character with the undo rules of typing.
   void TypeChar(CWxView* pView, CTextObj* pText, WORD nCode);
+  // After typed or composed input: the status refreshed, the text laid out
+  // on its own (keeping its frame once it has characters), a table's row
+  // following its cell, a new text cut to the printable area, the caret
+  // and the caret format updated.
+  static void AfterInput(CWxView* pView, CTextObj* pText);
+  // A text whose lines reach past the printable area, with more than 720
+  // units left from its start to the area's end, is cut to what is left
+  // along its lines. TRUE when it was cut.
+  static BOOL CutToPrintableArea(CWxDoc* pDoc, CTextObj* pText);
   // Records the typing step (1205 over a selection, else 1201 unless the
   // last step is 1201 and no new step is due).
   static void RecordTypingStep(CWxView* pView, CTextObj* pText);
   // Whether the view's input method is open (FALSE without IMM32).
   static BOOL IsImeOpen(CWxView* pView);
+  static BOOL IsImeOpenFor(HWND hWnd);
   // Removes the edited text when it is empty and nothing else marks it
   // (no placeholder, user frame, pen, brush, field or owner).
   static BOOL RemoveIfEmpty(CWxView* pView, CTextObj* pText);

@@ -245,6 +245,19 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
     pDoc->SetModifiedFlag();
     return TRUE;
   }
+  // A symbol chosen while a text is edited goes into that text at the
+  // caret, in the symbol's face.
+  CTextObj* pEditedText = pCellTable == NULL ? DYNAMIC_DOWNCAST(CTextObj, GetEditObject()) : NULL;
+  if (pEditedText != NULL && bKeepTool && pObj->IsKindOf(RUNTIME_CLASS(CSymbolObj))) {
+    pDoc->RecordUndo(pEditedText, UNDO_CHANGED, UNDO_STEP_INSERT);
+    CTextTool::SaveSelection(this, pEditedText);
+    pEditedText->DropSymbol((CSymbolObj*)pObj);
+    pObj->Delete();
+    CTextTool::RestoreSelection(this, pEditedText);
+    CTextTool::UpdateCaret(this);
+    pDoc->SetModifiedFlag();
+    return TRUE;
+  }
   FitObjectIntoArea(pObj, NULL);
   const BOOL bWasModified = pDoc->IsModified();
   // A frame goes behind the other objects of the page.
@@ -266,6 +279,9 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
     pDoc->SetModifiedFlag(bWasModified);
     return TRUE;
   }
+  // The text of command 33120 takes that command's size and frame.
+  if (nID == ID_INSERT_TEXT_DIRECT && pObj->IsKindOf(RUNTIME_CLASS(CTextObj)))
+    ((CTextObj*)pObj)->InitForInsert(pDoc, nID, FALSE);
   SelectAndReveal(pObj, TRUE);
   pDoc->SetModifiedFlag();
   CTableObj* pNewTable = AsTable(pObj);

@@ -11,6 +11,7 @@
 #include "editor/options/FormatOrder.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/EditTool.h"
+#include "editor/view/TextTool.h"
 #include "editor/view/WeView.h"
 #include "platform/wxres42/resource.h"
 
@@ -177,8 +178,19 @@ BOOL CWeView::PasteData(COleDataObject* pData, CLIPFORMAT cf, const POINT* pDrop
   } else if (cf == f.cfLayout40 || cf == f.cfLayout3) {
     bPasted = PasteLayoutObjects(pData, rcOld);
   } else if (IsPictureFormat(cf)) {
-    bPasted = PasteImage(pData, cf, pDropPoint, &oldSelection);
-    if (bPasted) ChooseSelectTool();
+    // A picture pasted while a text is edited goes into that text at the
+    // caret; otherwise onto the page.
+    CTextObj* pEdited = DYNAMIC_DOWNCAST(CTextObj, GetEditObject());
+    if (pEdited != NULL && pDropPoint == NULL && (cf == CF_DIB || cf == CF_BITMAP)) {
+      pDoc->RecordUndo(pEdited, UNDO_CHANGED_STYLE, UNDO_STEP_TEXT_EDIT);
+      bPasted = pEdited->SetContentFromData(pData, cf, 0);
+      CWxObj* pOuter = CWxObj::GetOutermostOwner(pEdited);
+      if (pOuter != NULL && pOuter != pEdited) pOuter->QueryInfo(6, 0, NULL);
+      if (bPasted) CTextTool::UpdateCaret(this);
+    } else {
+      bPasted = PasteImage(pData, cf, pDropPoint, &oldSelection);
+      if (bPasted) ChooseSelectTool();
+    }
   } else if (cf == f.cfCsv) {
     bPasted = PasteCsvAsTable(pData, cf);
     // Without a table to take the cells the same data is pasted as text.

@@ -15,7 +15,9 @@
 #include "editor/objects/base/WxPanel.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/shapes/Cutline.h"
+#include "editor/objects/table/TableObj.h"
 #include "editor/printing/PrinterInfo.h"
+#include "editor/tables/TableSupport.h"
 #include "editor/text/FontObj.h"
 #include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
@@ -497,8 +499,11 @@ BOOL CWxView::RouteObjectCommand(UINT nID) {
   CWxDoc* pDoc = GetDocument();
   if (pDoc == NULL) return FALSE;
   if (nID == ID_PICTURE_HANDLES) {
-    // A single picture switches between its frame and its inner handles.
-    if (m_selection.GetCount() != 1 || !m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CBitmapObj))) return FALSE;
+    // A single device-independent picture switches between its frame and
+    // its inner handles.
+    if (m_selection.GetCount() != 1 || !m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CBitmapObj)) ||
+        ((CBitmapObj*)m_selection.GetHeadObj())->GetImageKind() != BMPOBJ_KIND_DIB)
+      return FALSE;
     m_nHandleMode = m_nHandleMode == 2 ? 1 : 2;
     InvalidateSelection();
     return TRUE;
@@ -521,11 +526,10 @@ BOOL CWxView::RouteObjectCommand(UINT nID) {
 
 void CWxView::OnUpdateObjectCommand(CCmdUI* pCmdUI) {
   if (pCmdUI->m_nID == ID_PICTURE_HANDLES) {
-    // The picture commands' rule (until the picture pages complete it): one
-    // selected picture; the check mark shows its inner handles.
-    BOOL bPicture = m_selection.GetCount() == 1 && m_selection.GetHeadObj()->IsKindOf(RUNTIME_CLASS(CBitmapObj));
-    pCmdUI->Enable(bPicture);
-    pCmdUI->SetCheck(bPicture && m_nHandleMode == 2);
+    // The picture commands' rule: one selected device-independent picture;
+    // the check mark shows its inner handles.
+    UpdateImageCommandUI(pCmdUI, m_selection.IsEmpty() ? NULL : m_selection.GetHeadObj(), (int)m_selection.GetCount(),
+                         m_nHandleMode);
     return;
   }
   CObjCmdUI collect(pCmdUI);
@@ -697,6 +701,9 @@ LRESULT CWxView::OnSheetProperty(WPARAM wParam, LPARAM lParam) {
     }
     if (!bAutoResize && pSheet->m_bPortrait == bPortrait && bFits && (dx != 0 || dy != 0))
       pDoc->OffsetAllObjects(dx, dy);
+    // With AutoResize the text being edited fits itself to the new sheet.
+    CTextObj* pEdited = DYNAMIC_DOWNCAST(CTextObj, GetEditObject());
+    if (pEdited != NULL && bAutoResize && !pSheet->IsStampWithMediaFlag()) pEdited->FitEmptyToSheet(pDoc);
     m_selText.UpdateCaret(this, FALSE);
   }
   PostToDock(ID_PROPERTY_DOCK, WM_WX_SHEETCHANGED, SHEETCHANGED_CURRENT, (LPARAM)pSheet);
@@ -772,7 +779,12 @@ BOOL CWxView::ApplyToSelection(DWORD dwFlags, WPARAM wParam, LPARAM lParam) {
     BOOL bTable = FALSE;
     if (IsTableObj(pSel)) {
       bTable = TRUE;
-      if (m_selTable.m_pTable == pSel) GetTableCellObjects(pSel, parts);
+      // Only the cells of the view's cell selection take the change.
+      CTableObj* pTable = AsTable(pSel);
+      if (m_selTable.m_pTable == pSel && pTable != NULL) {
+        SyncTableSelection(&m_selTable);
+        pTable->GetCellObjects(parts);
+      }
       if (parts.IsEmpty()) continue;
     } else {
       parts.AddTail(pSel);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
 #include <shlwapi.h>
 
 #include "editor/app/EditorApp.h"

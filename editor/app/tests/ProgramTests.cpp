@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctype.h>
+#include <windows.h>
 #include <objbase.h>
 
 #include <string>

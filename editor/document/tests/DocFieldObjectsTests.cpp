@@ -126,8 +126,9 @@ TEST_F(DocFieldObjects, SamplesAreOfferedAndACancelAddsNothing) {
   m_services.bChoose = FALSE;
   m_pDoc->ChooseFieldObjects(&m_set, NULL, NULL);
   EXPECT_TRUE(PageObjects().empty());
-  ASSERT_GE(m_services.samples.size(), 2u);
+  ASSERT_GE(m_services.samples.size(), 3u);
   EXPECT_EQ("CTextObj", m_services.samples.front());
+  EXPECT_EQ("CArrangeObj", m_services.samples[m_services.samples.size() - 2]) << "an arranged text before the picture";
   EXPECT_EQ("CBitmapObj", m_services.samples.back());
   // Chosen: the text sample, without captions, at the view's place.
   m_services.bChoose = TRUE;

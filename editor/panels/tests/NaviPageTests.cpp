@@ -22,6 +22,8 @@
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/objects/base/GrpObj.h"
+#include "editor/text/ArrangeObj.h"
 #include "editor/text/FontObj.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/ViewServices.h"
@@ -614,6 +616,50 @@ TEST_F(NaviPages, TextPageSizeChangesTheSelectionThroughTheViewWithUndo) {
   ASSERT_NE(nullptr, pBack);
   EXPECT_EQ(110, pBack->m_fmtFont.nPointSize);
   m_pDoc->SetModifiedFlag(FALSE);
+}
+
+// The selection notice fills the text panel's frame values from a text, an
+// arranged text and a group's first text; values that differ between the
+// selected objects show empty (spacing) or mixed (the flag: 2).
+TEST_F(NaviPages, TextPanelReadsTextsArrangedTextsAndGroups) {
+  MakeView(400, 300, 2000, 3000, 1000);
+  g_pCurrentDoc = m_pDoc;
+  g_pActiveView = m_pView;
+  CTextObj* pInGroup = new CTextObj(RECT{100, 100, 900, 400});
+  pInGroup->m_nCharPitch = 30;
+  pInGroup->m_nLinePitch = 10;
+  pInGroup->m_bVertical = TRUE;
+  CGrpObj* pGroup = new CGrpObj(RECT{100, 100, 900, 400});
+  pGroup->AddChild(pInGroup);
+  m_pDoc->AddObject(pGroup);
+  CTextObj* pPlain = new CTextObj(RECT{100, 600, 900, 900});
+  pPlain->m_nCharPitch = 30;
+  pPlain->m_nLinePitch = 20;
+  m_pDoc->AddObject(pPlain);
+  CPropDockText* pText = MakePage<CPropDockText>(IDD_PROPDOCK_TEXT);
+  auto shown = [&](UINT nId) {
+    char sz[16] = "";
+    ::GetDlgItemTextA(pText->m_hWnd, nId, sz, sizeof(sz));
+    return std::string(sz);
+  };
+  m_pView->SelectObject(pGroup, FALSE);
+  pText->SendMessage(WM_WX_OBJECTCHANGE, (WPARAM)-1, 0);
+  EXPECT_EQ("30", shown(IDC_NAVI_CHAR_SPACING)) << "the group's text";
+  EXPECT_EQ("10", shown(IDC_NAVI_LINE_SPACING));
+  EXPECT_EQ(1, pText->m_nFrameFlag);
+  m_pView->SelectObject(pPlain, TRUE);
+  pText->SendMessage(WM_WX_OBJECTCHANGE, (WPARAM)-1, 0);
+  EXPECT_EQ("30", shown(IDC_NAVI_CHAR_SPACING)) << "the same in both";
+  EXPECT_EQ("", shown(IDC_NAVI_LINE_SPACING)) << "differing";
+  EXPECT_EQ(2, pText->m_nFrameFlag) << "differing";
+  EXPECT_EQ((UINT)BST_INDETERMINATE, pText->IsDlgButtonChecked(IDC_NAVI_FRAME_FLAG));
+  CArrangeObj arranged(RECT{0, 0, 1000, 500});
+  arranged.m_nCharCap = 25;
+  arranged.m_nAlignment = 2;
+  pText->SendMessage(WM_WX_OBJECTCHANGE, (WPARAM)-1, (LPARAM)(CObject*)&arranged);
+  EXPECT_EQ("25", shown(IDC_NAVI_CHAR_SPACING)) << "an arranged text's character gap";
+  EXPECT_EQ((UINT)BST_CHECKED, pText->IsDlgButtonChecked(IDC_NAVI_CHOICE_2));
+  m_pView->SelectObject(NULL, FALSE);
 }
 
 TEST_F(NaviPages, TextPageShowsTheFormatANoticeCarriesWhenItIsOneOfOurs) {

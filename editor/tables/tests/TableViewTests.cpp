@@ -18,6 +18,7 @@
 #include "editor/tables/TableDlg.h"
 #include "editor/tables/TableSupport.h"
 #include "editor/tables/TableTool.h"
+#include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/EditTool.h"
@@ -445,6 +446,96 @@ TEST_F(TableViewTest, TabFromACellTextWalksOn) {
   EXPECT_EQ(TOOL_TABLE, CEditTool::s_rec.nCurrentTool);
   EXPECT_EQ(m_pTable->CellIdOf(3, 1), m_pView->m_selTable.m_nFirst);
   EXPECT_EQ(m_pTable->CellIdOf(3, 1), m_pTable->m_nCurrentCellId);
+}
+
+// A key typed with an empty cell selected starts a text there; the typed
+// lines reach the table, whose row grows with them (an AutoSize table
+// follows its contents), and the first column keeps its text.
+TEST_F(TableViewTest, TypingInACellGrowsItsRow) {
+  m_pTable = AddTable(2, 1, RECT{40, 40, 640, 200});
+  m_pTable->m_bAutoSize = 1;
+  m_pTable->Relayout(FALSE);
+  SelectCells(m_pTable, 1, 1, 1, 1);
+  Key('A');
+  CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, m_pView->GetEditObject());
+  ASSERT_TRUE(pText != NULL) << "a key in an empty cell starts its text";
+  ASSERT_EQ(m_pTable, pText->m_pOwner);
+  auto rowHeight = [&]() {
+    RECT rc = m_pTable->GetCellRect(m_pTable->FindCell(1, 1, TRUE), 1);
+    return rc.bottom - rc.top;
+  };
+  for (const char* p = "A"; *p; ++p) m_pView->SendMessage(WM_CHAR, (BYTE)*p, 1);
+  const int nOneLine = rowHeight();
+  const RECT rcOneLine = m_pTable->m_rect;
+  for (const char* p = "\rB\rC"; *p; ++p) m_pView->SendMessage(WM_CHAR, (BYTE)*p, 1);
+  EXPECT_STREQ("A\r\nB\r\nC", TextAt(m_pTable, 1, 1));
+  const int nThreeLines = rowHeight();
+  EXPECT_GT(nThreeLines, nOneLine + nOneLine / 2) << "the row follows the cell's three lines";
+  EXPECT_GT(m_pTable->m_rect.bottom, rcOneLine.bottom) << "the table grows with its row";
+  // The text stays inside its cell.
+  RECT rcCell = m_pTable->GetCellRect(m_pTable->FindCell(1, 1, TRUE), 1);
+  RECT rcText = pText->GetNormalizedRect();
+  EXPECT_GE(rcText.top, rcCell.top - 1);
+  EXPECT_LE(rcText.bottom, rcCell.bottom + 1);
+}
+
+// A bold change from the main window with two of the four cells selected
+// reaches those two cells' texts only.
+TEST_F(TableViewTest, BoldChangeReachesTheSelectedCellsOnly) {
+  m_pTable = AddTable(2, 2, RECT{40, 40, 640, 400});
+  const char* texts[] = {"a", "b", "c", "d"};
+  for (int i = 0; i < 4; ++i) {
+    CTextObj* p = m_pTable->FindCell(i % 2 + 1, i / 2 + 1, FALSE)->CreateTextObject(FALSE, TRUE);
+    ASSERT_TRUE(p != NULL);
+    p->SetText(texts[i], 0);
+  }
+  m_pTable->Relayout(FALSE);
+  SelectCells(m_pTable, 1, 1, 2, 1);
+  auto isBold = [&](int c, int r) {
+    CTextObj* p = DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(c, r, FALSE)->GetContent());
+    if (p == NULL || p->GetPieceCount() == 0) return -1;
+    const FONT_FORMAT& ff = p->GetPiece(0)->m_Format;
+    return (ff.lf.lfWeight >= 700 || (ff.nStyleFlags & 2)) ? 1 : 0;
+  };
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(0, isBold(i % 2 + 1, i / 2 + 1));
+  // The change becomes the font panel's default too: kept for the tests
+  // that follow.
+  CFontPanel saved;
+  saved.CopyFrom(GetFontPanel());
+  struct CRestore {
+    CFontPanel& from;
+    ~CRestore() { GetFontPanel()->CopyFrom(&from); }
+  } restore{saved};
+  CFontStatus status;
+  status.SetFromFormat(
+      DYNAMIC_DOWNCAST(CTextObj, m_pTable->FindCell(1, 1, FALSE)->GetContent())->GetPiece(0)->m_Format);
+  status.m_nStyle = 2;
+  const int nSteps = Undo().GetUndoCount();
+  m_pView->SendMessage(WM_WX_FONTPAGE_REFRESH, 4, (LPARAM)&status);
+  EXPECT_EQ(1, isBold(1, 1));
+  EXPECT_EQ(1, isBold(2, 1));
+  EXPECT_EQ(0, isBold(1, 2)) << "a cell outside the selection";
+  EXPECT_EQ(0, isBold(2, 2)) << "a cell outside the selection";
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount()) << "one step for the table";
+  // With the whole table selected every cell takes it.
+  SelectCells(m_pTable, 1, 1, 2, 2);
+  m_pView->SendMessage(WM_WX_FONTPAGE_REFRESH, 4, (LPARAM)&status);
+  EXPECT_EQ(1, isBold(1, 2));
+  EXPECT_EQ(1, isBold(2, 2));
+}
+
+// A label whose first object is a table is known by the first text in its
+// cells (cut at the line end), not by the table's type name.
+TEST_F(TableViewTest, LabelTextComesFromATableCell) {
+  m_pTable = AddTable(2, 1, RECT{40, 40, 640, 200});
+  CTextObj* pText = m_pTable->FindCell(2, 1, FALSE)->CreateTextObject(FALSE, TRUE);
+  ASSERT_TRUE(pText != NULL);
+  pText->SetText("Cell text\nsecond line", 0);
+  EXPECT_STREQ("Cell text", m_pDoc->GetLabelText(NULL));
+  CWxObjList list;
+  list.AddTail(m_pTable);
+  EXPECT_STREQ("Cell text", m_pDoc->GetLabelText(&list));
+  list.RemoveAll();
 }
 
 // An object inserted while a cell is selected with the table tool goes into

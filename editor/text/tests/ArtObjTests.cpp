@@ -122,6 +122,41 @@ TEST_F(ArtTest, GuideHandlesKeepTheirLimits) {
   pWave->Delete();
 }
 
+// While an end handle of a peak (style 1) or an arch (style 4) is dragged,
+// its partner end follows, as the drop moves them: the dragged state shows
+// both ends at the pointer's height, and the drop gives the same guide.
+TEST_F(ArtTest, DraggedEndHandlesOfPeaksAndArchesMoveTogether) {
+  for (int nStyle : {1, 4}) {
+    SCOPED_TRACE(nStyle);
+    CArtObj* p = MakeArt(nStyle, "AB");
+    POINT nine, eleven;
+    p->GetHandlePoint(nine, 9, 1);
+    const POINT to = {nine.x, nine.y + 100};
+    POINT out;
+    p->CalcHandleDrag(out, 9, to, 1, p->m_rect);
+    EXPECT_EQ(to.x, out.x);
+    EXPECT_EQ(to.y, out.y);
+    p->GetHandlePoint(nine, 9, 1);
+    p->GetHandlePoint(eleven, 11, 1);
+    EXPECT_NEAR(to.y, nine.y, 10) << "the dragged end shows at the pointer";
+    EXPECT_EQ(nine.y, eleven.y) << "the other end of the upper guide follows";
+    int dragged[6];
+    memcpy(dragged, p->m_nGuide, sizeof(dragged));
+    ASSERT_TRUE(p->MoveHandleTo(9, to.x, to.y, 1));
+    EXPECT_EQ(0, memcmp(dragged, p->m_nGuide, sizeof(dragged))) << "what was dragged is what the drop gives";
+    // The lower guide's ends likewise.
+    POINT twelve, fourteen;
+    p->GetHandlePoint(fourteen, 14, 1);
+    const int nLowTo = fourteen.y - 50;
+    p->CalcHandleDrag(out, 14, POINT{fourteen.x, nLowTo}, 1, p->m_rect);
+    p->GetHandlePoint(twelve, 12, 1);
+    p->GetHandlePoint(fourteen, 14, 1);
+    EXPECT_NEAR(nLowTo, fourteen.y, 10);
+    EXPECT_EQ(twelve.y, fourteen.y);
+    p->Delete();
+  }
+}
+
 // An empty art text draws nothing but is hit inside its guide band; a
 // point outside the band misses.
 TEST_F(ArtTest, EmptyTextDrawsNothingButIsHit) {

@@ -22,6 +22,7 @@
 #include "editor/text/TextEnvironment.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/tests/FontTestFixture.h"
+#include "editor/ui/tests/PixelCanvasSupport.h"
 
 namespace {
 
@@ -1147,4 +1148,36 @@ TEST_F(Cp932TextObjTest, DoubleByteNumbering) {
   EXPECT_EQ(0x8281, g_NumberChars[NUMCHAR_SMALLA]);
   EXPECT_EQ(0x829A, g_NumberChars[NUMCHAR_SMALLZ]);
   RunStepCases(TRUE);
+}
+
+// The handles stand on the frame inflated by the handle half-size (four
+// pixels at one unit per pixel): the left edge of handle 1's square is at
+// x = 92. The editing frame draws them for a text of its own, not for one in
+// a group. Without a view the hit rectangle is the frame itself.
+TEST_F(TextObjTest, HandlesStandOutsideTheFrame) {
+  CTextObj obj(RECT{100, 100, 300, 200});
+  auto blackAt = [](CPixelCanvas& canvas, int x, int y) { return canvas.At(x, y) == RGB(0, 0, 0); };
+  {
+    CPixelCanvas canvas(400, 300);
+    ASSERT_TRUE(canvas.Ok());
+    obj.DrawHandles(canvas.DC(), 1);
+    EXPECT_TRUE(blackAt(canvas, 92, 95)) << "handle 1 around (96, 96)";
+    EXPECT_FALSE(blackAt(canvas, 96, 101)) << "no handle around the frame's own corner";
+    EXPECT_TRUE(blackAt(canvas, 200, 92)) << "handle 2 above the top edge";
+  }
+  {
+    CPixelCanvas canvas(400, 300);
+    obj.DrawEditFrame(canvas.DC());
+    EXPECT_TRUE(blackAt(canvas, 92, 95)) << "a text of its own shows its handles";
+  }
+  CTextObj owner(RECT{0, 0, 400, 300});
+  obj.m_pOwner = &owner;
+  {
+    CPixelCanvas canvas(400, 300);
+    obj.DrawEditFrame(canvas.DC());
+    EXPECT_FALSE(blackAt(canvas, 92, 95)) << "a text in a group shows none";
+  }
+  obj.m_pOwner = NULL;
+  EXPECT_TRUE(obj.Intersects(RECT{299, 150, 310, 160}));
+  EXPECT_FALSE(obj.Intersects(RECT{300, 150, 310, 160})) << "without a view nothing widens the frame";
 }

@@ -82,6 +82,10 @@ TEST_F(TextPanelTest, ProfileKeepsWhatItReads) {
   p->m_nLinePitch = 25;
   p->m_DefOptions[1].m_bTextShrink = 1;  // fixed for set 1
   p->m_DefOptions[3].m_bFontAspect = 1;  // read for set 3
+  p->m_Options.m_bAvoidImages = 1;
+  p->m_Options.m_bFontAspect = 1;
+  p->m_Options.m_bAdjustFrame = 1;
+  p->m_Options.m_bTextShrink = p->m_Options.m_bAutoLF = 1;  // not stored
   g_TopProhibitChars.Add('%');
   p->SaveSettings();
   EXPECT_EQ(1u, AfxGetApp()->GetProfileInt("Objects\\Text", "Orientation", 7));
@@ -95,6 +99,20 @@ TEST_F(TextPanelTest, ProfileKeepsWhatItReads) {
   EXPECT_EQ(0, back.GetDefOption(1).m_bTextShrink);
   EXPECT_EQ(1, back.GetDefOption(3).m_bFontAspect);
   EXPECT_TRUE(Holds(g_TopProhibitChars, '%'));
+  // The three option words come back as the user left them, the two that
+  // are not stored as 0, and the kind as 3.
+  EXPECT_EQ(1, back.m_Options.m_bAvoidImages);
+  EXPECT_EQ(1, back.m_Options.m_bFontAspect);
+  EXPECT_EQ(1, back.m_Options.m_bAdjustFrame);
+  EXPECT_EQ(0, back.m_Options.m_bTextShrink);
+  EXPECT_EQ(0, back.m_Options.m_bAutoLF);
+  EXPECT_EQ(3, back.m_nFrameKind);
+  // Written with one set of values and read back with another.
+  back.m_Options.m_bAvoidImages = back.m_Options.m_bFontAspect = back.m_Options.m_bAdjustFrame = 0;
+  back.SaveSettings();
+  CTextPanel again;
+  again.LoadSettings();
+  EXPECT_EQ(0, again.m_Options.m_bAvoidImages + again.m_Options.m_bFontAspect + again.m_Options.m_bAdjustFrame);
 }
 
 TEST_F(TextPanelTest, StatusTurnsTheFrameAboutItsCorner) {

@@ -9,6 +9,7 @@
 
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/text/TextEnvironment.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/WxString.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/text/tests/FontTestFixture.h"
@@ -298,7 +299,10 @@ TEST(WxStringTest, TextEditingAndInlineObjects) {
   EXPECT_FALSE(run.HasVisibleChars());
 }
 
-TEST(WxStringTest, AssignClonesPictureObjectsOnly) {
+// Assign clones the inline object by its kind: a picture as a picture of
+// its class, an inline text box as a text object with its own characters;
+// an object of another kind is not carried over.
+TEST_F(FontTest, AssignClonesInlineObjectsByKind) {
   RECT rc = {10, 20, 110, 70};
   CWxString pictureRun(new CBitmapObj(rc));
   pictureRun.m_nAdvance = 77;
@@ -309,11 +313,32 @@ TEST(WxStringTest, AssignClonesPictureObjectsOnly) {
   EXPECT_TRUE(copy.GetInlineObject()->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
   EXPECT_EQ(110, copy.GetInlineObject()->m_rect.right);
   EXPECT_EQ(77, copy.m_nAdvance);
+
+  CTextObj* pBox = new CTextObj(RECT{0, 0, 300, 120});
+  pBox->PresetInlineBox();
+  pBox->SetText("xy", 0);
+  CWxString boxRun(pBox);
+  copy.Assign(boxRun);  // the picture goes, the box is cloned
+  ASSERT_NE(nullptr, copy.GetInlineObject());
+  ASSERT_NE(pBox, copy.GetInlineObject());
+  ASSERT_TRUE(copy.GetInlineObject()->IsKindOf(RUNTIME_CLASS(CTextObj)));
+  CTextObj* pCopied = (CTextObj*)copy.GetInlineObject();
+  EXPECT_TRUE(pCopied->m_bInlineBox);
+  CString s;
+  copy.GetText(s);
+  EXPECT_STREQ("xy", s);
+  pBox->SetText("changed", 0);  // the copy is its own object
+  copy.GetText(s);
+  EXPECT_STREQ("xy", s);
+
   ASSERT_EQ(0, CCountingObj::s_nAlive);
-  CWxString other(new CCountingObj);
-  copy.Assign(other);  // another kind: no object
-  EXPECT_EQ(nullptr, copy.GetInlineObject());
-  EXPECT_EQ(1, CCountingObj::s_nAlive);
+  {
+    CWxString other(new CCountingObj);
+    copy.Assign(other);  // another kind: no object
+    EXPECT_EQ(nullptr, copy.GetInlineObject());
+    EXPECT_EQ(1, CCountingObj::s_nAlive);
+  }
+  EXPECT_EQ(0, CCountingObj::s_nAlive);
   // SetOrigin leaves an inline object where its box put it; an offset
   // moves it.
   const RECT before = pictureRun.GetInlineObject()->m_rect;

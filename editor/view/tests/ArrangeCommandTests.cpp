@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "editor/clipboard/tests/LayoutStreamSupport.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/objects/base/GrpObj.h"
+#include "editor/objects/image/BitmapObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ViewServices.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -91,6 +94,39 @@ class ArrangeCommands : public ViewTestBase {
   CTextEditRecorder m_services;
   CViewObjectServices* m_pOldServices = NULL;
 };
+
+// Command 36250 (the picture's inner handles) is offered for one selected
+// device-independent picture only, with its check mark showing the handle
+// mode; a picture without such data does not take it.
+TEST_F(ArrangeCommands, PictureHandlesNeedOneDibPicture) {
+  CBitmapObj* pDib = new CBitmapObj(RECT{100, 100, 400, 300});
+  COleDataSource* pSource = OfferBytes(NULL, CF_DIB, TinyBmp().substr(sizeof(BITMAPFILEHEADER)));
+  COleDataObject data;
+  data.Attach(pSource->GetDataObject(), FALSE);
+  ASSERT_TRUE(pDib->SetContentFromData(&data, CF_DIB, 0));
+  data.Release();
+  pSource->ExternalRelease();
+  ASSERT_EQ(BMPOBJ_KIND_DIB, pDib->GetImageKind());
+  CBitmapObj* pEmpty = new CBitmapObj(RECT{500, 100, 700, 300});
+  m_pDoc->AddObject(pDib);
+  m_pDoc->AddObject(pEmpty);
+  auto state = [&]() {
+    CRecordCmdUI ui(ID_PICTURE_HANDLES);
+    m_pView->OnCmdMsg(ID_PICTURE_HANDLES, CN_UPDATE_COMMAND_UI, &ui, NULL);
+    return std::make_pair(ui.m_nEnable, ui.m_nCheck);
+  };
+  m_pView->SelectObject(NULL, FALSE);
+  EXPECT_EQ(0, state().first) << "nothing selected";
+  m_pView->SelectObject(pDib, FALSE);
+  EXPECT_EQ(std::make_pair(1, 0), state());
+  m_pView->SendMessage(WM_COMMAND, ID_PICTURE_HANDLES, 0);
+  EXPECT_EQ(std::make_pair(1, 1), state()) << "the inner handles";
+  m_pView->SelectObject(pEmpty, FALSE);
+  EXPECT_EQ(0, state().first) << "a picture without device-independent data";
+  m_pView->SelectObject(pDib, FALSE);
+  m_pView->SelectObject(pEmpty, TRUE);
+  EXPECT_EQ(0, state().first) << "two pictures";
+}
 
 // Outer objects at the reference edges, equal gaps truncated: widths 100,
 // 50 and 70 over 1001 units leave gaps of 390 (781 / 2), so the last object

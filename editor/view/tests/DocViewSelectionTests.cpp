@@ -13,6 +13,7 @@
 #include "editor/objects/base/WxObjProperty.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/text/FontDlg.h"
+#include "editor/text/FontPanel.h"
 #include "editor/text/TextDlg.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -324,6 +325,39 @@ TEST_F(DocViewSelection, FontCommandsGoToTheEditedTextOrTheSelection) {
   EXPECT_EQ(1205, Undo().GetUndoStepId());
   m_pDoc->EndTextEditInViews(NULL);
   Paint();
+}
+
+namespace {
+
+// The font sheet: the user types the font panel's own size.
+INT_PTR ChooseThePanelSize(CWxPropertySheet&, CTextDlg*, CFontDlg* pFont) {
+  if (pFont == NULL) return IDABORT;
+  pFont->m_strSize.Format("%d", GetFontPanel()->GetPointSize() / 10);
+  return IDOK;
+}
+
+}  // namespace
+
+// The font sheet starts from the selection's format: a size the user picks
+// is applied also when it is the size the font panel already holds.
+TEST_F(DocViewSelection, FontSheetAppliesThePanelsOwnSizeToTheSelection) {
+  CTextObj* pA = AddText(100);
+  CTextObj* pB = AddText(1000);
+  const int nPanelSize = GetFontPanel()->GetPointSize();
+  ASSERT_EQ(0, nPanelSize % 10);
+  for (CTextObj* p : {pA, pB}) {
+    FONT_FORMAT ff = p->GetPiece(0)->m_Format;
+    ff.SetSize(nPanelSize + 130);
+    p->GetPiece(0)->SetFontFormat(ff);
+  }
+  m_pLabel->SelectObject(pA, FALSE);
+  m_pLabel->SelectObject(pB, TRUE);
+  ActivateLabel();
+  CTextObj::PFN_RUN_TEXT_SHEET pOld = CTextObj::SetTextSheetRunner(ChooseThePanelSize);
+  Command(33201);
+  CTextObj::SetTextSheetRunner(pOld);
+  EXPECT_EQ(nPanelSize, SizeOf(pA));
+  EXPECT_EQ(nPanelSize, SizeOf(pB));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // record navigation enabling, the ruler-unit cycle, and the choice of the
 // preview bar.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <shlobj.h>
 
 #include <algorithm>

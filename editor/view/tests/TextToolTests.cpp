@@ -11,10 +11,16 @@
 
 #include <algorithm>
 
+#include "editor/database/DBFieldSet.h"
+#include "editor/document/DocExport.h"
 #include "editor/document/LayoutPage.h"
+#include "editor/clipboard/tests/LayoutStreamSupport.h"
 #include "editor/document/UndoList.h"
+#include "editor/objects/image/BitmapObj.h"
 #include "editor/text/FontFormat.h"
+#include "editor/text/FontPanel.h"
 #include "editor/text/TextObj.h"
+#include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -75,6 +81,23 @@ class TextToolTest : public ViewTestBase {
     pText->GetCaretRect(NULL, a, pa, i);
     pText->GetCaretRect(NULL, b, pb, i + 1);
     return POINT{(pa.x + pb.x) / 2, pa.y + a.cy / 2};
+  }
+  CTextObj* PageText() { return DYNAMIC_DOWNCAST(CTextObj, m_pDoc->GetObjectList()->GetHeadObj()); }
+  // The inline text box at character 1, or null.
+  static CTextObj* InlineBox(CTextObj* pText) {
+    if (pText == NULL || pText->GetChar(1) != 0) return NULL;
+    int nOffset;
+    CWxString* p = pText->GetPiece(pText->FindPiece(1, &nOffset));
+    return p != NULL ? DYNAMIC_DOWNCAST(CTextObj, p->GetInlineObject()) : NULL;
+  }
+  static void ExpectBox(CTextObj* pText, const char* pszText) {
+    CTextObj* pBox = InlineBox(pText);
+    ASSERT_NE(nullptr, pBox) << "no inline text box at character 1";
+    EXPECT_TRUE(pBox->m_bInlineBox);
+    EXPECT_EQ(pText, pBox->m_pOwner);
+    CString s;
+    pBox->GetText(s);
+    EXPECT_STREQ(pszText, s);
   }
   void Select(CTextObj* pText, int a, int b) {
     m_pView->m_selText.m_nSelStart = a;
@@ -185,6 +208,39 @@ TEST_F(TextToolTest, InputMethodResultIsOneStep) {
   // A composition without a result inserts nothing.
   GetTextTool(FALSE)->OnImeComposition(m_pView, 0, GCS_COMPSTR);
   EXPECT_STREQ("abxyz", EditedText());
+}
+
+// With the input method open, SetText first gives the text a face for
+// double-byte characters, which also becomes the default of new texts (seen
+// here by the text's own size, which that face keeps); with it closed the
+// defaults stay.
+TEST_F(TextToolTest, OpenInputMethodGivesSetTextADoubleByteFace) {
+  CTextObj* pText = StartEditing("");
+  m_pView->SetFocus();
+  const TEXT_IME_BINDING* pOld = SetTextImeBinding(&kFakeIme);
+  struct FontPanelScope {
+    CFontPanel saved;
+    FontPanelScope() { saved.Assign(GetFontPanel()); }
+    ~FontPanelScope() { GetFontPanel()->Assign(&saved); }
+  } keepDefaults;
+  FONT_FORMAT def;
+  GetFontPanel()->GetFontFormat(def);
+  ASSERT_NE(333, def.nPointSize);
+  pText->m_fmtFont.SetSize(333);
+  g_bImeOpen = FALSE;
+  pText->SetText("ab", 0);
+  GetFontPanel()->GetFontFormat(def);
+  EXPECT_NE(333, def.nPointSize) << "closed: the defaults stay";
+  g_bImeOpen = TRUE;
+  pText->SetText("cd", 0);
+  g_bImeOpen = FALSE;
+  SetTextImeBinding(pOld);
+  GetFontPanel()->GetFontFormat(def);
+  EXPECT_EQ(333, def.nPointSize) << "open: the double-byte face became the default";
+  EXPECT_EQ(333, pText->m_fmtFont.nPointSize);
+  CString s;
+  pText->GetText(s);
+  EXPECT_STREQ("cd", s);
 }
 
 // The composition window is placed at the caret, inside the view, in the
@@ -416,13 +472,157 @@ TEST_F(TextToolTest, InlineBoxCommandWrapsAndUnwrapsTheSelection) {
   m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
   EXPECT_STREQ("abcdef", EditedText());
   EXPECT_EQ(nSteps, Undo().GetUndoCount());
-  // Undone, the box comes back, then the plain text.
+  // Undone, the box comes back with its characters, then the plain text.
   m_pView->m_selText.Attach(NULL, NULL);
-  const int counts[] = {5, 6};
-  for (int n : counts) {
-    ASSERT_EQ(1, Undo().Undo(1));
-    EXPECT_EQ(n, ((CTextObj*)m_pDoc->GetObjectList()->GetHeadObj())->GetCharCount());
+  ASSERT_EQ(1, Undo().Undo(1));
+  ExpectBox(PageText(), "bc");
+  ASSERT_EQ(1, Undo().Undo(1));
+  EXPECT_EQ(6, PageText()->GetCharCount());
+  EXPECT_EQ('b', PageText()->GetChar(1));
+}
+
+// Typing after the inline box command, undone and redone, keeps the box;
+// the text copied and pasted brings a box of its own.
+TEST_F(TextToolTest, EditsAfterTheInlineBoxKeepItThroughUndoAndPaste) {
+  UseEditorResources();
+  CTextObj* pText = StartEditing("abcdef");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 3);
+  m_pView->SendMessage(WM_COMMAND, ID_TEXT_INLINE_BOX, 0);
+  Select(pText, 5, 5);
+  g_bNewUndoStep = TRUE;
+  Type("X");
+  ASSERT_EQ(1201, Undo().GetUndoStepId());
+  EXPECT_STREQ("abcdefX", EditedText());
+  GetTextTool(FALSE)->OnCancel(m_pView);
+  ASSERT_EQ(1, Undo().Undo(1));
+  ExpectBox(PageText(), "bc");
+  CString s;
+  PageText()->GetText(s);
+  EXPECT_STREQ("abcdef", s);
+  ASSERT_EQ(1, Undo().Redo(1));
+  ExpectBox(PageText(), "bc");
+  PageText()->GetText(s);
+  EXPECT_STREQ("abcdefX", s);
+  ASSERT_EQ(1, Undo().Undo(1));  // twice over the same held copy
+  ExpectBox(PageText(), "bc");
+
+  CTextObj* pSource = PageText();
+  m_pView->SelectObject(pSource, FALSE);
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  ASSERT_EQ(2, m_pDoc->GetObjectList()->GetCount());
+  CTextObj* pPasted = DYNAMIC_DOWNCAST(CTextObj, m_pDoc->GetObjectList()->GetTailObj());
+  ASSERT_NE(nullptr, pPasted);
+  ExpectBox(pPasted, "bc");
+  EXPECT_NE(InlineBox(pSource), InlineBox(pPasted));
+}
+
+// A picture pasted while a text is edited goes into the text at the caret
+// as an inline picture (one undo step), not onto the page.
+TEST_F(TextToolTest, PictureGoesIntoTheEditedTextAtTheCaret) {
+  UseEditorResources();
+  CTextObj* pText = StartEditing("ab");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 1);
+  COleDataSource* pSource = OfferBytes(NULL, CF_DIB, TinyBmp().substr(sizeof(BITMAPFILEHEADER)));
+  pSource->SetClipboard();
+  const int nSteps = Undo().GetUndoCount();
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  EXPECT_EQ(1, m_pDoc->GetObjectList()->GetCount()) << "nothing pasted onto the page";
+  ASSERT_EQ(3, pText->GetCharCount());
+  EXPECT_EQ(0, pText->GetChar(1));
+  int nOffset;
+  CWxString* p = pText->GetPiece(pText->FindPiece(1, &nOffset));
+  ASSERT_NE(nullptr, p);
+  CWxObj* pPicture = p->GetInlineObject();
+  ASSERT_NE(nullptr, pPicture);
+  EXPECT_TRUE(pPicture->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
+  EXPECT_EQ(pText, pPicture->m_pOwner);
+  EXPECT_EQ(pText, m_pView->GetEditObject()) << "editing goes on";
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  GetTextTool(FALSE)->OnCancel(m_pView);
+  ASSERT_EQ(1, Undo().Undo(1));
+  EXPECT_EQ(2, PageText()->GetCharCount());
+  ::OpenClipboard(NULL);
+  ::EmptyClipboard();
+  ::CloseClipboard();
+}
+
+// The object dock's side of the history: how often its history tab was
+// reloaded after a text was stored.
+class CHistoryDock : public CDocExportServices {
+ public:
+  BOOL GetExportView(CWxDoc*, EXPORT_VIEW&) override { return FALSE; }
+  BOOL WriteTableCsv(CWxObj*, LPCTSTR) override { return FALSE; }
+  int GetHistoryCount() override { return 16; }
+  void ReloadDockTab(int nTab, BOOL) override {
+    if (nTab == 2) ++m_nStored;
   }
+  int m_nStored = 0;
+};
+
+// A text whose editing ends because another text is attached is stored
+// once in the object dock's history, and only when it has characters.
+TEST_F(TextToolTest, LeftTextGoesOnceIntoTheHistory) {
+  CHistoryDock dock;
+  CDocExportServices* pOld = SetDocExportServices(&dock);
+  CTextObj* pFirst = StartEditing("first");
+  CTextObj* pEmpty = new CTextObj(RECT{100, 600, 2000, 900});
+  pEmpty->m_bUserFrame = TRUE;  // stays when left empty
+  m_pDoc->AddObject(pEmpty, FALSE, NULL);
+  m_pView->m_selText.Attach(pEmpty, NULL);
+  EXPECT_FALSE(pFirst->m_bEditing);
+  EXPECT_EQ(1, dock.m_nStored);
+  m_pView->m_selText.Attach(pFirst, NULL);
+  EXPECT_EQ(1, dock.m_nStored) << "an empty text is not stored";
+  m_pView->m_selText.Attach(pEmpty, NULL);
+  EXPECT_EQ(1, dock.m_nStored) << "a text already stored is not stored again";
+  m_pView->m_selText.Attach(NULL, NULL);
+  SetDocExportServices(pOld);
+}
+
+// A symbol chosen in the gallery while a text is edited goes into the text
+// at the caret in the symbol's face (one undo step); the page gets no
+// symbol object and editing goes on.
+TEST_F(TextToolTest, SymbolChosenWhileEditingGoesIntoTheText) {
+  UseEditorResources();
+  CTextObj* pText = StartEditing("ab");
+  pText->Layout(TRUE, 0, TRUE);
+  Select(pText, 1, 1);
+  const int nSteps = Undo().GetUndoCount();
+  SheetDrive drive;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSheet, &drive);
+  m_pView->SendMessage(WM_COMMAND, ID_INSERT_SYMBOL, 0);
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(1, m_pDoc->GetObjectList()->GetCount()) << "no symbol object on the page";
+  ASSERT_EQ(3, pText->GetCharCount());
+  int nOffset;
+  CWxString* p = pText->GetPiece(pText->FindPiece(1, &nOffset));
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ(SYMBOL_CHARSET, p->m_Format.lf.lfCharSet);
+  EXPECT_NE('b', pText->GetChar(1));
+  EXPECT_EQ('b', pText->GetChar(2));
+  EXPECT_EQ(pText, m_pView->GetEditObject());
+  EXPECT_EQ(nSteps + 1, Undo().GetUndoCount());
+  GetTextTool(FALSE)->OnCancel(m_pView);
+  ASSERT_EQ(1, Undo().Undo(1));
+  EXPECT_EQ(2, PageText()->GetCharCount());
+}
+
+// A merge into the text being edited sends the view back to the selection
+// tool: the typing ends and the merged text stands.
+TEST_F(TextToolTest, MergeIntoTheEditedTextEndsTheEditing) {
+  CTextObj* pText = StartEditing("typed");
+  CDBFieldItem field;
+  pText->m_pField = &field;
+  ASSERT_EQ(pText, m_pView->GetEditObject());
+  pText->MergeField(NULL, TRUE);
+  EXPECT_EQ(nullptr, m_pView->GetEditObject());
+  EXPECT_NE(TOOL_TEXT, CEditTool::s_rec.nCurrentTool);
+  EXPECT_FALSE(pText->m_bEditing);
+  pText->m_pField = NULL;
 }
 
 // The numbering-range command marks the characters selected in the view,

@@ -13,11 +13,13 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/TextPanel.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/EditTool.h"
+#include "editor/view/TextTool.h"
 #include "editor/view/ViewServices.h"
 #include "editor/view/ZoomList.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -412,6 +414,44 @@ TEST_F(SheetProperty, MediaChangeDropsAContinuousTheme) {
   }
   pSheet->m_nTheme = 0;
   CLayoutSheet::s_nTheme = nOldTheme;
+}
+
+// With AutoResize a sheet change refits the empty text being edited: it
+// moves to the new printable area's corner; without AutoResize it stays.
+TEST_F(SheetProperty, AutoResizeRefitsTheEditedText) {
+  for (int nAutoResize = 0; nAutoResize < 2; nAutoResize++) {
+    SCOPED_TRACE(testing::Message() << "AutoResize " << nAutoResize);
+    TestPrinterSpec spec;
+    ScopedTestPrinter printer(spec);
+    MakeView(600, 400, 2880, 1440, 1000);
+    m_pView->m_bActive = 1;
+    m_settings.AutoResize = nAutoResize;
+    RECT rcOld;
+    m_pDoc->GetLayoutRect(NULL, &rcOld, TRUE);
+    CTextObj* pText = new CTextObj(RECT{rcOld.left + 100, rcOld.top + 100, rcOld.left + 100, rcOld.top + 100});
+    pText->SetFrameMode(3);
+    pText->m_nFrameKind = 1;
+    m_pDoc->AddObject(pText, FALSE, NULL);
+    CEditTool::s_rec.nCurrentTool = TOOL_TEXT;
+    GetTextTool(FALSE)->BeginEditObject(m_pView, pText);
+    ASSERT_EQ(pText, m_pView->GetEditObject());
+    CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+    m_pView->SendMessage(WM_WX_SHEETCHANGED, 4, pSheet->m_rcMargins.top + 72);
+    RECT rcNew;
+    m_pDoc->GetLayoutRect(NULL, &rcNew, TRUE);
+    ASSERT_NE(rcNew.top, rcOld.top);
+    const RECT rc = pText->GetNormalizedRect();
+    if (nAutoResize) {
+      EXPECT_EQ(rcNew.left, rc.left);
+      EXPECT_EQ(rcNew.top, rc.top);
+    } else {
+      EXPECT_FALSE(rc.left == rcNew.left && rc.top == rcNew.top) << "not refitted without AutoResize";
+    }
+    GetTextTool(FALSE)->OnCancel(m_pView);
+    CEditTool::s_rec.nCurrentTool = TOOL_SELECT;
+    TearDown();
+    SetUp();
+  }
 }
 
 void SheetProperty::CheckMarginChange(int nAutoResize) {
