@@ -389,6 +389,9 @@ void CWxView::OnUpdateChooseTool(CCmdUI* pCmdUI) {
     BOOL bInPlace = pSettings != NULL && (pSettings->EditTextInPlace & 1);
     bCheck = CEditTool::s_rec.bSticky || !bInPlace;
   }
+  // A label view takes every tool. The bars disable these buttons while no
+  // label is open, so the update enables them again.
+  pCmdUI->Enable(TRUE);
   pCmdUI->SetCheck(bCheck ? 1 : 0);
 }
 
