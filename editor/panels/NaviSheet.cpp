@@ -118,9 +118,11 @@ BOOL CNaviSheet::OnToolTipHook(UINT nId, NMTTDISPINFOA* pInfo) {
   return TRUE;
 }
 
-void CNaviSheet::OnPortrait() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 0, TRUE); }
+// The view hands the value to the sheet's orientation setting, which takes
+// the sheet's own portrait flag: 1 portrait, 0 landscape.
+void CNaviSheet::OnPortrait() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 1, TRUE); }
 
-void CNaviSheet::OnLandscape() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 1, TRUE); }
+void CNaviSheet::OnLandscape() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 0, TRUE); }
 
 void CNaviSheet::OnDriverProperties() {
   CPrinterInfo* pPrinter = m_sheet.GetPrinter();

@@ -4,6 +4,7 @@
 // that records them (typed values applied by their timers, sent here as
 // WM_TIMER without waiting).
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <commctrl.h>
 
@@ -506,12 +507,15 @@ TEST_F(NaviPages, SpinWithAutomaticLengthOnlySwitchesItOff) {
   ASSERT_EQ(1u, Requests().size());
   EXPECT_EQ(8u, Requests()[0].wParam);
   EXPECT_EQ(0, (int)Requests()[0].lParam);
-  // Orientation buttons post code 32.
+  // Orientation buttons post code 32 with the sheet's portrait flag.
   pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_LANDSCAPE, BN_CLICKED), 0);
+  pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_PORTRAIT, BN_CLICKED), 0);
   Pump();
-  ASSERT_EQ(2u, Requests().size());
+  ASSERT_EQ(3u, Requests().size());
   EXPECT_EQ(32u, Requests()[1].wParam);
-  EXPECT_EQ(1, (int)Requests()[1].lParam);
+  EXPECT_EQ(0, (int)Requests()[1].lParam) << "landscape";
+  EXPECT_EQ(32u, Requests()[2].wParam);
+  EXPECT_EQ(1, (int)Requests()[2].lParam) << "portrait";
 }
 
 // The page only asks: the view applies the length to the label's sheet and
