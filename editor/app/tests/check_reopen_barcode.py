@@ -19,6 +19,10 @@ and keys as a user does.
    double click on them opens the barcode's property sheet.
 4. Ctrl+P prints it: ghostscript renders the print, zbarimg reads
    "CODE-39:ABC123" from it.
+5. Closed, the label goes through automation as another program drives it
+   (export_again.vbs in Wine's script host): exported as a label (Export 0),
+   that export opened and exported again; olefile finds both exports' main
+   streams the same, with the barcode's data.
 Screenshots and the print go to OUT_DIR.
 """
 import glob
@@ -26,6 +30,8 @@ import os
 import subprocess
 import sys
 import time
+
+import olefile
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
@@ -284,6 +290,32 @@ try:
     if r.stdout.strip() != DATA:
         fail("zbarimg read %r from the print, not %r (%s)" % (r.stdout.strip(), DATA, r.stderr.strip()))
     print("the print of the opened label decodes as %s" % DATA)
+
+    # 5. Through automation, as another program does: the label exported as
+    # a label, that export opened and exported again, keeps its main stream
+    # byte for byte (and its barcode).
+    close_window(main_window())
+    if not wait_for(lambda: editor.poll() is not None, 60, 1):
+        shot("5_not_closed.png")
+        fail("the editor did not end when closed after printing")
+    first, second = os.path.join(out_dir, "again1.lbl"), os.path.join(out_dir, "again2.lbl")
+    code, text = wine.run(["cscript", "//nologo", windows_path(os.path.join(src, "editor", "app", "tests",
+                                                                              "export_again.vbs")),
+                           windows_path(label_path), windows_path(first), windows_path(second)], env, timeout=300)
+    print(text.strip())
+    if code != 0:
+        fail("the automation script ended with %d" % code)
+    streams = []
+    for path in (first, second):
+        with olefile.OleFileIO(path) as ole:
+            streams.append(ole.openstream("Contents").read())
+    if streams[0] != streams[1]:
+        diff = [i for i in range(min(map(len, streams))) if streams[0][i] != streams[1][i]]
+        fail("the label exported again differs from its first export in its main stream (%d and %d bytes, first "
+             "difference at %s)" % (len(streams[0]), len(streams[1]), diff[:5]))
+    if DATA.encode() not in streams[1]:
+        fail("the exported label lost its barcode's data")
+    print("exported, opened and exported again: the main stream is the same %d bytes" % len(streams[1]))
 finally:
     end_display(wine, xvfb, editor, wait=30)
     log.close()
