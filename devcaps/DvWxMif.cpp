@@ -170,6 +170,9 @@ constexpr PrinterRow kPrinters[] = {
     {"Dorvane WX-440/441", 0x3530, 0x38811063, kNone, List(kT4b), nullptr},
     {"Dorvane WX-411", 0x4E30, 0x30911073, kNone, List(kT4a), nullptr},
     {"Dorvane WX-410", 0x4E30, 0x30911073, kNone, List(kT4a), nullptr},
+    // The suite's own transfer printer: an RK-230S that also keeps
+    // templates (0x2000), with its media.
+    {"Wexly RK-230S", 0x5130, 0x30912073, List(kR1), List(kR2), kR1Extras},
 };
 
 constexpr PrinterRow kDefaultPrinter{nullptr, 0x4F30, 0x30910073, kNone, kNone, nullptr};

@@ -24,6 +24,8 @@ prefix="${WX_RUN_PREFIX:-$build/wineprefix}"
 # The session record: "pid display" of the script that owns the display.
 session="$prefix-x.session"
 joiners="$session.d"
+peer_dir="$build/peer"
+peer_owned=
 
 session_owner() {
   local pid display
@@ -60,12 +62,24 @@ if running_display=$(session_owner); then
   export DISPLAY="$running_display"
   mkdir -p "$joiners"
   touch "$joiners/$$"
-  trap 'rm -f "$joiners/$$"' EXIT
+  leave_session() {
+    rm -f "$joiners/$$"
+    # A peer this start had to start itself (the session's had gone) ends
+    # with it.
+    if [ -n "$peer_owned" ]; then
+      /usr/bin/python3 xfer/tests/printer_peer.py stop --state-dir "$peer_dir" >/dev/null 2>&1 || true
+    fi
+  }
+  trap leave_session EXIT
   echo "$program starts beside the programs running on display $DISPLAY."
 else
   xvfb_pid=
   end_session() {
     wait_for_joiners
+    # The printer peer this session started ends with it.
+    if [ -n "$peer_owned" ]; then
+      /usr/bin/python3 xfer/tests/printer_peer.py stop --state-dir "$peer_dir" >/dev/null 2>&1 || true
+    fi
     if [ -n "$xvfb_pid" ]; then
       # The programs of the display's prefix go first, then the display.
       (wx_wine_env "$arch" "$prefix-x"; wx_wine_server_down)
@@ -126,23 +140,28 @@ else
   )
 fi
 
-# The printers: the project's file printer and the suite's label printers
-# (the first one the default), installed in the display's prefix when they
-# are missing. Every job printed on them becomes a new PostScript file in
-# the prints folder.
-prints="$build/prints"
-tools/wine/run-printers.sh "$arch" "$prefix" "$build/bin" "$prints" --display >/dev/null ||
-  echo "run.sh: the printers could not be installed; the editor will say that no printer is available." >&2
-echo "Prints go to $prints (one PostScript file per job)."
-# The installation's ready-made labels beside the editor: the auto-format
-# wizard's templates and the layout-style source, with the machine-wide
-# auto-format folder in the display's prefix.
-if [ "$program" = Wxedit42 ]; then
-  # No notice may hold the start up (the labels need no printer of a kind).
-  WX_MSGBOX_AUTO=1 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$build/bin/wx_label_data_setup.exe" \
-    >/dev/null ||
-    echo "run.sh: the ready-made labels could not be installed; the auto-format wizard will find no templates." >&2
+# The printer peer: the printer side of the transfer printer's port, for
+# the session (a start that joins a running session shares its peer).
+peer_port=
+if [ -f "$peer_dir/peer.info" ] && kill -0 "$(sed -n 's/^pid=//p' "$peer_dir/peer.info")" 2>/dev/null; then
+  peer_port=$(sed -n 's/^data=//p' "$peer_dir/peer.info")
+elif /usr/bin/python3 xfer/tests/printer_peer.py start --state-dir "$peer_dir" --lifetime 604800 >/dev/null; then
+  peer_owned=1
+  peer_port=$(sed -n 's/^data=//p' "$peer_dir/peer.info")
+else
+  echo "run.sh: the printer peer did not start; transfers to the transfer printer will fail." >&2
 fi
+
+# What the suite's installation puts on a user's machine, in the display's
+# prefix: the printers (the file printer, the label printers with the first
+# one the default, the transfer printer on the peer's port; every job
+# printed on them becomes a new PostScript file in the prints folder), the
+# two-dimensional encoder control, and the ready-made labels and clip art.
+prints="$build/prints"
+tools/wine/run-setup.sh "$arch" "$prefix" "$build/bin" "$prints" --display \
+  ${peer_port:+--endpoint "tcp:127.0.0.1:$peer_port"} || true
+echo "Prints go to $prints (one PostScript file per job)."
+[ -n "$peer_port" ] && echo "The transfer printer \"Wexly RK-230S\" talks to the printer peer on port $peer_port."
 
 status=0
 tools/wine/winerun --prefix "$prefix" --arch "$arch" --display "$exe" "$@" || status=$?

@@ -136,6 +136,7 @@ TEST_F(DvWxMif, AnswersPerDriverName) {
       {"Dorvane WX-440/441", 0x3530, 0x38811063, 4, -1},
       {"Dorvane WX-411", 0x4E30, 0x30911073, 4, -1},
       {"Dorvane WX-410", 0x4E30, 0x30911073, 4, -1},
+      {"Wexly RK-230S", 0x5130, 0x30912073, 10, 10},
       // Names must match whole: everything else gets the default row.
       {"Dorvane WX-41", 0x4F30, 0x30910073, -1, -1},
       {"Dorvane WX-4100", 0x4F30, 0x30910073, -1, -1},

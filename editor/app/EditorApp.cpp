@@ -307,9 +307,8 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
     AfxMessageBox(IDP_NO_PRINTER, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
-  // 3. The stored default sheet size is read by the sheet itself when a new
-  //    label is made (CLayoutSheet::LoadSheetSize); there is no separate
-  //    default sheet to fill here.
+  // 3. The sheet size stored when a label's sheet was last edited.
+  LoadStoredSheetSize();
   // 4. The face-montage fonts, the ruler unit and the paste order.
   LoadMontageFonts();
   SetRulerUnit(g_nLengthUnit);
@@ -345,6 +344,14 @@ BOOL CEditorApp::FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName)
     if (pObjects != NULL && pObjects->Initialize() && bFirstStart) pMainFrame->ShowControlBar(pObjects, TRUE, FALSE);
   }
   return TRUE;
+}
+
+BOOL CEditorApp::LoadStoredSheetSize() {
+  if (m_settings.NewSize != 1 && m_settings.NewSize != 2) return FALSE;
+  // A sheet of the current printer takes the stored size and hands it to
+  // the printer's page, which every new label's sheet reads.
+  CLayoutSheet sheet;
+  return sheet.LoadSheetSize();
 }
 
 void CEditorApp::LoadImageLists() {
@@ -465,6 +472,11 @@ void CEditorApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     int nSlash = strHelp.ReverseFind('\\');
     if (nDot > nSlash) strHelp = strHelp.Left(nDot);
     strHelp += ".chm";
+    // An installation without the help file says so instead of failing.
+    if (!FileExists(strHelp)) {
+      AfxMessageBox(IDP_HELP_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
     LPCSTR pszTopic = (LPCSTR)dwData;
     CString strTarget = strHelp;
     if (pszTopic != NULL && *pszTopic) strTarget += CString("::/") + pszTopic;
@@ -497,8 +509,9 @@ void CEditorApp::OnAppAbout() {
 UINT CEditorApp::GetStartupCommand(int nAction, const CAppSettings& settings, BOOL bTemplateExists) {
   switch (nAction) {
     case 1:
-      // The second bit of the in-place editing options starts a text object.
-      return (settings.EditTextOnNew & 2) ? ID_STARTUP_NEW_TEXT : 0;
+      // "EditText"'s second bit, loaded as the flag EditTextOnNew, starts a
+      // text object on the new label.
+      return settings.EditTextOnNew != 0 ? ID_STARTUP_NEW_TEXT : 0;
     case 2:
       // Only a stored choice of 2 loads the default style file directly; a
       // choice made in the dialog always opens the chooser.

@@ -58,6 +58,9 @@ class CEditorApp : public CWinApp {
   // The second half of the start-up: printer, fonts, menus, image lists.
   // FALSE when no printer can be selected (message 1310 shown).
   virtual BOOL FinishStartup(CDocTemplate* pTemplate, LPCTSTR lpszPrinterName);
+  // With "NewSize" 1 or 2, new labels take the sheet size stored under
+  // "SheetSize" from here on; FALSE when none was loaded.
+  BOOL LoadStoredSheetSize();
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnIdle(LONG lCount) override;
   void AddToRecentFileList(LPCTSTR lpszPathName) override;

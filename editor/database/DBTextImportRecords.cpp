@@ -62,11 +62,17 @@ BOOL CDBDocEx::ReadDelimitedFile(LPCSTR lpszPath, CStringArray& records, char ch
   CFile file;
   if (lpszPath == NULL || !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
   try {
-    CTextRecordReader reader(&file);
+    CTextRecordReader reader(&file, chDelimiter);
     CString strRecord;
     // Every record, a blank or one-character line too, is one entry: its
     // neighbours stay as they are.
     while (reader.Next(strRecord)) records.Add(PreviewTextRecord(strRecord, chDelimiter, NULL));
+    // A record that cannot be read whole: none is imported rather than the
+    // records before it alone.
+    if (reader.BrokenLine() != 0) {
+      records.RemoveAll();
+      return FALSE;
+    }
   } catch (CFileException* e) {
     e->Delete();
     return FALSE;

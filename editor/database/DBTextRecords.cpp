@@ -55,7 +55,7 @@ char EngineDelimiter(int nFormat, char chFormatDelimiter) {
 // ---------------------------------------------------------------------------
 // Reading records
 
-CTextRecordReader::CTextRecordReader(CFile* pFile) : m_pFile(pFile) {}
+CTextRecordReader::CTextRecordReader(CFile* pFile, char chDelimiter) : m_pFile(pFile), m_scan(chDelimiter) {}
 
 BOOL CTextRecordReader::ReadLine(CString& strLine) {
   strLine.Empty();
@@ -84,9 +84,18 @@ BOOL CTextRecordReader::ReadLine(CString& strLine) {
 }
 
 BOOL CTextRecordReader::Next(CString& strRecord) {
-  if (!ReadLine(strRecord)) return FALSE;
+  if (m_nBrokenLine != 0 || !ReadLine(strRecord)) return FALSE;
+  const int nStart = ++m_nLine;
+  m_scan.Reset();
   CString strLine;
-  while (CountTextQuotes(strRecord) % 2 != 0 && ReadLine(strLine)) {
+  for (BOOL bEnds = m_scan.TakeLine(strRecord, (size_t)strRecord.GetLength()); !bEnds;) {
+    if (!ReadLine(strLine)) {
+      m_nBrokenLine = nStart;
+      strRecord.Empty();
+      return FALSE;
+    }
+    ++m_nLine;
+    bEnds = m_scan.TakeLine(strLine, (size_t)strLine.GetLength());
     strRecord += '\n';
     strRecord += strLine;
   }

@@ -5,6 +5,7 @@
 // delimiter, and the name of a converted copy.
 #pragma once
 
+#include "platform/common/DelimitedRecord.h"
 #include "platform/framework/include/framework.h"
 
 // The text engine's format ("Format" under the text engine's registry key):
@@ -19,19 +20,26 @@ char EngineDelimiter(int nFormat, char chFormatDelimiter);
 
 // Reads the records of a delimited text file from its start: one line (CR LF
 // or LF ends it, not part of it), joined with the next lines after a line
-// feed while the record holds an odd number of double quotes.
+// feed while a quoted field of the record is open, by the text engine's rule
+// (platform/common/DelimitedRecord.h) for the delimiter given.
 class CTextRecordReader {
  public:
-  explicit CTextRecordReader(CFile* pFile);
-  // FALSE at the end of the file. File exceptions pass through.
+  explicit CTextRecordReader(CFile* pFile, char chDelimiter = ',');
+  // FALSE at the end of the file, and at a record whose quoted field the
+  // file never closes (BrokenLine tells). File exceptions pass through.
   BOOL Next(CString& strRecord);
+  // The line (from 1) on which a record starts that cannot be read whole,
+  // or 0.
+  int BrokenLine() const { return m_nBrokenLine; }
 
  private:
   BOOL ReadLine(CString& strLine);
   CFile* m_pFile;
+  TDelimitedRecordScan<char> m_scan;
   char m_buf[4096];
   UINT m_nPos = 0, m_nLen = 0;
   BOOL m_bEnd = FALSE;
+  int m_nLine = 0, m_nBrokenLine = 0;
 };
 
 // A record of the preview: delimiter d outside quotes becomes a tab (tabs of

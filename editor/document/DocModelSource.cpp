@@ -2,9 +2,11 @@
 
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/printing/PrinterInfo.h"
 #include "editor/printing/PrinterList.h"
 #include "editor/ui/PathUtil.h"
+#include "editor/ui/WxFileDialog.h"
 
 namespace {
 
@@ -27,6 +29,17 @@ class CDocModelSource : public CModelSource {
   }
 };
 CDocModelSource g_docModelSource;
+
+// The save dialog's address-book type opens the sub-folder named after the
+// current label's background theme.
+CString CurrentThemeName() {
+  CWxDoc* pDoc = GetCurrentDoc();
+  CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
+  return pSheet != NULL && pSheet->m_nTheme != 0 ? GetBkgrThemeName(pSheet->m_nTheme, FALSE) : CString();
+}
+struct CThemeFolderRegistration {
+  CThemeFolderRegistration() { SetThemeFolderNameSource(CurrentThemeName); }
+} g_themeFolderRegistration;
 
 }  // namespace
 

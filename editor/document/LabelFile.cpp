@@ -6,6 +6,7 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxObj.h"
+#include "editor/objects/image/BitmapObj.h"
 
 namespace {
 
@@ -82,9 +83,26 @@ void CWxDoc::SerializeVersion300(CArchive& ar) {
 }
 
 void CWxDoc::StoreCurrentPageFlattened(CArchive& ar, CWxObjList* pList) {
-  // The flattened picture is rendered through the picture object; when it
-  // cannot be made the page's objects are written as they are.
-  pList->Serialize(ar);
+  // The page's objects drawn into one picture over their bounding rectangle
+  // at the printer's resolution, written as the page's only object. When no
+  // picture can be made (no object, no bitmap) the objects go as they are.
+  CBitmapObj picture;
+  if (pList == NULL || pList->IsEmpty() || !RenderToBitmapObject(&picture, pList, 0, 0)) {
+    if (pList != NULL) pList->Serialize(ar);
+    return;
+  }
+  picture.SetDocument(this);
+  picture.m_pOwner = NULL;
+  // The list only lends the picture to the archive.
+  CWxObjList flattened;
+  flattened.AddTail(&picture);
+  try {
+    flattened.Serialize(ar);
+  } catch (CException*) {
+    flattened.RemoveAll();
+    throw;
+  }
+  flattened.RemoveAll();
 }
 
 void CWxDoc::SerializeObjectsToArchive(CArchive& ar, CWxObjList* pList, CString* pstrCaption) {

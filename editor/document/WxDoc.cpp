@@ -10,6 +10,7 @@
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/UndoList.h"
 #include "editor/printing/PrintSettings.h"
+#include "editor/objects/base/LinkFieldHelper.h"
 #include "editor/objects/base/WxObj.h"
 #include "editor/objects/image/BkgrObj.h"
 #include "editor/ui/NoticeDlg.h"
@@ -77,6 +78,15 @@ BOOL ObjectMeetsPoint(CWxObj* pObj, POINT pt) {
 }
 
 BOOL ListContains(CWxObjList* pList, CWxObj* pObj) { return pList != NULL && pList->Find(pObj) != NULL; }
+
+// Whether the path names a file inside the folder (or one below it).
+BOOL IsInFolder(LPCSTR pszPath, LPCSTR pszFolder) {
+  if (pszPath == NULL || pszFolder == NULL || *pszFolder == 0) return FALSE;
+  CString strFolder = pszFolder;
+  if (strFolder.Right(1) != "\\") strFolder += "\\";
+  int n = strFolder.GetLength();
+  return lstrlenA(pszPath) > n && CString(pszPath).Left(n).CompareNoCase(strFolder) == 0;
+}
 
 }  // namespace
 
@@ -421,6 +431,7 @@ BOOL CWxDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
     if (pSettings != NULL && (pSettings->RegCntmgr & 2)) g_bLibraryAskedOnSave = TRUE;
     if (ConfirmLibraryRegistration(2)) RegisterInLibrary(NULL, TRUE);
   }
+  if (IsAddressBookInstalled() && IsInFolder(GetPathName(), GetDefaultFolder(NF_ADDRESSBOOK))) NotifyAddressBook();
   return TRUE;
 }
 
@@ -576,10 +587,29 @@ void CWxDocTemplate::SetMergeDisplay(BOOL bShow) {
   }
 }
 
-void CWxDocTemplate::UpdateAllDocuments(BOOL bRedraw, BOOL /*bResetViews*/, BOOL /*bRefreshGrids*/) {
+void CWxDocTemplate::UpdateAllDocuments(BOOL bRedraw, BOOL bResetViews, BOOL bRefreshGrids) {
+  const CAppSettings* pSettings = GetAppSettings();
+  CDocViewSelection* pViews = GetDocViewSelection();
   for (POSITION pos = GetFirstDocPosition(); pos != NULL;) {
     CDocument* pDoc = GetNextDoc(pos);
     if (bRedraw) pDoc->UpdateAllViews(NULL, 0);
+    CWxDoc* pLabel = DYNAMIC_DOWNCAST(CWxDoc, pDoc);
+    CDBMerge* pLink = pLabel != NULL ? pLabel->GetDatabaseLink() : NULL;
+    if (bRefreshGrids && pLink != NULL && pSettings != NULL) {
+      // The database grid below the label takes the views' background.
+      VARIANT v;
+      ::VariantInit(&v);
+      v.vt = VT_I4;
+      v.lVal = (LONG)pSettings->BkgrColor;
+      pLink->SetGridProperty(v);
+    }
+    if (pViews == NULL) continue;
+    for (POSITION posView = pDoc->GetFirstViewPosition(); posView != NULL;) {
+      CView* pView = pDoc->GetNextView(posView);
+      if (!pViews->IsLayoutView(pView)) continue;
+      if (bResetViews) pViews->ResetScroll(pView);
+      if (bRedraw && pViews->IsActiveView(pView)) pViews->UpdateCaret(pView, pViews->GetEditObject(pView) != NULL);
+    }
   }
 }
 
@@ -865,12 +895,25 @@ void CWxDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) {
 // ---------------------------------------------------------------------------
 // Views and notifications
 
+void CWxDoc::RefreshLayoutViews() {
+  CDocViewSelection* pViews = GetDocViewSelection();
+  if (pViews == NULL) return;
+  for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
+    CView* pView = GetNextView(pos);
+    if (pViews->IsLayoutView(pView)) pViews->RefreshView(pView);
+  }
+}
+
 void CWxDoc::RefreshViews() {
+  RefreshLayoutViews();
   ApplyMergeDisplay(IsMergeDisplayOn(), TRUE);
   UpdateAllViews(NULL, 5);
 }
 
-void CWxDoc::OnRefreshViews() { UpdateAllViews(NULL, 0); }
+void CWxDoc::OnRefreshViews() {
+  RefreshLayoutViews();
+  UpdateAllViews(NULL, 0);
+}
 
 void CWxDoc::OnIdleRefresh(LPARAM lArg) {
   if (!m_bIdleRefresh) return;
@@ -883,12 +926,19 @@ void CWxDoc::OnIdleRefresh(LPARAM lArg) {
 BOOL CWxDoc::ApplySheetChange(int nHint) {
   CLayoutSheet* pSheet = GetCurrentSheet();
   if (pSheet == NULL) return FALSE;
+  // A label read before it has a template (its printer's medium may differ
+  // from the stored one) has its objects brought into the printable area
+  // the sheet ends up with.
+  RECT rcBefore = {0, 0, 0, 0};
+  if (nHint == SHEET_REQ_ALL) GetLayoutRect(NULL, &rcBefore, TRUE);
   int nResult = pSheet->GetPrintArea((DWORD)nHint);
   if (nResult != 0) {
+    if (nHint == SHEET_REQ_ALL && GetDocTemplate() == NULL) FitObjectsToPage(&rcBefore, FALSE);
     m_bIdleRefresh = 1;
     OnIdleRefresh(0);
     GetCurrentPage()->m_cutlines.Recalculate();
     OnRefreshViews();
+    UpdateFrameCounts();
   }
   return nResult;
 }

@@ -110,6 +110,11 @@ class CDocViewSelection {
   virtual void GetSelection(CView* pView, CWxObjList& list) = 0;
   // The text the view edits, or null.
   virtual CWxObj* GetEditObject(CView* pView) = 0;
+  // The view recomputes its scroll sizes and rulers for the page as it now
+  // is and repaints.
+  virtual void RefreshView(CView* pView) = 0;
+  // As RefreshView, and the view scrolls back to where a new view starts.
+  virtual void ResetScroll(CView* pView) = 0;
 };
 // Returns the previous registration.
 CDocViewSelection* SetDocViewSelection(CDocViewSelection* pViews);
@@ -223,6 +228,8 @@ class CWxDoc : public COleDocument {
   void EndTextEditInViews(CWxObj* pObj);
   void RefreshViews();
   void OnRefreshViews();
+  // Every layout view recomputes its scroll sizes and rulers and repaints.
+  void RefreshLayoutViews();
 
   // --- Printer and colours ----------------------------------------------------------
   // Zoom (per mille) at which one dot of the current sheet's printer is one
@@ -270,6 +277,10 @@ class CWxDoc : public COleDocument {
   // The same notice under the name the database commands use: a label that
   // has just got its data source lets the object dock learn of its records.
   void NotifyPropertyDock() { NotifyObjectDock(); }
+  // The address-book program reads its layout folder again (0x48E to the
+  // first visible top-level window carrying "AdrBookMainWnd"); FALSE when
+  // it is not running.
+  static BOOL NotifyAddressBook();
   // The printer's copy count for a print of that many copies: 1 while the
   // label is cut into parts.
   void SetPrinterCopies(int nCopies);

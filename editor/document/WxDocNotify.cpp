@@ -160,3 +160,24 @@ void CWxDocTemplate::OnDevModeChange(LPCTSTR lpszDeviceName) {
   if (pActive != NULL && pActive->GetCurrentSheet() != NULL) sheet.CopyFrom(pActive->GetCurrentSheet());
   SendToDock(ID_PROPERTY_DOCK, WM_WX_SHEETCHANGED, SHEETCHANGED_VALUE, (LPARAM)&sheet);
 }
+
+// ---------------------------------------------------------------------------
+// The address-book program
+
+namespace {
+
+const UINT kAddressBookNotify = 0x48E;  // WM_WX_ADDRBOOKNOTIFY
+
+BOOL CALLBACK FindAddressBookWindow(HWND hWnd, LPARAM lParam) {
+  if (!::IsWindowVisible(hWnd) || ::GetPropA(hWnd, "AdrBookMainWnd") == NULL) return TRUE;
+  *(HWND*)lParam = hWnd;
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL CWxDoc::NotifyAddressBook() {
+  HWND hBook = NULL;
+  ::EnumWindows(FindAddressBookWindow, (LPARAM)&hBook);
+  return hBook != NULL && ::PostMessageA(hBook, kAddressBookNotify, 0, 0);
+}

@@ -31,6 +31,13 @@ CView* FindActiveDocView(CDocument* pDoc) {
   return (pView != NULL && pView->GetDocument() == pDoc) ? pView : NULL;
 }
 
+// The zoom stamps are shown at: "ViewZoomNameStamp" of the layout settings,
+// 1 (dot for dot) without one.
+int GetStampZoom() {
+  CWinApp* pApp = AfxGetApp();
+  return pApp != NULL ? (int)pApp->GetProfileInt("Layout Settings", "ViewZoomNameStamp", 1) : 1;
+}
+
 }  // namespace
 
 CPageSetupRunner* SetPageSetupRunner(CPageSetupRunner* pRunner) {
@@ -71,10 +78,14 @@ void CWxDoc::OnPageSetup(UINT nID) {
   CWnd* pMain = AfxGetMainWnd();
   CAppSettings* pSettings = GetAppSettings();
   BOOL bStampNow = copy.IsStampWithMediaFlag();
-  // The stamp zoom comes with the printer options; until then a stamp sheet
-  // keeps the zoom it has, and leaving it brings back the ViewZoom setting.
-  if (pMain != NULL && bStampBefore && !bStampNow && pSettings != NULL)
-    pMain->SendMessage(WM_WX_APPLY_ZOOM, (WPARAM)pSettings->ViewZoom, 0);
+  // A stamp sheet is shown at the stamp zoom; leaving it brings back the
+  // ViewZoom setting.
+  if (pMain != NULL && pMain->GetSafeHwnd() != NULL) {
+    if (bStampNow)
+      pMain->SendMessage(WM_WX_APPLY_ZOOM, (WPARAM)GetStampZoom(), 0);
+    else if (bStampBefore && pSettings != NULL)
+      pMain->SendMessage(WM_WX_APPLY_ZOOM, (WPARAM)pSettings->ViewZoom, 0);
+  }
   OnRefreshViews();
 }
 
@@ -127,6 +138,10 @@ void CWxDoc::ApplyTheme(int nTheme) {
   }
   pSheet->m_nTheme = nTheme;
   CLayoutSheet::s_nTheme = nTheme;
+  // The text being edited may have moved with the theme's inside area.
+  CDocViewSelection* pViews = GetDocViewSelection();
+  if (pView != NULL && pViews != NULL && pViews->IsLayoutView(pView))
+    pViews->UpdateCaret(pView, pViews->GetEditObject(pView) != NULL);
 }
 
 void CWxDoc::OnThemeCommand(UINT nID) {

@@ -5,6 +5,16 @@
 
 #include <dlgs.h>
 
+namespace {
+PFN_THEME_FOLDER_NAME g_pfnThemeFolderName = NULL;
+}  // namespace
+
+PFN_THEME_FOLDER_NAME SetThemeFolderNameSource(PFN_THEME_FOLDER_NAME pfn) {
+  PFN_THEME_FOLDER_NAME pOld = g_pfnThemeFolderName;
+  g_pfnThemeFolderName = pfn;
+  return pOld;
+}
+
 IMPLEMENT_DYNAMIC(CWxFileDialog, CFileDialog)
 
 CWxFileDialog::CWxFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
@@ -66,11 +76,15 @@ CString CWxFileDialog::GetTypeFolder(int nType) const {
       return GetDefaultFolder(5);
     case 2:
       return GetDefaultFolder(4);
-    case 3:
-      // The sub-folder named after the document's background theme is
-      // chosen once the document gives its theme; until then the folder of
-      // the address book's layouts itself.
-      return GetDefaultFolder(9);
+    case 3: {
+      // The address book's layouts, in the sub-folder named after the
+      // current label's background theme when there is one.
+      CString strFolder = GetDefaultFolder(9);
+      CString strTheme = g_pfnThemeFolderName != NULL ? g_pfnThemeFolderName() : CString();
+      if (strTheme.IsEmpty()) return strFolder;
+      CString strSub = strFolder + "\\" + MakeValidFileName(strTheme, ' ');
+      return FolderExists(strSub) ? strSub : strFolder;
+    }
     default:
       return CString();
   }

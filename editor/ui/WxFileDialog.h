@@ -4,6 +4,13 @@
 
 #include "platform/framework/include/afxdlgs.h"
 
+// The name of the current label's background theme (empty without one),
+// answered by the layer that knows the documents; the save type of the
+// address book opens the sub-folder of that name.
+typedef CString (*PFN_THEME_FOLDER_NAME)();
+// Registers the function; returns the one registered before.
+PFN_THEME_FOLDER_NAME SetThemeFolderNameSource(PFN_THEME_FOLDER_NAME pfn);
+
 class CWxFileDialog : public CFileDialog {
   DECLARE_DYNAMIC(CWxFileDialog)
  public:

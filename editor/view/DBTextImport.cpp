@@ -174,12 +174,14 @@ void CDBTextImportDlg::Preview(char d) {
     m_grid->SetFixedRows(0);
   }
   m_grid->SetCols(1);
-  int nRecords = 0, nMaxTabs = 0;
+  int nRecords = 0, nMaxTabs = 0, nBrokenLine = 0;
   try {
     m_file.SeekToBegin();
-    CTextRecordReader reader(&m_file);
+    CTextRecordReader reader(&m_file, d);
     CString strRecord;
     while (nRecords < kMaxPreviewRecords && reader.Next(strRecord)) {
+      // An empty line is no record of the text engine either.
+      if (strRecord.IsEmpty()) continue;
       int nTabs = 0;
       CString strRow = PreviewTextRecord(strRecord, d, &nTabs);
       if (nTabs > nMaxTabs) {
@@ -189,11 +191,35 @@ void CDBTextImportDlg::Preview(char d) {
       m_grid->AddItem(ImportWiden(strRow).c_str(), nRecords);
       ++nRecords;
     }
+    nBrokenLine = reader.BrokenLine();
   } catch (CFileException* e) {
     e->Delete();
   }
   m_grid->SetRows(nRecords);
   m_grid->SetRedraw(1);
+  if (nBrokenLine != 0) ReportBrokenRecord(nBrokenLine);
+}
+
+int CDBTextImportDlg::FindBrokenRecord(char d) {
+  int nLine = 0;
+  try {
+    m_file.SeekToBegin();
+    CTextRecordReader reader(&m_file, d);
+    CString strRecord;
+    while (reader.Next(strRecord)) {
+    }
+    nLine = reader.BrokenLine();
+  } catch (CFileException* e) {
+    e->Delete();
+  }
+  return nLine;
+}
+
+void CDBTextImportDlg::ReportBrokenRecord(int nLine) {
+  CString strLine, strText;
+  strLine.Format("%d", nLine);
+  AfxFormatString2(strText, IDS_DB_TEXT_UNCLOSED, strLine, m_strSourceName);
+  AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDBTextImportDlg::OnSelChangeDelimiter() {
@@ -237,7 +263,7 @@ void CDBTextImportDlg::OnDestroy() {
 void CDBTextImportDlg::WriteConverted(CFile& out, char s, char t) {
   try {
     m_file.SeekToBegin();
-    CTextRecordReader reader(&m_file);
+    CTextRecordReader reader(&m_file, s);
     CString strRecord;
     while (reader.Next(strRecord)) {
       CString strLine = ConvertTextRecord(strRecord, s, t) + "\r\n";
@@ -261,6 +287,13 @@ void CDBTextImportDlg::OnOK() {
     s = ItemDelimiter(m_cbDelimiter.GetCurSel());
   }
   const char t = EngineDelimiter(m_nEngineFormat, m_chEngineDelimiter);
+  // A record that cannot be read whole would be cut off from the copy and
+  // refused by the engine: the user is told where it is instead.
+  const int nBrokenLine = FindBrokenRecord(s);
+  if (nBrokenLine != 0) {
+    ReportBrokenRecord(nBrokenLine);
+    return;
+  }
   m_chDelimiter = s;
   if (s == t || m_bChooseOnly) {
     m_strOpenPath = m_strSourcePath;

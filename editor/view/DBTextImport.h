@@ -48,6 +48,10 @@ class CDBTextImportDlg : public CDialogHelp {
   BOOL CreateGrid();
   // Writes the converted records of the source into the open copy.
   void WriteConverted(CFile& out, char chSource, char chEngine);
+  // The line on which a record of the source starts that cannot be read
+  // whole (a quoted field never closed), or 0; and the message telling it.
+  int FindBrokenRecord(char chDelimiter);
+  void ReportBrokenRecord(int nLine);
   afx_msg void OnSelChangeDelimiter();
   afx_msg void OnEditChangeDelimiter();
   afx_msg void OnFirstRowClicked();

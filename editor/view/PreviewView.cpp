@@ -483,6 +483,11 @@ void CWxPreviewView::DropAddinRecords(CWxDoc* pDoc) {
   pLink->Clear();
 }
 
+void CWxPreviewView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+  CPreviewView::OnUpdate(pSender, lHint, pHint);
+  UpdateRulers(TRUE, TRUE);
+}
+
 void CWxPreviewView::OnSize(UINT nType, int cx, int cy) {
   CPreviewView::OnSize(nType, cx, cy);
   UpdateScrollBars();

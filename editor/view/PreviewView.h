@@ -52,6 +52,8 @@ class CWxPreviewView : public CPreviewView {
  protected:
   virtual void OnDraw(CDC* pDC);
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+  // The framework's update, then the rulers follow the page.
+  virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
   CRulerWnd* CreateRuler(int cx, int cy, int nOrientation);
   // The end of an add-in preview: its records kept in the label's database
   // or the database left.

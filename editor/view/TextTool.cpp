@@ -361,7 +361,11 @@ BOOL CTextTool::RemoveIfEmpty(CWxView* pView, CTextObj* pText) {
     pTable->ClearCellOf(pText);
     if (pView->GetSafeHwnd() != NULL) pTable->Invalidate(pView);
   } else {
+    // The empty text leaves the label as it was before the text was made
+    // (making it did not mark the label changed either).
+    const BOOL bWasModified = pDoc->IsModified();
     pDoc->RemoveObject(pText, TRUE);
+    pDoc->SetModifiedFlag(bWasModified);
   }
   return TRUE;
 }

@@ -44,6 +44,21 @@ class CViewDocSelection : public CDocViewSelection {
   }
 
   CWxObj* GetEditObject(CView* pView) override { return ((CWxView*)pView)->GetEditObject(); }
+
+  void RefreshView(CView* pView) override {
+    CWxView* pLabel = (CWxView*)pView;
+    if (pLabel->GetSafeHwnd() == NULL) return;
+    pLabel->UpdateScrollSizes(NULL);
+    pLabel->UpdateRulers(TRUE, TRUE);
+    pLabel->Invalidate(FALSE);
+  }
+
+  void ResetScroll(CView* pView) override {
+    CWxView* pLabel = (CWxView*)pView;
+    if (pLabel->GetSafeHwnd() == NULL) return;
+    pLabel->ResetScroll();
+    pLabel->Invalidate(FALSE);
+  }
 };
 
 }  // namespace

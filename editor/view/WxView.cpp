@@ -418,7 +418,7 @@ void CWxView::EnsureVisible(const RECT* pLayoutRect) {
 
 // --- Framework events -------------------------------------------------------------
 
-void CWxView::OnInitialUpdate() {
+void CWxView::ResetScroll() {
   UpdateScrollSizes(NULL);
   if (m_nZoom > 0 && m_hWnd != NULL) {
     POINT pt = {0, 0};
@@ -428,6 +428,11 @@ void CWxView::OnInitialUpdate() {
     POINT ptNew = {ViewMax(0, pt.x + ptScroll.x - 48), ViewMax(0, pt.y + ptScroll.y - 32)};
     if (ptNew.x != ptScroll.x || ptNew.y != ptScroll.y) ScrollToDevicePosition(ptNew);
   }
+  UpdateRulers(TRUE, TRUE);
+}
+
+void CWxView::OnInitialUpdate() {
+  ResetScroll();
   CWxDoc* pDoc = GetDocument();
   CLayoutSheet* pSheet = pDoc != NULL ? pDoc->GetCurrentSheet() : NULL;
   if (pSheet != NULL && pSheet->IsStamp() && pSheet->IsStampWithMediaFlag()) {
@@ -438,7 +443,6 @@ void CWxView::OnInitialUpdate() {
     int nStampZoom = pApp != NULL ? (int)pApp->GetProfileInt("Layout Settings", "ViewZoomNameStamp", 1) : 1;
     if (pMain != NULL && pMain->m_hWnd != NULL) ::PostMessage(pMain->m_hWnd, WM_WX_STAMP_ZOOM, (WPARAM)nStampZoom, 0);
   }
-  UpdateRulers(TRUE, TRUE);
 }
 
 void CWxView::PostDockRefresh(WPARAM wRefresh) {
@@ -788,6 +792,8 @@ void CWxView::SelectTableForCellEditing(CWxObj* pObj) {
   if (pObj == NULL || !GetTableCellObjects(pObj, cells)) {
     m_nSelCell = 0;
     m_selTable.Set(NULL, 0);
+    // The table tool has no table to work on any more.
+    if (CEditTool::s_rec.nCurrentTool == TOOL_TABLE && m_hWnd != NULL) SendMessage(WM_COMMAND, ID_TOOL_SELECT, 0);
     return;
   }
   int nFirst = (int)QueryCell(pObj, 3, 0);
@@ -929,7 +935,8 @@ void CWxView::FitObjectIntoArea(CWxObj* pObj, const RECT* pArea) {
     T.bottom = T.top + ViewMin(oh, ah);
   }
   if (m_hWnd != NULL) pObj->Invalidate(this);
-  // Mode 1 keeps the proportions, mode 3 takes the target as it is.
-  pObj->ResizeTo(T, bKeep ? 1 : 3, 0);
+  // Mode 1 keeps the proportions (the object's angle goes along), mode 3
+  // takes the target as it is.
+  pObj->ResizeTo(T, bKeep ? 1 : 3, bKeep ? pObj->m_nAngle : 0);
   if (m_hWnd != NULL) pObj->Invalidate(this);
 }

@@ -108,6 +108,9 @@ class CWxView : public CScrollView {
   void SetZoom(int nZoom);
   void UpdateScrollSizes(POINT* pAnchor);
   void UpdateRulers(BOOL bHorz, BOOL bVert);
+  // Scroll sizes and rulers for the page as it now is, the scroll position
+  // back where a new view starts (the page's corner 48 by 32 pixels in).
+  void ResetScroll();
   CRulerWnd* GetRuler(int nWhich) const { return nWhich == 1 ? m_pRulerH : m_pRulerV; }
   CRulerWnd* SetRuler(int nWhich, CRulerWnd* pRuler);
   void EnsureVisible(const RECT* pLayoutRect);

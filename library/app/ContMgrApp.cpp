@@ -3,6 +3,7 @@
 #include "library/app/AboutDlg.h"
 #include "library/app/MainFrm.h"
 #include "library/data/ContMgrDoc.h"
+#include "library/printer/PrinterInfo.h"
 #include "library/transfer/ConverterBinding.h"
 #include "library/transfer/TransferDriver.h"
 #include "library/transfer/TransferMgr.h"
@@ -29,6 +30,10 @@ int TransferAppMode() {
   CContMgrApp* pApp = GetContMgrApp();
   return pApp ? pApp->m_wMode : APP_MODE_TRANSFER;
 }
+
+// The transfer printer list keeps the printers that the transfer library
+// takes (their driver's "TransferUI"); without the library bound none.
+BOOL TakesTransfers(LPCSTR pszPrinter) { return IsTransferSupported(pszPrinter) != 0; }
 
 }  // namespace
 
@@ -112,6 +117,7 @@ BOOL CContMgrApp::InitInstance() {
   AfxSetResourceHandle(m_hResource);
   SetLibViewHost(this);
   SetTransferAppModeProc(&TransferAppMode);
+  SetTransferSupportedHook(&TakesTransfers);
 
   CContMgrCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);

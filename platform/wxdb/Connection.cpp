@@ -30,8 +30,10 @@ std::wstring FirstItem(const std::wstring& props, CConnString* pOptions) {
 
 }  // namespace
 
-HRESULT OpenSource(const std::wstring& connect, long nMode, std::shared_ptr<CSession>* pSession,
-                   std::wstring* pNormalised) {
+namespace {
+
+HRESULT OpenSourceReading(const std::wstring& connect, long nMode, std::shared_ptr<CSession>* pSession,
+                          std::wstring* pNormalised) {
   CConnString cs;
   if (!cs.Parse(connect)) return Fail(WXDB_E_BADARG, L"The connection string is not well formed.");
   std::wstring provider = cs.Get(L"Provider");
@@ -86,6 +88,13 @@ HRESULT OpenSource(const std::wstring& connect, long nMode, std::shared_ptr<CSes
   if (!props.empty()) norm.Set(L"Extended Properties", props);
   *pNormalised = norm.Format();
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT OpenSource(const std::wstring& connect, long nMode, std::shared_ptr<CSession>* pSession,
+                   std::wstring* pNormalised) {
+  return GuardAllocation([&] { return OpenSourceReading(connect, nMode, pSession, pNormalised); });
 }
 
 CConnection::~CConnection() {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <new>
+#include <stdexcept>
 
 namespace wxdb {
 
@@ -75,6 +77,15 @@ thread_local bool t_bErrorSet = false;
 std::atomic<long> g_nThreadsWithErrors(0);
 
 }  // namespace
+
+HRESULT GuardAllocation(const std::function<HRESULT()>& step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return Fail(E_OUTOFMEMORY, L"There is not enough memory to read the data source.");
+}
 
 HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSource) {
   ICreateErrorInfo* pCreate = NULL;

@@ -7,6 +7,7 @@
 #include <oaidl.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -157,6 +158,10 @@ HRESULT Fail(HRESULT hr, const std::wstring& description, const wchar_t* pszSour
 // Clears the thread's error information that the layer set and returns hr
 // (for success paths).
 HRESULT Ok(HRESULT hr = S_OK);
+// Runs a step that reads an outside source: an allocation it cannot make (a
+// damaged file that claims more than memory holds) fails that source with
+// E_OUTOFMEMORY and a description instead of ending the caller's program.
+HRESULT GuardAllocation(const std::function<HRESULT()>& step);
 // Sets the thread's error information again (kept through a rollback).
 void RestoreErrorInfo(IErrorInfo* pInfo);
 

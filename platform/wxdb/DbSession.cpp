@@ -684,11 +684,18 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
   while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) bytes.append(buf, got);
   ::CloseHandle(h);
   bool bTooWide = false;
-  std::vector<std::vector<std::wstring>> records = ParseDelimited(bytes, TextDelimiterFromRegistry(), &bTooWide);
+  size_t nUnclosedLine = 0;
+  std::vector<std::vector<std::wstring>> records =
+      ParseDelimited(bytes, TextDelimiterFromRegistry(), &bTooWide, &nUnclosedLine);
   if (bTooWide)
     return Fail(WXDB_E_PROVIDER,
                 L"A record of '" + m_path + fileName + L"' holds more than " + std::to_wstring(kMaxTextFields) +
                     L" fields: the file is damaged or no delimited text.",
+                kEngine);
+  if (nUnclosedLine != 0)
+    return Fail(WXDB_E_PROVIDER,
+                L"The record on line " + std::to_wstring(nUnclosedLine) + L" of '" + m_path + fileName +
+                    L"' has a quoted field that is never closed: the file cannot be read.",
                 kEngine);
   CTextTable t = BuildTextTable(std::move(records), m_bHdr, m_nMaxScanRows);
   std::string ddl = "CREATE TABLE " + QuoteIdent(tableName) + " (";
@@ -969,8 +976,20 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
   return S_OK;
 }
 
+// The sources' tables are read when a statement first needs them: a
+// statement's allocation failure is the failure of that source's reading.
 HRESULT CSession::Execute(const std::wstring& text, const ParameterValues& params, long* pnAffected,
                           std::shared_ptr<CRowStore>* ppRows) {
+  return GuardAllocation([&] { return ExecuteStatement(text, params, pnAffected, ppRows); });
+}
+
+HRESULT CSession::OpenTable(const std::wstring& name, const ParameterValues& params,
+                            std::shared_ptr<CRowStore>* ppRows) {
+  return GuardAllocation([&] { return OpenTableRows(name, params, ppRows); });
+}
+
+HRESULT CSession::ExecuteStatement(const std::wstring& text, const ParameterValues& params, long* pnAffected,
+                                   std::shared_ptr<CRowStore>* ppRows) {
   if (m_kind == kPersist) {
     // The statement is the path of the record-set file.
     HRESULT hr = LoadPersistFile(text);
@@ -1008,8 +1027,8 @@ HRESULT CSession::Execute(const std::wstring& text, const ParameterValues& param
   return S_OK;
 }
 
-HRESULT CSession::OpenTable(const std::wstring& nameIn, const ParameterValues& params,
-                            std::shared_ptr<CRowStore>* ppRows) {
+HRESULT CSession::OpenTableRows(const std::wstring& nameIn, const ParameterValues& params,
+                                std::shared_ptr<CRowStore>* ppRows) {
   std::wstring name = Trim(nameIn);
   if (name.size() >= 2 && name.front() == L'[' && name.back() == L']') {
     std::wstring inner;

@@ -148,6 +148,10 @@ class CSession {
   static std::string QuoteIdent(const std::wstring& name);
 
  private:
+  // Execute and OpenTable without their guard against allocation failures.
+  HRESULT ExecuteStatement(const std::wstring& text, const ParameterValues& params, long* pnAffected,
+                           std::shared_ptr<CRowStore>* ppRows);
+  HRESULT OpenTableRows(const std::wstring& name, const ParameterValues& params, std::shared_ptr<CRowStore>* ppRows);
   CSession() = default;
   HRESULT Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt);
   HRESULT Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows);

@@ -246,7 +246,17 @@ HRESULT CSession::LoadPersistFile(const std::wstring& pathIn) {
   UniqueNames(&cols);
   HRESULT hr = Exec(("DROP TABLE IF EXISTS " + QuoteIdent(kPersistTable)).c_str());
   if (FAILED(hr)) return hr;
-  return LoadValueTable(kPersistTable, cols, std::move(rs.rows));
+  // The rows go in with the values they hold and in their order by row id:
+  // the table then stores each as wide as its values reach.
+  std::vector<CRowValues> values(rs.rows.size());
+  std::vector<const CRowValues*> pointers(rs.rows.size());
+  std::vector<long long> rowids(rs.rows.size());
+  for (size_t r = 0; r < rs.rows.size(); ++r) {
+    values[r].Set(std::move(rs.rows[r].columns), std::move(rs.rows[r].values), cols.size());
+    pointers[r] = &values[r];
+    rowids[r] = (long long)r + 1;
+  }
+  return LoadValueTable(kPersistTable, cols, pointers, &rowids);
 }
 
 std::wstring CSession::MapSourceName(const std::wstring& identIn, HRESULT* phr) {

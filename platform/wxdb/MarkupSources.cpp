@@ -1,8 +1,10 @@
 #include "platform/wxdb/MarkupSources.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace wxdb {
 
@@ -28,8 +30,12 @@ std::wstring Decode(const std::string& bytes, bool defaultUtf8) {
 // One character reference or entity at text[i] ('&'); *pUsed the length
 // taken; false leaves the '&' as it is.
 bool Entity(const std::wstring& t, size_t i, std::wstring* pOut, size_t* pUsed) {
-  size_t semi = t.find(L';', i);
-  if (semi == std::wstring::npos || semi - i > 10) return false;
+  // A name is at most ten characters: the search for its ';' looks no
+  // further, so a text of many '&' is read in linear time.
+  const size_t stop = std::min(t.size(), i + 11);
+  size_t semi = i + 1;
+  while (semi < stop && t[semi] != L';') ++semi;
+  if (semi >= stop) return false;
   std::wstring name = t.substr(i + 1, semi - i - 1);
   *pUsed = semi - i + 1;
   if (!name.empty() && name[0] == L'#') {
@@ -195,8 +201,18 @@ std::vector<CHtmlTable> ParseHtmlTables(const std::string& bytes) {
     if (!ReadTag(t, i, true, &tag, &end)) break;
     i = end;
     if (!tag.closing && (tag.name == L"script" || tag.name == L"style")) {
-      size_t e = Lower(t.substr(i)).find(L"</" + tag.name);
-      i = e == std::wstring::npos ? t.size() : i + e;
+      // Up to its closing tag, in any case, without copying the rest of the
+      // page for each script (a page of many scripts stays linear).
+      const std::wstring close = L"</" + tag.name;
+      size_t e = i;
+      for (;; ++e) {
+        e = t.find(L"</", e);
+        if (e == std::wstring::npos) break;
+        size_t k = 2;
+        while (k < close.size() && e + k < t.size() && (wchar_t)towlower(t[e + k]) == close[k]) ++k;
+        if (k == close.size()) break;
+      }
+      i = e == std::wstring::npos ? t.size() : e;
       continue;
     }
     if (tag.name == L"table") {
@@ -352,7 +368,9 @@ bool ParseXmlRowset(const std::string& bytes, CRowset* pOut, std::wstring* pErro
     bool inNs = it != uriOf.end() ? EqualNoCase(it->second, uri) : prefix == prefixOf[uri];
     return inNs && name == want;
   };
-  std::vector<std::wstring> attrNames;  // the attribute name of each column in the rows
+  // The columns of each attribute name (a damaged schema may name two alike),
+  // so that a row is read in time linear in its attributes.
+  std::unordered_map<std::wstring, std::vector<int>> columnsOf;
   bool inSchema = false, inData = false, sawSchema = false, sawData = false;
   int current = -1, depth = 0;
   size_t i = 0;
@@ -422,7 +440,7 @@ bool ParseXmlRowset(const std::string& bytes, CRowset* pOut, std::wstring* pErro
         return false;
       }
       pOut->columns.push_back(c);
-      attrNames.push_back(name);
+      columnsOf[name].push_back((int)pOut->columns.size() - 1);
       current = (int)pOut->columns.size() - 1;
       setType(g);
       if (g.selfClosing) current = -1;
@@ -432,10 +450,24 @@ bool ParseXmlRowset(const std::string& bytes, CRowset* pOut, std::wstring* pErro
       inData = !g.closing && !g.selfClosing;
       sawData = true;
     } else if (inData && local(g.name, kNsRow, L"row") && !g.closing) {
-      std::vector<CVar> row(pOut->columns.size(), CVar::Null());
-      for (const auto& a : g.attrs)
-        for (size_t c = 0; c < attrNames.size(); ++c)
-          if (attrNames[c] == a.first) row[c] = RowsetValue(a.second, pOut->columns[c].type);
+      // The last attribute of a name wins, as a second value for a column
+      // would overwrite the first.
+      std::vector<std::pair<int, size_t>> given;  // column, attribute
+      for (size_t k = 0; k < g.attrs.size(); ++k) {
+        auto it = columnsOf.find(g.attrs[k].first);
+        if (it == columnsOf.end()) continue;
+        for (int c : it->second) given.push_back({c, k});
+      }
+      std::stable_sort(
+          given.begin(), given.end(),
+          [](const std::pair<int, size_t>& a, const std::pair<int, size_t>& b) { return a.first < b.first; });
+      CRowsetRow row;
+      for (size_t k = 0; k < given.size(); ++k) {
+        if (k + 1 < given.size() && given[k + 1].first == given[k].first) continue;
+        const int c = given[k].first;
+        row.columns.push_back(c);
+        row.values.push_back(RowsetValue(g.attrs[given[k].second].second, pOut->columns[(size_t)c].type));
+      }
       pOut->rows.push_back(std::move(row));
     }
   }

@@ -28,9 +28,17 @@ struct CRowsetColumn {
   long size = 255;
 };
 
+// A row keeps only the values its element gives, with their columns
+// (ascending): a damaged file that declares thousands of columns and
+// thousands of empty rows costs what its bytes say, not columns x rows.
+struct CRowsetRow {
+  std::vector<int> columns;
+  std::vector<CVar> values;
+};
+
 struct CRowset {
   std::vector<CRowsetColumn> columns;
-  std::vector<std::vector<CVar>> rows;
+  std::vector<CRowsetRow> rows;
 };
 
 // An XML record set: s:Schema/s:ElementType/s:AttributeType (with

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/common/DelimitedRecord.h"
+
 namespace wxdb {
 
 wchar_t DelimiterFromFormat(const std::wstring& formatIn) {
@@ -23,37 +25,16 @@ wchar_t TextDelimiterFromRegistry() {
   return DelimiterFromFormat(buf);
 }
 
-std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter, bool* pTooWide) {
-  if (pTooWide) *pTooWide = false;
-  std::wstring text;
-  if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xEF && (unsigned char)bytes[1] == 0xBB &&
-      (unsigned char)bytes[2] == 0xBF)
-    text = FromUtf8(bytes.data() + 3, (int)bytes.size() - 3);
-  else
-    text = FromAnsi(bytes);
-  std::vector<std::vector<std::wstring>> records;
-  std::vector<std::wstring> record;
+namespace {
+
+// The fields of one record (its line breaks inside quoted fields kept);
+// false for a record of more than kMaxTextFields fields. Runs of plain
+// characters go into the field at once: a text of several MB is read
+// without a step per character.
+bool SplitDelimitedRecord(const wchar_t* p, size_t n, wchar_t delimiter, std::vector<std::wstring>* pRecord) {
+  std::vector<std::wstring>& record = *pRecord;
   std::wstring field;
-  bool inQuotes = false, quoted = false, any = false;
-  auto endField = [&] {
-    record.push_back(std::move(field));
-    field.clear();
-    quoted = false;
-  };
-  auto endRecord = [&] {
-    if (any || !record.empty()) {
-      endField();
-      records.push_back(std::move(record));
-    }
-    record.clear();
-    field.clear();
-    any = false;
-    quoted = false;
-  };
-  // Runs of plain characters go into the field at once: a text of several
-  // MB is read in one pass without a step per character.
-  const wchar_t* p = text.data();
-  const size_t n = text.size();
+  bool inQuotes = false, quoted = false;
   size_t i = 0;
   while (i < n) {
     if (inQuotes) {
@@ -74,31 +55,74 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
     }
     const wchar_t c = p[i];
     if (c == L'"' && field.empty() && !quoted) {
-      inQuotes = quoted = any = true;
+      inQuotes = quoted = true;
       ++i;
     } else if (c == delimiter) {
-      any = true;
-      endField();
-      if (record.size() >= kMaxTextFields) {
-        if (pTooWide) *pTooWide = true;
-        record.clear();
-        return records;
-      }
+      record.push_back(std::move(field));
+      field.clear();
+      quoted = false;
+      if (record.size() >= kMaxTextFields) return false;
       ++i;
-    } else if (c == L'\r' || c == L'\n') {
-      i += c == L'\r' && i + 1 < n && p[i + 1] == L'\n' ? 2 : 1;
-      endRecord();
     } else {
       // The field is not empty after its first character, so a quote in
       // the run is a plain character.
       size_t j = i + 1;
-      while (j < n && p[j] != delimiter && p[j] != L'\r' && p[j] != L'\n') ++j;
+      while (j < n && p[j] != delimiter) ++j;
       field.append(p + i, j - i);
-      any = true;
       i = j;
     }
   }
-  endRecord();
+  record.push_back(std::move(field));
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter, bool* pTooWide,
+                                                      size_t* pUnclosedLine) {
+  if (pTooWide) *pTooWide = false;
+  if (pUnclosedLine) *pUnclosedLine = 0;
+  std::wstring text;
+  if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xEF && (unsigned char)bytes[1] == 0xBB &&
+      (unsigned char)bytes[2] == 0xBF)
+    text = FromUtf8(bytes.data() + 3, (int)bytes.size() - 3);
+  else
+    text = FromAnsi(bytes);
+  std::vector<std::vector<std::wstring>> records;
+  const wchar_t* p = text.data();
+  const size_t n = text.size();
+  TDelimitedRecordScan<wchar_t> scan(delimiter);
+  size_t pos = 0, line = 1;
+  while (pos < n) {
+    // The record's lines: up to the line end after which no quoted field
+    // is open.
+    const size_t start = pos, startLine = line;
+    size_t end = pos;
+    scan.Reset();
+    bool closed = false;
+    while (pos < n) {
+      size_t e = pos;
+      while (e < n && p[e] != L'\r' && p[e] != L'\n') ++e;
+      closed = scan.TakeLine(p + pos, e - pos);
+      end = e;
+      pos = e < n ? e + (p[e] == L'\r' && e + 1 < n && p[e + 1] == L'\n' ? 2 : 1) : n;
+      ++line;
+      if (closed) break;
+    }
+    if (!closed) {
+      // A quoted field that the text never closes: the record cannot be
+      // read whole, and nothing after its start is a record.
+      if (pUnclosedLine) *pUnclosedLine = startLine;
+      return records;
+    }
+    if (end == start) continue;  // an empty line is no record
+    std::vector<std::wstring> record;
+    if (!SplitDelimitedRecord(p + start, end - start, delimiter, &record)) {
+      if (pTooWide) *pTooWide = true;
+      return records;
+    }
+    records.push_back(std::move(record));
+  }
   return records;
 }
 

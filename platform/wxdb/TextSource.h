@@ -25,9 +25,11 @@ const size_t kMaxTextFields = 255;
 // after a byte-order mark); an empty line is no record. A record of more
 // than kMaxTextFields fields ends the reading at once (a damaged or foreign
 // file is no table): *pTooWide is set when given, and the records before it
-// come back.
+// come back. So does a quoted field that the text never closes: the record
+// cannot be read whole, and *pUnclosedLine gets the line (from 1) on which
+// it starts.
 std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter,
-                                                      bool* pTooWide = nullptr);
+                                                      bool* pTooWide = nullptr, size_t* pUnclosedLine = nullptr);
 
 struct CTextTable {
   std::vector<std::wstring> names;

@@ -116,6 +116,17 @@ bool TiffHeadersHold(const wchar_t* pszPath) {
   return true;
 }
 
+// A colour 0x..RRGGBB of the given alpha laid over white paper.
+WICColor OverWhite(uint32_t alpha, WICColor c) {
+  alpha &= 0xFF;
+  WICColor out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t v = (c >> shift) & 0xFF;
+    out |= ((v * alpha + 255 * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 bool OpenFrame(const wchar_t* pszPath, ComPtr<IWICImagingFactory>& factory, ComPtr<IWICBitmapDecoder>& decoder,
                ComPtr<IWICBitmapFrameDecode>& frame) {
   if (!TiffHeadersHold(pszPath)) return false;
@@ -307,18 +318,26 @@ int DecodeToBmp(const wchar_t* pszPath, void* pHolder, PFN_IMGIMPORT_PROGRESS pf
     colours.resize(count);
     if (FAILED(palette->GetColors(count, colours.data(), &count))) return IMGIMP_ERR_DECODE;
     colours.resize(count);
+    // A transparent or translucent entry (a PNG's or GIF's clear colour)
+    // shows the paper through it: its colour is laid over white.
+    for (WICColor& c : colours) c = OverWhite(c >> 24, c);
   }
 
-  // Everything but the palette formats goes through a converter to 24 bits.
+  // Everything but the palette formats is read as colours with alpha and
+  // laid over white into 24 bits; grey of 16 bits, which the system's
+  // converter does not take, is read as it is stored.
   ComPtr<IWICFormatConverter> converter;
   IWICBitmapSource* source = frame.Get();
-  if (bits == 24) {
+  const bool grey16 = IsEqualGUID(format, GUID_WICPixelFormat16bppGray);
+  if (bits == 24 && !grey16) {
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
-        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom)))
       return IMGIMP_ERR_DECODE;
     source = converter.Get();
   }
+  // Bytes of a pixel as the source gives it.
+  const uint64_t inPixel = bits != 24 ? 0 : grey16 ? 2 : 4;
 
   uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
   uint64_t offBits = 14 + 40 + 4 * static_cast<uint64_t>(colours.size());
@@ -357,16 +376,40 @@ int DecodeToBmp(const wchar_t* pszPath, void* pHolder, PFN_IMGIMPORT_PROGRESS pf
     return IMGIMP_ERR_CANCELLED;
   }
   // Rows are read top-down in bands and stored bottom-up.
-  std::vector<uint8_t> band(static_cast<size_t>(stride) * kBandRows);
+  const uint64_t inStride = inPixel != 0 ? ((static_cast<uint64_t>(width) * inPixel + 3) / 4) * 4 : stride;
+  std::vector<uint8_t> band;
+  try {
+    band.resize(static_cast<size_t>(inStride) * kBandRows);
+  } catch (const std::bad_alloc&) {
+    bmp.clear();
+    return IMGIMP_ERR_TOOLARGE;
+  }
   for (UINT top = 0; top < height; top += kBandRows) {
     UINT rows = height - top < kBandRows ? height - top : kBandRows;
     WICRect rect = {0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
-    if (FAILED(source->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * rows), band.data()))) {
+    if (FAILED(
+            source->CopyPixels(&rect, static_cast<UINT>(inStride), static_cast<UINT>(inStride * rows), band.data()))) {
       bmp.clear();
       return IMGIMP_ERR_DECODE;
     }
-    for (UINT r = 0; r < rows; ++r)
-      memcpy(p + offBits + stride * (height - 1 - (top + r)), band.data() + stride * r, static_cast<size_t>(stride));
+    for (UINT r = 0; r < rows; ++r) {
+      uint8_t* out = p + offBits + stride * (height - 1 - (top + r));
+      const uint8_t* in = band.data() + inStride * r;
+      if (inPixel == 0) {
+        memcpy(out, in, static_cast<size_t>(stride));
+      } else if (grey16) {
+        // Little-endian 16-bit values: the high byte is the grey of 8 bits.
+        for (UINT x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[2 * x + 1];
+      } else {
+        for (UINT x = 0; x < width; ++x) {
+          const uint8_t* q = in + 4 * x;
+          const WICColor c = OverWhite(q[3], static_cast<WICColor>(q[0] | q[1] << 8 | q[2] << 16));
+          out[3 * x] = static_cast<uint8_t>(c);
+          out[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+          out[3 * x + 2] = static_cast<uint8_t>(c >> 16);
+        }
+      }
+    }
     if (!Report(pHolder, pfnProgress, static_cast<int>((static_cast<uint64_t>(top + rows) * 100) / height))) {
       bmp.clear();
       return IMGIMP_ERR_CANCELLED;

@@ -7,6 +7,7 @@
 #define IDP_OUT_OF_MEMORY 1322   // the main window's out-of-memory notice
 #define IDP_OPEN_FAILED 61697    // a file given to the editor cannot be opened
 #define IDP_HELP_VIEWER_FAILED 61703
+#define IDP_HELP_NOT_INSTALLED 61705  // the installation has no help file
 
 // Web pages of the help menu and the file dialog's library-label filter
 // (its second '\n'-field names the filter).

@@ -30,6 +30,7 @@
 #define IDS_DB_COPY_ONTO_SELF 61696
 #define IDS_DB_CONFIRM_CHANGE 17687  // %1 the linked database's path
 #define IDS_DB_CONVERT_OLDER 17695   // %1 the older label, %2 the CSV file to make
+#define IDS_DB_TEXT_UNCLOSED 17693   // %1 the line, %2 the text file: a quoted field never closed
 #define IDD_DB_OPEN_MODE 17125
 #define IDC_DB_MODE_COPY_NOTE 3700  // explains the copy; hidden for other files than workbooks
 #define IDC_DB_MODE_COPY 3701       // work on a copy (workbooks only)

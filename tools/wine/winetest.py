@@ -133,14 +133,15 @@ def wait_for(done, tries, step):
 
 def prepare_editor(wine, bindir, env):
     """Installs the file printer in the display prefix and has the label
-    editor start on a new label at 100 per cent, without its start-up
-    dialog (the screenshot drivers of the editor)."""
+    editor start on an empty new label at 100 per cent, without its start-up
+    dialog (the screenshot drivers of the editor): "EditText" 1 keeps
+    in-place editing but starts no text object on new labels."""
     r = subprocess.run(wine.command([os.path.join(bindir, "wx_fileprinter_setup.exe")]), env=env,
                        capture_output=True, text=True)
     if r.returncode != 0:
         fail("the file printer cannot be installed: " + r.stdout + r.stderr)
     key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-    for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
+    for name, value in (("StartAction", "1"), ("ViewZoom", "1000"), ("EditText", "1")):
         r = subprocess.run(wine.command(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
                            env=env, capture_output=True, text=True)
         if r.returncode != 0:
@@ -178,25 +179,41 @@ def start_editor(wine, bindir, env):
 def start_xvfb(first):
     """Starts Xvfb (1280 x 1024, 24 bits) on the first free display number
     from first on and waits for its socket; returns the process and the
-    display's name (":N"). Fails the test when it does not come up."""
-    n = first
-    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-        n += 1
+    display's name (":N"). Fails the test when it does not come up.
+
+    Tests start their displays at the same time: two of them may pick the
+    same free number, and on a new machine both may make the socket folder
+    at once. Xvfb takes a number through its lock file, so one that loses
+    the number (it ends at once) is started again on the next one."""
     try:
-        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    except OSError as e:
-        fail("Xvfb cannot be started: %s" % e)
-    for _ in range(100):
-        if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
-            break
-        time.sleep(0.1)
-    if xvfb.poll() is not None or not os.path.exists("/tmp/.X11-unix/X%d" % n):
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+    except OSError:
+        pass  # another Xvfb made it; Xvfb itself checks it
+    n = first
+    last_error = ""
+    for _ in range(40):
+        while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+            n += 1
+        try:
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except OSError as e:
+            fail("Xvfb cannot be started: %s" % e)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
+                break
+            time.sleep(0.1)
+        # The socket may be another Xvfb's that won the number: this one then
+        # ends within moments.
+        time.sleep(0.3)
+        if xvfb.poll() is None and os.path.exists("/tmp/.X11-unix/X%d" % n):
+            return xvfb, ":%d" % n
         if xvfb.poll() is None:
             xvfb.kill()
             xvfb.wait()
-        fail("Xvfb did not start on :%d: %s" % (n, xvfb.stderr.read().decode(errors="replace")))
-    return xvfb, ":%d" % n
+        last_error = xvfb.stderr.read().decode(errors="replace")
+        n += 1
+    fail("Xvfb did not start on any display from :%d on: %s" % (first, last_error))
 
 
 def stop_xvfb(xvfb):

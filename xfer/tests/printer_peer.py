@@ -8,6 +8,7 @@ printer up, inject faults and look at what the printer received.
 
   printer_peer.py serve [--info FILE]           run in the foreground
   printer_peer.py start --state-dir DIR         run detached; ports in DIR/peer.info
+                  [--lifetime SECONDS]          (ends by itself after an hour, or SECONDS)
   printer_peer.py stop --state-dir DIR          stop the one started there
 
 Control commands:
@@ -607,7 +608,7 @@ class DataPort:
             self.sockets = []
 
 
-def serve(info_path):
+def serve(info_path, lifetime=3600):
     printer = Printer()
     printer.data_port = DataPort(printer)
     control = listen()
@@ -624,7 +625,7 @@ def serve(info_path):
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     # Never outlive a forgotten test run by much.
-    stop.wait(3600)
+    stop.wait(lifetime)
 
 
 def read_info(path):
@@ -636,12 +637,13 @@ def read_info(path):
     return info
 
 
-def start(state_dir):
+def start(state_dir, lifetime=3600):
     os.makedirs(state_dir, exist_ok=True)
     info = os.path.join(state_dir, "peer.info")
     stop(state_dir)
     log = open(os.path.join(state_dir, "peer.log"), "w")
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", "--info", info],
+    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", "--info", info,
+                      "--lifetime", str(lifetime)],
                      stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
     for _ in range(100):
         if os.path.exists(info):
@@ -673,13 +675,14 @@ def main():
     parser.add_argument("action", choices=["serve", "start", "stop"])
     parser.add_argument("--info")
     parser.add_argument("--state-dir")
+    parser.add_argument("--lifetime", type=int, default=3600)
     args = parser.parse_args()
     if args.action == "serve":
-        serve(args.info)
+        serve(args.info, args.lifetime)
         return 0
     if not args.state_dir:
         parser.error("--state-dir is needed")
-    return start(args.state_dir) if args.action == "start" else stop(args.state_dir)
+    return start(args.state_dir, args.lifetime) if args.action == "start" else stop(args.state_dir)
 
 
 if __name__ == "__main__":

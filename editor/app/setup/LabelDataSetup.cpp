@@ -8,13 +8,18 @@
 //                                 folder when its catalogue is newer;
 //   HKLM ...\Path\AutoFormat "Default"
 //                                 the machine-wide auto-format folder, read
-//                                 when the user has not chosen another.
+//                                 when the user has not chosen another;
+//   ClipArt\<category>.xml and ClipArt\<category>\*.emf
+//                                 the clip-art collection, with the
+//                                 machine-wide clip-art folder naming it
+//                                 (ClipartSetup.cpp).
 // The labels are made with the editor's own objects and saved by its own
 // document, so they always match the program's file format.
 //   wx_label_data_setup [program folder]
 // Exit code 0 when everything was written, 1 with the failed step on stderr.
 #include <stdio.h>
 
+#include "editor/app/setup/ClipartSetup.h"
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
@@ -30,6 +35,9 @@ namespace {
 // The date of the layout-style catalogue ("%Y%m%d", compared as text): raise
 // it whenever a style file changes, so that users' copies follow.
 const char kCatalogueDate[] = "20261201";
+
+// The clip-art collection's folder beside the program.
+const char kClipartFolder[] = "ClipArt";
 
 // One text of a label, in 1/720 inch from the label's top left corner, with
 // its auto-format id (0 for none) and its size in tenths of a point.
@@ -247,10 +255,13 @@ int CLabelDataSetupApp::Run0() {
   if (!WriteLabels(kTemplates, sizeof(kTemplates) / sizeof(kTemplates[0]), strTemplates))
     return Fail("writing", "the auto-format templates");
   if (!WriteLayoutStyles(strStyles)) return Fail("writing", "the layout styles");
+  CString strClipart = JoinPath(strFolder, kClipartFolder), strProblem;
+  if (!WriteClipartCollection(strClipart, strProblem)) return Fail("writing the clip art", strProblem);
   CString strKey = GetAppRegistryPath(NULL, CString("Path\\") + GetNamedFolderName(NF_AUTOFORMAT));
   if (!RegWriteString(HKEY_LOCAL_MACHINE, strKey, "Default", strTemplates))
     return Fail("writing the machine-wide value", strKey);
-  printf("Templates in %s, layout styles in %s\n", (LPCSTR)strTemplates, (LPCSTR)strStyles);
+  printf("Templates in %s, layout styles in %s, clip art in %s\n", (LPCSTR)strTemplates, (LPCSTR)strStyles,
+         (LPCSTR)strClipart);
   return 0;
 }
 

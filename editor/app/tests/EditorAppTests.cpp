@@ -86,33 +86,6 @@ TEST(EditorCommandLine, AutomationAndEmbeddingGoToTheFramework) {
   EXPECT_EQ(1, embedding.m_nAddinMode);
 }
 
-struct CommandCase {
-  int nAction;
-  int nStartAction;
-  int nEditText;
-  BOOL bTemplateExists;
-  UINT nCommand;
-};
-
-TEST(EditorStartupAction, CommandTable) {
-  const CommandCase cases[] = {
-      {1, 1, 0, FALSE, 0},     {1, 1, 1, FALSE, 0},     {1, 1, 2, FALSE, 33121},  // the second bit starts a text object
-      {1, 0, 3, FALSE, 33121}, {2, 2, 0, TRUE, 35002},  // stored choice 2 with a template file
-      {2, 2, 0, FALSE, 33326},                          // without the file: the chooser
-      {2, 0, 0, TRUE, 33326},                           // a dialog choice always opens the chooser
-      {2, 1, 0, TRUE, 33326},                           // after "do not ask again" set the setting to 1
-      {3, 3, 0, FALSE, 32800}, {4, 4, 0, FALSE, 57616}, {5, 5, 0, FALSE, 57601}, {6, 6, 2, TRUE, 0}, {0, 0, 2, TRUE, 0},
-  };
-  for (const CommandCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "action " << c.nAction << " StartAction " << c.nStartAction << " EditText "
-                                    << c.nEditText << " template " << c.bTemplateExists);
-    CAppSettings settings;
-    settings.StartAction = c.nStartAction;
-    settings.EditTextOnNew = c.nEditText;
-    EXPECT_EQ(c.nCommand, CEditorApp::GetStartupCommand(c.nAction, settings, c.bTemplateExists));
-  }
-}
-
 class EditorStartupFlow : public EdProfileTest {
  protected:
   void SetUp() override {
@@ -127,11 +100,49 @@ class EditorStartupFlow : public EdProfileTest {
     TestApp().Reset();
     EdProfileTest::TearDown();
   }
+  // Settings loaded from a profile whose "EditText" holds the value.
+  static CAppSettings LoadedSettings(int nEditText) {
+    App()->WriteProfileInt("Layout Settings", "EditText", nEditText);
+    CAppSettings settings;
+    settings.LoadAppSettings();
+    return settings;
+  }
   static BOOL ShiftHeld() { return TRUE; }
   static BOOL ShiftUp() { return FALSE; }
   CAppSettings m_savedSettings;
   BOOL (*m_pfnOldShift)() = nullptr;
 };
+
+struct CommandCase {
+  int nAction;
+  int nStartAction;
+  int nEditText;  // the profile's "EditText": bit 0 in-place editing, bit 1 a text on new labels
+  BOOL bTemplateExists;
+  UINT nCommand;
+};
+
+// The flags as the settings loader makes them from the stored "EditText".
+TEST_F(EditorStartupFlow, CommandTable) {
+  const CommandCase cases[] = {
+      {1, 1, 0, FALSE, 0},     {1, 1, 1, FALSE, 0},     {1, 1, 2, FALSE, 33121},  // the second bit starts a text object
+      {1, 0, 3, FALSE, 33121}, {2, 2, 0, TRUE, 35002},  // stored choice 2 with a template file
+      {2, 2, 0, FALSE, 33326},                          // without the file: the chooser
+      {2, 0, 0, TRUE, 33326},                           // a dialog choice always opens the chooser
+      {2, 1, 0, TRUE, 33326},                           // after "do not ask again" set the setting to 1
+      {3, 3, 0, FALSE, 32800}, {4, 4, 0, FALSE, 57616}, {5, 5, 0, FALSE, 57601}, {6, 6, 2, TRUE, 0}, {0, 0, 2, TRUE, 0},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "action " << c.nAction << " StartAction " << c.nStartAction << " EditText "
+                                    << c.nEditText << " template " << c.bTemplateExists);
+    CAppSettings settings = LoadedSettings(c.nEditText);
+    settings.StartAction = c.nStartAction;
+    EXPECT_EQ(c.nCommand, CEditorApp::GetStartupCommand(c.nAction, settings, c.bTemplateExists));
+  }
+  // The options page's check box stores the flag as 0 or 1.
+  CAppSettings settings = LoadedSettings(0);
+  settings.EditTextOnNew = 1;
+  EXPECT_EQ(33121u, CEditorApp::GetStartupCommand(1, settings, FALSE));
+}
 
 TEST_F(EditorStartupFlow, StoredActionPostsWithoutAsking) {
   CMainFrame::s_pfnIsShiftDown = ShiftUp;
@@ -143,8 +154,8 @@ TEST_F(EditorStartupFlow, StoredActionPostsWithoutAsking) {
 
 TEST_F(EditorStartupFlow, ShiftActsAsActionOne) {
   CMainFrame::s_pfnIsShiftDown = ShiftHeld;
+  TestApp().GetSettings() = LoadedSettings(2);
   TestApp().GetSettings().StartAction = 0;  // would ask
-  TestApp().GetSettings().EditTextOnNew = 2;
   TestApp().OnStartupAction();
   EXPECT_TRUE(TestApp().m_dialogCalls.empty());
   EXPECT_EQ(std::vector<UINT>({33121u}), TestApp().m_posted);
@@ -152,8 +163,8 @@ TEST_F(EditorStartupFlow, ShiftActsAsActionOne) {
 
 TEST_F(EditorStartupFlow, ZeroAsksAndCancelGivesActionOne) {
   CMainFrame::s_pfnIsShiftDown = ShiftUp;
+  TestApp().GetSettings() = LoadedSettings(2);
   TestApp().GetSettings().StartAction = 0;
-  TestApp().GetSettings().EditTextOnNew = 2;
   TestApp().m_bDialogOk = FALSE;
   TestApp().OnStartupAction();
   EXPECT_EQ(std::vector<std::string>({"start"}), TestApp().m_dialogCalls);
@@ -421,3 +432,40 @@ TEST_F(EditorExit, StartupHandsMarkersAndThemeOptionToTheDocuments) {
 }
 
 }  // namespace
+
+// A label whose sheet the user edited stores its size when it closes; the
+// next start hands it to the printer for new labels while "NewSize" is 1 or
+// 2, and leaves the printer's own page with 0.
+TEST_F(EditorStartupFlow, StoredSheetSizeReachesTheNextNewLabel) {
+  TestPrinterSpec spec;
+  spec.nLengthDots = 10000;
+  {
+    ScopedTestPrinter printer(spec);
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+    ASSERT_NE(1440, pSheet->m_nLength);
+    pSheet->m_bAutoLength = 0;  // a length of its own, not the medium's
+    int nRequest = pSheet->SetValue(1, 1440, 1, NULL);
+    ASSERT_NE(0, nRequest);
+    pDoc->ApplySheetChange(nRequest);
+    ASSERT_EQ(1440, pSheet->m_nLength);
+    pDoc->m_bSheetEdited = 1;
+    pDoc->DeleteContents();  // as closing the label does: the sheet is stored
+    delete pDoc;
+  }
+  CString strStored = App()->GetProfileString("Layout Settings", "SheetSize", "");
+  ASSERT_EQ(0, strStored.Find("680,1440,0,0,")) << (LPCTSTR)strStored;
+  for (int nNewSize : {1, 2, 0}) {
+    SCOPED_TRACE(nNewSize);
+    // A new run: a printer whose page is its own default again.
+    ScopedTestPrinter printer(spec);
+    TestApp().GetSettings().NewSize = nNewSize;
+    EXPECT_EQ(nNewSize != 0, TestApp().LoadStoredSheetSize());
+    CWxDoc* pDoc = new CWxDoc;
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    EXPECT_EQ(nNewSize != 0 ? 1440 : MulDiv(spec.nLengthDots, 720, spec.nResolution),
+              pDoc->GetCurrentSheet()->m_nLength);
+    delete pDoc;
+  }
+}

@@ -3,7 +3,7 @@
 ' the editor is created by it (COM starts "Wxedit42.exe /Automation") and its
 ' document is called by name.
 '   cscript //nologo automation.vbs DIR
-' DIR holds older.lbl and fixture.lbl; the results go to DIR\out. The exit code
+' DIR holds older.lbl, fixture.lbl and shapes.lbl; the results go to DIR\out. The exit code
 ' is 0 when every call answered True, else 1 with the failed call on stdout.
 Option Explicit
 
@@ -31,6 +31,9 @@ Check doc.Export(4, dir & "\out\fixture.paf", 0), "Export 4"
 Check doc.Export(2, dir & "\out\fixture.bmp", 180), "Export 2"
 Check doc.Export(0, dir & "\out\saved.lbl", 0), "Export 0"
 Check doc.DoPrint(0, ""), "DoPrint 0"
+Check doc.OpenDocument(dir & "\shapes.lbl", False), "OpenDocument shapes.lbl"
+Check doc.Export(1, dir & "\out\flattened.lbl", 0), "Export 1"
+Check doc.Export(2, dir & "\out\page.bmp", 0), "Export 2 at the printer's resolution"
 Check doc.Close(), "Close"
 Set doc = Nothing
 WScript.Quit 0

@@ -27,11 +27,14 @@ import sys
 import time
 
 import olefile
-from PIL import Image
+from PIL import Image, ImageChops
 
 src, bindir, arch, prefix_dir, fixture, printer_tests, url_client = sys.argv[1:8]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
 from winetest import Prefix, fail, processes_of, wait_for, windows_path  # noqa: E402
+
+sys.path.insert(0, os.path.join(src, "editor", "document", "tests"))
+from flattened_label import flattened_picture  # noqa: E402
 
 script = os.path.join(src, "editor", "app", "tests", "automation.vbs")
 PRINTERS = ("Wexly RK-220", "Wexly WX-410")
@@ -83,6 +86,7 @@ try:
     os.makedirs(os.path.join(work, "out"), exist_ok=True)
     older_label(os.path.join(work, "older.lbl"))
     shutil.copyfile(fixture, os.path.join(work, "fixture.lbl"))
+    shutil.copyfile(os.path.join(os.path.dirname(fixture), "shapes.lbl"), os.path.join(work, "shapes.lbl"))
 
     code, text = prefix.run(["cscript", "//nologo", windows_path(script), r"C:\wx_auto\in"], timeout=300)
     print(text)
@@ -122,6 +126,32 @@ try:
         magic, version = struct.unpack("<HH", ole.openstream("Contents").read(4))
         if (magic, version) != (0x5857, 0x420):
             fail("saved.lbl's main stream starts with %04x %04x" % (magic, version))
+    # Export 1 of shapes.lbl, a copy with the current page flattened: its
+    # stored object list holds one picture (read with olefile) whose pixels
+    # are the page's as the editor draws it (Export 2 at the same
+    # resolution, the printer's) over the shapes' bounding rectangle
+    # (144, 72)-(1152, 504), whose corner falls on a whole pixel.
+    try:
+        picture = flattened_picture(os.path.join(out, "flattened.lbl")).convert("RGB")
+    except ValueError as e:
+        fail("flattened.lbl: %s" % e)
+    with Image.open(os.path.join(out, "page.bmp")) as im:
+        page = im.convert("RGB")
+    width, height = picture.size
+    res = width * 720 // 1008
+    print("flattened picture %d x %d (%d dpi), page %d x %d" % (width, height, res, page.size[0], page.size[1]))
+    if width != 1008 * res // 720 or height != 432 * res // 720:
+        fail("the flattened picture is %d x %d, not the shapes' rectangle at %d dpi" % (width, height, res))
+    if picture.getextrema() == ((255, 255),) * 3:
+        fail("the flattened picture is blank")
+    x, y = 144 * res // 720, 72 * res // 720
+    box = page.crop((x, y, x + width, y + height))
+    diff = ImageChops.difference(box, picture).getbbox()
+    if diff is not None:
+        box.save(os.path.join(out, "page_part.png"))
+        picture.save(os.path.join(out, "flattened.png"))
+        fail("the flattened picture differs from the page drawn by the editor in %s (from (%d, %d))" % (diff, x, y))
+    print("flattened picture equals the page from (%d, %d)" % (x, y))
     # One print job, with one page, in the printer's port file.
     job = prefix.drive_c(JOB)
     for _ in range(50):
@@ -144,10 +174,18 @@ try:
         fail("the print job has %d pages, 1 expected" % count)
     # A data object of another process: the copied page's folder URL from
     # the "SourceURL:" line, nothing without the header or the format.
-    code, text = prefix.run([url_client], timeout=180)
+    code, text = prefix.run([url_client, r"C:\wx_auto\in\out\import.paf"], timeout=180)
     print(text)
     if code != 0:
         fail("the URL client ended with %d" % code)
+    # The page it imported with its plain text became the HTML conversion's
+    # texts, as a paste of it does, not one text of the plain text.
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.read(os.path.join(out, "import.paf"), encoding="latin-1")
+    texts = sorted(ini.get(s, "text", fallback="").strip('"') for s in ini.sections() if s.startswith("Text"))
+    print("imported page's texts: %r" % texts)
+    if texts != ["3", "Coffee", "Tea", "cup"]:
+        fail("the page imported with its plain text gave the texts %r" % texts)
     answers = {}
     for line in text.splitlines():
         if line.startswith("url "):

@@ -279,6 +279,46 @@ TEST_F(DBMergeTest, SubstitutionTable) {
   merge.ResetMergeRange();
 }
 
+// A workbook written by a spreadsheet program (gnumeric's ssconvert; the
+// wxdb fixtures make it) merges record by record: its text, number and date
+// cells and an empty cell reach the label's fields, on its sheet and on its
+// defined name.
+TEST_F(DBMergeTest, WorkbookOfASpreadsheetProgramMergesEachRecord) {
+  const std::string book = MergeOutDir() + "..\\wxdb_out\\xls\\gnumeric_book.xls";
+  const struct {
+    const wchar_t* table;
+    const char* expected;
+  } cases[] = {{L"People$", "Anna 12.5 first 2024|Bert 3  2000|Cleo -7 last |"},
+               {L"Team", "Anna 12.5  2024|Bert 3  2000|"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    CDBDoc doc;
+    CDBMerge merge;
+    ASSERT_TRUE(doc.m_pAccess->OpenSource(book.c_str(), "gnumeric_book.xls", "xls", TRUE, TRUE)) << book;
+    ASSERT_TRUE(doc.m_pAccess->OpenTable(c.table, "", 0, "", 0, "", 0, 0, ""));
+    doc.m_strPath = book.c_str();
+    doc.m_strTable = c.table;
+    CDBFieldSet set;
+    set.m_strDatabasePath = doc.m_strPath;
+    set.m_strTable = CString(c.table);
+    set.m_pDBDoc = &doc;
+    ASSERT_TRUE(merge.BindFieldSet(set));
+    ASSERT_TRUE(merge.HasRecords());
+    // Every record, as the print loop steps through them.
+    MERGE_RANGE all = {3, 0, 0};
+    ASSERT_TRUE(merge.SetMergeRange(&all));
+    std::string out;
+    ASSERT_TRUE(merge.MoveFirst());
+    do {
+      CString strYear = merge.SubstituteText("[Born]", 0);
+      out += std::string(merge.SubstituteText("[Name] [Qty] [Note]", 0)) + " " +
+             (strYear.IsEmpty() ? std::string() : std::string(strYear.Right(4))) + "|";
+    } while (merge.MoveNext());
+    merge.ResetMergeRange();
+    EXPECT_EQ(c.expected, out);
+  }
+}
+
 // The files are read back by check_merge_output.py with Python's csv.
 TEST_F(DBMergeTest, CsvWritersDialect) {
   CDBDoc doc;

@@ -25,6 +25,7 @@
 #include "editor/document/TemplateProfile.h"
 #include "editor/document/WxDoc.h"
 #include "editor/document/tests/PlainSheetSupport.h"
+#include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/shapes/PolyObj.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/printing/PrinterList.h"
@@ -490,6 +491,33 @@ TEST_F(Export, FormatsWriteTheirFiles) {
   f.read(bmp.data(), 54);
   EXPECT_EQ(192, *(INT32*)&bmp[18]);
   EXPECT_EQ(384, abs(*(INT32*)&bmp[22]));
+}
+
+// The label index file (format 1426) holds the page as one picture of the
+// shape's rectangle.
+TEST_F(Export, LabelIndexFileHoldsThePageAsOnePicture) {
+  ASSERT_TRUE(m_pDoc->OnNewDocument());
+  m_pSheet = m_pDoc->GetCurrentSheet();
+  MakePlainSheet(m_pSheet, 1440, 2880);
+  CRectObj* pShape = Add(new CRectObj(CRect(100, 100, 700, 500)));
+  pShape->m_logbrush.lbStyle = BS_HATCHED;
+  pShape->m_logbrush.lbHatch = HS_DIAGCROSS;
+  // Left in doc_out with the shape drawn by the editor for a reading with
+  // olefile (check_label_index.py).
+  std::string dir = ExeFolder() + "\\doc_out";
+  ::CreateDirectoryA(dir.c_str(), NULL);
+  std::string path = dir + "\\index.lbi";
+  ASSERT_TRUE(m_pDoc->ExportFormatToFile(EXPORT_LABEL_INDEX, path.c_str(), NULL, 96, NULL));
+  CBitmapObj drawn;
+  ASSERT_TRUE(m_pDoc->RenderToBitmapObject(&drawn, m_pDoc->GetObjectList(), 0, 0));
+  ASSERT_TRUE(drawn.SaveAsBitmapFile((dir + "\\index_drawn.bmp").c_str()));
+  CWxDoc* pIndex = new CWxDoc;
+  ASSERT_TRUE(pIndex->OnOpenDocument(path.c_str()));
+  ASSERT_EQ(1, pIndex->GetObjectList()->GetCount());
+  CWxObj* pPicture = pIndex->GetObjectList()->GetHeadObj();
+  EXPECT_TRUE(pPicture->IsKindOf(RUNTIME_CLASS(CBitmapObj)));
+  EXPECT_EQ(CRect(100, 100, 700, 500), CRect(pPicture->m_rect));
+  delete pIndex;
 }
 
 // ---------------------------------------------------------------------------

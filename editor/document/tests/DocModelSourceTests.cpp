@@ -3,11 +3,14 @@
 // its sheet before the printer list's current printer.
 #include <memory>
 
+#include "bkgrtheme/WxBkgr2.h"
 #include "editor/document/DocModelSource.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/objects/image/BkgrThemeHelpers.h"
 #include "editor/ui/PathUtil.h"
+#include "editor/ui/WxFileDialog.h"
 
 namespace {
 
@@ -64,6 +67,34 @@ TEST_F(DocModelSource, CurrentDocumentsPrinterComesBeforeTheListsPrinter) {
   SetCurrentDocProvider(NULL);
   EXPECT_EQ(nullptr, GetCurrentDoc());
   EXPECT_EQ(CString("4130"), GetCurrentModelKey());
+  delete pDoc;
+}
+
+// The save dialog's address-book type opens the sub-folder named after the
+// current label's background theme when that folder exists, else the
+// address book's folder itself.
+TEST_F(DocModelSource, AddressBookSaveTypeOpensTheThemeSubFolder) {
+  int nTheme = 0;
+  for (int i = 0; i < BkgrTheme_GetCount(0) && nTheme == 0; ++i)
+    if (!GetBkgrThemeName(BkgrTheme_GetThemeID(0, i), FALSE).IsEmpty()) nTheme = BkgrTheme_GetThemeID(0, i);
+  ASSERT_NE(0, nTheme);
+  CWxDoc* pDoc = new CWxDoc;
+  pDoc->GetCurrentSheet()->m_nTheme = nTheme;
+  g_pCurrentDoc = pDoc;
+  CString strBook = GetDefaultFolder(NF_ADDRESSBOOK);
+  ASSERT_FALSE(strBook.IsEmpty());
+  CString strSub = strBook + "\\" + MakeValidFileName(GetBkgrThemeName(nTheme, FALSE), ' ');
+  CWxFileDialog dlg(FALSE);
+  EXPECT_EQ(strBook, dlg.GetTypeFolder(3));  // no such sub-folder yet
+  MakeFolderPath(strSub);
+  ASSERT_TRUE(FolderExists(strSub));
+  EXPECT_EQ(strSub, dlg.GetTypeFolder(3));
+  pDoc->GetCurrentSheet()->m_nTheme = 0;
+  EXPECT_EQ(strBook, dlg.GetTypeFolder(3));
+  pDoc->GetCurrentSheet()->m_nTheme = nTheme;
+  g_pCurrentDoc = NULL;
+  EXPECT_EQ(strBook, dlg.GetTypeFolder(3));
+  ::RemoveDirectoryA(strSub);
   delete pDoc;
 }
 

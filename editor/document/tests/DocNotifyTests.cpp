@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "editor/database/DBMerge.h"
@@ -11,8 +12,11 @@
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WxDoc.h"
+#include "editor/objects/base/LinkFieldHelper.h"
 #include "editor/objects/image/BkgrObj.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
+#include "editor/ui/AppSettings.h"
+#include "editor/ui/PathUtil.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/ui/tests/EdProfileFixture.h"
 #include "platform/wxres42/resource.h"
@@ -442,3 +446,186 @@ TEST_F(DocBackground, CommandMakesThePageBackgroundTheDefault) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// All documents after an option changed
+
+namespace {
+
+// A view stand-in that records the update hints it gets.
+class CHintView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  void OnUpdate(CView*, LPARAM lHint, CObject*) override { m_hints.push_back((int)lHint); }
+  std::vector<int> m_hints;
+};
+
+// The views' side as the label views register it, recording what the
+// document asks of them.
+class CRecordingViews : public CDocViewSelection {
+ public:
+  BOOL IsLayoutView(CView*) override { return TRUE; }
+  void SelectObject(CView*, CWxObj*, BOOL) override {}
+  BOOL EndTextEdit(CView*, CWxObj*) override { return FALSE; }
+  void UpdateCaret(CView* pView, BOOL) override { m_carets.push_back(pView); }
+  BOOL IsActiveView(CView* pView) override { return pView == m_pActive; }
+  void GetSelection(CView*, CWxObjList&) override {}
+  CWxObj* GetEditObject(CView*) override { return NULL; }
+  void RefreshView(CView* pView) override { m_refreshed.push_back(pView); }
+  void ResetScroll(CView* pView) override { m_reset.push_back(pView); }
+  CView* m_pActive = NULL;
+  std::vector<CView*> m_carets, m_refreshed, m_reset;
+};
+
+// The database grid below a label: the properties it is given.
+class CColourGrid : public CDBGridRows {
+ public:
+  int GetRows() override { return 1; }
+  BOOL IsRowChecked(int) override { return FALSE; }
+  void SetGridProperty(DISPID dispid, const VARIANT& value) override {
+    m_set.push_back({(int)dispid, value.vt == VT_I4 ? (long)value.lVal : -1L});
+  }
+  std::vector<std::pair<int, long>> m_set;
+};
+CColourGrid* g_pGrid = NULL;
+CDBGridRows* ResolveColourGrid(CDBMerge*) { return g_pGrid; }
+
+}  // namespace
+
+TEST_F(DocNotify, UpdateAllDocumentsRedrawsResetsViewsAndColoursTheGrid) {
+  CAppSettings settings;
+  settings.BkgrColor = (INT32)RGB(10, 20, 30);
+  CAppSettings* pOldSettings = GetAppSettings();
+  SetAppSettings(&settings);
+  CColourGrid grid;
+  g_pGrid = &grid;
+  PFN_DBGRID_RESOLVER pfnOld = SetDBGridResolver(ResolveColourGrid);
+  CRecordingViews views;
+  CDocViewSelection* pOldViews = SetDocViewSelection(&views);
+
+  CWxDocTemplate tmpl(IDR_WXLABELTYPE, RUNTIME_CLASS(CWxDoc), NULL, NULL);
+  CWxDoc* pDoc = new CWxDoc;
+  pDoc->m_bAutoDelete = FALSE;
+  tmpl.AddDocument(pDoc);
+  ASSERT_TRUE(pDoc->OnNewDocument());
+  pDoc->CreateDatabaseLink();
+  CHintView first, second;
+  pDoc->AddView(&first);
+  pDoc->AddView(&second);
+  views.m_pActive = &second;
+
+  struct {
+    BOOL bRedraw, bReset, bGrids;
+  } cases[] = {{1, 0, 1}, {1, 1, 1}, {0, 1, 0}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bRedraw << c.bReset << c.bGrids);
+    first.m_hints.clear();
+    second.m_hints.clear();
+    views.m_carets.clear();
+    views.m_reset.clear();
+    grid.m_set.clear();
+    tmpl.UpdateAllDocuments(c.bRedraw, c.bReset, c.bGrids);
+    std::vector<int> hints = c.bRedraw ? std::vector<int>{0} : std::vector<int>{};
+    EXPECT_EQ(hints, first.m_hints);
+    EXPECT_EQ(hints, second.m_hints);
+    std::vector<CView*> reset, carets;
+    if (c.bReset) reset = {&first, &second};
+    if (c.bRedraw) carets = {&second};
+    EXPECT_EQ(reset, views.m_reset);
+    EXPECT_EQ(carets, views.m_carets);
+    // Dispatch id 24 of the grid control: its background colour.
+    std::vector<std::pair<int, long>> colours;
+    if (c.bGrids) colours.push_back({24, (long)RGB(10, 20, 30)});
+    EXPECT_EQ(colours, grid.m_set);
+  }
+
+  // Refreshing the label's views has each recompute its scroll sizes, and
+  // the refresh after merged values changed as well.
+  views.m_refreshed.clear();
+  pDoc->OnRefreshViews();
+  EXPECT_EQ((std::vector<CView*>{&first, &second}), views.m_refreshed);
+  views.m_refreshed.clear();
+  first.m_hints.clear();
+  pDoc->RefreshViews();
+  EXPECT_EQ((std::vector<CView*>{&first, &second}), views.m_refreshed);
+  EXPECT_EQ(std::vector<int>{5}, first.m_hints);
+
+  pDoc->RemoveView(&first);
+  pDoc->RemoveView(&second);
+  delete pDoc;
+  SetDocViewSelection(pOldViews);
+  SetDBGridResolver(pfnOld);
+  g_pGrid = NULL;
+  SetAppSettings(pOldSettings);
+}
+
+// A save into the address book's layout folder tells the address-book
+// program's window (found by its property), by post; a save elsewhere does
+// not.
+TEST_F(DocNotify, SaveInTheAddressBookFolderNotifiesTheAddressBook) {
+  CString strApp = NewTempTestFolder("adrbook_app"), strLayouts = NewTempTestFolder("adrbook_layouts");
+  CString strElsewhere = NewTempTestFolder("adrbook_other");
+  const std::string key = "SOFTWARE\\Dorvane Industries, Ltd.\\Wexly Address Book\\1.0\\Settings";
+  PutString(HKEY_LOCAL_MACHINE, key, "ApplicationPath", strApp + "\\");
+  ForgetAddressBookAnswer();
+  SetNamedFolder(NF_ADDRESSBOOK, strLayouts);
+  // No contents-library question on these saves.
+  CAppSettings settings;
+  settings.RegCntmgr = 0;
+  CAppSettings* pOldSettings = GetAppSettings();
+  SetAppSettings(&settings);
+  struct CBook : public CWnd {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == 0x48E) m_notes.push_back({wParam, lParam});
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> m_notes;
+  } book;
+  ASSERT_TRUE(book.CreateEx(0, AfxRegisterWndClass(0), "book", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, NULL, NULL));
+  ::SetPropA(book.m_hWnd, "AdrBookMainWnd", (HANDLE)1);
+
+  EXPECT_TRUE(m_pDoc->DoSave(strElsewhere + "\\a.lbl", TRUE));
+  PumpDialogMessages();
+  EXPECT_TRUE(book.m_notes.empty());
+  EXPECT_TRUE(m_pDoc->DoSave(strLayouts + "\\b.lbl", TRUE));
+  PumpDialogMessages();
+  EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}), book.m_notes);
+
+  ::RemovePropA(book.m_hWnd, "AdrBookMainWnd");
+  book.DestroyWindow();
+  SetAppSettings(pOldSettings);
+  ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+  ForgetAddressBookAnswer();
+}
+
+// A label read before it has a template, whose stored sheet is longer than
+// its printer takes, has its objects fitted into the printable area the
+// sheet ends up with; a label of a template keeps them where they are.
+TEST_F(DocNotify, SheetChangeWithoutTemplateFitsTheObjectsIntoTheNewArea) {
+  CPrinterInfo* pPrinter = GetPrinterList()->GetCurrentPrinter();
+  ASSERT_TRUE(pPrinter != NULL);
+  pPrinter->m_rcSizeRange.bottom = 1000;  // dots: 2000 layout units at 360 dpi
+  for (BOOL bTemplate : {FALSE, TRUE}) {
+    SCOPED_TRACE(bTemplate);
+    CWxDocTemplate tmpl(IDR_WXLABELTYPE, RUNTIME_CLASS(CWxDoc), NULL, NULL);
+    CWxDoc* pDoc = new CWxDoc;
+    if (bTemplate) tmpl.AddDocument(pDoc);
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
+    pSheet->m_bAutoLength = 0;
+    pSheet->m_bPortrait = 0;  // the length runs across
+    pSheet->m_nLength = 4000;
+    CWxObj* pObj = new CWxObj(Rc(100, 100, 3800, 300));
+    pDoc->AddObject(pObj, FALSE, NULL);
+    EXPECT_TRUE(pDoc->ApplySheetChange(SHEET_REQ_ALL));
+    EXPECT_LE(pSheet->m_nLength, 2000);
+    RECT rcPrintable;
+    pDoc->GetLayoutRect(NULL, &rcPrintable, FALSE);
+    if (bTemplate)
+      EXPECT_EQ(3800, pObj->m_rect.right);
+    else
+      EXPECT_LE(pObj->m_rect.right, rcPrintable.right);
+    if (bTemplate) tmpl.RemoveDocument(pDoc);
+    delete pDoc;
+  }
+}

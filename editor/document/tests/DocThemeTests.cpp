@@ -13,6 +13,8 @@
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/objects/image/BkgrTheme.h"
 #include "editor/objects/image/BkgrThemeHelpers.h"
+#include "editor/printing/PrinterList.h"
+#include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/ui/AppSettings.h"
 #include "editor/ui/LengthUnit.h"
 #include "editor/ui/tests/DialogTestSupport.h"
@@ -238,6 +240,74 @@ TEST_F(DocTheme, PageSetupWorksOnACopyAndRemembersItsPage) {
   // The sheet changes only through the view that applies the copy.
   EXPECT_EQ(nLength, m_pSheet->m_nLength);
   m_pDoc->SetModifiedFlag(FALSE);
+}
+
+// The main window's zoom messages (0x469) while the page set-up runs.
+class CZoomLog : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 0x469) zooms.push_back((int)wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<int> zooms;
+};
+
+// A page set-up whose copy ends on the given printer and sheet kind.
+class CKindSetup : public CPageSetupRunner {
+ public:
+  INT_PTR RunPageSetup(CWxDoc*, CLayoutSheet* pSheet, int, int* pnPage) override {
+    pSheet->BindPrinter(pPrinter);
+    pSheet->m_wKind = wKind;
+    *pnPage = 0;
+    return IDOK;
+  }
+  CPrinterInfo* pPrinter = NULL;
+  WORD wKind = 2;
+};
+
+// A sheet that is a stamp after the set-up (stamp kind on a printer with
+// media flag 0x1000) has the main window show the stamp zoom; one that
+// stops being a stamp brings back the ViewZoom setting; other sheets leave
+// the zoom alone.
+TEST_F(DocTheme, PageSetupSendsTheStampZoomAndTheViewZoomAfterIt) {
+  TestPrinterSpec spec;
+  spec.name = "Stamp Maker";
+  spec.dwFeatures = 0x1004;
+  ScopedTestPrinter stampMaker(spec);
+  CPrinterInfo* pStampMaker = stampMaker.Get();
+  CAppSettings settings;
+  settings.ViewZoom = 750;
+  CAppSettings* pOldSettings = GetAppSettings();
+  SetAppSettings(&settings);
+  CZoomLog main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL));
+  CWnd* pOldMain = AfxGetApp()->m_pMainWnd;
+  AfxGetApp()->m_pMainWnd = &main;
+  CKindSetup setup;
+  CPageSetupRunner* pOld = SetPageSetupRunner(&setup);
+  const int nStampZoom = (int)AfxGetApp()->GetProfileInt("Layout Settings", "ViewZoomNameStamp", 1);
+
+  struct {
+    BOOL bStampBefore, bStampAfter;
+    std::vector<int> zooms;
+  } cases[] = {{FALSE, TRUE, {nStampZoom}}, {TRUE, TRUE, {nStampZoom}}, {TRUE, FALSE, {750}}, {FALSE, FALSE, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bStampBefore << c.bStampAfter);
+    // The sheet itself changes only through a view; here it is set by hand.
+    m_pSheet->BindPrinter(pStampMaker);
+    m_pSheet->m_wKind = c.bStampBefore ? 10 : 2;
+    setup.pPrinter = pStampMaker;
+    setup.wKind = c.bStampAfter ? 10 : 2;
+    main.zooms.clear();
+    m_pDoc->OnPageSetup(57605);
+    EXPECT_EQ(c.zooms, main.zooms);
+  }
+
+  m_pSheet->BindPrinter(NULL);
+  SetPageSetupRunner(pOld);
+  AfxGetApp()->m_pMainWnd = pOldMain;
+  main.DestroyWindow();
+  SetAppSettings(pOldSettings);
 }
 
 TEST_F(DocTheme, PageGettersForThePageControls) {

@@ -5,6 +5,9 @@
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/SummaryInfo.h"
 #include "editor/document/tests/DocTestSupport.h"
+#include "editor/imaging/DibUtil.h"
+#include "editor/objects/image/BitmapObj.h"
+#include "editor/objects/shapes/RectObj.h"
 
 int GetLoadExceptionMessageId(CException* e);
 
@@ -310,15 +313,61 @@ TEST_F(LabelFileLink, SaveFlagFourStoresNoLink) {
   EXPECT_FALSE(m_pLink->HasNoFieldSets());
 }
 
-TEST_F(LabelFileLink, SaveFlagTwoStoresTheCurrentPageOnlyAndNoLink) {
+// Save flag 2 keeps the current page alone, its objects drawn into one
+// picture over their bounding rectangle: the stored picture holds the
+// pixels of that rendering, and two filled shapes show in it apart.
+TEST_F(LabelFileLink, SaveFlagTwoStoresTheCurrentPageAsOnePictureAndNoLink) {
+  for (const RECT& rc : {Rc(72, 144, 432, 288), Rc(576, 144, 720, 432)}) {
+    CRectObj* pShape = new CRectObj(rc);
+    pShape->m_logbrush.lbStyle = BS_SOLID;
+    pShape->m_logbrush.lbColor = RGB(0, 0, 0);
+    m_pDoc->AddObject(pShape, FALSE, NULL);
+  }
+  CWxObjList* pPage = m_pDoc->GetObjectList();
+  ASSERT_EQ(3, pPage->GetCount());
+  RECT rcUnion;
+  ASSERT_TRUE(GetObjectsBoundingRect(&rcUnion, pPage));
+  RECT rcDrawn = {0, 0, 0, 0};
+  HBITMAP hDrawn = m_pDoc->RenderSelectionBitmap(pPage, 0, 0, &rcDrawn);
+  ASSERT_TRUE(hDrawn != NULL);
+  DWORD cbDrawn = 0;
+  BYTE* pDrawn = BitmapToDib(hDrawn, &cbDrawn);
+  ::DeleteObject(hDrawn);
+  ASSERT_TRUE(pDrawn != NULL);
+
   std::string path = TempPath("page.lbl");
   ASSERT_TRUE(m_pDoc->SaveCopyAs(path.c_str(), WXDOC_SAVE_CURRENT_PAGE));
+  EXPECT_EQ(3, pPage->GetCount());  // the label keeps its objects
   EXPECT_EQ(0, LinkFlag(ReadStream(path, kContents)));
   CDocTestDoc* pLoaded = new CDocTestDoc;
   ASSERT_TRUE(pLoaded->OnOpenDocument(path.c_str()));
   ASSERT_EQ(1, pLoaded->GetPageList()->GetCount());
   EXPECT_EQ(2, pLoaded->GetCurrentPage()->GetNumber());
-  EXPECT_EQ(1, pLoaded->GetObjectList()->GetCount());
+  ASSERT_EQ(1, pLoaded->GetObjectList()->GetCount());
+  CBitmapObj* pPicture = DYNAMIC_DOWNCAST(CBitmapObj, pLoaded->GetObjectList()->GetHeadObj());
+  ASSERT_TRUE(pPicture != NULL);
+  EXPECT_TRUE(::EqualRect(&rcUnion, &pPicture->m_rect));
+  EXPECT_TRUE(::EqualRect(&rcUnion, &rcDrawn));
+  ASSERT_EQ(cbDrawn, pPicture->GetImageDataSize());
+  EXPECT_EQ(0, memcmp(pDrawn, pPicture->GetImageData(), cbDrawn));
+  // The picture is at the printer's resolution (720 dots per inch without
+  // one): inside the first shape black, between the two white.
+  BYTE* pStored = const_cast<BYTE*>(pPicture->GetImageData());
+  BITMAPINFOHEADER* pbi = GetInfoHeader(pStored);
+  POINT res = {720, 720};
+  m_pDoc->GetCurrentSheet()->GetDeviceResolution(&res);
+  ASSERT_EQ(::MulDiv(rcUnion.right - rcUnion.left, res.x, 720), pbi->biWidth);
+  auto Pixel = [&](int x, int y) {
+    int nX = ::MulDiv(x - rcUnion.left, res.x, 720), nY = ::MulDiv(y - rcUnion.top, res.y, 720);
+    int nRow = pbi->biHeight > 0 ? pbi->biHeight - 1 - nY : nY;
+    if (pbi->biBitCount == 1) return GetPixel1(pStored, nX, nRow) ? 0xFFFFFF : 0;
+    const BYTE* p = GetRow24(pStored, nRow) + 3 * nX;
+    return p[0] | (p[1] << 8) | (p[2] << 16);
+  };
+  EXPECT_EQ(0, Pixel(250, 216));
+  EXPECT_EQ(0, Pixel(650, 400));
+  EXPECT_EQ(0xFFFFFF, Pixel(500, 216));
+  DibFree(pDrawn);
   delete pLoaded;
 }
 

@@ -703,8 +703,9 @@ TEST_F(WeDocDatabase, WizardPathIsTriedAfterTheStoredOne) {
   EXPECT_STRCASEEQ(chosen.c_str(), m_pLink->m_opened[0].c_str());
 }
 
-// Writes the label that the outside automation test (check_automation.py)
-// opens, prints and exports: one rectangle on a page 1984 layout units long.
+// Writes the labels that the outside automation test (check_automation.py)
+// opens, prints and exports: one rectangle on a page 1984 layout units long,
+// and two filled shapes.
 TEST_F(WeDocAutomation, WritesFixtureForTheOutsideTest) {
   ScopedTestPrinter printer{TestPrinterSpec()};
   delete m_pDoc;
@@ -718,6 +719,18 @@ TEST_F(WeDocAutomation, WritesFixtureForTheOutsideTest) {
   dir = dir.substr(0, dir.rfind('\\')) + "\\wedoc_out";
   ::CreateDirectoryA(dir.c_str(), NULL);
   ASSERT_TRUE(m_pDoc->SaveCopyAs((dir + "\\fixture.lbl").c_str(), 0));
+  // The label whose page the outside test has stored flattened: two filled
+  // shapes on tenths of an inch, so that their edges fall on whole pixels
+  // at the printer's resolution, wherever the picture starts.
+  delete m_pDoc;
+  m_pDoc = new CWeDoc;
+  ASSERT_TRUE(m_pDoc->OnNewDocument());
+  for (CRectObj* p : {AddRect(144, 72, 720, 360), AddRect(864, 216, 1152, 504)}) {
+    p->m_logbrush.lbStyle = BS_SOLID;
+    p->m_logbrush.lbColor = RGB(0, 0, 0);
+  }
+  m_pDoc->GetCurrentSheet()->GetPrintArea(SHEET_REQ_ALL);
+  ASSERT_TRUE(m_pDoc->SaveCopyAs((dir + "\\shapes.lbl").c_str(), 0));
 }
 
 // Under code page 932: a label in a folder with a double-byte name (the last

@@ -5,6 +5,7 @@
 
 #include "platform/framework/include/afxole.h"
 #include "editor/database/DBMerge.h"
+#include "editor/document/DocServices.h"
 #include "editor/document/WxDoc.h"
 #include "editor/objects/base/WxPanel.h"
 #include "editor/ui/ProfileUtil.h"
@@ -426,10 +427,21 @@ BOOL CWxObj::GetAttributes(DWORD dwMask, int nColorTarget, CWxPanel* pPanel) {
     pPanel->m_nArrowEnd = m_nArrowEnd;
   }
   if (dwBoth & WXATTR_COLORS) {
-    // The property dock shows the colours that became the defaults.
-    if (nColorTarget == 0 || nColorTarget == 1) pPanel->m_logbrush.lbColor = m_logbrush.lbColor;
-    if (nColorTarget == 0 || nColorTarget == 2) pPanel->m_logpen.lopnColor = m_logpen.lopnColor;
-    if (nColorTarget == 0 || nColorTarget == 3) pPanel->m_crBack = m_crBack;
+    // The property dock shows the colours that became the defaults
+    // (message 0x47D: 1 brush, 2 pen, 3 background, and the colour).
+    const UINT kColorChange = 0x47D;
+    if (nColorTarget == 0 || nColorTarget == 1) {
+      pPanel->m_logbrush.lbColor = m_logbrush.lbColor;
+      SendToDock(ID_PROPERTY_DOCK, kColorChange, 1, (LPARAM)m_logbrush.lbColor);
+    }
+    if (nColorTarget == 0 || nColorTarget == 2) {
+      pPanel->m_logpen.lopnColor = m_logpen.lopnColor;
+      SendToDock(ID_PROPERTY_DOCK, kColorChange, 2, (LPARAM)m_logpen.lopnColor);
+    }
+    if (nColorTarget == 0 || nColorTarget == 3) {
+      pPanel->m_crBack = m_crBack;
+      SendToDock(ID_PROPERTY_DOCK, kColorChange, 3, (LPARAM)m_crBack);
+    }
   }
   if (dwBoth & WXATTR_ROP) pPanel->m_nRop = m_nRop;
   return TRUE;

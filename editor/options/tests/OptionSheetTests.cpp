@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "editor/database/DBMerge.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
 #include "editor/options/FormatOrderDlg.h"
@@ -325,6 +328,57 @@ TEST_F(OptionSheet, ThemeAndAdjustmentControlsOnlyOnTapeLabels) {
       Sheet(p)->PressButton(PSBTN_CANCEL);
     });
   }
+}
+
+// The database grid below a label: the properties it is given.
+class CPropertyGrid : public CDBGridRows {
+ public:
+  int GetRows() override { return 1; }
+  BOOL IsRowChecked(int) override { return FALSE; }
+  void SetGridProperty(DISPID dispid, const VARIANT& value) override {
+    m_set.push_back({(int)dispid, value.vt == VT_I4 ? (long)value.lVal : -1L});
+  }
+  std::vector<std::pair<int, long>> m_set;
+};
+CPropertyGrid* g_pGrid = NULL;
+CDBGridRows* ResolveGrid(CDBMerge*) { return g_pGrid; }
+
+// An option that changes what the labels show (here the background theme)
+// reaches every open label of the program's template: the label's database
+// grid takes the views' background colour.
+TEST_F(OptionSheet, DisplayOptionReachesTheGridOfAnOpenLabel) {
+  SheetOfDoc()->m_wKind = 0;  // tape: the theme option shows
+  m_settings.BkgrColor = (INT32)RGB(12, 34, 56);
+  const BOOL bOldShow = CLayoutSheet::s_bShowTheme;
+  CWinApp* pApp = AfxGetApp();
+  const bool bOwnManager = pApp->m_pDocManager == NULL;
+  if (bOwnManager) pApp->m_pDocManager = new CDocManager;
+  CWxDocTemplate tmpl(IDR_WXLABELTYPE, RUNTIME_CLASS(CWeDoc), NULL, NULL);
+  pApp->m_pDocManager->m_templateList.AddHead(&tmpl);
+  tmpl.AddDocument(m_pDoc);
+  m_pDoc->CreateDatabaseLink();
+  CPropertyGrid grid;
+  g_pGrid = &grid;
+  PFN_DBGRID_RESOLVER pfnOld = SetDBGridResolver(ResolveGrid);
+
+  Run(2, [&](CWnd* p) {
+    Click(Item(Sheet(p), 2, IDC_OPT_SHOW_THEME));
+    Sheet(p)->PressButton(PSBTN_OK);
+  });
+  EXPECT_NE(bOldShow, CLayoutSheet::s_bShowTheme);
+  EXPECT_EQ((std::vector<std::pair<int, long>>{{24, (long)RGB(12, 34, 56)}}), grid.m_set);
+
+  SetDBGridResolver(pfnOld);
+  g_pGrid = NULL;
+  tmpl.RemoveDocument(m_pDoc);
+  CPtrList& templates = pApp->m_pDocManager->m_templateList;
+  POSITION pos = templates.Find(&tmpl);
+  if (pos != NULL) templates.RemoveAt(pos);
+  if (bOwnManager) {
+    delete pApp->m_pDocManager;
+    pApp->m_pDocManager = NULL;
+  }
+  CLayoutSheet::s_bShowTheme = bOldShow;
 }
 
 TEST_F(OptionSheet, PrintPageBandsDefaultsAndDirectPrint) {

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,60 @@ TEST_F(HtmlPaste, PastedPageIsSavedAndReopened) {
     reopened.push_back(Describe(pAgain->GetObjectList()->GetNextObj(pos)));
   EXPECT_EQ(expected, reopened);
   delete pAgain;
+}
+
+// A page copied as a browser copies it: "HTML Format" with the clipboard
+// header, and the page's plain text as CF_TEXT and CF_UNICODETEXT. The page
+// is the HTML a spreadsheet program writes (gnumeric's ssconvert; the
+// database tests' fixtures make it). HTML comes before text on every road
+// that takes data: Ctrl+V from the clipboard, a drop and the automation's
+// import each make what the HTML conversion makes, not one plain text.
+TEST_F(HtmlPaste, PageWithItsTextComesInAsHtmlOnEveryRoad) {
+  const std::string page = ReadFileBytes(BesideProgram("wxdb_out\\markup\\gnumeric_page.html"));
+  ASSERT_NE(std::string::npos, page.find("<table")) << "the spreadsheet program's page is missing";
+  const std::string html = "Version:0.9\r\nStartHTML:00000071\r\nSourceURL:file:///C:/pages/book.html\r\n" + page;
+  const char* pszText = "People\r\nName\tBorn\tQty\tNote\r\nAnna\t2024-03-15\t12.5\tfirst\r\n";
+  auto source = [&]() {
+    COleDataSource* pSource = MakeSource(html, pszText);
+    pSource->CacheGlobalData(CF_UNICODETEXT, GlobalBytes(std::string("P\0e\0\0\0", 6)));
+    return pSource;
+  };
+  // What the HTML conversion makes of the page.
+  COleDataObject direct;
+  direct.Attach(source()->GetDataObject(), TRUE);
+  ASSERT_TRUE(m_pView->PasteData(&direct, GetPasteFormats().cfHtml, NULL, FALSE));
+  const std::vector<std::string> expected = Page();
+  ASSERT_GT(expected.size(), 4u);
+  EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "T:Anna"));
+
+  COleDataObject chosen;
+  chosen.Attach(source()->GetDataObject(), TRUE);
+  EXPECT_EQ(GetPasteFormats().cfHtml, m_pView->GetPasteFormat(&chosen));
+
+  // Ctrl+V: the clipboard holds the source.
+  m_pLabel->Close();
+  source()->SetClipboard();
+  m_pView->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+  EXPECT_EQ(expected, Page()) << "Ctrl+V";
+
+  // A drop at a point of the label.
+  m_pLabel->Close();
+  COleDataObject dropped;
+  dropped.Attach(source()->GetDataObject(), TRUE);
+  m_pView->OnDragEnter(&dropped, 0, CPoint(40, 40));
+  m_pView->OnDrop(&dropped, DROPEFFECT_COPY, CPoint(40, 40));
+  std::vector<std::string> seen = Page();
+  EXPECT_EQ(expected, seen) << "a drop";
+
+  // The automation's import.
+  m_pLabel->Close();
+  IDataObject* pData = source()->GetDataObject();
+  EXPECT_TRUE(m_pLabel->ImportDataObject2(pData, WXDOC_IMPORT_NO_REGISTER));
+  pData->Release();
+  EXPECT_EQ(expected, Page()) << "ImportDataObject2";
+  ::OpenClipboard(NULL);
+  ::EmptyClipboard();
+  ::CloseClipboard();
 }
 
 TEST_F(HtmlPaste, HtmlWithoutObjectsPastesItsText) {

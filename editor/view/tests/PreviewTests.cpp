@@ -216,6 +216,17 @@ TEST_F(Preview, RulerUnitCycles) {
   g_nLengthUnit = nOld;
 }
 
+// A change the document announces reaches the preview's rulers: they take
+// the preview zoom it is shown at now.
+TEST_F(Preview, RulersFollowTheDocumentsUpdates) {
+  m_pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_RULER_UNIT);
+  ASSERT_TRUE(m_pPreview->m_pRulerH != NULL && m_pPreview->m_pRulerV != NULL);
+  SetPreviewZoom(2000);
+  m_pDoc->UpdateAllViews(NULL, 0);
+  EXPECT_EQ(2000, m_pPreview->m_pRulerH->m_nZoom);
+  EXPECT_EQ(2000, m_pPreview->m_pRulerV->m_nZoom);
+}
+
 // Bar 471 only with objects bound to fields, more than one record and a
 // printer that makes more than one copy.
 TEST_F(Preview, RecordBarOnlyForMergedCopies) {

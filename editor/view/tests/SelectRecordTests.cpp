@@ -116,3 +116,21 @@ TEST_F(SelectRecords, AttachFindsTheCellsTable) {
 }
 
 }  // namespace
+
+// Choosing a plain object for cell editing while the table tool is current
+// leaves no table to edit: the view goes back to the selection tool.
+TEST_F(SelectRecords, PlainObjectForCellEditingReturnsToTheSelectTool) {
+  MakeView(400, 300, 2880, 1440, 1000);
+  CWxObj* pPlain = new CWxObj(CRect(10, 10, 50, 50));
+  m_pDoc->AddObject(pPlain);
+  m_pView->m_nSelCell = 3;
+  CEditTool::s_rec.nCurrentTool = TOOL_TABLE;
+  m_pView->SelectTableForCellEditing(pPlain);
+  EXPECT_EQ(GetCurrentToolId(), TOOL_SELECT);
+  EXPECT_EQ(0, m_pView->m_nSelCell);
+  // Another tool stays.
+  CEditTool::s_rec.nCurrentTool = TOOL_RECT;
+  m_pView->SelectTableForCellEditing(pPlain);
+  EXPECT_EQ(GetCurrentToolId(), TOOL_RECT);
+  CEditTool::s_rec.nCurrentTool = TOOL_SELECT;
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <windows.h>
 #include <dlgs.h>
 #include <mbctype.h>
 
@@ -19,6 +20,7 @@
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/database/DBAccess.h"
 #include "editor/database/DBDoc.h"
+#include "editor/database/DBFieldSet.h"
 #include "editor/ui/DialogHelp.h"
 #include "editor/view/DBFileDialog.h"
 #include "editor/view/DBGridDlg.h"
@@ -91,6 +93,19 @@ TEST(TextImport, ReaderJoinsLinesWhileAQuoteIsOpen) {
   CString strRecord;
   while (reader.Next(strRecord)) records.push_back((LPCSTR)strRecord);
   EXPECT_EQ((std::vector<std::string>{"a;b", "\"l1\nl2\";x", "", "last"}), records);
+
+  // A quote inside a field is a plain character, as the text engine reads
+  // it (an inch mark does not join the next line); a quoted field that the
+  // file never closes ends the reading with the line its record starts on.
+  const std::string inch = dir + "inch.txt";
+  PutFile(inch, "5\" wide;x\r\nnext;y\r\n\"open;z\r\nrest\r\n");
+  CFile again;
+  ASSERT_TRUE(again.Open(inch.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+  CTextRecordReader semicolons(&again, ';');
+  records.clear();
+  while (semicolons.Next(strRecord)) records.push_back((LPCSTR)strRecord);
+  EXPECT_EQ((std::vector<std::string>{"5\" wide;x", "next;y"}), records);
+  EXPECT_EQ(3, semicolons.BrokenLine());
 }
 
 TEST(TextImport, EngineFormatAndCopyNames) {
@@ -340,6 +355,62 @@ TEST_F(TextImportDialog, PreviewAndTypedDelimiter) {
   EXPECT_FALSE(bOkAfterQuote);
   EXPECT_STREQ(";", strTypedLong);
   EXPECT_TRUE(bOkAfterText);
+}
+
+// The preview shows the records the text engine holds: an inch mark is a
+// plain character, a quoted field may span lines, an empty line is no
+// record. A source whose quoted field is never closed is told with its
+// line, and OK neither opens nor converts it.
+TEST_F(TextImportDialog, PreviewShowsTheRecordsTheEngineHolds) {
+  SetFormat("CSVDelimited");
+  const std::string source = m_dir + "engine_agrees.csv";
+  PutFile(source, "Name,Size\r\nMonitor,5\" wide\r\n\"Two\nlines\",x\r\n\r\nlast,1\r\n");
+  long nRows = 0;
+  CString strCell, strSecond;
+  ImportScript script;
+  script.act = [&](CDBTextImportDlg* p) {
+    PickItem(p, 0);
+    nRows = p->m_grid->GetRows();
+    BSTR b = p->m_grid->GetTextMatrix(1, 1);
+    strCell = CString((LPCWSTR)b);
+    ::SysFreeString(b);
+    b = p->m_grid->GetTextMatrix(2, 0);
+    strSecond = CString((LPCWSTR)b);
+    ::SysFreeString(b);
+  };
+  script.nClose = IDCANCEL;
+  CDBTextImportDlg dlg;
+  EXPECT_EQ(IDCANCEL, Run(dlg, source, script));
+  ASSERT_TRUE(script.bRan);
+  CDBDoc records;
+  CDBFieldSet set;
+  OpenCsvRecords(records, set, source, "engine_agrees.csv");
+  EXPECT_EQ(3, records.m_pAccess->GetRecordCount());
+  // The names and the engine's three records; the second is one record of
+  // two lines. (Inside a record the preview drops a plain field's quotes.)
+  EXPECT_EQ(1 + 3, nRows);
+  EXPECT_STREQ("5 wide", strCell);
+  EXPECT_STREQ("Two\nlines", strSecond);
+
+  const std::string broken = m_dir + "broken_quote.txt";
+  PutFile(broken, "A;B\r\nx;\"two\r\nlines\";y\r\nz;\"open\r\nmore\r\n");
+  m_boxes.ids.clear();
+  m_boxes.texts.clear();
+  ImportScript ok;
+  size_t nBoxesOnPreview = 0;
+  ok.act = [&](CDBTextImportDlg* p) {
+    PickItem(p, 3);
+    nBoxesOnPreview = m_boxes.texts.size();
+    p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(p->m_hWnd, IDOK));
+  };
+  // OK keeps the dialog open: the Cancel pressed after it closes it.
+  ok.nClose = IDCANCEL;
+  CDBTextImportDlg second;
+  EXPECT_EQ(IDCANCEL, Run(second, broken, ok));
+  EXPECT_GE(nBoxesOnPreview, 1u);
+  EXPECT_GT(m_boxes.texts.size(), nBoxesOnPreview);
+  for (const CString& t : m_boxes.texts) EXPECT_NE(-1, t.Find("line 4 of broken_quote.txt")) << (LPCSTR)t;
+  ::DeleteFileA((m_dir + "broken_quote1.csv").c_str());
 }
 
 // An unknown engine format gives 17708, a source that cannot be read 6301;

@@ -3,6 +3,7 @@
 // changes, off-screen painting and the rectangles of inserted objects.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "editor/document/LayoutSheet.h"
@@ -332,3 +333,46 @@ TEST(ViewCreation, FailedDropTargetFailsTheCreation) {
 }
 
 }  // namespace
+
+// An object that keeps its proportions (query 26) is fitted with its own
+// angle handed on; any other with mode 3 and none.
+TEST_F(ViewMapping, FitObjectIntoAreaHandsOnTheAngleOfAProportionalObject) {
+  class CResizeProbe : public CWxObj {
+   public:
+    int QueryInfo(int nCode, LPARAM lParam, void* pOut) override {
+      return nCode == 26 ? m_bKeep : CWxObj::QueryInfo(nCode, lParam, pOut);
+    }
+    BOOL ResizeTo(const RECT& rect, int nMode, int nAnchor) override {
+      calls.push_back({nMode, nAnchor});
+      return CWxObj::ResizeTo(rect, nMode, 0);
+    }
+    int m_bKeep = 0;
+    std::vector<std::pair<int, int>> calls;
+  };
+  MakeView(320, 240, 2880, 1440, 1000);
+  RECT A;
+  m_pDoc->GetLayoutRect(NULL, &A, FALSE);
+  CResizeProbe* pObj = new CResizeProbe;
+  m_pDoc->AddObject(pObj);
+  for (int bKeep : {1, 0}) {
+    pObj->m_bKeep = bKeep;
+    pObj->m_nAngle = 90;
+    pObj->calls.clear();
+    pObj->m_rect = CRect(A.left - 50, A.top + 20, A.left + 50, A.top + 70);
+    m_pView->FitObjectIntoArea(pObj, NULL);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{bKeep ? 1 : 3, bKeep ? 90 : 0}}), pObj->calls) << bKeep;
+  }
+}
+
+// Resetting the view (an option such as the theme changed the page) puts the
+// page's corner back where the first update put it.
+TEST_F(ViewMapping, ResetScrollPutsTheCornerBackWhereANewViewHasIt) {
+  MakeView(400, 300, 2880, 1440, 1000);
+  m_pView->OnInitialUpdate();
+  m_pView->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  m_pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  ASSERT_NE(m_pView->GetDeviceScrollPosition(), CPoint(24, 16));
+  m_pView->ResetScroll();
+  EXPECT_EQ(m_pView->GetDeviceScrollPosition(), CPoint(24, 16));
+  EXPECT_EQ(ToClient(0, 0), CPoint(48, 32));
+}

@@ -2,6 +2,7 @@
 // active with its Transfer Manager side shown, and a stop ends it at once.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <winspool.h>
 
 #include <vector>

@@ -3,6 +3,7 @@
 // blocks others placed, and foreign data saved to files and imported into
 // folders. The bitmap a DIB makes is opened by Pillow after the run
 // (check_contents_doc.py).
+#include <windows.h>
 #include <shellapi.h>
 
 #include <fstream>

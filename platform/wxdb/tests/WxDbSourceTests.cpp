@@ -139,6 +139,53 @@ TEST(WxDbExcel, ListsSheetsQuotedAndNamedRangesWithoutDollar) {
   EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert"}), Column(sales, 0));
 }
 
+// Workbooks written by a spreadsheet program (gnumeric's ssconvert, from a
+// CSV file and from a book of two sheets with a defined name): the sheets
+// and the defined name are the tables, with the program's own sheet-local
+// names left out; dates, numbers and empty cells read as written.
+TEST(WxDbExcel, BooksOfASpreadsheetProgramOpenWithTheirValues) {
+  const struct {
+    const wchar_t* file;
+    const wchar_t* sheet;  // the program names a CSV file's sheet after the file
+  } books[] = {{L"gnumeric_people.xls", L"'gnumeric_people.csv$'"}, {L"gnumeric_book.xls", L"People$"}};
+  for (const auto& b : books) {
+    SCOPED_TRACE(b.file);
+    CWxConnection conn = OpenBook(Xls(b.file), L"HDR=YES;IMEX=1");
+    const std::vector<std::wstring> tables = Tables(conn);
+    EXPECT_NE(tables.end(), std::find(tables.begin(), tables.end(), b.sheet));
+    CWxRecordset rs = Query(conn, std::wstring(L"SELECT * FROM [") + b.sheet + L"]");
+    ASSERT_EQ(4, rs.GetFieldCount());
+    EXPECT_EQ(L"Born", rs.GetFieldName(1));
+    EXPECT_EQ(adDate, rs.GetFieldType(1));
+    EXPECT_EQ(adDouble, rs.GetFieldType(2));
+    EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert", L"Cleo"}), Column(rs, 0));
+    EXPECT_EQ((std::vector<std::wstring>{L"12.5", L"3", L"-7"}), Column(rs, 2));
+    EXPECT_EQ((std::vector<std::wstring>{L"first", L"", L"last"}), Column(rs, 3));
+    rs.MoveFirst();
+    VARIANT v;
+    ::VariantInit(&v);
+    rs.GetValue(1, &v);
+    ASSERT_EQ(VT_DATE, v.vt);
+    SYSTEMTIME st = {};
+    ::VariantTimeToSystemTime(v.date, &st);
+    EXPECT_EQ(2024, st.wYear);
+    EXPECT_EQ(3, st.wMonth);
+    EXPECT_EQ(15, st.wDay);
+    rs.MoveLast();
+    rs.GetValue(1, &v);
+    EXPECT_EQ(VT_NULL, v.vt);
+  }
+  CWxConnection book = OpenBook(Xls(L"gnumeric_book.xls"), L"HDR=YES;IMEX=1");
+  EXPECT_EQ((std::vector<std::wstring>{L"'Stock List$'", L"People$", L"Team"}), Tables(book));
+  CWxRecordset stock = Query(book, L"SELECT * FROM ['Stock List$']");
+  EXPECT_EQ((std::vector<std::wstring>{L"X-1", L"Y-2"}), Column(stock, 0));
+  EXPECT_EQ((std::vector<std::wstring>{L"40", L"0.25"}), Column(stock, 1));
+  CWxRecordset team = Query(book, L"SELECT * FROM [Team]");
+  ASSERT_EQ(3, team.GetFieldCount());
+  EXPECT_EQ(L"Qty", team.GetFieldName(2));
+  EXPECT_EQ((std::vector<std::wstring>{L"Anna", L"Bert"}), Column(team, 0));
+}
+
 // A sheet with one cell in each of two opposite corners: the table spans
 // all 256 columns and 65,535 rows below the header, and the far cell is
 // found where it lies (the empty rows between are kept, without values).
@@ -833,6 +880,48 @@ TEST(WxDbPersist, RowWithFewerValuesThanColumnsGetsEmptyValues) {
   ::VariantInit(&v);
   rs.GetValue(1, &v);
   EXPECT_EQ(VT_NULL, v.vt);
+}
+
+// A damaged record set that declares 1,200 columns and then holds 120,000
+// rows without values: kept as values for every column, its rows would need
+// more than 2 GB, and the allocation failure ended the program. Each row
+// keeps the values it gives: the file opens, every row is there, and a row's
+// values land in their columns whatever the order of its attributes (a
+// second value for a column wins, as it overwrites the first).
+TEST(WxDbPersist, RowsOfFewValuesAmongManyColumnsCostWhatTheirBytesSay) {
+  const int kColumns = 1200, kEmptyRows = 120000;
+  std::string xml =
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+      "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+      "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>";
+  for (int c = 0; c < kColumns; ++c)
+    xml += "<s:AttributeType name='c" + std::to_string(c) +
+           "'><s:datatype dt:type='string' dt:maxLength='20'/></s:AttributeType>";
+  xml += "</s:ElementType></s:Schema><rs:data>";
+  xml += "<z:row c1199='far' c0='7' c5='first' c5='second'/>";
+  for (int r = 0; r < kEmptyRows; ++r) xml += "<z:row/>";
+  xml += "<z:row c3='last'/></rs:data></xml>";
+  const std::wstring path = OutDir() + L"wide_empty_rows.xml";
+  WriteText(path, xml);
+  CWxConnection conn;
+  ASSERT_EQ(S_OK, conn.CreateInstance());
+  conn.SetMode(adModeRead);
+  conn.Open(L"Provider=MSPersist");
+  CWxRecordset rs = conn.Execute(path, NULL, adCmdUnspecified);
+  ASSERT_EQ(kColumns, rs.GetFieldCount());
+  rs.MoveFirst();
+  ASSERT_FALSE(rs.IsEOF());
+  EXPECT_EQ(L"7", rs.GetText(0));
+  EXPECT_EQ(L"second", rs.GetText(5));
+  EXPECT_EQ(L"far", rs.GetText(kColumns - 1));
+  VARIANT v;
+  ::VariantInit(&v);
+  rs.GetValue(1, &v);
+  EXPECT_EQ(VT_NULL, v.vt);
+  rs.MoveLast();
+  EXPECT_EQ(L"last", rs.GetText(3));
+  EXPECT_EQ(kEmptyRows + 2, rs.GetRecordCount());
 }
 
 // Table names: a caption taken already (without case) or a caption equal to

@@ -221,14 +221,46 @@ TEST(WxDbText, ParserEdges) {
   r = ParseDelimited("\"\"\"\"\"\"\"\",a\"\"b\"\"\"c\",\"q\"\"\"r", L',');
   ASSERT_EQ(1u, r.size());
   EXPECT_EQ((std::vector<std::wstring>{L"\"\"\"", L"a\"\"b\"\"\"c\"", L"q\"r"}), r[0]);
-  // An unclosed quote ends the field at the end of the text; nothing is read past it.
-  r = ParseDelimited("\"open,end", L',');
-  ASSERT_EQ(1u, r.size());
-  EXPECT_EQ(L"open,end", r[0][0]);
   EXPECT_TRUE(ParseDelimited("", L',').empty());
   r = ParseDelimited("\xEF\xBB\xBF\xE6\x97\xA5,2", L',');
   ASSERT_EQ(1u, r.size());
   EXPECT_EQ(L"\u65e5", r[0][0]);
+}
+
+// A quote inside a field is a plain character (an inch mark); a quoted
+// field that the text never closes makes a record that cannot be read
+// whole: the records before it are read, the line it starts on (counted
+// through the line breaks inside quoted fields) is told, and opening the
+// table is refused with that line rather than with a record of the rest
+// of the file.
+TEST(WxDbText, UnclosedQuoteIsRefusedWithItsLine) {
+  const std::string text = "a,b\r\n\"x\ny\",z\r\n5\" wide,c\r\nd,\"open,end\r\nmore,1\r\n";
+  size_t nLine = 0;
+  auto r = wxdb::ParseDelimited(text, L',', nullptr, &nLine);
+  EXPECT_EQ(5u, nLine);
+  ASSERT_EQ(3u, r.size());
+  EXPECT_EQ((std::vector<std::wstring>{L"x\ny", L"z"}), r[1]);
+  EXPECT_EQ((std::vector<std::wstring>{L"5\" wide", L"c"}), r[2]);
+  r = wxdb::ParseDelimited("\"open,end", L',', nullptr, &nLine);
+  EXPECT_TRUE(r.empty());
+  EXPECT_EQ(1u, nLine);
+  r = wxdb::ParseDelimited(text.substr(0, 25), L',', nullptr, &nLine);
+  EXPECT_EQ(0u, nLine);
+
+  SetRegFormat(L"CSVDelimited");
+  const std::wstring folder = CsvDir() + L"unclosed\\";
+  ::CreateDirectoryW(folder.c_str(), NULL);
+  ASSERT_TRUE(WriteBytes(folder + L"broken.csv", text));
+  CWxConnection conn = OpenFolder(folder, L"HDR=YES");
+  CWxRecordset rs;
+  ASSERT_EQ(S_OK, rs.CreateInstance());
+  try {
+    rs.Open(L"SELECT * FROM [broken#csv]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+    ADD_FAILURE() << "the broken text opened";
+  } catch (const CWxDbError& e) {
+    EXPECT_EQ(WXDB_E_PROVIDER, e.Error());
+    EXPECT_NE(std::wstring::npos, e.Description().find(L"line 5 of")) << e.Description();
+  }
 }
 
 // A damaged text whose second record holds 256 fields (a line of commas):

@@ -79,6 +79,64 @@ assert [n.name for n in check.name_obj_list] == ["Sales"]
 assert check.name_map["sales"][0].area2d() == (check.sheet_by_index(0), 0, 3, 0, 2)
 
 
+def spreadsheet_program_books():
+    """Workbooks written by a spreadsheet program, gnumeric's ssconvert: one
+    from a CSV file (its dates, numbers and empty cells as the program's CSV
+    import takes them) and one from a gnumeric file of two sheets, a sheet
+    name with a blank and the defined name Team = People!$A$1:$C$3 (the
+    program adds sheet-local names of its own). xlrd reads both back."""
+    people = os.path.join(xls, "gnumeric_people.csv")
+    with open(people, "w", newline="") as f:
+        f.write("Name,Born,Qty,Note\r\nAnna,2024-03-15,12.5,first\r\nBert,2000-01-01,3,\r\nCleo,,-7,last\r\n")
+    doc = os.path.join(xls, "gnumeric_book.gnumeric")
+    cells = {
+        "People": [["Name", "Born", "Qty", "Note"], ["Anna", 45366, 12.5, "first"], ["Bert", 36526, 3, None],
+                   ["Cleo", None, -7, "last"]],
+        "Stock List": [["Code", "Count"], ["X-1", 40], ["Y-2", 0.25]],
+    }
+    xml = ['<?xml version="1.0" encoding="UTF-8"?>', '<gnm:Workbook xmlns:gnm="http://www.gnumeric.org/v10.dtd">',
+           "<gnm:SheetNameIndex>"]
+    xml += ["<gnm:SheetName>%s</gnm:SheetName>" % n for n in cells]
+    xml += ["</gnm:SheetNameIndex>", "<gnm:Names><gnm:Name><gnm:name>Team</gnm:name>"
+            "<gnm:value>People!$A$1:$C$3</gnm:value><gnm:position>A1</gnm:position></gnm:Name></gnm:Names>",
+            "<gnm:Sheets>"]
+    for name, rows in cells.items():
+        xml.append("<gnm:Sheet><gnm:Name>%s</gnm:Name><gnm:Cells>" % name)
+        for r, row in enumerate(rows):
+            for c, v in enumerate(row):
+                if v is None:
+                    continue
+                if isinstance(v, str):
+                    xml.append('<gnm:Cell Row="%d" Col="%d" ValueType="60">%s</gnm:Cell>' % (r, c, v))
+                else:
+                    fmt = ' ValueFormat="yyyy-mm-dd"' if name == "People" and c == 1 else ""
+                    xml.append('<gnm:Cell Row="%d" Col="%d" ValueType="40"%s>%r</gnm:Cell>' % (r, c, fmt, v))
+        xml.append("</gnm:Cells></gnm:Sheet>")
+    xml += ["</gnm:Sheets>", "</gnm:Workbook>"]
+    with open(doc, "w") as f:
+        f.write("\n".join(xml))
+    for src, dst in ((people, "gnumeric_people.xls"), (doc, "gnumeric_book.xls")):
+        out_path = os.path.join(xls, dst)
+        subprocess.run(["ssconvert", "--export-type=Gnumeric_Excel:excel_biff8", src, out_path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check = xlrd.open_workbook(out_path)
+        first = check.sheet_by_index(0)
+        assert first.cell_value(1, 0) == "Anna" and first.cell_type(1, 1) == xlrd.XL_CELL_DATE, out_path
+        assert first.cell_value(1, 1) == 45366 and first.cell_value(3, 2) == -7, out_path
+        assert first.cell_type(2, 3) in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK), out_path
+    # The same book as the program's HTML page (its two sheets as two
+    # tables with captions): an HTML source here, pasted into a label by the
+    # editor's tests.
+    subprocess.run(["ssconvert", "--export-type=Gnumeric_html:html40", doc, os.path.join(markup, "gnumeric_page.html")],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    book_check = xlrd.open_workbook(os.path.join(xls, "gnumeric_book.xls"))
+    assert book_check.sheet_names() == ["People", "Stock List"], book_check.sheet_names()
+    assert book_check.name_map["team"][0].area2d() == (book_check.sheet_by_index(0), 0, 3, 0, 3)
+
+
+spreadsheet_program_books()
+
+
 def block_layout(path, sheet_name):
     """Rewrites the one sheet of an xlwt workbook the way Excel lays out its
     cells: blocks of up to 32 ROW records, then their cells, then a DBCELL

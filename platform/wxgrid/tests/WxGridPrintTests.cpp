@@ -4,6 +4,7 @@
 // over several pages.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <winspool.h>
 
 #include <fstream>

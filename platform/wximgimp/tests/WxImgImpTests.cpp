@@ -186,6 +186,48 @@ TEST(WxImgImpImport, PixelsMatchTheIndependentEncoder) {
   }
 }
 
+// The forms that cameras, editors and browsers write (16 bits a channel,
+// interlaced, transparent palette entries, grey or colours with alpha,
+// progressive JPEG, LZW TIFF) are read with their colours; transparent
+// parts are laid over white paper, as the label shows them.
+TEST(WxImgImpImport, EveryFormTheUsualToolsWriteKeepsItsColours) {
+  ImgApi& api = Api();
+  const DecodeCase cases[] = {
+      {"form_png16.png", "png", 24, 1},        {"form_interlaced.png", "png", 24, 0},
+      {"form_interlaced16.png", "png", 24, 1}, {"form_grey16.png", "png", 24, 1},
+      {"form_palette_clear.png", "png", 8, 0}, {"form_grey_alpha.png", "png", 24, 2},
+      {"form_rgba.png", "png", 24, 2},         {"form_rgba16.png", "png", 24, 2},
+      {"form_progressive.jpg", "jpg", 24, 6},  {"form_clear.gif", "gif", 8, 0},
+      {"form_lzw.tif", "tif", 24, 0},          {"form_rgba.tif", "tif", 24, 2},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = FixturePath(c.file);
+    Rgb want;
+    ASSERT_TRUE(ReadReference(path + ".rgb", want)) << "fixture missing: " << path;
+    int status = -1;
+    void* block = api.fromFile(c.ext, path.c_str(), nullptr, nullptr, &status);
+    EXPECT_NE(block, nullptr) << "status " << status;
+    if (block == nullptr) continue;
+    Rgb got;
+    int bits = 0;
+    bool parsed = ParseBmp(static_cast<const uint8_t*>(block), got, bits);
+    api.free(block);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(bits, c.bits);
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    int worst = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < want.bytes.size(); ++i) {
+      const int d = std::abs(got.bytes[i] - want.bytes[i]);
+      if (d > worst) worst = d, at = i;
+    }
+    EXPECT_LE(worst, c.tolerance) << "at pixel " << at / 3 << ": got " << int(got.bytes[at]) << " want "
+                                  << int(want.bytes[at]);
+  }
+}
+
 // BMP files laid out as the editor holds pictures come back byte for byte,
 // also the run-length, 16- and 32-bit forms that the editor expands or
 // refuses itself.

@@ -7,6 +7,7 @@ reads the written file back. That is the reference the decoded pixels must
 match."""
 import os
 import struct
+import subprocess
 import sys
 
 from PIL import Image
@@ -160,6 +161,79 @@ def write(folder, name, ext, image, **options):
         out.write(rgb.tobytes())
 
 
+def reference(path, image):
+    """The .rgb reference of a picture with transparency: its colours laid
+    over white paper, as a label shows it."""
+    rgba = image.convert("RGBA")
+    paper = Image.new("RGBA", rgba.size, (255, 255, 255, 255))
+    rgb = Image.alpha_composite(paper, rgba).convert("RGB")
+    with open(path + ".rgb", "wb") as out:
+        out.write(struct.pack("<II", rgb.width, rgb.height))
+        out.write(rgb.tobytes())
+
+
+def translucent(width, height):
+    """Colours with an alpha channel: fully clear, half and opaque parts."""
+    img = gradient(width, height).convert("RGBA")
+    px = img.load()
+    for y in range(height):
+        for x in range(width):
+            r, g, b, _ = px[x, y]
+            px[x, y] = (r, g, b, 0 if x < width // 3 else (128 if x < 2 * width // 3 else 255))
+    return img
+
+
+def write_forms(folder):
+    """The forms of PNG, JPEG, GIF and TIFF that cameras, editors and
+    browsers write, by two encoders (PIL and ImageMagick): 16 bits a
+    channel, interlaced, a palette with a transparent entry, grey with
+    alpha, colours with alpha, progressive JPEG, LZW TIFF. Each picture's
+    reference is what its decoder gives laid over white."""
+    base = gradient(47, 29)
+    # 16 bits a channel and interlaced rows, by ImageMagick from a PIL PNG.
+    src = os.path.join(folder, "forms_source.png")
+    base.save(src)
+    for name, args in (("png16", ["-depth", "16"]), ("interlaced", ["-interlace", "PNG"]),
+                       ("interlaced16", ["-depth", "16", "-interlace", "PNG"])):
+        out = os.path.join(folder, "form_" + name + ".png")
+        subprocess.run(["convert", src] + args + [out], check=True)
+        reference(out, Image.open(out))
+    grey16 = Image.new("I;16", (37, 23))
+    grey16.putdata([(x * 1700 + y * 900) % 65536 for y in range(23) for x in range(37)])
+    out = os.path.join(folder, "form_grey16.png")
+    grey16.save(out)
+    back = Image.open(out)
+    # PIL reads 16-bit grey as 32-bit integers: the reference takes the top byte.
+    reference(out, back.point(lambda v: v / 256).convert("L"))
+    pal = pattern(39, 21, 16)
+    out = os.path.join(folder, "form_palette_clear.png")
+    pal.save(out, transparency=3)
+    reference(out, Image.open(out))
+    out = os.path.join(folder, "form_grey_alpha.png")
+    la = base.convert("L").convert("LA")
+    la.putalpha(translucent(47, 29).getchannel("A"))
+    la.save(out)
+    reference(out, Image.open(out))
+    out = os.path.join(folder, "form_rgba.png")
+    translucent(47, 29).save(out)
+    reference(out, Image.open(out))
+    out = os.path.join(folder, "form_rgba16.png")
+    subprocess.run(["convert", out.replace("rgba16", "rgba"), "-depth", "16", out], check=True)
+    reference(out, Image.open(out.replace("rgba16", "rgba")))
+    out = os.path.join(folder, "form_progressive.jpg")
+    smooth(48, 40).save(out, quality=95, subsampling=0, progressive=True)
+    reference(out, Image.open(out))
+    out = os.path.join(folder, "form_clear.gif")
+    pal.save(out, transparency=3)
+    reference(out, Image.open(out))
+    out = os.path.join(folder, "form_lzw.tif")
+    base.save(out, compression="tiff_lzw")
+    reference(out, Image.open(out))
+    out = os.path.join(folder, "form_rgba.tif")
+    translucent(47, 29).save(out)
+    reference(out, Image.open(out))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -200,6 +274,7 @@ def main():
     lying("colours.bmp", paletted, 46, "<I", 100000)
     lying("depth.bmp", good, 28, "<H", 7)
     lying("header.bmp", good, 14, "<I", 0x7FFFFFF0)
+    write_forms(folder)
     # A file of the right name that holds no picture.
     with open(os.path.join(folder, "broken.png"), "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + b"\x00" * 20)

@@ -4,7 +4,8 @@
 // suite's label printers as their drivers install them (the capability
 // library DVWXMIF from this program's folder, the driver keys, label papers).
 //   wx_fileprinter_setup [--keep-default] [--label-printers]
-//                        [--job-command COMMAND] [printer name]
+//                        [--transfer-printer] [--job-command COMMAND]
+//                        [printer name]
 // The file printer, or with --label-printers the first label printer, becomes
 // the default printer unless --keep-default is given (tests that share a
 // prefix with others). The printers go on port FILE:, or with --job-command
@@ -12,6 +13,11 @@
 // command line COMMAND on its standard input.
 // Exit code 0 when the printers are there afterwards, 1 with the failed step
 // on stderr otherwise.
+// With --transfer-printer (and --label-printers) the suite's transfer printer
+// joins them: a label printer whose driver key also says that it takes
+// transfers ("TransferUI") and whose port talks both ways, so that the label
+// library program offers it in Transfer Manager mode. Where its port reaches
+// the printer (the port library's endpoint setting) is the caller's.
 #include <windows.h>
 #include <winspool.h>
 
@@ -26,6 +32,7 @@ namespace {
 
 const char kDefaultName[] = "Wexly File Printer";
 const char kJobPort[] = "WXJOBS:";
+const LABEL_PRINTER_MODEL kTransferPrinter = {"Wexly RK-230S", "Wexly RK-230S"};
 
 int Fail(const char* step) {
   fprintf(stderr, "wx_fileprinter_setup: %s failed, error %lu\n", step, (unsigned long)GetLastError());
@@ -65,10 +72,43 @@ bool SetJobCommand(const char* pszCommand) {
   return true;
 }
 
+// The driver key's "TransferUI" and the printer's bidirectional attribute,
+// which together make a label printer a ready transfer printer. Empty on
+// success, else the failed step.
+std::string MarkTransferPrinter(const LABEL_PRINTER_MODEL& model) {
+  std::string key = std::string("SOFTWARE\\Dorvane Industries, Ltd.\\Wexly\\Driver\\3.0\\") + model.pszDriver;
+  HKEY h = NULL;
+  LONG lResult = ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &h, NULL);
+  if (lResult != ERROR_SUCCESS) return "opening the driver key " + key + " failed, error " + std::to_string(lResult);
+  DWORD dwTransfer = 1;
+  lResult = ::RegSetValueExA(h, "TransferUI", 0, REG_DWORD, (const BYTE*)&dwTransfer, sizeof(dwTransfer));
+  ::RegCloseKey(h);
+  if (lResult != ERROR_SUCCESS) return "writing \"TransferUI\" of " + key + " failed, error " + std::to_string(lResult);
+  PRINTER_DEFAULTSA pd = {NULL, NULL, PRINTER_ALL_ACCESS};
+  HANDLE hPrinter = NULL;
+  if (!::OpenPrinterA((LPSTR)model.pszPrinter, &hPrinter, &pd))
+    return std::string("OpenPrinter of ") + model.pszPrinter + " failed, error " + std::to_string(::GetLastError());
+  std::string problem;
+  DWORD cb = 0;
+  ::GetPrinterA(hPrinter, 2, NULL, 0, &cb);
+  std::string buffer(cb > 0 ? cb : 1, '\0');
+  PRINTER_INFO_2A* pInfo = (PRINTER_INFO_2A*)&buffer[0];
+  if (cb == 0 || !::GetPrinterA(hPrinter, 2, (LPBYTE)pInfo, cb, &cb)) {
+    problem = std::string("GetPrinter of ") + model.pszPrinter + " failed, error " + std::to_string(::GetLastError());
+  } else if (!(pInfo->Attributes & PRINTER_ATTRIBUTE_ENABLE_BIDI)) {
+    pInfo->Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    pInfo->pSecurityDescriptor = NULL;
+    if (!::SetPrinterA(hPrinter, 2, (LPBYTE)pInfo, 0))
+      problem = std::string("SetPrinter of ") + model.pszPrinter + " failed, error " + std::to_string(::GetLastError());
+  }
+  ::ClosePrinter(hPrinter);
+  return problem;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool bKeepDefault = false, bLabelPrinters = false;
+  bool bKeepDefault = false, bLabelPrinters = false, bTransferPrinter = false;
   const char* pszJobCommand = NULL;
   int nArg = 1;
   for (; nArg < argc; nArg++) {
@@ -76,6 +116,8 @@ int main(int argc, char** argv) {
       bKeepDefault = true;
     } else if (strcmp(argv[nArg], "--label-printers") == 0) {
       bLabelPrinters = true;
+    } else if (strcmp(argv[nArg], "--transfer-printer") == 0) {
+      bTransferPrinter = true;
     } else if (strcmp(argv[nArg], "--job-command") == 0 && nArg + 1 < argc) {
       pszJobCommand = argv[++nArg];
     } else {
@@ -103,6 +145,12 @@ int main(int argc, char** argv) {
       problem = InstallLabelPrinter(model, dll.c_str(), labelPpd.c_str(), pszPort);
       if (!problem.empty()) return Fail(problem);
       printf("label printer \"%s\" ready\n", model.pszPrinter);
+    }
+    if (bTransferPrinter) {
+      problem = InstallLabelPrinter(kTransferPrinter, dll.c_str(), labelPpd.c_str(), pszPort);
+      if (problem.empty()) problem = MarkTransferPrinter(kTransferPrinter);
+      if (!problem.empty()) return Fail(problem);
+      printf("transfer printer \"%s\" ready\n", kTransferPrinter.pszPrinter);
     }
     pszDefault = kLabelPrinterModels[0].pszPrinter;
   }

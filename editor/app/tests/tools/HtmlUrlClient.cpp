@@ -11,13 +11,17 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// A data object that offers one text in global memory under one format.
+// A data object that offers texts in global memory, each under its format
+// (a browser offers a copied page as "HTML Format" and as plain text).
 class CTextData : public IDataObject {
  public:
-  CTextData(CLIPFORMAT cf, const char* pszText) : m_cf(cf), m_text(pszText) {}
+  CTextData(CLIPFORMAT cf, const char* pszText) { m_items.push_back({cf, pszText}); }
+  void Add(CLIPFORMAT cf, const std::string& text) { m_items.push_back({cf, text}); }
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (riid == IID_IUnknown || riid == IID_IDataObject) {
       *ppv = static_cast<IDataObject*>(this);
@@ -36,9 +40,10 @@ class CTextData : public IDataObject {
   STDMETHODIMP GetData(FORMATETC* pFormat, STGMEDIUM* pMedium) override {
     HRESULT hr = QueryGetData(pFormat);
     if (hr != S_OK) return hr;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, m_text.size() + 1);
+    const std::string& text = Find(pFormat->cfFormat)->second;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     if (h == NULL) return E_OUTOFMEMORY;
-    memcpy(::GlobalLock(h), m_text.c_str(), m_text.size() + 1);
+    memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
     ::GlobalUnlock(h);
     pMedium->tymed = TYMED_HGLOBAL;
     pMedium->hGlobal = h;
@@ -47,7 +52,7 @@ class CTextData : public IDataObject {
   }
   STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   STDMETHODIMP QueryGetData(FORMATETC* pFormat) override {
-    if (pFormat == NULL || pFormat->cfFormat != m_cf) return DV_E_FORMATETC;
+    if (pFormat == NULL || Find(pFormat->cfFormat) == m_items.end()) return DV_E_FORMATETC;
     return (pFormat->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_TYMED;
   }
   STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* pOut) override {
@@ -61,10 +66,46 @@ class CTextData : public IDataObject {
   STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
+  typedef std::vector<std::pair<CLIPFORMAT, std::string>> Items;
+  Items::const_iterator Find(CLIPFORMAT cf) const {
+    for (auto it = m_items.begin(); it != m_items.end(); ++it)
+      if (it->first == cf) return it;
+    return m_items.end();
+  }
   ULONG m_nRefs = 1;
-  CLIPFORMAT m_cf;
-  std::string m_text;
+  Items m_items;
 };
+
+VARIANT Long(long n) {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+
+VARIANT UnknownArg(IUnknown* p) {
+  VARIANT v;
+  v.vt = VT_UNKNOWN;
+  v.punkVal = p;
+  return v;
+}
+
+// Calls a method of the document by name, the arguments in written order;
+// a false answer is a failure too.
+HRESULT Call(IDispatch* pDoc, const wchar_t* pszName, std::vector<VARIANT> args) {
+  OLECHAR* pszId = const_cast<OLECHAR*>(pszName);
+  DISPID id = 0;
+  HRESULT hr = pDoc->GetIDsOfNames(IID_NULL, &pszId, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(hr)) return hr;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params = {reversed.data(), NULL, (UINT)reversed.size(), 0};
+  VARIANT result;
+  ::VariantInit(&result);
+  hr = pDoc->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, NULL, NULL);
+  if (SUCCEEDED(hr) && result.vt == VT_BOOL && result.boolVal == VARIANT_FALSE) hr = S_FALSE;
+  ::VariantClear(&result);
+  return hr == S_FALSE ? E_FAIL : hr;
+}
 
 int Fail(const char* what, HRESULT hr) {
   fprintf(stderr, "wx_html_url_client: %s failed, 0x%08lx\n", what, (unsigned long)hr);
@@ -73,7 +114,7 @@ int Fail(const char* what, HRESULT hr) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   HRESULT hr = ::OleInitialize(NULL);
   if (FAILED(hr)) return Fail("OleInitialize", hr);
   char szProgId[256] = "";
@@ -125,6 +166,28 @@ int main() {
     }
     ::VariantClear(&result);
     pData->Release();
+  }
+  // A page as a browser offers it, HTML and its plain text, imported into
+  // the document and written as a template profile: the HTML conversion's
+  // texts, not the plain text, are the label's objects.
+  if (argc > 1) {
+    CTextData* pPage = new CTextData(
+        cfHtml,
+        "Version:0.9\r\nSourceURL:http://shop.example.test/p.htm\r\n<html><body><p>Tea</p>"
+        "<p style=\"color:#FF0000\">Coffee</p><table><tr><td>cup</td><td>3</td></tr></table></body></html>");
+    pPage->Add(CF_TEXT, "Tea\r\nCoffee\r\ncup\t3\r\n");
+    hr = Call(pDoc, L"ImportDataObject2", {UnknownArg(pPage), Long(2)});
+    pPage->Release();
+    if (FAILED(hr)) rc = Fail("ImportDataObject2", hr);
+    wchar_t wszPath[MAX_PATH];
+    ::MultiByteToWideChar(CP_ACP, 0, argv[1], -1, wszPath, MAX_PATH);
+    VARIANT path;
+    path.vt = VT_BSTR;
+    path.bstrVal = ::SysAllocString(wszPath);
+    hr = Call(pDoc, L"Export", {Long(4), path, Long(0)});
+    if (FAILED(hr)) rc = Fail("Export", hr);
+    ::SysFreeString(path.bstrVal);
+    printf("import written %s\n", argv[1]);
   }
   fflush(stdout);
   pDoc->Release();

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/framework/include/afxole.h"
@@ -321,6 +322,47 @@ TEST_F(ObjBase, AttributeMasks) {
   EXPECT_EQ(0u, target.m_logpen.lopnColor);
   EXPECT_EQ(0xFFFFFFu, target.m_crBack);
   EXPECT_EQ(6u, target.m_logpen.lopnStyle);
+}
+
+// The colours an object hands to a panel are shown by the main window's
+// property dock: message 0x47D with 1 brush, 2 pen or 3 background and the
+// colour, for the colours the target selects.
+TEST_F(ObjBase, ColoursGivenToAPanelGoToThePropertyDock) {
+  struct CDock : public CWnd {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == 0x47D) seen.push_back({(int)wParam, (COLORREF)lParam});
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<int, COLORREF>> seen;
+  } dock;
+  CWnd main;
+  LPCTSTR pszClass = AfxRegisterWndClass(0);
+  ASSERT_TRUE(main.CreateEx(0, pszClass, "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL));
+  ASSERT_TRUE(dock.CreateEx(0, pszClass, "", WS_CHILD, 0, 0, 10, 10, main.m_hWnd, (HMENU)59503));
+  CWnd* pOldMain = App()->m_pMainWnd;
+  App()->m_pMainWnd = &main;
+  CWxObj obj;
+  obj.m_logbrush.lbColor = RGB(1, 2, 3);
+  obj.m_logpen.lopnColor = RGB(4, 5, 6);
+  obj.m_crBack = RGB(7, 8, 9);
+  typedef std::vector<std::pair<int, COLORREF>> Seen;
+  const Seen all = {{1, RGB(1, 2, 3)}, {2, RGB(4, 5, 6)}, {3, RGB(7, 8, 9)}};
+  const Seen expected[] = {all, {all[0]}, {all[1]}, {all[2]}};
+  for (int nTarget = 0; nTarget <= 3; nTarget++) {
+    SCOPED_TRACE(nTarget);
+    dock.seen.clear();
+    CWxPanel panel;
+    EXPECT_TRUE(obj.GetAttributes(WXATTR_COLORS, nTarget, &panel));
+    EXPECT_EQ(expected[nTarget], dock.seen);
+  }
+  // Groups without the colours tell the dock nothing.
+  dock.seen.clear();
+  CWxPanel panel;
+  EXPECT_TRUE(obj.GetAttributes(WXATTR_PEN, 0, &panel));
+  EXPECT_TRUE(dock.seen.empty());
+  App()->m_pMainWnd = pOldMain;
+  dock.DestroyWindow();
+  main.DestroyWindow();
 }
 
 TEST_F(ObjBase, AnchorsAndCaptions) {
