@@ -519,6 +519,38 @@ TEST_F(NaviPages, SpinWithAutomaticLengthOnlySwitchesItOff) {
   EXPECT_EQ(1, (int)Requests()[2].lParam) << "portrait";
 }
 
+// The size combo follows the label's size: a fixed-size label that carries
+// the id of a medium of another size shows the printer's medium of its own
+// size; a label of its medium's size shows that medium.
+TEST_F(NaviPages, SizeComboShowsTheMediumOfTheLabelsSize) {
+  MakeCurrentDoc(2);
+  TestPrinterSpec spec;
+  spec.nResolution = 300;
+  std::unique_ptr<CPrinterInfo> printer(MakeTestPrinter(spec));
+  AddTestMedia(printer.get(), 275, 732, 1181, 0x10);  // 62 x 100 mm
+  AddTestMedia(printer.get(), 276, 732, 343, 0x10);   // 62 x 29 mm
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  pSheet->m_pPrinter = printer.get();
+  pSheet->m_bPortrait = 1;
+  pSheet->m_nMediaId = 275;
+  pSheet->m_nWidth = 1757;  // 62 mm
+  struct Case {
+    int nLength;
+    DWORD_PTR dwShown;
+  } cases[] = {{2835, 275}, {822, 276}};  // 100 mm, 29 mm
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nLength);
+    pSheet->m_nLength = c.nLength;
+    CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
+    CComboBox* pCombo = (CComboBox*)pPage->GetDlgItem(IDC_NAVI_MEDIA);
+    ASSERT_NE(nullptr, pCombo);
+    int n = pCombo->GetCurSel();
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(c.dwShown, pCombo->GetItemData(n));
+  }
+  pSheet->m_pPrinter = NULL;
+}
+
 // The page only asks: the view applies the length to the label's sheet and
 // marks the label modified and its sheet edited. The sheet is bound to a test
 // record: the printers installed in the prefix come and go with the other
