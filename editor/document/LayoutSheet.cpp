@@ -623,6 +623,19 @@ int CLayoutSheet::GetPrintArea(DWORD dwFlags) {
   int nResult;
   if (dwRequest != 0) {
     FillRequest(&page, nLength, dwFlags);
+    if (!(dwFlags & SHEET_REQ_PRINTER_MASK)) {
+      // Only the automatic length is asked for: everything else stays as the
+      // printer has it. A new sheet still holds its built-in width and no
+      // medium, which a printer that sets width and length together would
+      // otherwise take for a new size.
+      PRINTER_PAGE current;
+      memset(&current, 0, sizeof(current));
+      m_pPrinter->GetPage(&current, 2);
+      page.wMediaId = current.wMediaId;
+      page.wOrientation = current.wOrientation;
+      page.nWidth = current.nWidth;
+      page.nLaneFilter = current.nLaneFilter;
+    }
     nResult = m_pPrinter->ApplyPage(dwRequest, &page);
   } else {
     SetDefaultMargins(TRUE, TRUE);

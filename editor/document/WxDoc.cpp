@@ -358,6 +358,12 @@ void CWxDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL b
   COleDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
 }
 
+BOOL IsLibraryRegistrationAgreed(int nBit) {
+  CAppSettings* pSettings = GetAppSettings();
+  if (pSettings == NULL || !GetNoMsgFlag(IDS_DOC_REGISTER_LIBRARY)) return FALSE;
+  return (pSettings->RegCntmgr & nBit) != 0;
+}
+
 BOOL ConfirmLibraryRegistration(int nBit) {
   CAppSettings* pSettings = GetAppSettings();
   if (pSettings == NULL) return FALSE;
@@ -403,11 +409,23 @@ CString CWxDoc::GetLabelText(CWxObjList* pList) {
   return strText;
 }
 
+namespace {
+// Set by a save that asked the library question (or registered), so that the
+// close that made the save does not ask a second time.
+BOOL g_bLibraryAskedOnSave = FALSE;
+}  // namespace
+
 BOOL CWxDoc::SaveModified() {
+  const BOOL bWasModified = IsModified();
+  g_bLibraryAskedOnSave = FALSE;
   if (!COleDocument::SaveModified()) return FALSE;
-  // An editor started for embedding or automation is not under the user's
+  // The question is about a saved label: only a close that saved the label
+  // to its file asks, and only when that save did not ask already. An
+  // editor started for embedding or automation is not under the user's
   // control and asks nothing.
-  if (IsModified() && AfxOleGetUserCtrl() && ConfirmLibraryRegistration(4)) RegisterInLibrary(NULL, FALSE);
+  const BOOL bSaved = bWasModified && !IsModified() && !m_strPathName.IsEmpty();
+  if (bSaved && !g_bLibraryAskedOnSave && AfxOleGetUserCtrl() && ConfirmLibraryRegistration(4))
+    RegisterInLibrary(NULL, FALSE);
   return TRUE;
 }
 
@@ -422,7 +440,13 @@ BOOL CWxDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
     SetTitle(strOldTitle);
     return FALSE;
   }
-  if (ConfirmLibraryRegistration(2)) RegisterInLibrary(NULL, TRUE);
+  // The save wrote the file. A hidden editor (embedding, automation) asks
+  // nothing.
+  if (AfxOleGetUserCtrl()) {
+    CAppSettings* pSettings = GetAppSettings();
+    if (pSettings != NULL && (pSettings->RegCntmgr & 2)) g_bLibraryAskedOnSave = TRUE;
+    if (ConfirmLibraryRegistration(2)) RegisterInLibrary(NULL, TRUE);
+  }
   if (IsAddressBookInstalled() && IsInFolder(GetPathName(), GetDefaultFolder(NF_ADDRESSBOOK))) NotifyAddressBook();
   return TRUE;
 }

@@ -467,6 +467,9 @@ CWxObj* FindObjectInListReverse(CWxObjList* pList, int nQuery, CWxObj* pStart, B
 // action whose bit of the "RegCntmgr" setting is given (2 save, 4 close);
 // asks message 1317 until the user answered it once.
 BOOL ConfirmLibraryRegistration(int nBit);
+// The same answer without asking: the setting's bit once message 1317 was
+// answered, else FALSE (after printing, which writes no file).
+BOOL IsLibraryRegistrationAgreed(int nBit);
 // Message id reported for a load failure (61877 bad format, 61878 bad
 // version or class), 0 for the framework's own report.
 int GetLoadExceptionMessageId(CException* e);

@@ -1,5 +1,7 @@
 #include "editor/panels/NaviSheet.h"
 
+#include <stdlib.h>
+
 #include "editor/document/WxDoc.h"
 #include "editor/objects/image/BkgrTheme.h"
 #include "editor/printing/PrinterInfo.h"
@@ -118,9 +120,11 @@ BOOL CNaviSheet::OnToolTipHook(UINT nId, NMTTDISPINFOA* pInfo) {
   return TRUE;
 }
 
-void CNaviSheet::OnPortrait() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 0, TRUE); }
+// The view hands the value to the sheet's orientation setting, which takes
+// the sheet's own portrait flag: 1 portrait, 0 landscape.
+void CNaviSheet::OnPortrait() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 1, TRUE); }
 
-void CNaviSheet::OnLandscape() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 1, TRUE); }
+void CNaviSheet::OnLandscape() { PostToView(WM_WX_SHEETCHANGE, SHEETCODE_ORIENTATION, 0, TRUE); }
 
 void CNaviSheet::OnDriverProperties() {
   CPrinterInfo* pPrinter = m_sheet.GetPrinter();
@@ -286,6 +290,24 @@ void CNaviSheetLabel::UpdateControls() {
     if (n > 0 && pPrinter != NULL) {
       DRIVER_MEDIA_OPTION o = pPrinter->FindDriverOption((WORD)m_sheet.m_nMediaId);
       if (o.wMediaId != 0) nMediaForCombo = o.wMediaId;
+    }
+  }
+  // The combo shows the medium of the label's size. A label made for a
+  // fixed-size medium that another one carries (a template made on another
+  // medium keeps that medium's id) shows the printer's medium of its size.
+  CPrinterInfo* pPrinter = m_sheet.GetPrinter();
+  const PRINTER_MEDIA* pShown = pPrinter != NULL ? pPrinter->FindMedia((WORD)nMediaForCombo) : NULL;
+  if (pShown != NULL && (pShown->dwFlags & (MEDIA_FIXED_LENGTH | MEDIA_DIE_CUT))) {
+    POINT res;
+    m_sheet.GetDeviceResolution(&res);
+    const int nWidth = ::MulDiv(m_sheet.m_nWidth, res.x, 720), nLength = ::MulDiv(m_sheet.m_nLength, res.y, 720);
+    const int nSlackW = pShown->nWidth / 50 > 4 ? pShown->nWidth / 50 : 4;
+    const int nSlackL = pShown->nLength / 50 > 4 ? pShown->nLength / 50 : 4;
+    if (abs(pShown->nWidth - nWidth) > nSlackW || abs(pShown->nLength - nLength) > nSlackL) {
+      const BOOL bPortrait = m_sheet.m_bPortrait;
+      WORD wSized = m_sheet.FindMediaBySize(bPortrait ? m_sheet.m_nWidth : m_sheet.m_nLength,
+                                            bPortrait ? m_sheet.m_nLength : m_sheet.m_nWidth);
+      if (wSized != 0) nMediaForCombo = wSized;
     }
   }
   SelectNaviItemByData(GetDlgItem(IDC_NAVI_MEDIA), (DWORD_PTR)nMediaForCombo, TRUE);

@@ -36,7 +36,7 @@ ON_MESSAGE(WM_WX_USE_ADDIN_RECORDS, OnUseAddinRecords)
 ON_MESSAGE(WM_WX_OPEN_DATABASE_ATOM, OnOpenDatabaseAtom)
 END_MESSAGE_MAP()
 
-CChildFrame::CChildFrame() : m_pMainSplit(NULL) {
+CChildFrame::CChildFrame() : m_pMainSplit(NULL), m_bDestroying(FALSE) {
   CRuntimeClass* pClass = s_pMainSplitClass != NULL ? s_pMainSplitClass : RUNTIME_CLASS(CSplitterWnd);
   CObject* pObject = pClass->CreateObject();
   if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
@@ -128,9 +128,17 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
   pServices->RefreshDocks();
 }
 
+BOOL CChildFrame::DestroyWindow() {
+  m_bDestroying = TRUE;
+  return CMDIChildWnd::DestroyWindow();
+}
+
 void CChildFrame::OnSize(UINT nType, int cx, int cy) {
   CMDIChildWnd::OnSize(nType, cx, cy);
-  if (!IsWindowVisible()) return;
+  // A maximized window that closes is restored by the MDI client while it
+  // hands the maximized state to the next window: that is no choice of the
+  // user's and must not decide how the next label window opens.
+  if (!IsWindowVisible() || m_bDestroying) return;
   if (nType == SIZE_MAXIMIZED)
     g_nShowState = SW_SHOWMAXIMIZED;
   else if (nType == SIZE_RESTORED)

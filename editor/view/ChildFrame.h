@@ -28,6 +28,7 @@ class CChildFrame : public CMDIChildWnd {
   virtual void ActivateFrame(int nCmdShow = -1);
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+  virtual BOOL DestroyWindow();
 
   // The database window of a label window's main splitter: its pane at row
   // 1, column 0 when it has two rows, else null.
@@ -107,6 +108,7 @@ class CChildFrame : public CMDIChildWnd {
   void BringGridToFront();
 
   CSplitterWnd* m_pMainSplit;  // owned
+  BOOL m_bDestroying;          // set once the window is being destroyed
   // The database document OpenDatabase made for the label. No database
   // window holds it, so the frame deletes it when it goes.
   CDBDoc* m_pOwnedDBDoc = NULL;

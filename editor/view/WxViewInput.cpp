@@ -391,6 +391,9 @@ void CWxView::OnUpdateChooseTool(CCmdUI* pCmdUI) {
     BOOL bInPlace = pSettings != NULL && (pSettings->EditTextInPlace & 1);
     bCheck = CEditTool::s_rec.bSticky || !bInPlace;
   }
+  // A label view takes every tool. The bars disable these buttons while no
+  // label is open, so the update enables them again.
+  pCmdUI->Enable(TRUE);
   pCmdUI->SetCheck(bCheck ? 1 : 0);
 }
 
@@ -662,6 +665,7 @@ LRESULT CWxView::OnSheetProperty(WPARAM wParam, LPARAM lParam) {
   if (pSheet == NULL) return 0;
   int nProp = (int)wParam;
   BOOL bPortrait = pSheet->m_bPortrait;
+  const int nOldMedia = pSheet->m_nMediaId;
   RECT rcOld;
   pDoc->GetLayoutRect(NULL, &rcOld, TRUE);
   if (nProp == 128 && (int)lParam != pSheet->m_nMediaId && pSheet->m_nTheme != 0 &&
@@ -706,6 +710,11 @@ LRESULT CWxView::OnSheetProperty(WPARAM wParam, LPARAM lParam) {
     if (pEdited != NULL && bAutoResize && !pSheet->IsStampWithMediaFlag()) pEdited->FitEmptyToSheet(pDoc);
     m_selText.UpdateCaret(this, FALSE);
   }
+  // A medium the printer's driver does not take (its description lacks the
+  // paper) leaves the sheet on the medium it had: the user is told, and the
+  // dock shows the medium in use again.
+  if (nProp == 128 && (int)lParam != nOldMedia && pSheet->m_nMediaId == nOldMedia)
+    AfxMessageBox(IDP_MEDIUM_REFUSED, MB_OK | MB_ICONEXCLAMATION);
   PostToDock(ID_PROPERTY_DOCK, WM_WX_SHEETCHANGED, SHEETCHANGED_CURRENT, (LPARAM)pSheet);
   if (pDoc->GetCurrentPage() != NULL) pDoc->GetCurrentPage()->m_cutlines.Recalculate();
   if (nProp == -1 || pSheet->m_bPortrait != bPortrait) pDoc->NotifyObjectDock();

@@ -509,8 +509,11 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
   finish();
   if (pDoc != NULL) pDoc->UpdateAllViews(NULL, 0, NULL);
 
+  // Printing writes no file: the library question ("the saved label") is
+  // asked after saves only; once it was answered, a printed label is
+  // registered as the setting's printing bit says.
   if (!bAbort && !pInfo->m_bPreview && pDoc != NULL && !GetViewPrintServices()->IsEmbeddingOrAutomation() &&
-      ConfirmLibraryRegistration(-1))
+      IsLibraryRegistrationAgreed(1))
     pDoc->RegisterInLibrary(NULL, FALSE);
 }
 

@@ -73,6 +73,8 @@
 #define IDS_VIEW_NOTICE 1325
 // No tape, or no media matching the loaded tape.
 #define IDS_NO_TAPE_FOUND 12158
+// A label size of the printer's media list that its driver refused.
+#define IDP_MEDIUM_REFUSED 12159
 // The layout-style dialog: the style-group tree and the label-file list's
 // placeholder.
 #define IDD_LAYOUT_STYLE 377

@@ -25,6 +25,10 @@ struct Asked {
   UINT nLastId = 0;
   UINT nLastType = 0;
   int nAnswer = IDYES;
+  // With nOtherAnswer set, questions other than 1317 (the framework's save
+  // question) get that answer and are not counted.
+  int nOtherAnswer = 0;
+  int nLibrary = 0;
 };
 
 // Records the questions asked. The notice that no label printer is
@@ -33,6 +37,8 @@ struct Asked {
 int AnswerHook(LPCTSTR, UINT nType, UINT nIDPrompt, void* pCtx) {
   if (nIDPrompt == IDP_NO_LABEL_PRINTER) return IDOK;
   Asked* p = (Asked*)pCtx;
+  if (nIDPrompt == 1317) ++p->nLibrary;
+  if (p->nOtherAnswer != 0 && nIDPrompt != 1317) return p->nOtherAnswer;
   ++p->nCount;
   p->nLastId = nIDPrompt;
   p->nLastType = nType;
@@ -143,6 +149,61 @@ TEST_F(DocLibraryQuestion, SaveWithYesFilesTheLabelInTheIndex) {
   ASSERT_TRUE(BmpSize(rows[0].bitmap, &cx, &cy, &bits));
   EXPECT_EQ(96, cx);
   std::ofstream(out + "\\label_path.txt") << path;
+}
+
+// The question is about a saved label: closing a modified label without
+// saving it asks nothing; closing with a save to its file asks once, even
+// with both the save and the close bits on; a save for a hidden editor and
+// a print ask nothing.
+TEST_F(DocLibraryQuestion, OnlyASaveThatWroteTheFileAsks) {
+  char szTemp[MAX_PATH] = "";
+  ::GetTempPathA(MAX_PATH, szTemp);
+  const std::string path = std::string(szTemp) + "wx_library_question.lbl";
+  ::DeleteFileA(path.c_str());
+  BOOL bOldUserCtrl = AfxOleGetUserCtrl();
+  AfxOleSetUserCtrl(TRUE);
+  GetPrinterList()->RemoveAll();  // sheets bind no printer
+  m_settings.RegCntmgr = 7;
+  m_asked.nAnswer = IDCANCEL;  // the question stays open for the next case
+  struct Case {
+    const char* what;
+    int nSave;  // the answer to the framework's save question
+    BOOL bPath;
+    BOOL bUserCtrl;
+    int nLibrary;
+  } cases[] = {{"closed without saving", IDNO, FALSE, TRUE, 0},
+               {"closed without saving, with a file", IDNO, TRUE, TRUE, 0},
+               {"closed with a save to its file", IDYES, TRUE, TRUE, 1},
+               {"closed with a save, editor hidden", IDYES, TRUE, FALSE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AfxOleSetUserCtrl(c.bUserCtrl);
+    m_asked.nLibrary = 0;
+    m_asked.nOtherAnswer = c.nSave;
+    CWxDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CTextObj* pText = new CTextObj(CRect(100, 100, 1500, 400));
+    doc.AddObject(pText, FALSE, NULL);
+    pText->SetText("Jam", 0);
+    if (c.bPath) doc.SetPathName(path.c_str(), FALSE);
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(c.nLibrary, m_asked.nLibrary);
+    EXPECT_EQ(c.nSave == IDYES, ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    doc.SetModifiedFlag(FALSE);
+    ::DeleteFileA(path.c_str());
+  }
+  AfxOleSetUserCtrl(bOldUserCtrl);
+  // Printing writes no file: it registers without asking, and only once the
+  // question was answered.
+  m_asked.nLibrary = 0;
+  EXPECT_FALSE(IsLibraryRegistrationAgreed(1));
+  EXPECT_EQ(0, m_asked.nLibrary);
+  SetNoMsgFlag(1317);
+  EXPECT_TRUE(IsLibraryRegistrationAgreed(1));
+  m_settings.RegCntmgr = 2;
+  EXPECT_FALSE(IsLibraryRegistrationAgreed(1));
+  EXPECT_EQ(0, m_asked.nLibrary);
 }
 
 }  // namespace

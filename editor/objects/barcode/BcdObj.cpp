@@ -40,18 +40,21 @@ BOOL IsBarcodeEngineAvailable() {
 }
 
 BOOL IsBarcodeAvailable() {
+  CWxDoc* pDoc = GetCurrentDoc();
+  return IsBarcodeAvailableOn(pDoc != NULL ? pDoc->GetCurrentSheet() : NULL);
+}
+
+BOOL IsBarcodeAvailableOn(const CLayoutSheet* pSheet) {
   if (s_pfnBcdAvailable) return s_pfnBcdAvailable();
-  if (CWxDoc* pDoc = GetCurrentDoc()) {
-    CLayoutSheet* pSheet = pDoc->GetCurrentSheet();
-    if (!pSheet || !(pSheet->GetMediaFlags() & 1)) return FALSE;
+  // Without a sheet (no current label, or one without a current page) the
+  // current printer decides, through the feature word a sheet bound to it
+  // would answer.
+  if (pSheet != NULL) {
+    if (!(pSheet->GetMediaFlags() & 1)) return FALSE;
   } else if (CPrinterList* pList = GetPrinterList()) {
     if (CPrinterInfo* pPrinter = pList->GetCurrentPrinter()) {
-      // The driver-private part of the printer's settings: byte 52, bit 0.
-      DEVMODEA* pMode = pPrinter->GetDevMode();
-      if (pMode && pPrinter->GetDriverExtra()) {
-        const BYTE* pPrivate = (const BYTE*)pMode + pMode->dmSize;
-        if (pMode->dmDriverExtra <= 52 || !(pPrivate[52] & 1)) return FALSE;
-      }
+      const PRINTER_MODEL* pModel = pPrinter->GetDriverExtra();
+      if (pModel != NULL && !(pModel->dwFeatures & 1)) return FALSE;
     }
   }
   return IsBarcodeEngineAvailable();
@@ -352,5 +355,12 @@ void CBcdObj::Serialize(CArchive& ar) {
   }
 
   if (m_settings.m_nExtBarcode != -1 && !m_ext.SerializeData(ar)) m_settings.m_nExtBarcode = -1;
-  if (!IsBarcodeAvailable()) m_settings.m_nProtocol = BCD_PROTOCOL_NONE;
+  // The printer that decides is the one of the label the object belongs to:
+  // while a label is read, its current page is the page being read, whose
+  // sheet is already bound. The label being read is not the current one
+  // when another label is active, nor when it is the first to open.
+  CWxDoc* pArchiveDoc = DYNAMIC_DOWNCAST(CWxDoc, ar.m_pDocument);
+  const CLayoutSheet* pSheet = pArchiveDoc != NULL ? pArchiveDoc->GetCurrentSheet() : NULL;
+  if (!(pSheet != NULL ? IsBarcodeAvailableOn(pSheet) : IsBarcodeAvailable()))
+    m_settings.m_nProtocol = BCD_PROTOCOL_NONE;
 }

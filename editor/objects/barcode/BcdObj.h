@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CLayoutSheet;
 class CBcdPanel;
 class CBcdInputDlg;
 class CBcdProtocolDlg;
@@ -253,9 +254,12 @@ int FromDisplayForm(const CString& strDisplay, CString& strOut);
 // ---- Availability ----
 
 // The printer allows barcodes (the current document's sheet media flag bit
-// 0; without a document the current printer's driver-private byte 52, bit 0)
-// and the engine is usable.
+// 0; without a document, or while it has no current page, the current
+// printer's feature word bit 0) and the engine is usable.
 BOOL IsBarcodeAvailable();
+// The same for a given sheet (the sheet of a page being read); a null sheet
+// leaves it to the current printer.
+BOOL IsBarcodeAvailableOn(const CLayoutSheet* pSheet);
 // Loads Wxbcd from the program's folder, checks it and frees it; a success is
 // remembered for the run.
 BOOL IsBarcodeEngineAvailable();

@@ -4,6 +4,7 @@
 // that records them (typed values applied by their timers, sent here as
 // WM_TIMER without waiting).
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 #include <commctrl.h>
@@ -509,12 +510,47 @@ TEST_F(NaviPages, SpinWithAutomaticLengthOnlySwitchesItOff) {
   ASSERT_EQ(1u, Requests().size());
   EXPECT_EQ(8u, Requests()[0].wParam);
   EXPECT_EQ(0, (int)Requests()[0].lParam);
-  // Orientation buttons post code 32.
+  // Orientation buttons post code 32 with the sheet's portrait flag.
   pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_LANDSCAPE, BN_CLICKED), 0);
+  pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_PORTRAIT, BN_CLICKED), 0);
   Pump();
-  ASSERT_EQ(2u, Requests().size());
+  ASSERT_EQ(3u, Requests().size());
   EXPECT_EQ(32u, Requests()[1].wParam);
-  EXPECT_EQ(1, (int)Requests()[1].lParam);
+  EXPECT_EQ(0, (int)Requests()[1].lParam) << "landscape";
+  EXPECT_EQ(32u, Requests()[2].wParam);
+  EXPECT_EQ(1, (int)Requests()[2].lParam) << "portrait";
+}
+
+// The size combo follows the label's size: a fixed-size label that carries
+// the id of a medium of another size shows the printer's medium of its own
+// size; a label of its medium's size shows that medium.
+TEST_F(NaviPages, SizeComboShowsTheMediumOfTheLabelsSize) {
+  MakeCurrentDoc(2);
+  TestPrinterSpec spec;
+  spec.nResolution = 300;
+  std::unique_ptr<CPrinterInfo> printer(MakeTestPrinter(spec));
+  AddTestMedia(printer.get(), 275, 732, 1181, 0x10);  // 62 x 100 mm
+  AddTestMedia(printer.get(), 276, 732, 343, 0x10);   // 62 x 29 mm
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  pSheet->m_pPrinter = printer.get();
+  pSheet->m_bPortrait = 1;
+  pSheet->m_nMediaId = 275;
+  pSheet->m_nWidth = 1757;  // 62 mm
+  struct Case {
+    int nLength;
+    DWORD_PTR dwShown;
+  } cases[] = {{2835, 275}, {822, 276}};  // 100 mm, 29 mm
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nLength);
+    pSheet->m_nLength = c.nLength;
+    CNaviSheetLabel* pPage = MakePage<CNaviSheetLabel>(IDD_PROPDOCK_SHEET_LABEL);
+    CComboBox* pCombo = (CComboBox*)pPage->GetDlgItem(IDC_NAVI_MEDIA);
+    ASSERT_NE(nullptr, pCombo);
+    int n = pCombo->GetCurSel();
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(c.dwShown, pCombo->GetItemData(n));
+  }
+  pSheet->m_pPrinter = NULL;
 }
 
 // The page only asks: the view applies the length to the label's sheet and

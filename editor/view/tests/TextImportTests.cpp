@@ -6,6 +6,7 @@
 // are left in text_import_out for a reading by Python's csv module
 // (check_text_import.py).
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 #include <dlgs.h>

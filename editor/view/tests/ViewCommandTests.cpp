@@ -4,6 +4,7 @@
 // with a scripted service, select all, the fill-in flag and open link.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,28 @@ TEST_F(ViewCommands, SetMediaWithTheCurrentMediaDoesNothing) {
   EXPECT_EQ(m_pView->SendMessage(WM_WX_SET_MEDIA, (WPARAM)pSheet->m_nMediaId, 0), 0);
   EXPECT_FALSE(m_pDoc->IsModified());
   EXPECT_EQ(m_pA->m_rect.left, 100);
+}
+
+// 0x481 with a medium the printer does not take (the driver keeps the one
+// it has) is refused with message 12159 and leaves the sheet's medium; a
+// medium it takes changes it without a message.
+TEST_F(ViewCommands, SetMediaTheDriverRefusesIsReported) {
+  std::unique_ptr<CPrinterInfo> pPrinter(MakeTestPrinter(TestPrinterSpec()));
+  AddTestMedia(pPrinter.get(), 11, 340, 992, 0);
+  AddTestMedia(pPrinter.get(), 12, 480, 992, 0);
+  CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+  pSheet->m_pPrinter = pPrinter.get();
+  pSheet->GetPrintArea(0x21E);
+  Messages().clear();
+  m_pView->SendMessage(WM_WX_SET_MEDIA, 12, 0);
+  EXPECT_EQ(12, pSheet->m_nMediaId);
+  EXPECT_TRUE(Messages().empty()) << "a medium the printer takes";
+  m_pView->SendMessage(WM_WX_SET_MEDIA, 99, 0);  // not in the printer's list
+  EXPECT_EQ(12, pSheet->m_nMediaId);
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ((UINT)IDP_MEDIUM_REFUSED, Messages()[0]);
+  pSheet->m_pPrinter = NULL;
+  m_pDoc->SetModifiedFlag(FALSE);
 }
 
 // Tape detection: without a tape the command starts the timer; the tick of

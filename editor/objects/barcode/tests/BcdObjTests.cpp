@@ -11,7 +11,9 @@
 
 #include "editor/database/DBFieldSet.h"
 #include "editor/document/DocModelSource.h"
+#include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
+#include "editor/document/WxDoc.h"
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
@@ -597,4 +599,68 @@ TEST_F(BcdAvailability, SheetMediaFlagBitZeroDecides) {
   pDoc->GetCurrentSheet()->BindPrinter(NULL);
   EXPECT_FALSE(IsBarcodeAvailable());
   delete pDoc;
+}
+
+TEST_F(BcdAvailability, WithoutACurrentPageTheCurrentPrintersFeatureWordDecides) {
+  // No current label, then a current label whose page list is being read
+  // (no current page): the current printer decides either way.
+  for (DWORD dwFeatures : {0x04u, 0x05u}) {
+    TestPrinterSpec spec;
+    spec.dwFeatures = dwFeatures;
+    ScopedTestPrinter printer(spec);
+    g_pBcdDoc = NULL;
+    EXPECT_EQ((dwFeatures & 1) != 0, IsBarcodeAvailable() != FALSE) << dwFeatures;
+    CWxDoc* pDoc = new CWxDoc;
+    pDoc->GetPageList()->RemoveAll();
+    ASSERT_EQ(nullptr, pDoc->GetCurrentSheet());
+    g_pBcdDoc = pDoc;
+    EXPECT_EQ((dwFeatures & 1) != 0, IsBarcodeAvailable() != FALSE) << dwFeatures;
+    g_pBcdDoc = NULL;
+    delete pDoc;
+  }
+}
+
+TEST_F(BcdAvailability, ABarcodeReadWithItsLabelFollowsThatLabelsPrinter) {
+  // The label is stored for a printer that takes barcodes; while it is read
+  // the current label is none, or another one on a printer without them.
+  TestPrinterSpec with;
+  with.dwFeatures = 0x05;
+  ScopedTestPrinter printer(with);
+  TestPrinterSpec without;
+  without.name = "Plain Printer";
+  without.dwFeatures = 0x04;
+  std::unique_ptr<CPrinterInfo> pPlain(MakeTestPrinter(without));
+  std::unique_ptr<CWxDoc> pOther(new CWxDoc);
+  pOther->GetCurrentSheet()->BindPrinter(pPlain.get());
+
+  std::unique_ptr<CWxDoc> pSaved(new CWxDoc);
+  ASSERT_EQ(printer.Get(), pSaved->GetCurrentSheet()->GetPrinter());
+  CBcdObj* pObj = new CBcdObj(R(100, 100, 1500, 600));
+  pObj->m_settings.m_nProtocol = 0;
+  pObj->m_data = "ABC123";
+  pSaved->AddObject(pObj);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.m_pDocument = pSaved.get();
+    pSaved->GetPageList()->Serialize(ar);
+    ar.Close();
+  }
+  for (CWxDoc* pCurrent : {(CWxDoc*)NULL, pOther.get()}) {
+    g_pBcdDoc = pCurrent;
+    std::unique_ptr<CWxDoc> pRead(new CWxDoc);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = pRead.get();
+    pRead->GetPageList()->Serialize(ar);
+    ar.Close();
+    CWxObjList* pList = pRead->GetObjectList();
+    ASSERT_EQ(1, (int)pList->GetCount());
+    CBcdObj* pBack = DYNAMIC_DOWNCAST(CBcdObj, pList->GetHead());
+    ASSERT_NE(nullptr, pBack);
+    EXPECT_EQ(0, pBack->m_settings.m_nProtocol) << (pCurrent ? "beside a label without barcodes" : "read first");
+    EXPECT_STREQ("ABC123", pBack->m_data);
+    EXPECT_NE(BCD_STATUS_INVALID, pBack->GetStatus());
+  }
+  g_pBcdDoc = NULL;
 }
