@@ -4,7 +4,8 @@
 // (folder WXLIB_SHOT_DIR); ReportWindow waits for the running program's main
 // window (with WXLIB_SHOT_SELECT_FIRST selecting the list's first item) and
 // prints where its panes are and what they hold; ReportState prints what
-// the window shows at the moment; CloseWindow asks the program to end. LibRegisterChild serves check_register_roundtrip.py.
+// the window shows at the moment; CloseWindow asks the program to end. LibRegisterChild serves
+// check_register_roundtrip.py.
 #include <gtest/gtest.h>
 
 #include <string>
