@@ -32,6 +32,29 @@ function(wx_add_gtest name)
   wx_add_test_run(${name} ${name} ENV ${A_ENV} ARGS ${A_ARGS})
 endfunction()
 
+# wx_test_reads(<reader test>... FROM <producer test>...)
+# The readers check files the producers write: each producer becomes the
+# setup of a fixture the readers require, so that a reader waits for its
+# producers also in a run of its own (ctest -R) and does not run at all
+# when they failed, instead of reading files that are missing, stale or
+# half written. A producer of another folder declares its fixture there.
+function(wx_test_reads)
+  cmake_parse_arguments(A "" "" "FROM" ${ARGN})
+  foreach(producer ${A_FROM})
+    if(TEST ${producer})
+      get_property(_setup TEST ${producer} PROPERTY FIXTURES_SETUP)
+      if(NOT "${producer}_output" IN_LIST _setup)
+        set_property(TEST ${producer} APPEND PROPERTY FIXTURES_SETUP ${producer}_output)
+      endif()
+    endif()
+    foreach(reader ${A_UNPARSED_ARGUMENTS})
+      if(TEST ${reader})
+        set_property(TEST ${reader} APPEND PROPERTY FIXTURES_REQUIRED ${producer}_output)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # wx_add_test_run(<test name> <executable target> [ENV ...] [ARGS ...])
 # Registers one more run of an existing test executable, e.g. the same tests
 # under another code page: wx_add_test_run(fw_cp932 framework_tests ENV WX_LANG=ja_JP.UTF-8

@@ -145,7 +145,9 @@ void CContMgrView::OnRClick(NMHDR*, LRESULT* pResult) {
   CPoint point;
   ::GetCursorPos(&point);
   ShowContextMenu(point.x, point.y);
-  *pResult = 0;
+  // Handled: the list then sends no WM_CONTEXTMENU, which would open the
+  // menu a second time.
+  *pResult = 1;
 }
 
 void CContMgrView::OnContextMenu(CWnd*, CPoint point) {

@@ -159,8 +159,10 @@ void CFolderView::SelectFolderByPath(const CString& strPath) {
 // Context menu
 
 void CFolderView::OnRClick(NMHDR*, LRESULT* pResult) {
-  *pResult = 0;
   ShowContextMenu(CPoint(::GetMessagePos()));
+  // Handled: the tree then sends no WM_CONTEXTMENU, which would open the
+  // menu a second time.
+  *pResult = 1;
 }
 
 void CFolderView::OnContextMenu(CWnd*, CPoint) {

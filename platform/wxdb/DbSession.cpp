@@ -40,10 +40,20 @@ CVar ValueFromColumn(sqlite3_stmt* s, int i, long type) {
     return v;
   }
   if (st == SQLITE_TEXT) {
-    std::wstring text((const wchar_t*)sqlite3_column_text16(s, i), sqlite3_column_bytes16(s, i) / sizeof(wchar_t));
-    DATE d = 0;
-    if (type == adDate && IsoToDate(text, &d)) return CVar::Date(d);
-    return CVar::Text(text);
+    const wchar_t* p = (const wchar_t*)sqlite3_column_text16(s, i);
+    const UINT n = (UINT)(sqlite3_column_bytes16(s, i) / sizeof(wchar_t));
+    if (type == adDate) {
+      const std::wstring text(p, n);
+      DATE d = 0;
+      if (IsoToDate(text, &d)) return CVar::Date(d);
+      return CVar::Text(text);
+    }
+    // The text goes into its value without a copy on the way: a text
+    // source of a million values reads a million of them.
+    CVar v;
+    v.V().vt = VT_BSTR;
+    v.V().bstrVal = ::SysAllocStringLen(p, n);
+    return v;
   }
   sqlite3_int64 n = sqlite3_column_int64(s, i);
   double r = sqlite3_column_double(s, i);
@@ -384,6 +394,9 @@ HRESULT CSession::OpenText(const std::wstring& folderIn, bool hdr, int maxScanRo
   s->m_nMaxScanRows = maxScanRows;
   int rc = sqlite3_open_v2(":memory:", &s->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, NULL);
   if (rc != SQLITE_OK) return s->SqlError(rc);
+  // The folder's texts go in and come out as UTF-16: kept so, they take no
+  // conversion either way (a text of a million values took a second).
+  s->ExecQuiet("PRAGMA encoding = 'UTF-16le'");
   PrepareConnection(s->m_db);
   *pOut = s;
   return S_OK;
@@ -812,8 +825,10 @@ const CVar& CRowValues::Empty() {
 
 void CRowValues::Set(std::vector<int>&& present, std::vector<CVar>&& presentValues, size_t nColumns) {
   sparse = present.size() * 4 <= nColumns;
-  if (sparse) {
-    columns = std::move(present);
+  if (sparse || present.size() == nColumns) {
+    // The present values with their columns, or all of them as they are.
+    columns.clear();
+    if (sparse) columns = std::move(present);
     values = std::move(presentValues);
     return;
   }

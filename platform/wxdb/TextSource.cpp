@@ -92,7 +92,7 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
   const wchar_t* p = text.data();
   const size_t n = text.size();
   TDelimitedRecordScan<wchar_t> scan(delimiter);
-  size_t pos = 0, line = 1;
+  size_t pos = 0, line = 1, width = 1;
   while (pos < n) {
     // The record's lines: up to the line end after which no quoted field
     // is open.
@@ -116,11 +116,15 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
       return records;
     }
     if (end == start) continue;  // an empty line is no record
+    // Records mostly have the width of the one before: its fields are made
+    // room for at once instead of growing one by one.
     std::vector<std::wstring> record;
+    record.reserve(width);
     if (!SplitDelimitedRecord(p + start, end - start, delimiter, &record)) {
       if (pTooWide) *pTooWide = true;
       return records;
     }
+    width = std::min(std::max<size_t>(record.size(), 1), kMaxTextFields);
     records.push_back(std::move(record));
   }
   return records;

@@ -184,7 +184,11 @@ def start_xvfb(first):
     Tests start their displays at the same time: two of them may pick the
     same free number, and on a new machine both may make the socket folder
     at once. Xvfb takes a number through its lock file, so one that loses
-    the number (it ends at once) is started again on the next one."""
+    the number (it ends at once) is started again on the next one.
+    WX_XVFB_FIRST in the environment moves first (a developer given a
+    range of display numbers on a shared machine)."""
+    if os.environ.get("WX_XVFB_FIRST", "").isdigit():
+        first = int(os.environ["WX_XVFB_FIRST"])
     try:
         os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
     except OSError:

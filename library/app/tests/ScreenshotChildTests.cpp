@@ -3,8 +3,9 @@
 // test run. PrepareLibrary fills a library under the program's own profile
 // (folder WXLIB_SHOT_DIR); ReportWindow waits for the running program's main
 // window (with WXLIB_SHOT_SELECT_FIRST selecting the list's first item) and
-// prints where its panes are and what they hold; CloseWindow asks
-// the program to end. LibRegisterChild serves check_register_roundtrip.py.
+// prints where its panes are and what they hold; ReportState prints what
+// the window shows at the moment; CloseWindow asks the program to end. LibRegisterChild serves
+// check_register_roundtrip.py.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,6 +127,69 @@ TEST(LibScreenshotChild, ReportWindow) {
   PrintRect("TREE", hTree, hTree ? ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) : 0);
   PrintRect("LIST", hList, hList ? ::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) : 0);
   PrintRect("TOOLBAR", hBar, hBar ? ::SendMessageA(hBar, TB_BUTTONCOUNT, 0, 0) : 0);
+  fflush(stdout);
+}
+
+// What the running program shows at this moment, for the script to wait on
+// before its next key or click: "STATE tree-rows list-items selected cut
+// menu dialog<TAB>selected folder", where tree-rows counts the expanded
+// rows of the folder tree, cut the list items marked as cut, menu whether
+// a menu is open and dialog whether the program shows a dialog.
+TEST(LibScreenshotChild, ReportState) {
+  HWND hMain = FindProgramWindow(LIBRARY_WINDOW_PROP);
+  if (hMain == NULL) {
+    // A dialog disables the main window, which FindProgramWindow passes by.
+    for (HWND h = ::GetTopWindow(NULL); h != NULL && hMain == NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (::GetPropA(h, LIBRARY_WINDOW_PROP) != NULL) hMain = h;
+  }
+  ASSERT_NE(nullptr, hMain) << "no library window";
+  HWND hList = ChildOfClass(hMain, "SysListView32");
+  HWND hTree = ChildOfClass(hMain, "SysTreeView32");
+  ASSERT_NE(nullptr, hList);
+  ASSERT_NE(nullptr, hTree);
+  DWORD dwPid = 0;
+  ::GetWindowThreadProcessId(hMain, &dwPid);
+  int nRows = 0;
+  for (LRESULT h = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0); h != 0;
+       h = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, h))
+    nRows++;
+  const int nItems = (int)::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
+  int nCut = 0;
+  for (int i = 0; i < nItems; i++)
+    if (::SendMessageA(hList, LVM_GETITEMSTATE, i, LVIS_CUT) & LVIS_CUT) nCut++;
+  // Menus and dialogs of the program's process among the top-level windows.
+  bool bMenu = false, bDialog = false;
+  for (HWND h = ::GetTopWindow(NULL); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    DWORD dw = 0;
+    ::GetWindowThreadProcessId(h, &dw);
+    char szClass[64] = "";
+    if (!::IsWindowVisible(h) || !::GetClassNameA(h, szClass, sizeof(szClass))) continue;
+    if (lstrcmpA(szClass, "#32768") == 0) bMenu = true;
+    if (dw == dwPid && lstrcmpA(szClass, "#32770") == 0) bDialog = true;
+  }
+  // The selected folder's name, through the other process's memory.
+  char szFolder[256] = "";
+  const LRESULT hSel = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, dwPid);
+  ASSERT_NE(nullptr, hProcess);
+  char* pRemote = (char*)::VirtualAllocEx(hProcess, NULL, 4096, MEM_COMMIT, PAGE_READWRITE);
+  ASSERT_NE(nullptr, pRemote);
+  if (hSel != 0) {
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = (HTREEITEM)hSel;
+    item.pszText = pRemote + 1024;
+    item.cchTextMax = sizeof(szFolder);
+    SIZE_T cb = 0;
+    ::WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &cb);
+    ::WriteProcessMemory(hProcess, pRemote + 1024, szFolder, 1, &cb);
+    ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)pRemote);
+    ::ReadProcessMemory(hProcess, pRemote + 1024, szFolder, sizeof(szFolder) - 1, &cb);
+  }
+  ::VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+  ::CloseHandle(hProcess);
+  printf("STATE %d %d %d %d %d %d\t%s\n", nRows, nItems, (int)::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0), nCut,
+         bMenu ? 1 : 0, bDialog ? 1 : 0, szFolder);
   fflush(stdout);
 }
 

@@ -13,7 +13,10 @@
 // (default 1000 records). With --pages every page is also written to FOLDER
 // as page_NNNNN.bmp beside a copy of the records (the check of what is
 // drawn; the time then includes the writing); with --print the job goes to
-// PRINTER with FILE as its output.
+// PRINTER with FILE as its output. On a printer that offers a 62 mm x 29 mm
+// label (a label printer), every job goes on that medium and the label is
+// laid out within it, the same label other label programs print for the
+// comparison; on other printers it is the 4 x 2 inch layout on their paper.
 // A printer that cannot be opened is added first as a file printer on the
 // PostScript driver. The print mode first runs the floor the platform sets:
 // a job of as many empty pages to FILE.empty.ps, timed the same way, so that
@@ -144,10 +147,52 @@ double Seconds(const LARGE_INTEGER& t0) {
   return (double)(t1.QuadPart - t0.QuadPart) / (double)freq.QuadPart;
 }
 
+// The printer's settings with its 62 mm x 29 mm label chosen, when it has
+// that medium (a label printer); empty otherwise (the printer's own paper).
+std::vector<BYTE> g_labelMode;
+
+const DEVMODEA* LabelMode() { return g_labelMode.empty() ? NULL : (const DEVMODEA*)g_labelMode.data(); }
+
+// Chooses the printer's 62 mm x 29 mm medium, the label every label program
+// of the comparison prints, when the printer offers it: its paper whose size
+// is that within half a millimetre. Returns whether it did.
+BOOL ChooseLabelMedium(const std::string& printer) {
+  g_labelMode.clear();
+  const char* pszPrinter = printer.c_str();
+  const int nPapers = ::DeviceCapabilitiesA(pszPrinter, NULL, DC_PAPERS, NULL, NULL);
+  if (nPapers <= 0 || ::DeviceCapabilitiesA(pszPrinter, NULL, DC_PAPERSIZE, NULL, NULL) != nPapers) return FALSE;
+  std::vector<WORD> ids(nPapers);
+  std::vector<POINT> sizes(nPapers);  // tenths of a millimetre
+  ::DeviceCapabilitiesA(pszPrinter, NULL, DC_PAPERS, (LPSTR)ids.data(), NULL);
+  ::DeviceCapabilitiesA(pszPrinter, NULL, DC_PAPERSIZE, (LPSTR)sizes.data(), NULL);
+  int nFound = -1;
+  for (int i = 0; i < nPapers && nFound < 0; ++i)
+    if (labs(sizes[i].x - 620) <= 5 && labs(sizes[i].y - 290) <= 5) nFound = i;
+  if (nFound < 0) return FALSE;
+  HANDLE hPrinter = NULL;
+  if (!::OpenPrinterA((LPSTR)pszPrinter, &hPrinter, NULL)) return FALSE;
+  const LONG cb = ::DocumentPropertiesA(NULL, hPrinter, (LPSTR)pszPrinter, NULL, NULL, 0);
+  std::vector<BYTE> mode(cb > 0 ? cb : 0);
+  BOOL bDone = FALSE;
+  if (cb > 0 &&
+      ::DocumentPropertiesA(NULL, hPrinter, (LPSTR)pszPrinter, (DEVMODEA*)mode.data(), NULL, DM_OUT_BUFFER) == IDOK) {
+    DEVMODEA* pMode = (DEVMODEA*)mode.data();
+    pMode->dmFields = (pMode->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+    pMode->dmPaperSize = (short)ids[nFound];
+    pMode->dmOrientation = DMORIENT_PORTRAIT;
+    pMode->dmFields |= DM_ORIENTATION;
+    bDone =
+        ::DocumentPropertiesA(NULL, hPrinter, (LPSTR)pszPrinter, pMode, pMode, DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK;
+  }
+  ::ClosePrinter(hPrinter);
+  if (bDone) g_labelMode.swap(mode);
+  return bDone;
+}
+
 // Opens the printer, adding it as a file printer on the PostScript driver
-// when it is not there yet.
+// when it is not there yet; on the label medium when one was chosen.
 HDC OpenPrinterDC(const std::string& printer) {
-  HDC hDC = ::CreateDCA("WINSPOOL", printer.c_str(), NULL, NULL);
+  HDC hDC = ::CreateDCA("WINSPOOL", printer.c_str(), NULL, LabelMode());
   if (hDC != NULL) return hDC;
   char szTemp[MAX_PATH];
   ::GetTempPathA(MAX_PATH, szTemp);
@@ -400,6 +445,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // On a label printer every job goes on its 62 mm x 29 mm label.
+  const BOOL bLabelMedium = !printer.empty() && ChooseLabelMedium(printer);
+
   // The platform's floor, before the label job, in the same conditions.
   double floorSeconds = -1;
   LONGLONG floorSize = -1;
@@ -440,12 +488,22 @@ int main(int argc, char** argv) {
     // A 4 x 2 inch label in 1/720 inch: name and address lines, and the
     // code as a Code 128 below them.
     RECT rcName = {144, 96, 2736, 336}, rcCity = {144, 360, 2736, 600}, rcCode = {144, 720, 2160, 1296};
+    if (bLabelMedium) {
+      // The same label laid out within the printable part of the 62 x 29 mm
+      // medium (about 59 x 26 mm, 1680 x 740 in 1/720 inch).
+      rcName = RECT{60, 24, 1620, 184};
+      rcCity = RECT{60, 196, 1620, 356};
+      rcCode = RECT{60, 380, 1620, 716};
+    }
     CTextObj name(rcName), city(rcCity);
     name.SetText("Name", 0);
     city.SetText("City", 0);
     CBcdObj code(rcCode);
     code.m_settings.m_nProtocol = 7;
     code.m_settings.m_nLengthAuto = 1;
+    // The narrow bars of a small label, so that the code with its quiet
+    // zones fits its 55 mm.
+    if (bLabelMedium) code.m_settings.m_nWidth = 1;
     if (!merge.AssignField(&name, ColumnItem(merge, "Name")) || !merge.AssignField(&city, ColumnItem(merge, "City")) ||
         !merge.AssignField(&code, ColumnItem(merge, "Code")) || name.m_pField == NULL || code.m_pField == NULL) {
       printf("cannot bind the objects\n");
@@ -480,6 +538,11 @@ int main(int argc, char** argv) {
         return 1;
       }
       nDpi = ::GetDeviceCaps(dc.GetSafeHdc(), LOGPIXELSX);
+      const HDC hPrn = dc.GetSafeHdc();
+      printf("medium: %s, %.1f x %.1f mm, printable %d x %d dots at %d dpi\n",
+             bLabelMedium ? "the 62 x 29 mm label" : "the printer's paper",
+             ::GetDeviceCaps(hPrn, PHYSICALWIDTH) * 25.4 / nDpi, ::GetDeviceCaps(hPrn, PHYSICALHEIGHT) * 25.4 / nDpi,
+             ::GetDeviceCaps(hPrn, HORZRES), ::GetDeviceCaps(hPrn, VERTRES), nDpi);
     } else {
       dc.Attach(::CreateCompatibleDC(NULL));
       page.Attach(::CreateDIBSection(dc.GetSafeHdc(), (BITMAPINFO*)&bmi, DIB_RGB_COLORS, &pBits, NULL, 0));

@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
        "Name,Code\r\n\"" + std::string(8 << 20, '"') + "\",7\r\n\"Lee, Bo\",7\r\n"},
       {L"records.txt", "48,000 records of 4 fields", Repeat("1,Ann Lee,2.5,2001-02-03\r\n2,Bo,,\r\n", 24000)},
       {L"wide.txt", "a record of 255 fields, 3,600 of 3", std::string(254, ',') + "x\r\n" + Repeat("2,Bo,\r\n", 3600)},
+      {L"short.txt", "290,000 short records ended by CR",
+       Repeat(",\"C, \"C, D\",-4\r,\"C, \"C, D\",-4xxxxxxxxxxxx\r", 145000)},
+      {L"short.csv", "the same quoted, ended by CR LF",
+       Repeat("\"\",\"C, C\",\" D\"\"\",\"-4\"\r\n\"\",\"C, C\",\" D\"\"\",\"-4xxxxxxxxxxxx\"\r\n", 145000)},
   };
   printf("%-36s %10s %10s %10s\n", "text source", "bytes", "values", "ms");
   for (const auto& c : cases) {
