@@ -80,6 +80,30 @@ CString PrintFormatCounter(UINT nID, int a, int b) {
 // (bit 28 only says that the user set it).
 int PrintDirectSetting() { return (int)(CLayoutSheet::s_dwDirectPrint & 0x0FFFFFFF); }
 
+// The merge range of the job's settings: the engine's mode by the range
+// choice, and for from..to the 0-based first and last record.
+void PrintRangeOf(const PRINT_SETTINGS* pS, int* pnMode, int* pnFrom, int* pnTo) {
+  *pnMode = kRangeModes[pS->nRangeChoice < 4 ? pS->nRangeChoice : 0];
+  *pnFrom = *pnTo = 0;
+  if (*pnMode == MERGE_RANGE_FROM_TO) {
+    *pnFrom = (int)pS->nRecordFrom - 1;
+    *pnTo = (int)pS->nRecordTo - 1;
+  }
+}
+
+// Whether the job's record range holds a record to print (always for a job
+// without merging). The range is set and reset again to count it.
+BOOL PrintRangeHoldsRecords(CPrintInfo* pInfo) {
+  PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
+  IMergeNavigator* pNav = pS != NULL ? GetMergeNavigator(pS->pMerge) : NULL;
+  if (pNav == NULL) return TRUE;
+  int nMode, nFrom, nTo;
+  PrintRangeOf(pS, &nMode, &nFrom, &nTo);
+  BOOL bAny = pNav->SetMergeRange(nMode, nFrom, nTo) && pNav->CountInRange() > 0;
+  pNav->ResetMergeRange();
+  return bAny;
+}
+
 // The print dialogs ask the document and the sheet through this host.
 class CViewPrintDlgHost : public IPrintDlgHost {
  public:
@@ -324,6 +348,11 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     return;
   }
   if (!OnPreparePrinting(pInfo)) return;
+  // A record range that holds no record would spool an empty job.
+  if (!PrintRangeHoldsRecords(pInfo)) {
+    AfxMessageBox(IDP_PRINT_NO_RECORDS, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   pSheet = PrintSheetOf(pDoc);
   CPrinterInfo* pPrinter = PrintPrinterOf(pDoc);
 
@@ -405,12 +434,8 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
   int nRecords = 1;
   IMergeNavigator* pNav = GetMergeNavigator(pS->pMerge);
   if (pNav != NULL) {
-    int nMode = kRangeModes[pS->nRangeChoice < 4 ? pS->nRangeChoice : 0];
-    int nFrom = 0, nTo = 0;
-    if (nMode == MERGE_RANGE_FROM_TO) {
-      nFrom = (int)pS->nRecordFrom - 1;
-      nTo = (int)pS->nRecordTo - 1;
-    }
+    int nMode, nFrom, nTo;
+    PrintRangeOf(pS, &nMode, &nFrom, &nTo);
     if (!pNav->SetMergeRange(nMode, nFrom, nTo)) {
       nRecords = 0;
       bAbort = TRUE;

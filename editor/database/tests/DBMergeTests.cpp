@@ -395,7 +395,8 @@ TEST_F(DBMergeTest, LinkStreamOfABoundLabel) {
   EXPECT_EQ("Bob Ray", std::string(again.GetFieldText(again.GetFieldItem(1), 0, TRUE)));
   EXPECT_EQ("Ray", std::string(again.GetFieldText(again.GetFieldItem(0), 0, TRUE)));
 
-  // A bound table the source does not have unlinks and clears the engine.
+  // A bound table the source does not have unlinks the engine; the binding
+  // stays for the label's objects, which point at its items.
   CDBMergeEx other;
   ASSERT_EQ(S_OK, ::StgOpenStorage(wpath.c_str(), NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, NULL, 0, &pStg));
   EXPECT_TRUE(other.LoadFromStorage(pStg));
@@ -403,7 +404,8 @@ TEST_F(DBMergeTest, LinkStreamOfABoundLabel) {
   other.m_strTable = "gone#csv";
   EXPECT_FALSE(other.OpenMergeSource(NULL, 0));
   EXPECT_EQ(nullptr, other.GetDBDoc());
-  EXPECT_TRUE(other.HasNoFieldSets());
+  EXPECT_FALSE(other.HasNoFieldSets());
+  EXPECT_EQ(2, other.m_fieldItems.GetCount());
 }
 
 TEST(DBAddinRecordList, AppendAndMoveEdges) {

@@ -3,6 +3,8 @@
 // URLs read from the disk.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <wincrypt.h>

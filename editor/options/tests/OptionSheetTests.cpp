@@ -3,6 +3,8 @@
 // never shown leave alone, and the rules of the pages and their dialogs.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <functional>

@@ -4,6 +4,8 @@
 // takes 0-32 only; the document's three commands open it on the right page.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <functional>

@@ -5,6 +5,8 @@
 // WM_TIMER without waiting).
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 // trimming), and insertion: a click, a drop at a point, a history entry.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>

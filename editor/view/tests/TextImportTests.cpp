@@ -7,6 +7,8 @@
 // (check_text_import.py).
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <dlgs.h>
 #include <mbctype.h>
 
