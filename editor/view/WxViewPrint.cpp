@@ -91,19 +91,6 @@ void PrintRangeOf(const PRINT_SETTINGS* pS, int* pnMode, int* pnFrom, int* pnTo)
   }
 }
 
-// Whether the job's record range holds a record to print (always for a job
-// without merging). The range is set and reset again to count it.
-BOOL PrintRangeHoldsRecords(CPrintInfo* pInfo) {
-  PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
-  IMergeNavigator* pNav = pS != NULL ? GetMergeNavigator(pS->pMerge) : NULL;
-  if (pNav == NULL) return TRUE;
-  int nMode, nFrom, nTo;
-  PrintRangeOf(pS, &nMode, &nFrom, &nTo);
-  BOOL bAny = pNav->SetMergeRange(nMode, nFrom, nTo) && pNav->CountInRange() > 0;
-  pNav->ResetMergeRange();
-  return bAny;
-}
-
 // The print dialogs ask the document and the sheet through this host.
 class CViewPrintDlgHost : public IPrintDlgHost {
  public:
@@ -348,10 +335,27 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     return;
   }
   if (!OnPreparePrinting(pInfo)) return;
-  // A record range that holds no record would spool an empty job.
-  if (!PrintRangeHoldsRecords(pInfo)) {
-    AfxMessageBox(IDP_PRINT_NO_RECORDS, MB_OK | MB_ICONEXCLAMATION);
-    return;
+  PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
+  PRINT_SETTINGS dummy;
+  if (pS == NULL) {
+    ClearPrintSettings(&dummy);
+    pS = &dummy;
+  }
+  // The record range is set before the job starts: a range that cannot be
+  // set or holds no record would spool an empty job, so the user is told
+  // instead and nothing is printed.
+  int nRecords = 1;
+  IMergeNavigator* pNav = GetMergeNavigator(pS->pMerge);
+  if (pNav != NULL) {
+    int nMode, nFrom, nTo;
+    PrintRangeOf(pS, &nMode, &nFrom, &nTo);
+    const BOOL bSet = pNav->SetMergeRange(nMode, nFrom, nTo);
+    nRecords = bSet ? pNav->CountInRange() : 0;
+    if (nRecords <= 0) {
+      if (bSet) pNav->ResetMergeRange();
+      AfxMessageBox(IDP_PRINT_NO_RECORDS, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
   }
   pSheet = PrintSheetOf(pDoc);
   CPrinterInfo* pPrinter = PrintPrinterOf(pDoc);
@@ -413,17 +417,12 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
   pInfo->m_nJobNumber = PrintSink()->StartDoc(&dcPrint, &docInfo);
   if (pInfo->m_nJobNumber <= 0) {
     pInfo->m_nJobNumber = SP_ERROR;
+    if (pNav != NULL) pNav->ResetMergeRange();
     finish();
     AfxMessageBox(IDP_PRINT_START_FAILED, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
 
-  PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
-  PRINT_SETTINGS dummy;
-  if (pS == NULL) {
-    ClearPrintSettings(&dummy);
-    pS = &dummy;
-  }
   BOOL bAbort = FALSE;
   if (pS->nDirectPrint > 0 && pSheet != NULL) {
     POINT res;
@@ -431,21 +430,11 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     if (res.x != res.y) pS->nDirectPrint = -1;
   }
   int nRepeats = pS->nRepeats >= 1 ? pS->nRepeats : 1;
-  int nRecords = 1;
-  IMergeNavigator* pNav = GetMergeNavigator(pS->pMerge);
   if (pNav != NULL) {
-    int nMode, nFrom, nTo;
-    PrintRangeOf(pS, &nMode, &nFrom, &nTo);
-    if (!pNav->SetMergeRange(nMode, nFrom, nTo)) {
-      nRecords = 0;
+    if (pNav->MoveFirst())
+      pDoc->ApplyMergeDisplay(FALSE, TRUE);
+    else
       bAbort = TRUE;
-    } else {
-      nRecords = pNav->CountInRange();
-      if (pNav->MoveFirst())
-        pDoc->ApplyMergeDisplay(FALSE, TRUE);
-      else
-        bAbort = TRUE;
-    }
   }
 
   int nParts = PrintRecomputeCuts(pDoc) + 1;
