@@ -824,6 +824,37 @@ TEST_F(WeDocAutomation, LinkedLabelOpenedAgainOpensItsSourceWithItsBindings) {
   SetWeDocViewServices(&m_views);
 }
 
+// A label whose link has a source open but uses none of its columns (no
+// field set) is offered to drop the source: Yes sends the close command and
+// leaves the label unmodified, No keeps it; a label with a binding is not
+// asked.
+TEST_F(WeDocAutomation, UnusedSourceIsOfferedToBeDropped) {
+  std::string csv = Path("unused.csv");
+  const char kRows[] = "Name\r\nAnn\r\n";
+  ASSERT_TRUE(WriteDataFile(csv.c_str(), kRows, (DWORD)strlen(kRows)));
+  CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, m_pDoc->GetDatabaseLink());
+  pLink->m_strTable = "unused.csv";
+  ASSERT_TRUE(pLink->OpenMergeSource(csv.c_str(), 0));
+  ASSERT_TRUE(pLink->HasNoFieldSets());
+  for (int nAnswer : {IDNO, IDYES}) {
+    SCOPED_TRACE(nAnswer);
+    m_asked.ids.clear();
+    m_asked.nAnswer = nAnswer;
+    m_main.m_ids.clear();
+    m_pDoc->SetModifiedFlag(TRUE);
+    m_pDoc->OfferDropDatabase();
+    EXPECT_EQ(std::vector<UINT>({IDS_DOC_DROP_DATABASE}), m_asked.ids);
+    EXPECT_EQ(nAnswer == IDYES ? std::vector<UINT>({ID_DB_CLOSE}) : std::vector<UINT>(), m_main.m_ids);
+    EXPECT_EQ(nAnswer != IDYES, m_pDoc->IsModified() != 0);
+  }
+  CDBFieldSet set;
+  ASSERT_TRUE(set.InitFromDocument(pLink->GetDBDoc()));
+  ASSERT_TRUE(pLink->BindFieldSet(set));
+  m_asked.ids.clear();
+  m_pDoc->OfferDropDatabase();
+  EXPECT_TRUE(m_asked.ids.empty());
+}
+
 // Writes the label that the outside automation test (check_automation.py)
 // opens, prints and exports: one rectangle on a page 1984 layout units long.
 TEST_F(WeDocAutomation, WritesFixtureForTheOutsideTest) {
