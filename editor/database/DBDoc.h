@@ -241,11 +241,14 @@ class CDBDocEx : public CDBDoc {
   CMenu m_menuDatabase;
   BOOL m_bWorkTable;
 
+  // The open-mode question (dialog 17125): the chosen mode (0 edit the file,
+  // 1 read only, 2 work on a copy), or -1 when cancelled. The merge engine
+  // asks it when it opens the source of a label saved without a mode.
+  virtual int AskOpenMode(LPCSTR lpszPath);
+
  protected:
   BOOL OpenSourceAttempt() override;
   BOOL ReopenRecordSource() override { return OpenRecordSourceEx(m_bWorkTable); }
-  // The open-mode question: the chosen mode, or -1 when cancelled.
-  virtual int AskOpenMode(LPCSTR lpszPath);
   // The save dialog of the work-on-a-copy mode: FALSE when cancelled.
   virtual BOOL ChooseCopyPath(CString& strPath);
 

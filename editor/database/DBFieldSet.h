@@ -74,6 +74,11 @@ class CDBFieldSet : public CObject {
   CObList& GetItems() { return m_items; }
   int GetItemCount() const { return (int)m_items.GetCount(); }
   CDBFieldItem* GetItem(int n) const;
+  // The item's display name and type; an empty text and 0 for none.
+  static CString GetItemDisplayName(const CDBFieldItem* pItem) {
+    return pItem != NULL ? pItem->GetDisplayName() : CString();
+  }
+  static int GetItemType(const CDBFieldItem* pItem) { return pItem != NULL ? pItem->m_nType : 0; }
   // Deletes every item, empties path and table and drops the document.
   void RemoveAllItems();
   // The first item that matches (same name for a column, same combined

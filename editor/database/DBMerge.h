@@ -149,8 +149,9 @@ class CDBMerge : public CObject {
   void SetDataSource(LPCTSTR lpszPath, LPCTSTR lpszTable);
   // Opens the stored binding's data source in the linked database document
   // (with a path: that file, which becomes the link's path) and selects the
-  // bound table. FALSE without a document; a table that cannot be selected
-  // or loaded unlinks the document and clears the link.
+  // bound table. FALSE without a document; a source that cannot be opened
+  // or shown unlinks the document and keeps the binding, whose field items
+  // the label's objects point at.
   virtual BOOL OpenSource(LPCTSTR lpszPath);
   // Checks the bound items against the open source's columns after it was
   // opened: items whose column is gone or no longer fits, and combined items
@@ -345,10 +346,11 @@ class CDBMerge : public CObject {
   // columns.
   CString ExpandExpression(const CString& strExpr, int nRaw, int nColumns);
   // Steps 3 to 8 of opening a source in the linked document: the file
-  // opened (read-only unless bWritable), the bound table selected and its
-  // records loaded, the main set on the current record. On a failure after
-  // the file opened the document is unlinked and the link cleared.
-  BOOL OpenInDocument(BOOL bWritable);
+  // opened by the document in its open mode (0 read and write, 1 read only,
+  // 2 a working copy), the bound table selected and its records loaded, the
+  // main set on the current record. FALSE on any failure, the connection
+  // closed; the binding is left as it is.
+  BOOL OpenInDocument(int nMode);
   BOOL m_bOwnsDBDoc;  // the document was made by the engine
 
   // Text of column n of the current record with the formatter.

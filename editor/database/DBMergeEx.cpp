@@ -11,12 +11,15 @@ IMPLEMENT_SERIAL(CDBMergeEx, CDBMerge, 1)
 namespace {
 
 PFN_DBFRAME_WINDOW s_pfnFrameWindow = NULL;
+CDBFrameHost* s_pFrameHost = NULL;
 
 // Column names of the add-in records.
 const UINT kAddinColumnNames = 17819;
 const UINT kAddinRegistration = 17730;
 const UINT kAddinTable = 17818;
 const UINT kAddinFileName = 17825;
+// The grid control's Redraw property.
+const DISPID kGridRedrawDispid = 31;
 
 CString WideToCString(const std::wstring& s) {
   if (s.empty()) return CString();
@@ -36,6 +39,14 @@ PFN_DBFRAME_WINDOW SetDBFrameWindowResolver(PFN_DBFRAME_WINDOW pfn) {
 }
 
 PFN_DBFRAME_WINDOW GetDBFrameWindowResolver() { return s_pfnFrameWindow; }
+
+CDBFrameHost* SetDBFrameHost(CDBFrameHost* pHost) {
+  CDBFrameHost* pOld = s_pFrameHost;
+  s_pFrameHost = pHost;
+  return pOld;
+}
+
+CDBFrameHost* GetDBFrameHost() { return s_pFrameHost; }
 
 // ---------------------------------------------------------------------------
 // CAddinRecordList
@@ -207,6 +218,26 @@ BOOL CDBMergeEx::IsAfterRange() {
   return CDBMerge::IsAfterRange();
 }
 
+BOOL CDBMergeEx::AttachChildFrame(CChildFrame* pFrame) {
+  if (pFrame == NULL) return FALSE;
+  if (s_pFrameHost == NULL) return CDBMerge::AttachChildFrame(pFrame);
+  m_pChildFrame = pFrame;
+  if (m_pDBDoc == NULL) return FALSE;
+  if (!s_pFrameHost->AttachDatabaseViews(pFrame, m_pDBDoc)) {
+    // No pane to show the records in: they still merge and print.
+    CDBMerge::AttachChildFrame(pFrame);
+    return FALSE;
+  }
+  if (HasRecords()) {
+    CDBMerge::AttachChildFrame(pFrame);
+    s_pFrameHost->PostToPropertyDock(1151, 0x8000, 1);
+    return TRUE;
+  }
+  s_pFrameHost->RemoveDatabasePane(pFrame);
+  SetDBDoc(NULL);
+  return FALSE;
+}
+
 void CDBMergeEx::NotifyRecordMoved() {
   HWND hFrame = m_pChildFrame != NULL && s_pfnFrameWindow != NULL ? s_pfnFrameWindow(m_pChildFrame) : NULL;
   if (hFrame != NULL) ::PostMessage(hFrame, WM_WX_DBDOCCHANGED, 0, (LPARAM)m_pDBDoc);
@@ -376,6 +407,28 @@ BOOL CDBMergeEx::ImportAddinRecords() {
   }
   m_nMergeState = 1;
   if (m_addin.GetCount() == 0) return TRUE;
+  // The grid does not paint while the records go in (its Redraw property,
+  // dispatch id 31: 0 off, 2 on and buffered).
+  CDBGridRows* pGrid = GetGridView();
+  SetGridRedraw(pGrid, 0);
+  try {
+    AppendAddinRecords();
+  } catch (CException* e) {
+    // The records taken so far stay; the import counts as done.
+    e->Delete();
+  } catch (const CWxDbError&) {
+  }
+  SetGridRedraw(pGrid, 2);
+  return TRUE;
+}
+
+void CDBMergeEx::SetGridRedraw(CDBGridRows* pGrid, long nMode) {
+  if (pGrid == NULL) return;
+  COleVariant value(nMode);
+  pGrid->SetGridProperty(kGridRedrawDispid, value);
+}
+
+void CDBMergeEx::AppendAddinRecords() {
   CDBAccess* pAccess = Access();
   CStringArray aNames;
   GetAddinColumnNames(aNames);
@@ -398,7 +451,12 @@ BOOL CDBMergeEx::ImportAddinRecords() {
       if (i == 0) {
         v = COleVariant(date, VT_DATE);
       } else {
-        const std::wstring& s = i == 1 ? t1 : i == 2 ? t2 : i == 3 ? t3 : more[(size_t)(i - 4)];
+        static const std::wstring kNone;
+        const std::wstring& s = i == 1                          ? t1
+                                : i == 2                        ? t2
+                                : i == 3                        ? t3
+                                : (size_t)(i - 4) < more.size() ? more[(size_t)(i - 4)]
+                                                                : kNone;
         v.vt = VT_BSTR;
         v.bstrVal = ::SysAllocStringLen(s.data(), (UINT)s.size());
       }
@@ -410,7 +468,6 @@ BOOL CDBMergeEx::ImportAddinRecords() {
   pAccess->MarkAllTemporary();
   m_pDBDoc->ClearUndo();
   m_pDBDoc->NotifyOtherEditors(1);
-  return TRUE;
 }
 
 BOOL CDBMergeEx::Requery() {

@@ -56,6 +56,22 @@ typedef HWND (*PFN_DBFRAME_WINDOW)(CChildFrame* pFrame);
 PFN_DBFRAME_WINDOW SetDBFrameWindowResolver(PFN_DBFRAME_WINDOW pfn);
 PFN_DBFRAME_WINDOW GetDBFrameWindowResolver();
 
+// What the engine asks of its label window when it attaches to it: the
+// window layer registers it (SetDBFrameHost). Without a host the engine
+// attaches as the plain engine does.
+class CDBFrameHost {
+ public:
+  virtual ~CDBFrameHost() {}
+  // The frame's database pane (made when missing) shows the document's
+  // views; FALSE when the frame has no pane.
+  virtual BOOL AttachDatabaseViews(CChildFrame* pFrame, CDBDoc* pDoc) = 0;
+  virtual void RemoveDatabasePane(CChildFrame* pFrame) = 0;
+  virtual void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) = 0;
+};
+// Returns the previous registration.
+CDBFrameHost* SetDBFrameHost(CDBFrameHost* pHost);
+CDBFrameHost* GetDBFrameHost();
+
 // The add-in columns: names from string 17819 split at "," (missing names
 // empty), the first a date, the other nine long texts.
 void GetAddinColumnNames(CStringArray& aNames);
@@ -102,10 +118,21 @@ class CDBMergeEx : public CDBMerge {
   BOOL ExportCsv(LPCTSTR lpszPath) override;
   BOOL ExportTableCsv(LPCTSTR lpszPath) override;
   CDBFieldItem* FindOrAddFieldItem(const CDBFieldItem* pItem) override;
+  // Keeps the frame and shows the linked document in its database pane;
+  // with the records open the field set is bound to the document, the
+  // property dock hears of the database (1151, 0x8000, 1) and the grid
+  // takes the widths the label was saved with. A document without open
+  // records takes the pane away again and is let go (the binding stays);
+  // a frame without a pane keeps the document linked, so that the label
+  // still merges and prints its records. TRUE when the pane shows them.
+  BOOL AttachChildFrame(CChildFrame* pFrame) override;
 
   // Opens the binding's source (state 0 a data-source file, 1 the add-in
   // database), making a database document for the engine when none is
-  // linked.
+  // linked. A writable workbook or database opens as the label was saved
+  // (read only or for writing); a label saved without that choice asks
+  // (dialog 17125). FALSE when the source cannot be opened or shown, or the
+  // question is cancelled: the document goes, the binding stays.
   virtual BOOL OpenMergeSource(LPCTSTR lpszPath, int nState);
   // State 2: the add-in record at the 0-based position; else the merge
   // cursor (range set) or the main set to the 1-based position.
@@ -142,6 +169,12 @@ class CDBMergeEx : public CDBMerge {
  protected:
   // Tells the child frame that the current record changed (message 3090).
   void NotifyRecordMoved();
+  // Steps 6 and 7 of the import: every received record appended, the main
+  // set re-read, the records marked, the undo record cleared, the other
+  // editors told.
+  void AppendAddinRecords();
+  // The grid's Redraw property (0 off, 2 on), with a grid.
+  static void SetGridRedraw(CDBGridRows* pGrid, long nMode);
   // State-2 stepping on the add-in list.
   BOOL StepAddin(int nDirection);
   // State 2: the current add-in record's text (none for the date column).

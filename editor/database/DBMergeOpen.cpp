@@ -7,6 +7,8 @@
 #include "editor/database/DBMergeEx.h"
 #include "editor/database/DBMergeHelpers.h"
 #include "editor/ui/AppSettings.h"
+#include "platform/framework/include/afxdisp.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -39,13 +41,16 @@ void CDBMerge::SetDBDoc(CDBDoc* pDoc) {
   m_joint.SetDBDoc(pDoc);
 }
 
-BOOL CDBMerge::OpenInDocument(BOOL bWritable) {
+BOOL CDBMerge::OpenInDocument(int nMode) {
+  m_pDBDoc->m_bFirstRowNames = (int)m_dwFirstRowNames;
+  // The document's own open keeps its path, file name and extension for
+  // the views, the sort commands and the record-source lookup.
+  if (!m_pDBDoc->OpenDataSource(m_strDatabasePath, nMode)) return FALSE;
+  // A working copy chosen in the open-mode question is the label's source
+  // from now on.
+  if (m_pDBDoc->m_strPath != m_strDatabasePath) SetDataSource(m_pDBDoc->m_strPath, m_strTable);
   CDBAccess* pAccess = Access();
   CString strExt = ExtensionOf(m_strDatabasePath);
-  int nSlash = m_strDatabasePath.ReverseFind('\\');
-  CString strFile = m_strDatabasePath.Mid(nSlash + 1);
-  if (!pAccess->OpenSource(m_strDatabasePath, strFile, strExt, (BOOL)m_dwFirstRowNames, !bWritable)) return FALSE;
-  m_pDBDoc->m_strPath = m_strDatabasePath;
   // Labels of the first stream version keep their combined fields in the
   // database itself.
   if (m_nStreamVersion == 1 && strExt.CompareNoCase("mdb") == 0) {
@@ -57,19 +62,24 @@ BOOL CDBMerge::OpenInDocument(BOOL bWritable) {
   ::SysFreeString(bstrTable);
   m_pDBDoc->m_strTable = table;
   m_strShownTable = m_strTable;
-  // A table or sheet opens as a table, a stored query as a query; any other
-  // name is not a record source of the file.
+  // A table or sheet opens as a table (a workbook's named range, a name
+  // without the sheets' "$", as a range), a stored query as a query; any
+  // other name is not a record source of the file.
+  // The document's lookup knows a text file's table by its file name; the
+  // access object's own names (a text file's with "#") are taken as well.
+  int nFound = m_pDBDoc->FindRecordSource(m_strTable);
+  if (nFound == 0) nFound = !pAccess->GetTableTypeW(table).empty() ? 1 : !pAccess->GetQueryTextW(table).empty() ? 2 : 0;
   int nKind = -1;
-  if (!pAccess->GetTableTypeW(table).empty())
-    nKind = 0;
-  else if (!pAccess->GetQueryTextW(table).empty())
+  if (nFound == 1)
+    nKind = strExt.CompareNoCase("xls") == 0 && m_strTable.Right(1) != "$" ? 2 : 0;
+  else if (nFound == 2)
     nKind = 1;
-  if (nKind < 0 || !pAccess->OpenTable(table, "", 0, "", 0, "", 0, nKind, "")) {
+  if (nKind < 0 || !pAccess->OpenTable(table, "", 0, "", 0, "", 0, nKind == 1, "")) {
     pAccess->Close();
-    SetDBDoc(NULL);
-    Clear();
     return FALSE;
   }
+  m_pDBDoc->m_nSourceKind = m_pDBDoc->m_nLastSourceKind = nKind;
+  m_pDBDoc->m_strLastTable = m_strTable;
   if (pAccess->GetRecordCount() < m_nCurrentRecord) m_nCurrentRecord = 1;
   pAccess->MoveTo(m_nCurrentRecord);
   return TRUE;
@@ -86,12 +96,14 @@ BOOL CDBMerge::OpenSource(LPCTSTR lpszPath) {
   SetDBDoc(m_pDBDoc);
   CString strExt = ExtensionOf(m_strDatabasePath);
   if (strExt.IsEmpty()) return FALSE;
-  CString strLower = strExt;
-  strLower.MakeLower();
-  BOOL bWritable = (strLower == "mdb" || strLower == "idx" || strLower == "xls") && IsWritableFile(m_strDatabasePath);
+  BOOL bWritable = IsWritableDatabaseFile(m_strDatabasePath);
   CAppSettings* pSettings = GetAppSettings();
   if (pSettings != NULL && pSettings->DBReadOnly) bWritable = FALSE;
-  return OpenInDocument(bWritable);
+  if (OpenInDocument(bWritable ? 0 : 1)) return TRUE;
+  // The binding stays as the label file has it (objects point at its field
+  // items); only the document is let go.
+  SetDBDoc(NULL);
+  return FALSE;
 }
 
 BOOL CDBMergeEx::OpenMergeSource(LPCTSTR lpszPath, int nState) {
@@ -105,34 +117,48 @@ BOOL CDBMergeEx::OpenMergeSource(LPCTSTR lpszPath, int nState) {
     SetDBDoc(new CDBDocEx(this));
     m_bOwnsDBDoc = TRUE;
   }
-  BOOL bWritable = FALSE;
+  m_pDBDoc->m_bFirstRowNames = (int)m_dwFirstRowNames;
+  // The document's open mode: 0 read and write, 1 read only, 2 a working
+  // copy of a workbook.
+  int nMode = 1;
+  BOOL bOk = TRUE;
   if (nState == 0) {
     CString strExt = ExtensionOf(m_strDatabasePath);
-    if (strExt.IsEmpty()) {
-      Clear();
-      SetDBDoc(NULL);
-      return FALSE;
-    }
     strExt.MakeLower();
-    // Asking for the open mode needs the database document's dialog: a
-    // writable workbook or database opens for writing only when the label
-    // was saved with that mode.
-    if ((strExt == "xls" || strExt == "mdb") && IsWritableFile(m_strDatabasePath) && m_nOpenMode == 2) bWritable = TRUE;
+    bOk = !strExt.IsEmpty();
+    // Only a writable workbook or database, with the open-mode question at
+    // hand, opens for writing at all.
+    BOOL bReadOnly = !((strExt == "xls" || strExt == "mdb") && IsWritableFile(m_strDatabasePath) &&
+                       m_pDBDoc->HasDialogResource(IDD_DB_OPEN_MODE));
+    if (bOk && !bReadOnly && m_nOpenMode == 2) {
+      nMode = 0;
+    } else if (bOk && !bReadOnly && m_nOpenMode == 0 && AfxOleGetUserCtrl()) {
+      // The label was saved without a choice: the user is asked; Cancel
+      // fails the open. An editor that another program drives without a
+      // user (automation) is not stopped by a question: it opens the
+      // source read only.
+      CDBDocEx* pDocEx = DYNAMIC_DOWNCAST(CDBDocEx, m_pDBDoc);
+      nMode = pDocEx != NULL ? pDocEx->AskOpenMode(m_strDatabasePath) : 1;
+      bOk = nMode >= 0;
+    }
   } else {
     // The add-in database: its work table, made by the database document
     // when the file is missing, opened for writing.
     m_strTable = GetAddinTableName();
-    if (::GetFileAttributesA(m_strDatabasePath) == INVALID_FILE_ATTRIBUTES &&
-        !m_pDBDoc->RecreateDatabase(m_strDatabasePath, m_strTable)) {
-      Clear();
-      SetDBDoc(NULL);
-      return FALSE;
-    }
-    bWritable = TRUE;
+    bOk = ::GetFileAttributesA(m_strDatabasePath) != INVALID_FILE_ATTRIBUTES ||
+          m_pDBDoc->RecreateDatabase(m_strDatabasePath, m_strTable);
+    nMode = 0;
   }
-  m_nMergeState = nState;
-  if (!OpenInDocument(bWritable)) {
-    Clear();
+  if (bOk) {
+    m_nMergeState = nState;
+    bOk = OpenInDocument(nMode);
+  }
+  if (!bOk) {
+    // A source that cannot be found, opened or shown (or a Cancel of the
+    // open-mode question) leaves the binding as the label file has it: the
+    // label's objects still point at its field items and the label is
+    // saved again with its link. Only the document goes (deleted when the
+    // engine made it).
     SetDBDoc(NULL);
     return FALSE;
   }

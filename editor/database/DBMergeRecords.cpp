@@ -34,12 +34,12 @@ class CEngineNavigator : public IMergeNavigator {
     return n > 0 ? n : 0;
   }
   int GetRecordCount() override { return m_pMerge->GetRecordCount(); }
+  // The records a range of the selected rows prints: the rows whose check
+  // box is ticked, as SetMergeRange and GetRangeCount take them, so that
+  // the print dialog never offers a choice that prints nothing.
   int GetSelectedCount() override {
-    CDBGridRows* pGrid = m_pMerge->GetGridView();
-    int n = 0;
-    for (int r = 1; pGrid != NULL && r < pGrid->GetRows(); ++r)
-      if (pGrid->IsRowSelected(r)) ++n;
-    return n;
+    MERGE_RANGE range = {MERGE_RANGE_SELECTED, 0, 0};
+    return m_pMerge->GetRangeCount(&range);
   }
   int GetFirstSelectedRow() override { return m_pMerge->FirstSelectedRow(); }
   BOOL StoreBookmark(VARIANT* pvarBookmark) override {

@@ -77,12 +77,28 @@ BOOL CWeDoc::LocateDatabase(LPCTSTR lpszFirst, LPCTSTR lpszSecond, LPCTSTR lpszL
   if (!FileExists(strPath))
     strPath = FindDatabaseFile(strPath, lpszLabelPath, GetFileNameOnly(strStored.IsEmpty() ? strPath : strStored));
   (void)bClearChanged;  // the link keeps no changed mark of its own
-  if (strPath.IsEmpty() || !m_pDBMerge->OpenSource(strPath)) {
-    DetachDatabase(FALSE);
-    return FALSE;
-  }
+  // The user declined to look for the missing file (message 1313) or
+  // cancelled the file dialog: the label stays bound to its stored source,
+  // which it saves again unchanged (the question offers no unbinding).
+  if (strPath.IsEmpty()) return FALSE;
+  // The registered document's link opens the source itself, making its
+  // database document; the add-in database opens as the add-in records.
+  CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, m_pDBMerge);
+  BOOL bOpened;
+  if (pLink != NULL)
+    bOpened = pLink->OpenMergeSource(strPath, strPath.CompareNoCase(GetAddinDataPath()) == 0 ? 1 : 0);
+  else
+    bOpened = m_pDBMerge->OpenSource(strPath);
+  // A source that does not open (or whose open-mode question was
+  // cancelled) leaves the label as its file has it: the objects keep their
+  // bindings and the next save writes the link again.
+  if (!bOpened) return FALSE;
+  m_pDBMerge->ResolveJoinFields();
   m_pDBMerge->ReconcileFieldSet();
   RebindFields();
+  // The label window shows the records below the label (at once when the
+  // window is up, else when the template makes it visible).
+  if (g_pViewServices != NULL) g_pViewServices->ShowDatabasePane(this);
   return TRUE;
 }
 

@@ -95,6 +95,10 @@ class CWeDocViewServices {
   // The dock set-up sheet opened at that page (0 panel order, 1 object
   // dock); answers the page shown last.
   virtual int RunDockSetup(int nStartPage) = 0;
+  // The database the document's link has opened shows in the database pane
+  // of its label window, when the window has had its initial update (the
+  // window shows it itself then).
+  virtual void ShowDatabasePane(CWxDoc* pDoc) { (void)pDoc; }
   // The option sheet for the document opened at that page; answers the
   // page shown last.
   virtual int RunOptions(CWxDoc* pDoc, int nStartPage) {
@@ -126,8 +130,11 @@ class CWeDoc : public CWxDoc {
   CDBMerge* CreateDatabaseLink() override;
   // Finds a moved database file after a label was opened: the given path
   // (else the stored one), the same name beside the label, else the user
-  // is asked (message 1313). Not found or not opened: the database is
-  // detached from the objects and the answer is FALSE.
+  // is asked (message 1313); the link then opens it (OpenMergeSource) and
+  // the objects are bound again. A source that is not found (the user
+  // declined to look for it) or does not open leaves the link and the
+  // objects' bindings as the label file has them. FALSE unless the source
+  // opened.
   BOOL LocateDatabaseFile(LPCTSTR lpszPath, LPCTSTR lpszLabelPath) override;
   // As LocateDatabaseFile with the stored path tried first and the given
   // one (a wizard's choice) second.

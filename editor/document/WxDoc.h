@@ -302,6 +302,10 @@ class CWxDoc : public COleDocument {
   BOOL SaveCopyAs(LPCTSTR lpszPathName, DWORD dwSaveFlags);
   BOOL SaveToTempFile(LPCTSTR lpszTemplateName);
   BOOL GetDatabaseFileNameBeside(CString& strPath);
+  // A link with a database document but no field set (the label uses no
+  // column of its source) offers to close the source (message 17697); Yes
+  // closes it through the label's window (command 40003) and leaves the
+  // label unmodified.
   void OfferDropDatabase();
   afx_msg void OnReopenLastUsed();
   DWORD GetSaveFlags() const { return m_dwSaveFlags; }

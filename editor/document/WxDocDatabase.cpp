@@ -377,8 +377,18 @@ BOOL CWxDoc::GetDatabaseFileNameBeside(CString& strPath) {
 }
 
 void CWxDoc::OfferDropDatabase() {
-  // Closing a database window is the database subsystem's; a link without
-  // a database document has nothing to offer.
+  // A source the label uses no column of: the user may drop it.
+  if (m_pDBMerge == NULL || !m_pDBMerge->HasNoFieldSets() || m_pDBMerge->GetDBDoc() == NULL) return;
+  if (AfxMessageBox(IDS_DOC_DROP_DATABASE, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  // The label's own window closes it (the main window would send the
+  // command to whichever label is active, which need not be this one).
+  CWnd* pTarget = NULL;
+  POSITION pos = GetFirstViewPosition();
+  CView* pView = pos != NULL ? GetNextView(pos) : NULL;
+  if (pView != NULL) pTarget = pView->GetParentFrame();
+  if (pTarget == NULL) pTarget = AfxGetMainWnd();
+  if (pTarget != NULL && pTarget->GetSafeHwnd() != NULL) pTarget->SendMessage(WM_COMMAND, ID_DB_CLOSE, 0);
+  SetModifiedFlag(FALSE);
 }
 
 void CWxDoc::ApplyAddinTexts(const CMapStringToString& texts) {

@@ -7,6 +7,7 @@
 #include "editor/document/WxDoc.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WxView.h"
+#include "editor/view/WxViewPrint.h"
 #include "platform/wxres42/resource.h"
 
 namespace {
@@ -20,7 +21,25 @@ const UINT kDatabaseRangeLast = 40999;
 // label window through its frame's window.
 HWND FrameWindowOf(CChildFrame* pFrame) { return pFrame != NULL ? pFrame->GetSafeHwnd() : NULL; }
 
-const bool s_bFrameResolver = (SetDBFrameWindowResolver(FrameWindowOf), true);
+// What the merge engine does with its label window when it attaches to it.
+class CChildFrameHost : public CDBFrameHost {
+ public:
+  BOOL AttachDatabaseViews(CChildFrame* pFrame, CDBDoc* pDoc) override {
+    return pFrame->EnsureDatabasePane() != NULL && pFrame->AttachDatabaseViews(pDoc);
+  }
+  void RemoveDatabasePane(CChildFrame* pFrame) override { pFrame->RemoveDatabasePane(); }
+  void PostToPropertyDock(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (CViewPrintServices* pServices = GetViewPrintServices()) pServices->PostToPropertyDock(nMsg, wParam, lParam);
+  }
+};
+
+// Every label window registers the database layer's ways to it: the frame
+// window its notices go to and the pane its engine attaches to.
+void RegisterFrameServices() {
+  static CChildFrameHost frameHost;
+  SetDBFrameWindowResolver(FrameWindowOf);
+  SetDBFrameHost(&frameHost);
+}
 
 }  // namespace
 
@@ -37,6 +56,7 @@ ON_MESSAGE(WM_WX_OPEN_DATABASE_ATOM, OnOpenDatabaseAtom)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() : m_pMainSplit(NULL), m_bDestroying(FALSE) {
+  RegisterFrameServices();
   CRuntimeClass* pClass = s_pMainSplitClass != NULL ? s_pMainSplitClass : RUNTIME_CLASS(CSplitterWnd);
   CObject* pObject = pClass->CreateObject();
   if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
@@ -92,6 +112,12 @@ CWnd* CChildFrame::GetDatabasePane(CSplitterWnd* pMainSplit) {
   return pMainSplit->GetPane(1, 0);
 }
 
+void CChildFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+  CMDIChildWnd::InitialUpdateFrame(pDoc, bMakeVisible);
+  m_bInitialUpdateDone = TRUE;
+  ShowLinkedDatabase();
+}
+
 void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
   CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
   CLayoutSplitWnd* pLayout = GetLayoutSplitWnd();
@@ -100,6 +126,13 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 
 BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI) {
+    // Undo follows the focus: the active view and its document first (the
+    // label's last edit, or the grid's own undo), the frame's undo of a
+    // field edit only when neither takes the command.
+    if (nID == ID_EDIT_UNDO) {
+      CView* pActive = GetActiveView();
+      if (pActive != NULL && pActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    }
     if (OnDatabaseFrameCommand(nID, nCode, pExtra)) return TRUE;
     if (nID >= kDatabaseRangeFirst && nID <= kDatabaseRangeLast) {
       // The database window's own commands never reach the label view.

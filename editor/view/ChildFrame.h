@@ -29,6 +29,11 @@ class CChildFrame : public CMDIChildWnd {
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
   virtual BOOL DestroyWindow();
+  // The framework's initial update; then the database the label's link
+  // opened while the label loaded shows in the database pane.
+  virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+  // Whether the frame had its initial update (its views are ready).
+  BOOL HadInitialUpdate() const { return m_bInitialUpdateDone; }
 
   // The database window of a label window's main splitter: its pane at row
   // 1, column 0 when it has two rows, else null.
@@ -61,6 +66,11 @@ class CChildFrame : public CMDIChildWnd {
   void ReopenDatabase();
   void ToggleAddinDatabase();
   void EditFieldBindings();
+  // The database document the label's link opened by itself (a label
+  // opened with its data source) shows in this window's database pane: the
+  // link attaches to the frame (the saved column widths, the property
+  // dock) and the grid comes to the front. Nothing without open records.
+  void ShowLinkedDatabase();
   // The frame's label document, and its merge engine's database document;
   // null when there is none.
   CWxDoc* GetLabelDocument();
@@ -75,7 +85,8 @@ class CChildFrame : public CMDIChildWnd {
   CWnd* EnsureDatabasePane();
   // The database window's views become views of the document, which then
   // belongs to them (it closes with its last view), and get their initial
-  // update. FALSE without a database pane.
+  // update (views already on the document read it again). FALSE without a
+  // database pane.
   BOOL AttachDatabaseViews(CDBDoc* pDoc);
   // The grid view of this window's database pane, or null.
   CView* GetDatabaseGridView();
@@ -112,6 +123,7 @@ class CChildFrame : public CMDIChildWnd {
   // The database document OpenDatabase made for the label. No database
   // window holds it, so the frame deletes it when it goes.
   CDBDoc* m_pOwnedDBDoc = NULL;
+  BOOL m_bInitialUpdateDone = FALSE;
 
   afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
   afx_msg void OnSize(UINT nType, int cx, int cy);

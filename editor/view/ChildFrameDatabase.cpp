@@ -321,6 +321,16 @@ void CChildFrame::EditFieldBindings() {
   if (dlg.DoModal() == IDOK) TellPropertyDock(1, 0);
 }
 
+void CChildFrame::ShowLinkedDatabase() {
+  CWxDoc* pDoc = GetLabelDocument();
+  CDBMerge* pMerge = pDoc != NULL ? pDoc->GetDatabaseLink() : NULL;
+  CDBDoc* pDBDoc = pMerge != NULL ? pMerge->GetDBDoc() : NULL;
+  if (pDBDoc == NULL || !pDBDoc->HasRecords()) return;
+  if (!pMerge->AttachChildFrame(this)) return;
+  pDoc->NotifyPropertyDock();
+  BringGridToFront();
+}
+
 void CChildFrame::OnOpenDatabaseCommand() { OpenDatabase(NULL, 0); }
 
 void CChildFrame::OnOpenDatabaseAgain() {
@@ -468,9 +478,13 @@ BOOL CChildFrame::AttachDatabaseViews(CDBDoc* pDBDoc) {
   if (pDBDoc != m_pOwnedDBDoc && pDBDoc->GetFirstViewPosition() == NULL) pDBDoc->m_bAutoDelete = FALSE;
   for (int i = 0; i < 2; ++i) {
     CView* pView = pWnd->m_apPanes[i];
-    if (pView == NULL || pView->GetDocument() == pDBDoc) continue;
-    if (CDocument* pOld = pView->GetDocument()) pOld->RemoveView(pView);
-    pDBDoc->AddView(pView);
+    if (pView == NULL) continue;
+    // A view already showing the document reads it again: its source may
+    // have been opened anew since (a label opened into the same window).
+    if (pView->GetDocument() != pDBDoc) {
+      if (CDocument* pOld = pView->GetDocument()) pOld->RemoveView(pView);
+      pDBDoc->AddView(pView);
+    }
     pView->SendMessage(WM_INITIALUPDATE);
   }
   // The views own the document now; it closes with the last of them.

@@ -5,6 +5,7 @@
 #include "editor/document/WeDoc.h"
 #include "editor/options/OptionPage.h"
 #include "editor/panels/DockSetupSheet.h"
+#include "editor/view/ChildFrame.h"
 #include "editor/view/EditTool.h"
 #include "editor/view/LayoutSplitWnd.h"
 #include "editor/view/WeView.h"
@@ -98,6 +99,13 @@ class CWeDocViewLink : public CWeDocViewServices {
         return;
       }
     }
+  }
+
+  void ShowDatabasePane(CWxDoc* pDoc) override {
+    CView* pView = GetFirstLayoutView(pDoc);
+    CChildFrame* pFrame = pView != NULL ? DYNAMIC_DOWNCAST(CChildFrame, pView->GetParentFrame()) : NULL;
+    // A window still being made shows it from its initial update.
+    if (pFrame != NULL && pFrame->HadInitialUpdate()) pFrame->ShowLinkedDatabase();
   }
 
   int RunDockSetup(int nStartPage) override { return RunDockSetupSheet(AfxGetMainWnd(), nStartPage); }

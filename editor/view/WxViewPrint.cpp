@@ -80,6 +80,17 @@ CString PrintFormatCounter(UINT nID, int a, int b) {
 // (bit 28 only says that the user set it).
 int PrintDirectSetting() { return (int)(CLayoutSheet::s_dwDirectPrint & 0x0FFFFFFF); }
 
+// The merge range of the job's settings: the engine's mode by the range
+// choice, and for from..to the 0-based first and last record.
+void PrintRangeOf(const PRINT_SETTINGS* pS, int* pnMode, int* pnFrom, int* pnTo) {
+  *pnMode = kRangeModes[pS->nRangeChoice < 4 ? pS->nRangeChoice : 0];
+  *pnFrom = *pnTo = 0;
+  if (*pnMode == MERGE_RANGE_FROM_TO) {
+    *pnFrom = (int)pS->nRecordFrom - 1;
+    *pnTo = (int)pS->nRecordTo - 1;
+  }
+}
+
 // The print dialogs ask the document and the sheet through this host.
 class CViewPrintDlgHost : public IPrintDlgHost {
  public:
@@ -324,6 +335,28 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     return;
   }
   if (!OnPreparePrinting(pInfo)) return;
+  PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
+  PRINT_SETTINGS dummy;
+  if (pS == NULL) {
+    ClearPrintSettings(&dummy);
+    pS = &dummy;
+  }
+  // The record range is set before the job starts: a range that cannot be
+  // set or holds no record would spool an empty job, so the user is told
+  // instead and nothing is printed.
+  int nRecords = 1;
+  IMergeNavigator* pNav = GetMergeNavigator(pS->pMerge);
+  if (pNav != NULL) {
+    int nMode, nFrom, nTo;
+    PrintRangeOf(pS, &nMode, &nFrom, &nTo);
+    const BOOL bSet = pNav->SetMergeRange(nMode, nFrom, nTo);
+    nRecords = bSet ? pNav->CountInRange() : 0;
+    if (nRecords <= 0) {
+      if (bSet) pNav->ResetMergeRange();
+      AfxMessageBox(IDP_PRINT_NO_RECORDS, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  }
   pSheet = PrintSheetOf(pDoc);
   CPrinterInfo* pPrinter = PrintPrinterOf(pDoc);
 
@@ -384,17 +417,12 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
   pInfo->m_nJobNumber = PrintSink()->StartDoc(&dcPrint, &docInfo);
   if (pInfo->m_nJobNumber <= 0) {
     pInfo->m_nJobNumber = SP_ERROR;
+    if (pNav != NULL) pNav->ResetMergeRange();
     finish();
     AfxMessageBox(IDP_PRINT_START_FAILED, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
 
-  PRINT_SETTINGS* pS = PrintSettingsOf(pInfo);
-  PRINT_SETTINGS dummy;
-  if (pS == NULL) {
-    ClearPrintSettings(&dummy);
-    pS = &dummy;
-  }
   BOOL bAbort = FALSE;
   if (pS->nDirectPrint > 0 && pSheet != NULL) {
     POINT res;
@@ -402,25 +430,11 @@ void CWxView::PrintLoop(CPrintInfo* pInfo) {
     if (res.x != res.y) pS->nDirectPrint = -1;
   }
   int nRepeats = pS->nRepeats >= 1 ? pS->nRepeats : 1;
-  int nRecords = 1;
-  IMergeNavigator* pNav = GetMergeNavigator(pS->pMerge);
   if (pNav != NULL) {
-    int nMode = kRangeModes[pS->nRangeChoice < 4 ? pS->nRangeChoice : 0];
-    int nFrom = 0, nTo = 0;
-    if (nMode == MERGE_RANGE_FROM_TO) {
-      nFrom = (int)pS->nRecordFrom - 1;
-      nTo = (int)pS->nRecordTo - 1;
-    }
-    if (!pNav->SetMergeRange(nMode, nFrom, nTo)) {
-      nRecords = 0;
+    if (pNav->MoveFirst())
+      pDoc->ApplyMergeDisplay(FALSE, TRUE);
+    else
       bAbort = TRUE;
-    } else {
-      nRecords = pNav->CountInRange();
-      if (pNav->MoveFirst())
-        pDoc->ApplyMergeDisplay(FALSE, TRUE);
-      else
-        bAbort = TRUE;
-    }
   }
 
   int nParts = PrintRecomputeCuts(pDoc) + 1;

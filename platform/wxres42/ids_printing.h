@@ -69,6 +69,7 @@
 #define IDS_PRINT_RECORD_COUNTER 12152   // two numbers: record n of m
 #define IDS_PRINT_REPEAT_COUNTER 12154   // two numbers: repeat n of m
 #define IDS_PRINT_COPY_COUNTER 12155     // two numbers: copy n of m
+#define IDP_PRINT_NO_RECORDS 12159       // the chosen record range holds no record
 #define IDS_ADDIN_KEEP_RECORDS 17822     // keep the records the add-in delivered?
 #define IDP_PRINT_START_FAILED 61702     // the framework's "failed to start printing"
 #define IDD_PRINT_STATUS 12850

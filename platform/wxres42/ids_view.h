@@ -74,7 +74,7 @@
 // No tape, or no media matching the loaded tape.
 #define IDS_NO_TAPE_FOUND 12158
 // A label size of the printer's media list that its driver refused.
-#define IDP_MEDIUM_REFUSED 12159
+#define IDP_MEDIUM_REFUSED 12160
 // The layout-style dialog: the style-group tree and the label-file list's
 // placeholder.
 #define IDD_LAYOUT_STYLE 377

@@ -546,6 +546,7 @@ TEST_F(DBAccessTest, LabelsOfTheFirstVersionTakeTheirJoinsFromTheDatabase) {
     CDBMergeEx merge;
     merge.m_strTable = "Items";
     merge.m_nStreamVersion = nVersion;
+    merge.m_nOpenMode = 2;  // saved open for writing: no open-mode question
     ASSERT_TRUE(merge.OpenMergeSource(Ansi(path), 0));
     EXPECT_EQ(nVersion == 1 ? 1 : 0, merge.m_joint.m_items.GetCount()) << nVersion;
     EXPECT_TRUE(merge.HasRecords());

@@ -56,6 +56,7 @@ class CMergeTestGrid : public CDBGridRows {
   void SetGridProperty(DISPID dispid, const VARIANT& value) override {
     m_nDispid = dispid;
     m_nValue = value.vt == VT_I4 ? value.lVal : -1;
+    m_props.push_back({dispid, m_nValue});
   }
   void ApplyGridFont(const GRID_FONT& font) override { m_strFont = font.strName; }
   int m_nRows = 8;
@@ -63,6 +64,7 @@ class CMergeTestGrid : public CDBGridRows {
   std::vector<int> m_sorts, m_found;
   DISPID m_nDispid = 0;
   long m_nValue = 0;
+  std::vector<std::pair<DISPID, long>> m_props;
   CString m_strFont;
 };
 
@@ -435,7 +437,8 @@ TEST_F(DBMergeTest, LinkStreamOfABoundLabel) {
   EXPECT_EQ("Bob Ray", std::string(again.GetFieldText(again.GetFieldItem(1), 0, TRUE)));
   EXPECT_EQ("Ray", std::string(again.GetFieldText(again.GetFieldItem(0), 0, TRUE)));
 
-  // A bound table the source does not have unlinks and clears the engine.
+  // A bound table the source does not have unlinks the engine; the binding
+  // stays for the label's objects, which point at its items.
   CDBMergeEx other;
   ASSERT_EQ(S_OK, ::StgOpenStorage(wpath.c_str(), NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, NULL, 0, &pStg));
   EXPECT_TRUE(other.LoadFromStorage(pStg));
@@ -443,7 +446,8 @@ TEST_F(DBMergeTest, LinkStreamOfABoundLabel) {
   other.m_strTable = "gone#csv";
   EXPECT_FALSE(other.OpenMergeSource(NULL, 0));
   EXPECT_EQ(nullptr, other.GetDBDoc());
-  EXPECT_TRUE(other.HasNoFieldSets());
+  EXPECT_FALSE(other.HasNoFieldSets());
+  EXPECT_EQ(2, other.m_fieldItems.GetCount());
 }
 
 TEST(DBAddinRecordList, AppendAndMoveEdges) {
@@ -541,17 +545,22 @@ TEST_F(DBMergeTest, AddinColumnsTableAndDatabasePath) {
 
 // Without a linked database the received records go into the add-in
 // database, made where it is missing (its folders too) with the work table's
-// columns: the records are appended, the engine is in state 1 with the work
+// columns: the records are appended with the grid's redraw off (its
+// property 31 set to 0, then 2), the engine is in state 1 with the work
 // columns hidden, and a re-read keeps the current record.
 TEST_F(DBMergeTest, AddinRecordsGoIntoTheAddinDatabase) {
   CString strPath = GetAddinDataPath();
   ::DeleteFileA(strPath);
+  CMergeTestGrid grid;
+  s_pMergeGrid = &grid;
   CDBMergeEx merge;
   merge.AddAddinRecord(45000.0, L"one", L"", L"", {});
   CStringArray aNames;
   GetAddinColumnNames(aNames);
   for (const wchar_t* t : {L"two", L"three"}) merge.AddAddinRecord(45001.0, t, L"x", L"", {L"four"});
   ASSERT_TRUE(merge.ImportAddinRecords());
+  EXPECT_EQ((std::vector<std::pair<DISPID, long>>{{31, 0}, {31, 2}}), grid.m_props);
+  s_pMergeGrid = NULL;
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath));
   EXPECT_EQ(1, merge.GetMergeState());
   ASSERT_TRUE(merge.GetDBDoc() != NULL);

@@ -617,13 +617,17 @@ TEST_F(WeDocAutomation, ShownDocumentIsInTheRunningObjectTable) {
 
 namespace {
 
-// A link whose opening is scripted: it records the paths it was asked for.
+// A link whose opening is scripted: it records the paths it was asked for
+// (the search is what these tests look at; opening for real is tested
+// below with a real source).
 class CScriptedMerge : public CDBMergeEx {
  public:
-  BOOL OpenSource(LPCTSTR lpszPath) override {
+  BOOL OpenMergeSource(LPCTSTR lpszPath, int nState) override {
     m_opened.push_back(lpszPath);
+    m_states.push_back(nState);
     return m_bOpens;
   }
+  std::vector<int> m_states;
   void ReconcileFieldSet() override {}
   std::vector<std::string> m_opened;
   BOOL m_bOpens = TRUE;
@@ -677,13 +681,17 @@ TEST_F(WeDocDatabase, StoredPathThenBesideTheLabel) {
   EXPECT_TRUE(m_asked.ids.empty());
   EXPECT_TRUE(m_pBound->m_pField != NULL);
 
-  // A file that does not open detaches the database from the objects.
+  // A data-source file opens as one (state 0); one that does not open
+  // leaves the objects bound and the label unchanged.
+  EXPECT_EQ(std::vector<int>({0, 0}), m_pLink->m_states);
   m_pLink->m_bOpens = FALSE;
+  m_pDoc->SetModifiedFlag(FALSE);
   EXPECT_FALSE(m_pDoc->LocateDatabaseFile(NULL, m_label.c_str()));
-  EXPECT_TRUE(m_pBound->m_pField == NULL);
+  EXPECT_TRUE(m_pBound->m_pField != NULL);
+  EXPECT_FALSE(m_pDoc->IsModified());
 }
 
-TEST_F(WeDocDatabase, NoToTheQuestionDetachesTheDatabase) {
+TEST_F(WeDocDatabase, NoToTheQuestionKeepsTheBindings) {
   m_asked.nAnswer = IDNO;
   m_pDoc->SetModifiedFlag(FALSE);
   EXPECT_FALSE(m_pDoc->LocateDatabaseFile(NULL, m_label.c_str()));
@@ -691,8 +699,10 @@ TEST_F(WeDocDatabase, NoToTheQuestionDetachesTheDatabase) {
   ASSERT_EQ(1u, m_asked.texts.size());
   EXPECT_NE(-1, m_asked.texts[0].Find("shop.csv")) << (LPCTSTR)m_asked.texts[0];
   EXPECT_TRUE(m_pLink->m_opened.empty());
-  EXPECT_TRUE(m_pBound->m_pField == NULL);
-  EXPECT_TRUE(m_pDoc->IsModified());
+  // The question offers no unbinding: the label keeps its link as stored.
+  EXPECT_TRUE(m_pBound->m_pField != NULL);
+  EXPECT_FALSE(m_pDoc->IsModified());
+  EXPECT_FALSE(m_pDoc->GetDatabaseLink()->HasNoFieldSets());
 }
 
 TEST_F(WeDocDatabase, WizardPathIsTriedAfterTheStoredOne) {
@@ -701,6 +711,148 @@ TEST_F(WeDocDatabase, WizardPathIsTriedAfterTheStoredOne) {
   EXPECT_TRUE(m_pDoc->LocateDatabaseFileAt(chosen.c_str()));
   ASSERT_EQ(1u, m_pLink->m_opened.size());
   EXPECT_STRCASEEQ(chosen.c_str(), m_pLink->m_opened[0].c_str());
+}
+
+namespace {
+
+// The bytes of a stream of a compound file's root storage.
+std::vector<BYTE> ReadStorageStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound) {
+  std::vector<BYTE> out;
+  *pbFound = FALSE;
+  std::wstring wpath(path.begin(), path.end());
+  IStorage* pStg = NULL;
+  if (FAILED(::StgOpenStorage(wpath.c_str(), NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, NULL, 0, &pStg))) return out;
+  IStream* pStream = NULL;
+  if (SUCCEEDED(pStg->OpenStream(pszStream, NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream))) {
+    *pbFound = TRUE;
+    BYTE buf[512];
+    ULONG n = 0;
+    while (SUCCEEDED(pStream->Read(buf, sizeof(buf), &n)) && n > 0) out.insert(out.end(), buf, buf + n);
+    pStream->Release();
+  }
+  pStg->Release();
+  return out;
+}
+
+// The views the document asks to show its opened database, recorded.
+class CPaneRecordingViews : public CRecordingViews {
+ public:
+  void ShowDatabasePane(CWxDoc* pDoc) override { m_shown.push_back(pDoc); }
+  std::vector<CWxDoc*> m_shown;
+};
+
+}  // namespace
+
+// A label bound to a CSV file of three records, saved and opened again the
+// way the program opens it (the template's document, OnOpenDocument): no
+// stand-in opens the source. The link opens the file, the records are
+// there, both objects are bound to their columns, the label is not
+// modified, and saving it again writes the same link.
+TEST_F(WeDocAutomation, LinkedLabelOpenedAgainOpensItsSourceWithItsBindings) {
+  CPaneRecordingViews views;
+  SetWeDocViewServices(&views);
+  CMultiDocTemplate docTemplate(IDR_WXLABELTYPE, RUNTIME_CLASS(CWeDoc), NULL, NULL);
+  std::string csv = Path("people.csv");
+  const char kPeople[] = "Name,Code\r\nAnn,A-100\r\nBob,B-200\r\nCid,C-300\r\n";
+  ASSERT_TRUE(WriteDataFile(csv.c_str(), kPeople, (DWORD)strlen(kPeople)));
+
+  docTemplate.AddDocument(m_pDoc);
+  CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, m_pDoc->GetDatabaseLink());
+  ASSERT_NE(nullptr, pLink);
+  pLink->m_strTable = "people.csv";
+  ASSERT_TRUE(pLink->OpenMergeSource(csv.c_str(), 0));
+  CDBFieldSet set;
+  ASSERT_TRUE(set.InitFromDocument(pLink->GetDBDoc()));
+  ASSERT_TRUE(pLink->BindFieldSet(set));
+  CRectObj* pName = AddRect(0, 0, 400, 100);
+  CRectObj* pCode = AddRect(0, 200, 400, 300);
+  for (CRectObj* pObj : {pName, pCode}) {
+    CDBFieldItem item;
+    item.m_strName = pObj == pName ? "Name" : "Code";
+    item.m_nType = 202;
+    pObj->m_pField = pLink->FindOrAddFieldItem(&item);
+  }
+  std::string label = Path("people.lbl");
+  ASSERT_TRUE(m_pDoc->OnSaveDocument(label.c_str()));
+  docTemplate.RemoveDocument(m_pDoc);
+  delete m_pDoc;
+  m_pDoc = NULL;
+  BOOL bFound = FALSE;
+  std::vector<BYTE> first = ReadStorageStream(label, L"Wexly4 Database", &bFound);
+  ASSERT_TRUE(bFound);
+
+  CWeDoc* pDoc = new CWeDoc;
+  docTemplate.AddDocument(pDoc);
+  m_asked.ids.clear();
+  ASSERT_TRUE(pDoc->OnOpenDocument(label.c_str()));
+  EXPECT_TRUE(m_asked.ids.empty()) << "asked " << m_asked.ids.size() << " questions";
+  CDBMerge* pAgain = pDoc->GetDatabaseLink();
+  ASSERT_TRUE(pAgain->HasRecords());
+  EXPECT_EQ(3, pAgain->GetRecordCount());
+  EXPECT_STRCASEEQ(csv.c_str(), pAgain->GetDatabasePath());
+  CWxObjList* pList = pDoc->GetObjectList();
+  ASSERT_EQ(2, pList->GetCount());
+  const char* names[] = {"Name", "Code"};
+  const char* values[] = {"Ann", "A-100"};
+  int i = 0;
+  for (POSITION pos = pList->GetHeadPosition(); pos != NULL; ++i) {
+    CWxObj* pObj = pList->GetNextObj(pos);
+    ASSERT_TRUE(pObj->m_pField != NULL) << names[i];
+    EXPECT_STREQ(names[i], pObj->m_pField->GetName());
+    EXPECT_STREQ(values[i], pAgain->GetFieldText(pObj->m_pField, 0, TRUE));
+  }
+  EXPECT_FALSE(pDoc->IsModified());
+  // The label window is asked to show the opened database.
+  EXPECT_EQ(std::vector<CWxDoc*>({pDoc}), views.m_shown);
+
+  // Stepping the link moves through the three records; saved again, the
+  // label carries the same link.
+  std::string again = Path("people2.lbl");
+  ASSERT_TRUE(pDoc->OnSaveDocument(again.c_str()));
+  MERGE_RANGE all = {3, 0, 0};
+  ASSERT_TRUE(pAgain->SetMergeRange(&all));
+  EXPECT_EQ(3, pAgain->GetRangeCount(&all));
+  std::vector<std::string> seen;
+  for (BOOL b = pAgain->MoveFirst(); b; b = pAgain->MoveNext())
+    seen.push_back((LPCTSTR)pAgain->GetFieldText(pList->GetHeadObj()->m_pField, 0, TRUE));
+  pAgain->ResetMergeRange();
+  EXPECT_EQ(std::vector<std::string>({"Ann", "Bob", "Cid"}), seen);
+  docTemplate.RemoveDocument(pDoc);
+  delete pDoc;
+  EXPECT_EQ(first, ReadStorageStream(again, L"Wexly4 Database", &bFound));
+  EXPECT_TRUE(bFound);
+  SetWeDocViewServices(&m_views);
+}
+
+// A label whose link has a source open but uses none of its columns (no
+// field set) is offered to drop the source: Yes sends the close command and
+// leaves the label unmodified, No keeps it; a label with a binding is not
+// asked.
+TEST_F(WeDocAutomation, UnusedSourceIsOfferedToBeDropped) {
+  std::string csv = Path("unused.csv");
+  const char kRows[] = "Name\r\nAnn\r\n";
+  ASSERT_TRUE(WriteDataFile(csv.c_str(), kRows, (DWORD)strlen(kRows)));
+  CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, m_pDoc->GetDatabaseLink());
+  pLink->m_strTable = "unused.csv";
+  ASSERT_TRUE(pLink->OpenMergeSource(csv.c_str(), 0));
+  ASSERT_TRUE(pLink->HasNoFieldSets());
+  for (int nAnswer : {IDNO, IDYES}) {
+    SCOPED_TRACE(nAnswer);
+    m_asked.ids.clear();
+    m_asked.nAnswer = nAnswer;
+    m_main.m_ids.clear();
+    m_pDoc->SetModifiedFlag(TRUE);
+    m_pDoc->OfferDropDatabase();
+    EXPECT_EQ(std::vector<UINT>({IDS_DOC_DROP_DATABASE}), m_asked.ids);
+    EXPECT_EQ(nAnswer == IDYES ? std::vector<UINT>({ID_DB_CLOSE}) : std::vector<UINT>(), m_main.m_ids);
+    EXPECT_EQ(nAnswer != IDYES, m_pDoc->IsModified() != 0);
+  }
+  CDBFieldSet set;
+  ASSERT_TRUE(set.InitFromDocument(pLink->GetDBDoc()));
+  ASSERT_TRUE(pLink->BindFieldSet(set));
+  m_asked.ids.clear();
+  m_pDoc->OfferDropDatabase();
+  EXPECT_TRUE(m_asked.ids.empty());
 }
 
 // Writes the labels that the outside automation test (check_automation.py)

@@ -3,8 +3,6 @@
 // URLs read from the disk.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>

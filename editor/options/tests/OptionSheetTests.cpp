@@ -2,7 +2,6 @@
 // hook: which page opens, what OK writes back and what Cancel and pages
 // never shown leave alone, and the rules of the pages and their dialogs.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <windows.h>
 #include <commctrl.h>

@@ -3,7 +3,6 @@
 // keeps them; the property-dock page keeps one panel; the history field
 // takes 0-32 only; the document's three commands open it on the right page.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <windows.h>
 #include <commctrl.h>

@@ -4,7 +4,6 @@
 // that records them (typed values applied by their timers, sent here as
 // WM_TIMER without waiting).
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <windows.h>
 #include <commctrl.h>

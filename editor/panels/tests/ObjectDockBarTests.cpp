@@ -3,7 +3,6 @@
 // with reg.exe, the file tabs on temporary folders (new names, deletion,
 // trimming), and insertion: a click, a drop at a point, a history entry.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <windows.h>
 #include <commctrl.h>

@@ -316,7 +316,8 @@ TEST_F(PrintLoop, NumbersAreSettledAfterTheJob) {
 }
 
 // Range choices reach the merge engine as its modes, from..to 0-based; a
-// range that cannot be set prints nothing and aborts the job.
+// range that cannot be set, or holds no record, starts no job at all: the
+// user is told (message 12159) instead of an empty job being spooled.
 TEST_F(PrintLoop, RangeChoiceMapsToMergeModes) {
   const int modes[4] = {MERGE_RANGE_ALL, MERGE_RANGE_CURRENT, MERGE_RANGE_SELECTED, MERGE_RANGE_FROM_TO};
   for (int nChoice = 0; nChoice < 4; nChoice++) {
@@ -332,11 +333,26 @@ TEST_F(PrintLoop, RangeChoiceMapsToMergeModes) {
   EXPECT_EQ(1, m_nav.m_nFrom);
   EXPECT_EQ(2, m_nav.m_nTo);
 
-  m_sink.m_pages.clear();
-  m_nav.m_bRangeOk = FALSE;
-  Run();
-  EXPECT_TRUE(m_sink.m_pages.empty());
-  EXPECT_EQ(2, m_sink.m_nEnded);
+  struct {
+    BOOL bRangeOk;
+    int nCount;
+  } empty[] = {{FALSE, 3}, {TRUE, 0}};
+  for (const auto& c : empty) {
+    SCOPED_TRACE(c.nCount);
+    m_sink.m_pages.clear();
+    m_sink.m_nEnded = 0;
+    m_sink.m_strDocName.clear();
+    g_boxes.clear();
+    m_nav.m_nResets = 0;
+    m_nav.m_bRangeOk = c.bRangeOk;
+    m_nav.m_nCount = c.nCount;
+    Run();
+    EXPECT_TRUE(m_sink.m_pages.empty());
+    EXPECT_EQ(0, m_sink.m_nEnded);
+    EXPECT_TRUE(m_sink.m_strDocName.empty()) << "a job was started";
+    EXPECT_EQ(std::vector<UINT>({IDP_PRINT_NO_RECORDS}), g_boxes);
+    EXPECT_EQ(c.bRangeOk ? 1 : 0, m_nav.m_nResets);
+  }
 }
 
 // A direct print of a label with bound fields prints the selected rows, or

@@ -6,7 +6,6 @@
 // are left in text_import_out for a reading by Python's csv module
 // (check_text_import.py).
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <windows.h>
 #include <dlgs.h>
