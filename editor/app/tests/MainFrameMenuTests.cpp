@@ -17,16 +17,6 @@ namespace {
 
 const char kAllowing[] = "Menu Tape Barcodes";
 const char kForbidding[] = "Menu Tape No Barcodes";
-// The printer's feature word sits at byte 52 of the driver-private part of
-// its settings; bit 0 allows barcodes.
-const size_t kFeatureByte = 52;
-
-FakePrinter BarcodePrinter(const char* pszName, BOOL bBarcodes) {
-  FakePrinter p = TapePrinter62(pszName, "Dorvane WX-410");
-  p.priv.assign(128, 0);
-  p.priv[kFeatureByte] = bBarcodes ? 0x05 : 0x04;
-  return p;
-}
 
 class MainFrameMenus : public EdProfileTest {
  protected:
@@ -34,8 +24,8 @@ class MainFrameMenus : public EdProfileTest {
     EdProfileTest::SetUp();
     SetOsKindOverride(OS_KIND_NT, 1);
     GetPrinterList()->RemoveAll();
-    m_driver.Add(BarcodePrinter(kAllowing, TRUE));
-    m_driver.Add(BarcodePrinter(kForbidding, FALSE));
+    m_driver.Add(TapePrinter62(kAllowing, "Dorvane WX-410"));
+    m_driver.Add(TapePrinter62(kForbidding, "Dorvane WX-410"));
     m_driver.RegisterDriverKey("Dorvane WX-410", "DVWXMIF.dll");
     m_pFrame = new CMainFrame;
     ASSERT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
@@ -46,12 +36,17 @@ class MainFrameMenus : public EdProfileTest {
     SetOsKindOverride(0, -1);
     EdProfileTest::TearDown();
   }
-  // The label window's menu completed on the named printer.
-  std::set<UINT> CompletedInsertMenu(const char* pszPrinter) {
+  // The label window's menu completed on the named printer, whose record's
+  // feature word (bit 0: barcodes may be printed) says bBarcodes.
+  std::set<UINT> CompletedInsertMenu(const char* pszPrinter, BOOL bBarcodes) {
     CPrinterInfo* pPrinter = GetPrinterList()->FindOrCreatePrinter(pszPrinter, 0);
     EXPECT_NE(nullptr, pPrinter) << pszPrinter;
     if (pPrinter == nullptr) return {};
     EXPECT_NE(nullptr, pPrinter->GetDriverExtra()) << pszPrinter << ": no model block";
+    if (bBarcodes)
+      pPrinter->m_model.dwFeatures |= 1;
+    else
+      pPrinter->m_model.dwFeatures &= ~1u;
     GetPrinterList()->SetCurrent(pPrinter);
     CMenu menu;
     EXPECT_TRUE(menu.LoadMenu(IDR_WXLABELTYPE));
@@ -68,9 +63,9 @@ class MainFrameMenus : public EdProfileTest {
 }  // namespace
 
 TEST_F(MainFrameMenus, InsertBarcodeFollowsThePrintersPermission) {
-  const std::set<UINT> forbidding = CompletedInsertMenu(kForbidding);
+  const std::set<UINT> forbidding = CompletedInsertMenu(kForbidding, FALSE);
   EXPECT_EQ(0u, forbidding.count(ID_INSERT_BARCODE)) << "a printer without barcodes offers Insert > Barcode";
   EXPECT_EQ(1u, forbidding.count(ID_INSERT_TEXT));
-  const std::set<UINT> allowing = CompletedInsertMenu(kAllowing);
+  const std::set<UINT> allowing = CompletedInsertMenu(kAllowing, TRUE);
   EXPECT_EQ(1u, allowing.count(ID_INSERT_BARCODE)) << "a printer with barcodes lacks Insert > Barcode";
 }

@@ -16,10 +16,11 @@ import tempfile
 from PIL import Image
 
 DPI = 300
-# The medium (PaperDimension 176 x 82 points) and its printable part
-# (ImageableArea 4 4 172 78), in dots at 300 dpi.
+# The medium (PaperDimension 176 x 82 points) in dots at 300 dpi. The
+# label printers' descriptions print their papers from the corner (their
+# ImageableArea is the whole paper), so the printable part is the label.
 PAGE = (round(176 * DPI / 72), round(82 * DPI / 72))
-PRINTABLE = (round(4 * DPI / 72), round(4 * DPI / 72), round(172 * DPI / 72), round(78 * DPI / 72))
+PRINTABLE = (0, 0, PAGE[0], PAGE[1])
 # The quiet zone Code 128 needs on each side: ten modules of the narrowest
 # bar the benchmark prints on a label (two dots at 300 dpi).
 QUIET = 10 * 2
