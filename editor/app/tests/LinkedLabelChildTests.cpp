@@ -13,6 +13,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <windows.h>
 
@@ -26,6 +27,7 @@
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/text/TextObj.h"
 #include "platform/wxdb/WxDbPtr.h"
+#include "platform/wxres42/resource.h"
 
 namespace {
 
@@ -259,13 +261,23 @@ TEST(EditorLinkedLabelChild, OpenPrintAndClose) {
     printf("SAVED\n");
   }
   // Closing the label window: a label that came back unmodified closes
-  // without the question to save it.
+  // without the question to save it. After a save the editor may offer to
+  // register the saved label in the library (its own question, told apart
+  // by its text).
   ::PostMessageA(hLabel, WM_CLOSE, 0, 0);
+  char szRegister[512] = "";
+  if (HMODULE hTexts = ::LoadLibraryExA("Wxres42.dll", NULL, LOAD_LIBRARY_AS_DATAFILE)) {
+    ::LoadStringA(hTexts, IDS_DOC_REGISTER_LIBRARY, szRegister, sizeof(szRegister));
+    ::FreeLibrary(hTexts);
+  }
   for (int i = 0; i < 100 && ::IsWindow(hLabel); i++) {
     std::string title;
     HWND hDlg = OtherDialog(hMain, &title);
     if (hDlg != NULL) {
-      printf("QUESTION %s\n", title.c_str());
+      char szText[512] = "";
+      ::GetDlgItemTextA(hDlg, 0xFFFF, szText, sizeof(szText));
+      const bool bRegister = szRegister[0] != 0 && strcmp(szText, szRegister) == 0;
+      printf("%s %s: %s\n", bRegister ? "LIBRARY" : "QUESTION", title.c_str(), szText);
       ::PostMessageA(hDlg, WM_COMMAND, IDNO, 0);
     }
     ::Sleep(100);

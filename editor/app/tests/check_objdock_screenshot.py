@@ -91,8 +91,10 @@ try:
     tx, ty = x + w - 145, y + 170
     if dark(shot, (tx - 25, ty - 20, tx + 25, ty + 10)) < 20:
         fail("no item of the object dock is drawn near (%d, %d); see %s" % (tx, ty, shot))
-    # Table is the fourth item of the first column; dragged onto the page.
-    sx, sy = tx, ty + 3 * 72 + 6
+    # Table is the fifth item of the first column (after Text, Arranged
+    # Text, Barcode and Frame: the file printer allows barcodes); dragged
+    # onto the page.
+    sx, sy = tx, ty + 4 * 72 + 6
     xdotool(env, "mousemove", sx, sy)
     time.sleep(1)
     xdotool(env, "mousedown", "1")
