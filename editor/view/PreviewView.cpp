@@ -120,6 +120,7 @@ BEGIN_MESSAGE_MAP(CWxPreviewView, CPreviewView)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_WM_ERASEBKGND()
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
@@ -492,6 +493,16 @@ void CWxPreviewView::OnSize(UINT nType, int cx, int cy) {
   CPreviewView::OnSize(nType, cx, cy);
   UpdateScrollBars();
   UpdateRulers(TRUE, TRUE);
+}
+
+// The framework's preview paints its whole window in OnDraw and skips the
+// erase; this preview draws only the page, so the rest of the window gets
+// the window colour here rather than keeping what was on the screen.
+BOOL CWxPreviewView::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  ::FillRect(pDC->m_hDC, &rc, ::GetSysColorBrush(COLOR_WINDOW));
+  return TRUE;
 }
 
 void CWxPreviewView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {

@@ -149,6 +149,27 @@ TEST_F(Preview, ScrollBarsFollowTheZoom) {
 }
 
 // Zooming out is disabled at the smallest step, zooming in at the largest.
+// Erasing paints the window colour over the whole preview, so nothing of an
+// earlier picture stays around the page.
+TEST_F(Preview, ErasingPaintsTheWindowColourAroundThePage) {
+  HDC hScreen = ::GetDC(NULL);
+  HDC hdc = ::CreateCompatibleDC(hScreen);
+  HBITMAP hbm = ::CreateCompatibleBitmap(hScreen, 417, 317);
+  ::ReleaseDC(NULL, hScreen);
+  HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+  RECT rc = {0, 0, 417, 317};
+  ::FillRect(hdc, &rc, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+  EXPECT_NE(0, m_pPreview->SendMessage(WM_ERASEBKGND, (WPARAM)hdc));
+  COLORREF crWindow = ::GetSysColor(COLOR_WINDOW);
+  RECT rcClient;
+  ::GetClientRect(m_pPreview->m_hWnd, &rcClient);
+  EXPECT_EQ(crWindow, ::GetPixel(hdc, 0, 0));
+  EXPECT_EQ(crWindow, ::GetPixel(hdc, rcClient.right - 1, rcClient.bottom - 1));
+  ::SelectObject(hdc, hOld);
+  ::DeleteObject(hbm);
+  ::DeleteDC(hdc);
+}
+
 TEST_F(Preview, ZoomStepsStopAtTheEnds) {
   int nSmallest = 1000, nLargest = 1000;
   while (StepZoomValue(nSmallest, FALSE) > 0) nSmallest = StepZoomValue(nSmallest, FALSE);

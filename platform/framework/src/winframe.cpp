@@ -1113,7 +1113,12 @@ void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (nType != SIZE_MINIMIZED) RecalcLayout();
   CMDIFrameWnd* pFrame = GetMDIFrame();
-  if (pFrame != NULL) pFrame->DelayRecalcLayout();
+  if (pFrame != NULL) {
+    pFrame->DelayRecalcLayout();
+    // Maximised or restored: the system adds the document to the frame's
+    // caption only for a maximised child, so the frame's own text changes.
+    pFrame->OnUpdateFrameTitle(TRUE);
+  }
 }
 
 void CMDIChildWnd::OnWindowPosChanging(WINDOWPOS* lpWndPos) { CWnd::OnWindowPosChanging(lpWndPos); }
