@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
+#include "library/transfer/ContentsLink.h"
 #include "library/ui/tests/WindowReportSupport.h"
 #include "platform/wxlibres/resource.h"
 
@@ -32,6 +33,19 @@ void PrepareProgramProfile(const std::string& dir, const char* pszAppName) {
   pApp->WriteProfileString("Folder", "ContentsFolder", (dir + "\\contents").c_str());
   pApp->WriteProfileString("Folder", "TransferFolder", (dir + "\\transfer").c_str());
   pApp->WriteProfileString("Layout Settings", "WindowPos", "0,1,-1,-1,-1,-1,0,0,1000,720");
+}
+
+void AddToConfigFolder(const std::vector<CONTMGR_PRINTER>& printers, const std::vector<std::string>& files) {
+  CContMgrDoc doc;
+  CTransferContentsLink link(&doc);
+  doc.SetLink(&link);
+  doc.SetTransferPrinters(printers.data(), (int)printers.size());
+  doc.OpenLibrary();
+  ASSERT_TRUE(doc.IsLibraryOpen());
+  const CString config = "~ConfigFolder_" + printers[0].strDriverName;
+  for (const std::string& file : files) ASSERT_TRUE(doc.AddNewFile(file.c_str(), config));
+  doc.CloseLibrary();
+  doc.SetLink(NULL);
 }
 
 void FindProgramPanes(HWND* phMain, HWND* phTree, HWND* phList) {

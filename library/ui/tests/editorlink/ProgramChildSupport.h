@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library/data/ContMgrDoc.h"
 #include "library/ui/tests/editorlink/EditorLinkFixture.h"
 #include "platform/framework/include/framework.h"
 
@@ -29,6 +30,10 @@ class CChildEditor : public CFakeEditorUser {
 // profile: those folders and its window position. pszAppName names the
 // application object made when there is none.
 void PrepareProgramProfile(const std::string& dir, const char* pszAppName);
+
+// Adds the label files to the library's configuration folder of the first
+// of the transfer printers (under the first free keys, from 1).
+void AddToConfigFolder(const std::vector<CONTMGR_PRINTER>& printers, const std::vector<std::string>& files);
 
 // The running program's main window, tree and list, waited for up to 30
 // seconds; NULL for what did not show.

@@ -24,7 +24,6 @@
 
 #include "library/data/ContMgrDoc.h"
 #include "library/printer/PrinterInfo.h"
-#include "library/transfer/ContentsLink.h"
 #include "library/transfer/TransferDriver.h"
 #include "library/ui/tests/editorlink/ProgramChildSupport.h"
 
@@ -90,16 +89,7 @@ TEST(RunTransferChild, Prepare) {
                                           "[Text1]",     "Rect=0,100,100,200", "Text=A"};
   CChildEditor::Write(dir + "\\files", "Shelf.lbl", label);
   CChildEditor::Write(dir + "\\files", "Bin.lbl", label);
-  CContMgrDoc doc;
-  CTransferContentsLink link(&doc);
-  doc.SetLink(&link);
-  doc.SetTransferPrinters(list.data(), (int)list.size());
-  doc.OpenLibrary();
-  ASSERT_TRUE(doc.IsLibraryOpen());
-  for (const char* name : {"Shelf.lbl", "Bin.lbl"})
-    ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\" + name).c_str(), "~ConfigFolder_" + list[0].strDriverName));
-  doc.CloseLibrary();
-  doc.SetLink(NULL);
+  ASSERT_NO_FATAL_FAILURE(AddToConfigFolder(list, {dir + "\\files\\Shelf.lbl", dir + "\\files\\Bin.lbl"}));
   fflush(stdout);
 }
 

@@ -13,7 +13,6 @@
 #include "library/data/ContMgrDoc.h"
 #include "library/data/LibPathUtil.h"
 #include "library/printer/PrinterInfo.h"
-#include "library/transfer/ContentsLink.h"
 #include "library/transfer/ConverterBinding.h"
 #include "library/ui/tests/WindowReportSupport.h"
 #include "library/ui/tests/editorlink/ProgramChildSupport.h"
@@ -58,16 +57,7 @@ TEST(TransferShotChild, Prepare) {
   std::vector<CONTMGR_PRINTER> list;
   for (int i = 0; i < printers.GetCount(); i++)
     list.push_back({printers.GetAt(i)->m_szDriver, printers.GetAt(i)->GetModelCode()});
-  CContMgrDoc doc;
-  CTransferContentsLink link(&doc);
-  doc.SetLink(&link);
-  doc.SetTransferPrinters(list.data(), (int)list.size());
-  doc.OpenLibrary();
-  ASSERT_TRUE(doc.IsLibraryOpen());
-  const CString config = "~ConfigFolder_" + list[0].strDriverName;
-  ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\" + kTitle + ".lbl").c_str(), config));
-  doc.CloseLibrary();
-  doc.SetLink(NULL);
+  ASSERT_NO_FATAL_FAILURE(AddToConfigFolder(list, {dir + "\\files\\" + kTitle + ".lbl"}));
   char name[LIB_NAME_LEN] = "";
   printers.GetAt(0)->GetPrinterName(name, sizeof(name));
   printf("PRINTER %s\nMODEL %04x\n", name, (unsigned)(WORD)model);
