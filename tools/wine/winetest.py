@@ -9,6 +9,7 @@ A driver imports this module from the source tree it is given:
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -148,32 +149,82 @@ def prepare_editor(wine, bindir, env):
             fail("reg add %s: %s" % (name, r.stdout + r.stderr))
 
 
-def xdotool(env, *args):
-    """Runs xdotool on the display of env; its completed process."""
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
+def xdotool(env, *args, check=False):
+    """Runs xdotool on the display of env; its completed process. With
+    check, a failing xdotool fails the test with its message."""
+    r = subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
+    if check and r.returncode != 0:
+        fail("xdotool %s: %s" % (" ".join(args), r.stdout + r.stderr))
+    return r
 
 
-def editor_window(env):
-    """The label editor's visible main window on the display (an X window
-    id), waited for up to a minute; None when it never showed."""
-    for _ in range(600):
-        r = xdotool(env, "search", "--onlyvisible", "--name", "Wexly Label Editor")
+def find_window(env, name, tries=600):
+    """The first visible X window whose name matches name (a regular
+    expression), asked for tries times 0.1 seconds apart; None when none
+    showed."""
+    for _ in range(tries):
+        r = xdotool(env, "search", "--onlyvisible", "--name", name)
         if r.stdout.strip():
             return r.stdout.split()[0]
         time.sleep(0.1)
     return None
 
 
-def start_editor(wine, bindir, env):
-    """Starts the label editor of bindir on the display of env and waits for
-    its main window and a first paint; (the process, its X window id)."""
+def close_window(env, win):
+    """Clicks the close box of a top-level window (its caption's right end)."""
+    r = xdotool(env, "getwindowgeometry", "--shell", win)
+    geo = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
+    xdotool(env, "mousemove", str(int(geo["X"]) + int(geo["WIDTH"]) - 12), str(int(geo["Y"]) + 12))
+    time.sleep(0.3)
+    xdotool(env, "click", "1")
+
+
+def editor_window(env):
+    """The label editor's visible main window on the display (an X window
+    id), waited for up to a minute; None when it never showed."""
+    return find_window(env, "Wexly Label Editor")
+
+
+def start_editor(wine, bindir, env, stdout=subprocess.PIPE, paint_wait=3):
+    """Starts the label editor of bindir on the display of env, its output
+    to stdout, and waits for its main window and paint_wait seconds for a
+    first paint; (the process, its X window id)."""
     editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                              stdout=stdout, stderr=subprocess.STDOUT)
     window = editor_window(env)
     if window is None:
         fail("the editor's main window never showed")
-    time.sleep(3)
+    time.sleep(paint_wait)
     return editor, window
+
+
+def open_clipart_gallery(env, main):
+    """Opens Insert > Clip Art with the keys in the editor's main window main,
+    up to five times; the gallery's X window id, None when it never showed."""
+    for _ in range(5):
+        xdotool(env, "windowfocus", "--sync", main)
+        for key in ("alt+i", "a"):
+            xdotool(env, "key", "--clearmodifiers", key)
+            time.sleep(0.7)
+        gallery = find_window(env, "^Picture Gallery$", 50)
+        if gallery:
+            return gallery
+        xdotool(env, "key", "Escape")
+        time.sleep(0.5)
+    return None
+
+
+def pick_clipart(env, point):
+    """Double-clicks the gallery's thumbnail at point (screen pixels); whether
+    the gallery closed within 10 seconds, as it does when it places the
+    picture on the label."""
+    xdotool(env, "mousemove", str(point[0]), str(point[1]))
+    xdotool(env, "click", "--repeat", "2", "--delay", "120", "1")
+    for _ in range(50):
+        if not xdotool(env, "search", "--onlyvisible", "--name", "^Picture Gallery$").stdout.strip():
+            return True
+        time.sleep(0.2)
+    return False
 
 
 def start_xvfb(first):
@@ -243,6 +294,22 @@ def end_display(prefix, xvfb, program=None, wait=0):
     stop_xvfb(xvfb)
 
 
+def editor_display(wine, bindir, first):
+    """Xvfb from display number first on (start_xvfb), the display prefix's
+    programs ended and the editor prepared there (prepare_editor); (the Xvfb
+    process, the display's name, the environment of programs on it, with
+    WX_MSGBOX_AUTO=1). Xvfb is stopped again when the preparation fails."""
+    xvfb, display = start_xvfb(first)
+    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
+    try:
+        wine.server_down()
+        prepare_editor(wine, bindir, env)
+    except BaseException:
+        end_display(wine, xvfb)
+        raise
+    return xvfb, display, env
+
+
 def screenshot(display, png, required=True):
     """Takes a screenshot of the whole display with ImageMagick's import.
     A failure fails the test when required, else it is only printed."""
@@ -289,3 +356,69 @@ def pixels(png, rect):
         im = im.convert("RGB")
         box = (max(0, x), max(0, y), min(im.width, x + w), min(im.height, y + h))
         return list(im.crop(box).getdata())
+
+
+def colour_box(png, colour):
+    """Count and centre of the pixels of the colour in the screenshot png
+    (every second row and column); the centre is None when there are none."""
+    from PIL import Image
+    with Image.open(png) as im:
+        rgb = im.convert("RGB")
+        w, h = rgb.size
+        data = rgb.load()
+        xs, ys = [], []
+        for y in range(0, h, 2):
+            for x in range(0, w, 2):
+                if data[x, y] == colour:
+                    xs.append(x)
+                    ys.append(y)
+    if not xs:
+        return 0, None
+    return len(xs), (sum(xs) // len(xs), sum(ys) // len(ys))
+
+
+class PrinterPeer:
+    """A printer peer of the test's own (xfer/tests/printer_peer.py of the
+    source tree src, its state in a new temporary folder named from
+    state_prefix), talked to through its control port: one command a line,
+    one answer."""
+
+    def __init__(self, src, state_prefix):
+        self.script = os.path.join(src, "xfer", "tests", "printer_peer.py")
+        self.state = tempfile.mkdtemp(prefix=state_prefix)
+        if subprocess.run([sys.executable, self.script, "start", "--state-dir", self.state],
+                          stdout=subprocess.DEVNULL).returncode != 0:
+            fail("the printer peer did not start")
+        with open(os.path.join(self.state, "peer.info")) as f:
+            values = dict(line.split("=", 1) for line in f.read().split())
+        self.data_port = int(values["data"])
+        self.sock = socket.create_connection(("127.0.0.1", int(values["control"])), timeout=30)
+        self.pending = b""
+
+    def command(self, line):
+        """Sends one command; its answer after "ok ". Any other answer fails
+        the test."""
+        self.sock.sendall((line + "\n").encode())
+        while b"\n" not in self.pending:
+            chunk = self.sock.recv(1 << 20)
+            if not chunk:
+                fail("the peer closed its control port")
+            self.pending += chunk
+        answer, self.pending = self.pending.split(b"\n", 1)
+        answer = answer.decode()
+        if not answer.startswith("ok"):
+            fail("peer: %s -> %s" % (line, answer))
+        return answer[3:]
+
+    def wait_keys_count(self, count, tries=600):
+        """The stored keys once there are count of them (or at the end of the wait)."""
+        keys = []
+        for _ in range(tries):
+            keys = self.command("keys").split()
+            if len(keys) == count:
+                break
+            time.sleep(0.1)
+        return keys
+
+    def stop(self):
+        subprocess.run([sys.executable, self.script, "stop", "--state-dir", self.state])

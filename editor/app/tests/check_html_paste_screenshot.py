@@ -19,7 +19,7 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_editor, start_xvfb, xdotool  # noqa: E402
+from winetest import Prefix, editor_display, end_display, fail, screenshot, start_editor, xdotool  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 
@@ -39,13 +39,10 @@ def dark_pixels(png, rect):
 
 
 os.makedirs(out_dir, exist_ok=True)
-xvfb, display = start_xvfb(150)
+xvfb, display, env = editor_display(wine, bindir, 150)
 editor = None
 problems = []
 try:
-    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
-    wine.server_down()
-    prepare_editor(wine, bindir, env)
     editor, window = start_editor(wine, bindir, env)
     child = [os.path.join(bindir, "editor_app_tests.exe")]
     typing = threading.Thread(target=paste_later, args=(env, window))

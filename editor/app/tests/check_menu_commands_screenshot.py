@@ -24,7 +24,7 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, prepare_editor, screenshot, screenshot_until, start_xvfb  # noqa: E402
+from winetest import Prefix, editor_display, end_display, fail, screenshot, screenshot_until, xdotool  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
@@ -44,10 +44,6 @@ def rect_of(tag, output):
     return tuple(map(int, m.groups())) if m else None
 
 
-def xdotool(env, *args):
-    subprocess.run(["xdotool"] + list(args), env=env, check=True)
-
-
 def dark_pixels(png, box):
     with Image.open(png) as im:
         px = im.convert("RGB").crop(box).getdata()
@@ -59,13 +55,10 @@ def preview_shown(env):
     return m is not None and m.group(1) == "1"
 
 
-xvfb, display = start_xvfb(145)
+xvfb, display, env = editor_display(wine, bindir, 145)
 editor = None
 problems = []
 try:
-    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
-    wine.server_down()
-    prepare_editor(wine, bindir, env)
     editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -78,10 +71,10 @@ try:
     shot = os.path.join(out_dir, "before.png")
     screenshot(display, shot)
     before = dark_pixels(shot, box)
-    xdotool(env, "mousemove", str(vx + 200), str(vy + 150), "mousedown", "1")
+    xdotool(env, "mousemove", str(vx + 200), str(vy + 150), "mousedown", "1", check=True)
     for x, y in ((250, 180), (300, 210), (350, 230)):
-        xdotool(env, "sleep", "0.2", "mousemove", str(vx + x), str(vy + y))
-    xdotool(env, "sleep", "0.2", "mouseup", "1")
+        xdotool(env, "sleep", "0.2", "mousemove", str(vx + x), str(vy + y), check=True)
+    xdotool(env, "sleep", "0.2", "mouseup", "1", check=True)
 
     def drawn(png):
         return None if dark_pixels(png, box) >= before + 200 else "not drawn"
@@ -94,13 +87,13 @@ try:
         fail("the dragged rectangle is not on the page (%d dark pixels, %d before; %s)" %
              (dark_pixels(shot, box), before, shot))
     for name, keys in (("menu", ["alt+e", "r"]), ("keys", ["ctrl+y"])):
-        xdotool(env, "key", "ctrl+z")
+        xdotool(env, "key", "ctrl+z", check=True)
         shot = os.path.join(out_dir, "undone_%s.png" % name)
         if screenshot_until(display, shot, white, 5):
             problems.append("after Ctrl+Z the rectangle is still there (%s)" % shot)
             break
         for key in keys:
-            xdotool(env, "sleep", "0.5", "key", key)
+            xdotool(env, "sleep", "0.5", "key", key, check=True)
         shot = os.path.join(out_dir, "redone_%s.png" % name)
         if screenshot_until(display, shot, drawn, 5):
             problems.append("Redo by %s (%s) did not bring the rectangle back (%d dark pixels, %d before; %s)" %
@@ -109,9 +102,9 @@ try:
             print("Redo by %s: %d dark pixels" % (name, dark_pixels(shot, box)))
 
     # File > Print Preview from the keyboard, then its Close button.
-    xdotool(env, "key", "Escape")
-    xdotool(env, "sleep", "0.3", "key", "alt+f")
-    xdotool(env, "sleep", "0.5", "key", "v")
+    xdotool(env, "key", "Escape", check=True)
+    xdotool(env, "sleep", "0.3", "key", "alt+f", check=True)
+    xdotool(env, "sleep", "0.5", "key", "v", check=True)
     shown = preview_shown(env)
     shot = os.path.join(out_dir, "preview.png")
     screenshot(display, shot)
@@ -122,7 +115,7 @@ try:
         close = rect_of("CLOSE", child("ReportPreview", env))
         if close is not None:
             cx, cy, cw, ch = close
-            xdotool(env, "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "1")
+            xdotool(env, "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "1", check=True)
             if preview_shown(env):
                 problems.append("the preview's Close button left the preview open")
 finally:

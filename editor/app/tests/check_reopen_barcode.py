@@ -35,8 +35,8 @@ import olefile
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, end_display, fail, pixels, screenshot, start_xvfb, wait_for, windows_path,  # noqa: E402
-                      xdotool)
+from winetest import (Prefix, close_window, end_display, fail, find_window, pixels, screenshot,  # noqa: E402
+                      start_xvfb, wait_for, windows_path, xdotool)
 
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
@@ -120,12 +120,7 @@ def bars(png):
 
 
 def window(name, tries=300):
-    for _ in range(tries):
-        r = xdotool(env, "search", "--onlyvisible", "--name", name)
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
+    return find_window(env, name, tries)
 
 
 def title(win):
@@ -162,12 +157,6 @@ def start_editor():
         fail("the editor's main window never showed")
     time.sleep(4)
     return p, win
-
-
-def close_window(win):
-    r = xdotool(env, "getwindowgeometry", "--shell", win)
-    geo = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
-    click((int(geo["X"]) + int(geo["WIDTH"]) - 12, int(geo["Y"]) + 12))
 
 
 xvfb, display = start_xvfb(120)
@@ -222,7 +211,7 @@ try:
         key("n")
     if not wait_for(lambda: os.path.exists(label_path), 30, 0.5):
         fail("the label was not saved to " + label_path)
-    close_window(main_window())
+    close_window(env, main_window())
     if not wait_for(lambda: editor.poll() is not None, 60, 1):
         shot("2_not_closed.png")
         fail("the editor did not end when closed")
@@ -294,7 +283,7 @@ try:
     # 5. Through automation, as another program does: the label exported as
     # a label, that export opened and exported again, keeps its main stream
     # byte for byte (and its barcode).
-    close_window(main_window())
+    close_window(env, main_window())
     if not wait_for(lambda: editor.poll() is not None, 60, 1):
         shot("5_not_closed.png")
         fail("the editor did not end when closed after printing")

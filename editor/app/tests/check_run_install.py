@@ -23,11 +23,10 @@ import sys
 import time
 import xml.etree.ElementTree as ET
 
-from PIL import Image
-
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, screenshot, start_xvfb, xdotool  # noqa: E402
+from winetest import (Prefix, colour_box, end_display, fail, open_clipart_gallery, pick_clipart,  # noqa: E402
+                      screenshot, start_editor, start_xvfb)
 
 wine = Prefix(arch, prefix, display=True)
 EDITOR = r"Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2"
@@ -35,32 +34,6 @@ QR_CLASS = r"HKCR\CLSID\{26AEC825-A641-11D4-9673-00C04FCB6C59}\InprocServer32"
 HEART = (215, 30, 60)
 QR_DATA = "Wexly run.sh QR 2026"
 TWO_D = {782, 783, 785, 784}
-
-
-def window(env, name, tries=600):
-    for _ in range(tries):
-        r = xdotool(env, "search", "--onlyvisible", "--name", name)
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
-
-
-def colour_box(png, colour):
-    """Count and centre of the pixels of the colour in the screenshot."""
-    with Image.open(png) as im:
-        rgb = im.convert("RGB")
-        w, h = rgb.size
-        data = rgb.load()
-        xs, ys = [], []
-        for y in range(0, h, 2):
-            for x in range(0, w, 2):
-                if data[x, y] == colour:
-                    xs.append(x)
-                    ys.append(y)
-    if not xs:
-        return 0, None
-    return len(xs), (sum(xs) // len(xs), sum(ys) // len(ys))
 
 
 def reg_value(text, name):
@@ -140,18 +113,7 @@ def check_qr(env, prints, problems):
 
 
 def check_gallery(env, main, problems):
-    gallery = None
-    for _ in range(5):
-        xdotool(env, "windowfocus", "--sync", main)
-        for key in ("alt+i", "a"):
-            xdotool(env, "key", "--clearmodifiers", key)
-            time.sleep(0.7)
-        gallery = window(env, "^Picture Gallery$", 50)
-        if gallery:
-            break
-        xdotool(env, "key", "Escape")
-        time.sleep(0.5)
-    if gallery is None:
+    if open_clipart_gallery(env, main) is None:
         screenshot(display, os.path.join(out_dir, "gallery_failed.png"), required=False)
         problems.append("Insert > Clip Art did not open the picture gallery")
         return
@@ -163,13 +125,7 @@ def check_gallery(env, main, problems):
     if count < 200:
         problems.append("the gallery shows no thumbnail of the heart")
         return
-    xdotool(env, "mousemove", str(centre[0]), str(centre[1]))
-    xdotool(env, "click", "--repeat", "2", "--delay", "120", "1")
-    for _ in range(50):
-        if not xdotool(env, "search", "--onlyvisible", "--name", "^Picture Gallery$").stdout.strip():
-            break
-        time.sleep(0.2)
-    else:
+    if not pick_clipart(env, centre):
         problems.append("a double click on a thumbnail did not close the gallery")
     time.sleep(2)
     label = os.path.join(out_dir, "clipart_label.png")
@@ -202,12 +158,7 @@ try:
     for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
         wine.must(["reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"], "reg add " + name, env)
     log = open(os.path.join(out_dir, "editor.log"), "w")
-    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
-                              stdout=log, stderr=subprocess.STDOUT)
-    main = window(env, "Wexly Label Editor")
-    if main is None:
-        fail("the editor's main window never showed")
-    time.sleep(2)
+    editor, main = start_editor(wine, bindir, env, stdout=log, paint_wait=2)
     check_gallery(env, main, problems)
     check_qr(env, prints, problems)
 finally:

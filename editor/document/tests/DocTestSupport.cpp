@@ -50,7 +50,7 @@ void DocTestBase::WriteFileBytes(const std::string& path, const std::vector<BYTE
   fclose(f);
 }
 
-std::vector<BYTE> DocTestBase::ReadStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound) {
+std::vector<BYTE> ReadCompoundStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound) {
   std::vector<BYTE> v;
   if (pbFound) *pbFound = FALSE;
   wchar_t wPath[MAX_PATH];

@@ -92,6 +92,11 @@ class CDocTestDoc : public CWxDoc {
   }
 };
 
+// The bytes of one stream of a compound file's root storage; empty with
+// bFound FALSE when it is missing. The file may still be held by the
+// document that saved it.
+std::vector<BYTE> ReadCompoundStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound = NULL);
+
 class DocTestBase : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -100,9 +105,9 @@ class DocTestBase : public ::testing::Test {
   std::string TempPath(const char* pszName) const { return m_strDir + "\\" + pszName; }
   static std::vector<BYTE> ReadFileBytes(const std::string& path);
   static void WriteFileBytes(const std::string& path, const std::vector<BYTE>& bytes);
-  // The bytes of one stream of a compound file; empty with bFound FALSE when
-  // it is missing.
-  static std::vector<BYTE> ReadStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound = NULL);
+  static std::vector<BYTE> ReadStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound = NULL) {
+    return ReadCompoundStream(path, pszStream, pbFound);
+  }
   // A compound file with the given main stream (and optionally the link
   // stream).
   static void WriteCompoundFile(const std::string& path, const std::vector<BYTE>& contents,

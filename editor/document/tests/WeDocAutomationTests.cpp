@@ -15,6 +15,7 @@
 #include "editor/document/LayoutPage.h"
 #include "editor/document/LayoutSheet.h"
 #include "editor/document/WeDoc.h"
+#include "editor/document/tests/DocTestSupport.h"
 #include "editor/objects/base/WxOleObj.h"
 #include "editor/objects/shapes/RectObj.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
@@ -715,25 +716,6 @@ TEST_F(WeDocDatabase, WizardPathIsTriedAfterTheStoredOne) {
 
 namespace {
 
-// The bytes of a stream of a compound file's root storage.
-std::vector<BYTE> ReadStorageStream(const std::string& path, const wchar_t* pszStream, BOOL* pbFound) {
-  std::vector<BYTE> out;
-  *pbFound = FALSE;
-  std::wstring wpath(path.begin(), path.end());
-  IStorage* pStg = NULL;
-  if (FAILED(::StgOpenStorage(wpath.c_str(), NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, NULL, 0, &pStg))) return out;
-  IStream* pStream = NULL;
-  if (SUCCEEDED(pStg->OpenStream(pszStream, NULL, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream))) {
-    *pbFound = TRUE;
-    BYTE buf[512];
-    ULONG n = 0;
-    while (SUCCEEDED(pStream->Read(buf, sizeof(buf), &n)) && n > 0) out.insert(out.end(), buf, buf + n);
-    pStream->Release();
-  }
-  pStg->Release();
-  return out;
-}
-
 // The views the document asks to show its opened database, recorded.
 class CPaneRecordingViews : public CRecordingViews {
  public:
@@ -778,7 +760,7 @@ TEST_F(WeDocAutomation, LinkedLabelOpenedAgainOpensItsSourceWithItsBindings) {
   delete m_pDoc;
   m_pDoc = NULL;
   BOOL bFound = FALSE;
-  std::vector<BYTE> first = ReadStorageStream(label, L"Wexly4 Database", &bFound);
+  std::vector<BYTE> first = ReadCompoundStream(label, L"Wexly4 Database", &bFound);
   ASSERT_TRUE(bFound);
 
   CWeDoc* pDoc = new CWeDoc;
@@ -819,7 +801,7 @@ TEST_F(WeDocAutomation, LinkedLabelOpenedAgainOpensItsSourceWithItsBindings) {
   EXPECT_EQ(std::vector<std::string>({"Ann", "Bob", "Cid"}), seen);
   docTemplate.RemoveDocument(pDoc);
   delete pDoc;
-  EXPECT_EQ(first, ReadStorageStream(again, L"Wexly4 Database", &bFound));
+  EXPECT_EQ(first, ReadCompoundStream(again, L"Wexly4 Database", &bFound));
   EXPECT_TRUE(bFound);
   SetWeDocViewServices(&m_views);
 }

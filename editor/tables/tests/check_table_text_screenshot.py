@@ -21,8 +21,8 @@ import time
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, end_display, fail, pixels, prepare_editor, screenshot, screenshot_until,  # noqa: E402
-                      start_xvfb)
+from winetest import (Prefix, editor_display, end_display, fail, pixels, screenshot, screenshot_until,  # noqa: E402
+                      xdotool)
 
 wine = Prefix(arch, prefix, display=True)
 WHITE = (255, 255, 255)
@@ -37,10 +37,6 @@ def child(test, env):
     if code != 0 or not m:
         fail("helper step %s failed:\n%s" % (test, output))
     return tuple(map(int, m.groups()))
-
-
-def xdotool(env, *args):
-    subprocess.run(["xdotool"] + list(args), env=env, check=True)
 
 
 def page_box(png, view):
@@ -74,13 +70,10 @@ def white(png, rect):
     return sum(1 for p in pixels(png, (1,) + tuple(rect)) if p == WHITE)
 
 
-xvfb, display = start_xvfb(150)
+xvfb, display, env = editor_display(wine, bindir, 150)
 editor = None
 problems = []
 try:
-    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
-    wine.server_down()
-    prepare_editor(wine, bindir, env)
     key = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
     wine.must(["reg", "add", key, "/v", "ViewZoom", "/t", "REG_DWORD", "/d", "500", "/f"], "reg add ViewZoom", env)
     editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
@@ -95,7 +88,7 @@ try:
 
     # The first cell is chosen for editing: typing goes into it.
     vx, vy, vw, vh = view
-    xdotool(env, "type", "--delay", "150", "AB")
+    xdotool(env, "type", "--delay", "150", "AB", check=True)
     shot = os.path.join(out_dir, "table_first_cell.png")
     ink = cells[(1, 1)]
 
@@ -114,12 +107,12 @@ try:
     # The text tool in the bottom right cell.
     child("ChooseTextTool", env)
     x, y, w, h = cells[(2, 2)]
-    xdotool(env, "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+    xdotool(env, "mousemove", str(x + w // 2), str(y + h // 2), "click", "1", check=True)
     time.sleep(1)
-    xdotool(env, "type", "--delay", "150", "CD")
+    xdotool(env, "type", "--delay", "150", "CD", check=True)
     time.sleep(1)
     screenshot(display, os.path.join(out_dir, "table_typing.png"), required=False)
-    xdotool(env, "key", "Escape")
+    xdotool(env, "key", "Escape", check=True)
     shot = os.path.join(out_dir, "table_text_tool.png")
     ink2 = cells[(2, 2)]
 

@@ -26,7 +26,8 @@ import time
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, fail, processes_of, screenshot, wait_for, xdotool  # noqa: E402
+from winetest import (Prefix, close_window, fail, find_window, processes_of, screenshot, wait_for,  # noqa: E402
+                      xdotool)
 
 bindir = os.path.abspath(bindir)
 build = os.path.dirname(bindir)
@@ -54,33 +55,10 @@ def read(path):
         return f.read()
 
 
-def window(env, name, tries=600):
-    """The first visible X window whose name has name, waited for."""
-    for _ in range(tries):
-        r = xdotool(env, "search", "--onlyvisible", "--name", name)
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
-
-
 def editor_main(env, tries=50):
     """The editor's main window: captioned "Wexly Label Editor" or
     "Wexly Label Editor - [label]" (not its start-up question)."""
-    for _ in range(tries):
-        r = xdotool(env, "search", "--onlyvisible", "--name", "^Wexly Label Editor( - |$)")
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
-
-
-def close_window(env, win):
-    """Clicks the close box of a top-level window (its caption's right end)."""
-    r = xdotool(env, "getwindowgeometry", "--shell", win)
-    geo = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
-    x, y, w = int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"])
-    xdotool(env, "mousemove", str(x + w - 12), str(y + 12), "click", "1")
+    return find_window(env, "^Wexly Label Editor( - |$)", tries)
 
 
 def shot(name):
@@ -102,7 +80,7 @@ try:
         fail("run-program.sh did not start its own display:\n" + read(owner_log))
     display = m.group(1)
     env = dict(os.environ, DISPLAY=display)
-    main = window(env, "Wexly Label Editor", 1800)
+    main = find_window(env, "Wexly Label Editor", 1800)
     if main is None:
         shot("no_editor.png")
         fail("the editor's window never showed:\n" + read(owner_log))
@@ -127,7 +105,7 @@ try:
         fail("the editor is not running before the library starts")
 
     joiner, joiner_log = start("WxLib20", ["/lib"], "library-run.log")
-    library = window(env, "Wexly Library", 1800)
+    library = find_window(env, "Wexly Library", 1800)
     time.sleep(3)
     shot("2_library_beside_editor.png")
     if library is None:
@@ -151,7 +129,7 @@ try:
     asked = 0
     close_window(env, editor_main(env))
     for _ in range(2):
-        question = window(env, "Wxedit42", 100)
+        question = find_window(env, "Wxedit42", 100)
         if question is None:
             break
         asked += 1

@@ -17,25 +17,13 @@ from PIL import Image, ImageDraw
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, fail, prepare_editor, screenshot, start_xvfb  # noqa: E402
+from winetest import (Prefix, colour_box, editor_display, end_display, fail, open_clipart_gallery,  # noqa: E402
+                      pick_clipart, screenshot, start_editor, xdotool)
 
 wine = Prefix(arch, prefix, display=True)
 PRODUCT = r"Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2"
 FOLDER = r"C:\users\Public\WxClipart"
 ORANGE = (240, 120, 40)
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
-
-
-def window(env, name, tries=600):
-    for _ in range(tries):
-        r = xdotool(env, "search", "--onlyvisible", "--name", name)
-        if r.stdout.strip():
-            return r.stdout.split()[0]
-        time.sleep(0.1)
-    return None
 
 
 def write_index(unix, name, title, order, entries):
@@ -49,36 +37,16 @@ def write_index(unix, name, title, order, entries):
         f.write(text)
 
 
-def colour_box(png, colour):
-    """Count and centre of the pixels of the colour in the screenshot."""
-    with Image.open(png) as im:
-        rgb = im.convert("RGB")
-        w, h = rgb.size
-        data = rgb.load()
-        xs, ys = [], []
-        for y in range(0, h, 2):
-            for x in range(0, w, 2):
-                if data[x, y] == colour:
-                    xs.append(x)
-                    ys.append(y)
-    if not xs:
-        return 0, None
-    return len(xs), (sum(xs) // len(xs), sum(ys) // len(ys))
-
-
 def dark_pixels(png):
     with Image.open(png) as im:
         return sum(n for n, c in im.convert("RGB").getcolors(1 << 24) if c == (0, 0, 0))
 
 
 os.makedirs(out_dir, exist_ok=True)
-xvfb, display = start_xvfb(160)
+xvfb, display, env = editor_display(wine, bindir, 160)
 editor = None
 problems = []
 try:
-    env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
-    wine.server_down()
-    prepare_editor(wine, bindir, env)
     unix = wine.drive_c(FOLDER)
     os.makedirs(unix, exist_ok=True)
     for f in os.listdir(unix):
@@ -95,24 +63,8 @@ try:
     wine.must(["reg", "add", "HKLM\\" + PRODUCT + "\\ClipartSection", "/v", "ClipArtFolderPath", "/d", FOLDER, "/f"],
               "reg add ClipArtFolderPath", env)
     wine.run(["reg", "delete", "HKCU\\" + PRODUCT + "\\ClipartSection", "/f"], env)
-    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    main = window(env, "Wexly Label Editor")
-    if main is None:
-        fail("the editor's main window never showed")
-    time.sleep(3)
-    gallery = None
-    for _ in range(5):
-        xdotool(env, "windowfocus", "--sync", main)
-        for key in ("alt+i", "a"):
-            xdotool(env, "key", "--clearmodifiers", key)
-            time.sleep(0.7)
-        gallery = window(env, "^Picture Gallery$", 50)
-        if gallery:
-            break
-        xdotool(env, "key", "Escape")
-        time.sleep(0.5)
-    if gallery is None:
+    editor, main = start_editor(wine, bindir, env, stdout=subprocess.DEVNULL)
+    if open_clipart_gallery(env, main) is None:
         fail("Insert > Clip Art did not open the picture gallery")
     time.sleep(2)
     shot = os.path.join(out_dir, "clipart_gallery.png")
@@ -124,13 +76,7 @@ try:
         problems.append("the gallery shows no thumbnail of the orange picture")
     else:
         # The contents category: its entries drawn from the contents data.
-        xdotool(env, "mousemove", str(centre[0]), str(centre[1]))
-        xdotool(env, "click", "--repeat", "2", "--delay", "120", "1")
-        for _ in range(50):
-            if not xdotool(env, "search", "--onlyvisible", "--name", "^Picture Gallery$").stdout.strip():
-                break
-            time.sleep(0.2)
-        else:
+        if not pick_clipart(env, centre):
             problems.append("a double click on a thumbnail did not close the gallery")
         time.sleep(2)
         label = os.path.join(out_dir, "clipart_label.png")
@@ -141,15 +87,9 @@ try:
             problems.append("the picture did not go onto the label")
     if not problems:
         # The other category: contents entries drawn in black.
-        for _ in range(5):
-            xdotool(env, "windowfocus", "--sync", main)
-            xdotool(env, "key", "Escape")
-            for key in ("alt+i", "a"):
-                xdotool(env, "key", "--clearmodifiers", key)
-                time.sleep(0.7)
-            gallery = window(env, "^Picture Gallery$", 50)
-            if gallery:
-                break
+        xdotool(env, "windowfocus", "--sync", main)
+        xdotool(env, "key", "Escape")
+        open_clipart_gallery(env, main)
         time.sleep(2)
         xdotool(env, "key", "alt+c")
         time.sleep(0.5)

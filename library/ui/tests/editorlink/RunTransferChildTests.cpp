@@ -19,61 +19,24 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string.h>
-
 #include <string>
 #include <vector>
 
 #include "library/data/ContMgrDoc.h"
 #include "library/printer/PrinterInfo.h"
-#include "library/transfer/ContentsLink.h"
 #include "library/transfer/TransferDriver.h"
-#include "library/ui/tests/WindowReportSupport.h"
-#include "library/ui/tests/editorlink/EditorLinkFixture.h"
-#include "platform/wxlibres/resource.h"
+#include "library/ui/tests/editorlink/ProgramChildSupport.h"
 
 namespace {
 
-const char kProgramWindowProp[] = "DaverIzevaroWindow";
 const UINT kTransferCommand = 10100;
 const UINT kReceiveCommand = 10101;
 const UINT kDeleteItemCommand = 20030;
 
-std::string WorkDir() {
-  const char* dir = getenv("WXLIB_TRN_DIR");
-  return dir ? dir : "";
-}
-
-class CRunEditor : public CFakeEditorUser {
- public:
-  void Install(const std::string& dir) { InstallFakeEditor(dir); }
-  static void Write(const std::string& dir, const std::string& name, const std::vector<std::string>& lines) {
-    MakeLabel(dir, name, lines);
-  }
-};
-
 BOOL TakesTransfers(LPCSTR pszPrinter) { return IsTransferSupported(pszPrinter) != 0; }
-
-// The running program's main window, tree and list, waited for.
-void FindProgram(HWND* phMain, HWND* phTree, HWND* phList) {
-  *phMain = *phTree = *phList = NULL;
-  for (int i = 0; i < 300 && (*phList == NULL || *phTree == NULL); i++) {
-    *phMain = FindProgramWindow(kProgramWindowProp);
-    *phList = *phMain ? ChildOfClass(*phMain, "SysListView32") : NULL;
-    *phTree = *phMain ? ChildOfClass(*phMain, "SysTreeView32") : NULL;
-    if (*phList == NULL || *phTree == NULL) ::Sleep(100);
-  }
-}
 
 HTREEITEM TreeItem(HWND hTree, UINT nWhat, HTREEITEM hFrom) {
   return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, nWhat, (LPARAM)hFrom);
-}
-
-// The Transfer Manager root: the tree's last root item.
-HTREEITEM TransferRoot(HWND hTree) {
-  HTREEITEM hRoot = TreeItem(hTree, TVGN_ROOT, NULL);
-  for (HTREEITEM h = hRoot; h != NULL; h = TreeItem(hTree, TVGN_NEXT, h)) hRoot = h;
-  return hRoot;
 }
 
 // Selects the tree item and waits until the list shows at least nAtLeast
@@ -102,26 +65,9 @@ bool SelectWithKey(HWND hMain, HWND hList, WPARAM vk) {
 }  // namespace
 
 TEST(RunTransferChild, Prepare) {
-  const std::string dir = WorkDir();
+  const std::string dir = ChildWorkDir();
   ASSERT_FALSE(dir.empty());
-  for (const char* sub : {"", "\\base", "\\contents", "\\transfer", "\\files"})
-    ::CreateDirectoryA((dir + sub).c_str(), NULL);
-  CRunEditor editor;
-  editor.Install(dir);
-  CWinApp* pApp = AfxGetApp();
-  if (!pApp) pApp = new CWinApp("RunTransfer");
-  HINSTANCE hRes = ::LoadLibraryExA("WxLibRes.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(nullptr, hRes);
-  AfxSetResourceHandle(hRes);
-  pApp->SetRegistryKey(IDS_LIB_COMPANY_KEY);
-  CString product;
-  product.LoadString(IDS_LIB_PRODUCT_KEY);
-  free((void*)pApp->m_pszProfileName);
-  pApp->m_pszProfileName = _strdup(product + "\\2.0");
-  pApp->WriteProfileString("Folder", "BaseFolder", (dir + "\\base").c_str());
-  pApp->WriteProfileString("Folder", "ContentsFolder", (dir + "\\contents").c_str());
-  pApp->WriteProfileString("Folder", "TransferFolder", (dir + "\\transfer").c_str());
-  pApp->WriteProfileString("Layout Settings", "WindowPos", "0,1,-1,-1,-1,-1,0,0,1000,720");
+  ASSERT_NO_FATAL_FAILURE(PrepareProgramProfile(dir, "RunTransfer"));
 
   // The transfer printers as the program finds them.
   ASSERT_TRUE(LoadTransferDriver());
@@ -141,24 +87,15 @@ TEST(RunTransferChild, Prepare) {
   const std::vector<std::string> label = {"[Template]",  "Unit=720",           id,
                                           "Size=1760,0", "PaperID=259",        "TextNum=1",
                                           "[Text1]",     "Rect=0,100,100,200", "Text=A"};
-  CRunEditor::Write(dir + "\\files", "Shelf.lbl", label);
-  CRunEditor::Write(dir + "\\files", "Bin.lbl", label);
-  CContMgrDoc doc;
-  CTransferContentsLink link(&doc);
-  doc.SetLink(&link);
-  doc.SetTransferPrinters(list.data(), (int)list.size());
-  doc.OpenLibrary();
-  ASSERT_TRUE(doc.IsLibraryOpen());
-  for (const char* name : {"Shelf.lbl", "Bin.lbl"})
-    ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\" + name).c_str(), "~ConfigFolder_" + list[0].strDriverName));
-  doc.CloseLibrary();
-  doc.SetLink(NULL);
+  CChildEditor::Write(dir + "\\files", "Shelf.lbl", label);
+  CChildEditor::Write(dir + "\\files", "Bin.lbl", label);
+  ASSERT_NO_FATAL_FAILURE(AddToConfigFolder(list, {dir + "\\files\\Shelf.lbl", dir + "\\files\\Bin.lbl"}));
   fflush(stdout);
 }
 
 TEST(RunTransferChild, SendAll) {
   HWND hMain, hTree, hList;
-  FindProgram(&hMain, &hTree, &hList);
+  FindProgramPanes(&hMain, &hTree, &hList);
   ASSERT_NE(nullptr, hTree);
   // The first printer's configuration folder: the first child of the first
   // printer item below the Transfer Manager root. Shown, it has all its
@@ -173,7 +110,7 @@ TEST(RunTransferChild, SendAll) {
 
 TEST(RunTransferChild, ReceiveOne) {
   HWND hMain, hTree, hList;
-  FindProgram(&hMain, &hTree, &hList);
+  FindProgramPanes(&hMain, &hTree, &hList);
   ASSERT_NE(nullptr, hTree);
   HTREEITEM hRoot = TransferRoot(hTree);
   // Only the printers that take transfers stand there: one printer, one
@@ -193,7 +130,7 @@ TEST(RunTransferChild, ReceiveOne) {
 
 TEST(RunTransferChild, DeleteOne) {
   HWND hMain, hTree, hList;
-  FindProgram(&hMain, &hTree, &hList);
+  FindProgramPanes(&hMain, &hTree, &hList);
   ASSERT_NE(nullptr, hTree);
   HTREEITEM hPrinter = TreeItem(hTree, TVGN_NEXT, TreeItem(hTree, TVGN_CHILD, TransferRoot(hTree)));
   ASSERT_NE(nullptr, hPrinter);

@@ -13,59 +13,23 @@
 #include "library/data/ContMgrDoc.h"
 #include "library/data/LibPathUtil.h"
 #include "library/printer/PrinterInfo.h"
-#include "library/transfer/ContentsLink.h"
 #include "library/transfer/ConverterBinding.h"
 #include "library/ui/tests/WindowReportSupport.h"
-#include "library/ui/tests/editorlink/EditorLinkFixture.h"
-#include "platform/wxlibres/resource.h"
+#include "library/ui/tests/editorlink/ProgramChildSupport.h"
 
 namespace {
 
 const char kTitle[] = "Price tag";
 const UINT kTransferCommand = 10100;
 
-std::string ShotDir() {
-  const char* dir = getenv("WXLIB_TRN_DIR");
-  return dir ? dir : "";
-}
-
-// The library program's main window carries this property.
-const char kProgramWindowProp[] = "DaverIzevaroWindow";
-
-class CShotEditor : public CFakeEditorUser {
- public:
-  void Install(const std::string& dir) { InstallFakeEditor(dir); }
-  static void Write(const std::string& dir, const std::string& name, const std::vector<std::string>& lines) {
-    MakeLabel(dir, name, lines);
-  }
-};
-
 }  // namespace
 
 TEST(TransferShotChild, Prepare) {
-  const std::string dir = ShotDir();
+  const std::string dir = ChildWorkDir();
   ASSERT_FALSE(dir.empty());
-  for (const char* sub : {"", "\\base", "\\contents", "\\transfer", "\\files"})
-    ::CreateDirectoryA((dir + sub).c_str(), NULL);
-  CShotEditor editor;
-  editor.Install(dir);
-
   // The program's own profile and folders.
-  CWinApp* pApp = AfxGetApp();
-  if (!pApp) pApp = new CWinApp("TransferShot");
-  HINSTANCE hRes = ::LoadLibraryExA("WxLibRes.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(nullptr, hRes);
-  AfxSetResourceHandle(hRes);
-  pApp->SetRegistryKey(IDS_LIB_COMPANY_KEY);
-  CString product;
-  product.LoadString(IDS_LIB_PRODUCT_KEY);
-  free((void*)pApp->m_pszProfileName);
-  pApp->m_pszProfileName = _strdup(product + "\\2.0");
-  pApp->WriteProfileString("Folder", "BaseFolder", (dir + "\\base").c_str());
-  pApp->WriteProfileString("Folder", "ContentsFolder", (dir + "\\contents").c_str());
-  pApp->WriteProfileString("Folder", "TransferFolder", (dir + "\\transfer").c_str());
-  pApp->WriteProfileString("Layout Settings", "WindowPos", "0,1,-1,-1,-1,-1,0,0,1000,720");
-  pApp->WriteProfileInt("Layout Settings", "TrnViewStyle", 4);
+  ASSERT_NO_FATAL_FAILURE(PrepareProgramProfile(dir, "TransferShot"));
+  AfxGetApp()->WriteProfileInt("Layout Settings", "TrnViewStyle", 4);
 
   CPrinterList& printers = GetPrinterList();
   ASSERT_TRUE(printers.EnumerateTransferPrinters()) << "the transfer printers are installed first";
@@ -75,10 +39,10 @@ TEST(TransferShotChild, Prepare) {
   const std::vector<std::string> label = {"[Template]",  "Unit=720",           id,
                                           "Size=1760,0", "PaperID=259",        "TextNum=1",
                                           "[Text1]",     "Rect=0,100,100,200", "Text=A"};
-  CShotEditor::Write(dir + "\\files", std::string(kTitle) + ".lbl", label);
+  CChildEditor::Write(dir + "\\files", std::string(kTitle) + ".lbl", label);
 
   // What the converter makes of the profile the editor exports for it.
-  CShotEditor::Write(dir, "direct.paf", label);
+  CChildEditor::Write(dir, "direct.paf", label);
   const std::string profile = dir + "\\direct.paf";
   ::WritePrivateProfileStringA("Profile", "ProductName", "Wexly HostLink", profile.c_str());
   ::WritePrivateProfileStringA("Template", "Title", kTitle, profile.c_str());
@@ -93,36 +57,19 @@ TEST(TransferShotChild, Prepare) {
   std::vector<CONTMGR_PRINTER> list;
   for (int i = 0; i < printers.GetCount(); i++)
     list.push_back({printers.GetAt(i)->m_szDriver, printers.GetAt(i)->GetModelCode()});
-  CContMgrDoc doc;
-  CTransferContentsLink link(&doc);
-  doc.SetLink(&link);
-  doc.SetTransferPrinters(list.data(), (int)list.size());
-  doc.OpenLibrary();
-  ASSERT_TRUE(doc.IsLibraryOpen());
-  const CString config = "~ConfigFolder_" + list[0].strDriverName;
-  ASSERT_TRUE(doc.AddNewFile((dir + "\\files\\" + kTitle + ".lbl").c_str(), config));
-  doc.CloseLibrary();
-  doc.SetLink(NULL);
+  ASSERT_NO_FATAL_FAILURE(AddToConfigFolder(list, {dir + "\\files\\" + kTitle + ".lbl"}));
   char name[LIB_NAME_LEN] = "";
   printers.GetAt(0)->GetPrinterName(name, sizeof(name));
   printf("PRINTER %s\nMODEL %04x\n", name, (unsigned)(WORD)model);
 }
 
 TEST(TransferShotChild, ShowLabel) {
-  HWND hMain = NULL, hList = NULL, hTree = NULL;
-  for (int i = 0; i < 300 && (hList == NULL || hTree == NULL); i++) {
-    hMain = FindProgramWindow(kProgramWindowProp);
-    hList = hMain ? ChildOfClass(hMain, "SysListView32") : NULL;
-    hTree = hMain ? ChildOfClass(hMain, "SysTreeView32") : NULL;
-    if (hList == NULL || hTree == NULL) ::Sleep(100);
-  }
+  HWND hMain, hTree, hList;
+  FindProgramPanes(&hMain, &hTree, &hList);
   ASSERT_NE(nullptr, hTree);
   // The first printer's configuration folder: the first child of the first
   // printer item below the Transfer Manager root (the last root item).
-  HTREEITEM hRoot = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-  for (HTREEITEM h = hRoot; h != NULL; h = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h))
-    hRoot = h;
-  HTREEITEM hPrinter = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot);
+  HTREEITEM hPrinter = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)TransferRoot(hTree));
   HTREEITEM hConfig = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hPrinter);
   ASSERT_NE(nullptr, hConfig);
   ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hConfig);

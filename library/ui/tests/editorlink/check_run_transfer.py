@@ -23,54 +23,18 @@ the editor-link tests (the editor's stand-in exports the label's profile).
 import glob
 import os
 import re
-import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import Prefix, end_display, ended, fail, screenshot, start_xvfb  # noqa: E402
+from winetest import Prefix, PrinterPeer, end_display, ended, fail, screenshot, start_xvfb  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
-peer_script = os.path.join(src, "xfer", "tests", "printer_peer.py")
 tests = os.path.join(bindir, "library_editorlink_tests.exe")
 work_win = r"C:\runtransfer"
 PRINTER = "Wexly RK-230S"
-
-
-class Peer:
-    """The printer peer's control port: one command a line, one answer."""
-
-    def __init__(self, info):
-        values = dict(line.split("=", 1) for line in open(info).read().split())
-        self.data_port = int(values["data"])
-        self.sock = socket.create_connection(("127.0.0.1", int(values["control"])), timeout=30)
-        self.pending = b""
-
-    def command(self, line):
-        self.sock.sendall((line + "\n").encode())
-        while b"\n" not in self.pending:
-            chunk = self.sock.recv(1 << 20)
-            if not chunk:
-                fail("the peer closed its control port")
-            self.pending += chunk
-        answer, self.pending = self.pending.split(b"\n", 1)
-        answer = answer.decode()
-        if not answer.startswith("ok"):
-            fail("peer: %s -> %s" % (line, answer))
-        return answer[3:]
-
-    def wait_keys_count(self, count, tries=600):
-        """The stored keys once there are count of them (or at the end of the wait)."""
-        keys = []
-        for _ in range(tries):
-            keys = self.command("keys").split()
-            if len(keys) == count:
-                break
-            time.sleep(0.1)
-        return keys
 
 
 def child(suite, name, env):
@@ -82,10 +46,7 @@ def child(suite, name, env):
 
 
 os.makedirs(out_dir, exist_ok=True)
-state = tempfile.mkdtemp(prefix="wx_run_transfer_peer_")
-if subprocess.run([sys.executable, peer_script, "start", "--state-dir", state], stdout=subprocess.DEVNULL).returncode:
-    fail("the printer peer did not start")
-peer = Peer(os.path.join(state, "peer.info"))
+peer = PrinterPeer(src, "wx_run_transfer_peer_")
 peer.command("reset")
 xvfb, display = start_xvfb(186)
 program = None
@@ -171,7 +132,7 @@ try:
         problems.append("the program did not end when its window was closed")
 finally:
     end_display(wine, xvfb, program, wait=10)
-    subprocess.run([sys.executable, peer_script, "stop", "--state-dir", state])
+    peer.stop()
 
 if problems:
     fail("\n".join(problems))

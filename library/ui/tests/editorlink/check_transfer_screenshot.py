@@ -17,20 +17,17 @@ makes of the stand-in's profile directly.
 """
 import os
 import re
-import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, end_display, ended, fail, pixels, screenshot, start_xvfb,  # noqa: E402
+from winetest import (Prefix, PrinterPeer, end_display, ended, fail, pixels, screenshot, start_xvfb,  # noqa: E402
                       window_rects)
 
 # Runs programs on the display, in its prefix (PREFIX-x).
 wine = Prefix(arch, prefix, display=True)
-peer_script = os.path.join(src, "xfer", "tests", "printer_peer.py")
 tests = os.path.join(bindir, "library_editorlink_tests.exe")
 shot_dir_win = r"C:\libtransfer"
 shot_dir = wine.drive_c(shot_dir_win)
@@ -40,38 +37,12 @@ def child(name, env):
     return wine.must([tests, "--gtest_filter=TransferShotChild." + name], "helper " + name, env)
 
 
-class Peer:
-    """The printer peer's control port: one command a line, one answer."""
-
-    def __init__(self, info):
-        values = dict(line.split("=", 1) for line in open(info).read().split())
-        self.data_port = int(values["data"])
-        self.sock = socket.create_connection(("127.0.0.1", int(values["control"])), timeout=30)
-        self.pending = b""
-
-    def command(self, line):
-        self.sock.sendall((line + "\n").encode())
-        while b"\n" not in self.pending:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                fail("the peer closed its control port")
-            self.pending += chunk
-        answer, self.pending = self.pending.split(b"\n", 1)
-        answer = answer.decode()
-        if not answer.startswith("ok"):
-            fail("peer: %s -> %s" % (line, answer))
-        return answer[3:]
-
-
 def dark_pixels(png, rect):
     return sum(1 for p in pixels(png, rect) if sum(p) < 200)
 
 
 os.makedirs(out_dir, exist_ok=True)
-state = tempfile.mkdtemp(prefix="wx_transfer_peer_")
-if subprocess.run([sys.executable, peer_script, "start", "--state-dir", state]).returncode != 0:
-    fail("the printer peer did not start")
-peer = Peer(os.path.join(state, "peer.info"))
+peer = PrinterPeer(src, "wx_transfer_peer_")
 peer.command("reset")
 peer.command("set model 5130")
 
@@ -140,7 +111,7 @@ try:
         problems.append("the program did not end when its window was closed")
 finally:
     end_display(wine, xvfb, program)
-    subprocess.run([sys.executable, peer_script, "stop", "--state-dir", state])
+    peer.stop()
 
 if problems:
     fail("; ".join(problems))

@@ -14,6 +14,7 @@
 #include "editor/document/tests/DocTestSupport.h"
 #include "editor/objects/barcode/BcdObj.h"
 #include "editor/objects/barcode/BcdPanel.h"
+#include "editor/printing/tests/FilePrintSupport.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "platform/common/ProcAddress.h"
 #include "platform/framework/tests/PostScriptPrinterSupport.h"
@@ -102,24 +103,10 @@ TEST_F(BcdPrintRoad, LabelWithBarcodesPrintsToPostScript) {
   ASSERT_EQ(17, (int)joined.m_pdfSymbols.GetCount());
   ASSERT_LT(joined.GetNormalizedRect().bottom, ::MulDiv(::GetDeviceCaps(hDC, VERTRES), 720, nDpi));
 
-  CreateDirectoryA("bcd_print", NULL);
-  ::DeleteFileA("bcd_print\\label.ps");
-  DOCINFOA di = {sizeof(di), "barcodes", "bcd_print\\label.ps", NULL, 0};
-  ASSERT_GT(::StartDocA(hDC, &di), 0);
-  ASSERT_GT(::StartPage(hDC), 0);
-  // The print loop's mapping: 1/720 inch to dots, the page's printable
-  // corner at the origin.
-  ::SetMapMode(hDC, MM_ANISOTROPIC);
-  ::SetWindowExtEx(hDC, 720, 720, NULL);
-  ::SetViewportExtEx(hDC, nDpi, nDpi, NULL);
-  CDC dc;
-  dc.Attach(hDC);
-  dc.m_bPrinting = TRUE;
-  for (auto& p : objects) p->Draw(&dc, 0x20020);
-  joined.Draw(&dc, 0x20020);
-  dc.Detach();
-  EXPECT_GT(::EndPage(hDC), 0);
-  EXPECT_GT(::EndDoc(hDC), 0);
+  ASSERT_NO_FATAL_FAILURE(PrintPageToFile(hDC, "barcodes", "bcd_print\\label.ps", [&](CDC* pDC) {
+    for (auto& p : objects) p->Draw(pDC, 0x20020);
+    joined.Draw(pDC, 0x20020);
+  }));
   ::DeleteDC(hDC);
 
   FILE* f = fopen("bcd_print/expected.txt", "w");

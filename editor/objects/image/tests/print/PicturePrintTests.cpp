@@ -12,6 +12,7 @@
 #include "editor/imaging/DibUtil.h"
 #include "editor/objects/image/BitmapObj.h"
 #include "editor/objects/image/ClipShape.h"
+#include "editor/printing/tests/FilePrintSupport.h"
 #include "platform/framework/tests/PostScriptPrinterSupport.h"
 
 namespace {
@@ -58,23 +59,8 @@ TEST_F(PicturePrintRoad, CroppedPictureIsFramedAlongItsShape) {
   picture.m_logpen.lopnWidth.x = picture.m_logpen.lopnWidth.y = 20;
   picture.m_logpen.lopnColor = RGB(255, 0, 0);
 
-  CreateDirectoryA("picture_print", NULL);
-  ::DeleteFileA("picture_print\\label.ps");
-  DOCINFOA di = {sizeof(di), "pictures", "picture_print\\label.ps", NULL, 0};
-  ASSERT_GT(::StartDocA(hDC, &di), 0);
-  ASSERT_GT(::StartPage(hDC), 0);
-  // The print loop's mapping: 1/720 inch to dots, the page's printable
-  // corner at the origin.
-  ::SetMapMode(hDC, MM_ANISOTROPIC);
-  ::SetWindowExtEx(hDC, 720, 720, NULL);
-  ::SetViewportExtEx(hDC, nDpi, nDpi, NULL);
-  CDC dc;
-  dc.Attach(hDC);
-  dc.m_bPrinting = TRUE;
-  picture.Draw(&dc, 0x20020);
-  dc.Detach();
-  EXPECT_GT(::EndPage(hDC), 0);
-  EXPECT_GT(::EndDoc(hDC), 0);
+  ASSERT_NO_FATAL_FAILURE(
+      PrintPageToFile(hDC, "pictures", "picture_print\\label.ps", [&](CDC* pDC) { picture.Draw(pDC, 0x20020); }));
   const int nOffsetX = ::GetDeviceCaps(hDC, PHYSICALOFFSETX), nOffsetY = ::GetDeviceCaps(hDC, PHYSICALOFFSETY);
   ::DeleteDC(hDC);
 
