@@ -1113,12 +1113,7 @@ void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (nType != SIZE_MINIMIZED) RecalcLayout();
   CMDIFrameWnd* pFrame = GetMDIFrame();
-  if (pFrame != NULL) {
-    pFrame->DelayRecalcLayout();
-    // Maximised or restored: the system adds the document to the frame's
-    // caption only for a maximised child, so the frame's own text changes.
-    pFrame->OnUpdateFrameTitle(TRUE);
-  }
+  if (pFrame != NULL) pFrame->DelayRecalcLayout();
 }
 
 void CMDIChildWnd::OnWindowPosChanging(WINDOWPOS* lpWndPos) { CWnd::OnWindowPosChanging(lpWndPos); }

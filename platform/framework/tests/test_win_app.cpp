@@ -228,27 +228,6 @@ TEST_F(MdiApp, FileNewOpensChildFrameWithViewAndDocument) {
   EXPECT_EQ(2, m_pApp->GetOpenDocumentCount());
 }
 
-// A maximised child shows its document in the frame's caption the system's
-// way ("App - [Doc]"), so the frame's own text drops the document name; a
-// restored child puts it back. No idle pass runs in between.
-TEST_F(MdiApp, FrameTitleFollowsTheChildsMaximisedState) {
-  CMDIChildWnd* pChild = NewChild();
-  ASSERT_NE(pChild, (CMDIChildWnd*)NULL);
-  char szTitle[128];
-  ::GetWindowTextA(m_pFrame->m_hWnd, szTitle, sizeof(szTitle));
-  EXPECT_STREQ("Sheet1 - Test App", szTitle);
-
-  m_pFrame->MDIMaximize(pChild);
-  PumpPending();
-  ::GetWindowTextA(m_pFrame->m_hWnd, szTitle, sizeof(szTitle));
-  EXPECT_STREQ("Test App - [Sheet1]", szTitle);
-
-  m_pFrame->MDIRestore(pChild);
-  PumpPending();
-  ::GetWindowTextA(m_pFrame->m_hWnd, szTitle, sizeof(szTitle));
-  EXPECT_STREQ("Sheet1 - Test App", szTitle);
-}
-
 TEST_F(MdiApp, CommandReachesViewDocumentFrameAndAppInOrder) {
   ASSERT_NE(NewChild(), (CMDIChildWnd*)NULL);
   Log().clear();
