@@ -74,7 +74,9 @@ TEST(EditorLinkedLabelChild, WriteLinkedLabel) {
   const char* pszLabel = getenv("WX_LINK_LABEL");
   ASSERT_TRUE(pszSource != NULL && pszTable != NULL && pszLabel != NULL) << "WX_LINK_SOURCE, _TABLE and _LABEL";
   std::string source = pszSource;
-  if (source.size() > 4 && _stricmp(source.c_str() + source.size() - 4, ".mdb") == 0) ASSERT_TRUE(MakeDatabase(source));
+  if (source.size() > 4 && _stricmp(source.c_str() + source.size() - 4, ".mdb") == 0) {
+    ASSERT_TRUE(MakeDatabase(source));
+  }
   CWeDoc* pDoc = new CWeDoc;
   ASSERT_TRUE(pDoc->OnNewDocument());
   CDBMergeEx* pLink = DYNAMIC_DOWNCAST(CDBMergeEx, pDoc->GetDatabaseLink());

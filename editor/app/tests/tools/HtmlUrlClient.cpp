@@ -21,6 +21,7 @@ namespace {
 class CTextData : public IDataObject {
  public:
   CTextData(CLIPFORMAT cf, const char* pszText) { m_items.push_back({cf, pszText}); }
+  virtual ~CTextData() = default;
   void Add(CLIPFORMAT cf, const std::string& text) { m_items.push_back({cf, text}); }
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (riid == IID_IUnknown || riid == IID_IDataObject) {

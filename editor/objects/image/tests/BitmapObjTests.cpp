@@ -1290,7 +1290,9 @@ TEST_F(BitmapObjTest, FrameFollowsTheCropShape) {
     o.Draw(&cv.dc, 0);
     for (const POINT& pt : c.ptPen) EXPECT_EQ(crPen, cv.At(pt.x, pt.y)) << c.nShape << " at " << pt.x << "," << pt.y;
     for (const POINT& pt : c.ptOff) EXPECT_NE(crPen, cv.At(pt.x, pt.y)) << c.nShape << " at " << pt.x << "," << pt.y;
-    if (c.nShape == 2 && c.bCropping) EXPECT_EQ(crGrey, cv.At(30, 2));  // outside the diamond, unframed
+    if (c.nShape == 2 && c.bCropping) {
+      EXPECT_EQ(crGrey, cv.At(30, 2));  // outside the diamond, unframed
+    }
   }
 }
 

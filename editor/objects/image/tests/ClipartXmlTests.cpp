@@ -148,7 +148,9 @@ TEST(ClipartXml, NewDocumentsDeclareTheirEncoding) {
     std::string p = OutFile(c.name);
     CClipartXml xml;
     BOOL bCreated = xml.CreateCategoryFile(p.c_str(), "Titel \xE4", 0, 0, "", c.code);
-    if (c.code != CLIPART_XML_SHIFT_JIS) ASSERT_TRUE(bCreated) << c.name;
+    if (c.code != CLIPART_XML_SHIFT_JIS) {
+      ASSERT_TRUE(bCreated) << c.name;
+    }
     if (!bCreated) continue;
     CClipartXml back;
     ASSERT_TRUE(back.Open(p.c_str())) << c.name;
