@@ -6,14 +6,17 @@ the last at 300 dpi; each page must have the medium's size, zbarimg must
 read on it the code of its record, and the bars with their quiet zones must
 lie inside the printable part of the label.
 Arguments: the Wine prefix, then the job's file below its drive_c."""
-import csv
-import glob
 import os
 import subprocess
 import sys
 import tempfile
 
 from PIL import Image
+
+# The records file and the page count, read as the merged print jobs'
+# checker reads them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'print'))
+from check_merge_print import page_count, records  # noqa: E402
 
 DPI = 300
 # The medium (PaperDimension 176 x 82 points) in dots at 300 dpi. The
@@ -24,21 +27,6 @@ PRINTABLE = (0, 0, PAGE[0], PAGE[1])
 # The quiet zone Code 128 needs on each side: ten modules of the narrowest
 # bar the benchmark prints on a label (two dots at 300 dpi).
 QUIET = 10 * 2
-
-
-def records(prefix):
-    found = glob.glob(os.path.join(prefix, 'drive_c', 'users', '*', '**', 'wx_merge_bench', 'records.csv'),
-                      recursive=True)
-    if not found:
-        raise SystemExit('FAIL: the records file is not in the prefix')
-    with open(found[0], newline='') as f:
-        return [row['Code'] for row in csv.DictReader(f)]
-
-
-def page_count(ps):
-    out = subprocess.run(['gs', '-q', '-dSAFER', '-dNOPAUSE', '-dBATCH', '-sDEVICE=bbox', ps],
-                         capture_output=True, timeout=300)
-    return out.stderr.decode('latin-1').count('%%BoundingBox:')
 
 
 def bar_extent(png):
