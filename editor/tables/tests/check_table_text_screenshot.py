@@ -92,17 +92,24 @@ try:
     shot = os.path.join(out_dir, "table_first_cell.png")
     ink = cells[(1, 1)]
 
-    def first_cell_shows_text(png):
-        n, w = dark(png, ink), white(png, ink)
-        if n < 200 or w < n:
-            return "cell (1, 1) shows %d dark and %d white pixels" % (n, w)
-        return None
+    def cell_shows_text(cell, what, name):
+        """Waits for text in the cell (1-based column, row); notes a problem
+        named by what when none comes, else prints its dark pixels."""
+        box = cells[cell]
 
-    problem = screenshot_until(display, shot, first_cell_shows_text, 5)
-    if problem:
-        problems.append("typing with the new table's first cell chosen: %s (%s)" % (problem, shot))
-    else:
-        print("first cell: %d dark pixels" % dark(shot, ink))
+        def shows(png):
+            n, w = dark(png, box), white(png, box)
+            if n < 200 or w < n:
+                return "cell %s shows %d dark and %d white pixels" % (cell, n, w)
+            return None
+
+        problem = screenshot_until(display, shot, shows, 5)
+        if problem:
+            problems.append("%s: %s (%s)" % (what, problem, shot))
+        else:
+            print("%s: %d dark pixels" % (name, dark(shot, box)))
+
+    cell_shows_text((1, 1), "typing with the new table's first cell chosen", "first cell")
 
     # The text tool in the bottom right cell.
     child("ChooseTextTool", env)
@@ -114,19 +121,7 @@ try:
     screenshot(display, os.path.join(out_dir, "table_typing.png"), required=False)
     xdotool(env, "key", "Escape", check=True)
     shot = os.path.join(out_dir, "table_text_tool.png")
-    ink2 = cells[(2, 2)]
-
-    def last_cell_shows_text(png):
-        n, w = dark(png, ink2), white(png, ink2)
-        if n < 200 or w < n:
-            return "cell (2, 2) shows %d dark and %d white pixels" % (n, w)
-        return None
-
-    problem = screenshot_until(display, shot, last_cell_shows_text, 5)
-    if problem:
-        problems.append("the text tool in the bottom right cell: %s (%s)" % (problem, shot))
-    else:
-        print("bottom right cell: %d dark pixels" % dark(shot, ink2))
+    cell_shows_text((2, 2), "the text tool in the bottom right cell", "bottom right cell")
     for c, r in ((2, 1), (1, 2)):
         n = dark(shot, cells[(c, r)])
         if n > 50:
