@@ -968,7 +968,10 @@ TEST_F(NaviPages, ColourPanelShowsAndSetsTheLineAndFillOfTheSelection) {
   g_pActiveView = m_pView;
   CPropDockBar* pDock = MakeDock();
   ASSERT_TRUE(pDock->Initialize());
-  pDock->OnPanelCommand(33058);
+  // The colour slot shown with its panel open.
+  pDock->m_state.shown[4] = 1;
+  pDock->m_state.open[4] = 1;
+  pDock->ApplyChecks();
   Pump();
   CPropDockColor* pColor = DYNAMIC_DOWNCAST(CPropDockColor, pDock->GetPageWindow(9));
   ASSERT_NE(nullptr, pColor);
