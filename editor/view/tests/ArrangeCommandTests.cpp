@@ -412,6 +412,12 @@ TEST_F(ArrangeCommands, NewTextTakesTheFrameOfItsCommand) {
         // No width yet: the frame grows as the text is typed, one line high.
         EXPECT_EQ(rc.left, rc.right);
         EXPECT_EQ(nSize, rc.bottom - rc.top);
+        // Typed text widens it from its start.
+        pText->InsertString("Hello label");
+        const RECT rcTyped = pText->GetNormalizedRect();
+        EXPECT_EQ(rc.left, rcTyped.left);
+        EXPECT_EQ(rc.top, rcTyped.top);
+        EXPECT_GT(rcTyped.right - rcTyped.left, 5 * nSize / 2) << "eleven characters";
       } else if (c.nFrameKind == 2) {
         // Along the tape: it starts without length, the text box is the frame.
         EXPECT_FALSE(pText->m_bVertical);
