@@ -154,6 +154,14 @@ BOOL CEditorApp::InitInstance() {
   m_hResource = ::LoadLibraryA(s_pszResourceLibrary);
   if (m_hResource == NULL) return FALSE;
   AfxSetResourceHandle(m_hResource);
+  // The program's title comes from the resource library too (the framework
+  // looked for it before the library was loaded and took the file name):
+  // message boxes and the program's other windows carry it.
+  CString strTitle;
+  if (strTitle.LoadString(AFX_IDS_APP_TITLE) && !strTitle.IsEmpty()) {
+    free((void*)m_pszAppName);
+    m_pszAppName = _strdup(strTitle);
+  }
 
   // 2. Profile: HKCU\Software\<string 110>\<string 111>.
   SetRegistryKey(IDS_REGISTRY_KEY);

@@ -535,6 +535,13 @@ LRESULT CPropDockText::OnObjectChangeDock(WPARAM wParam, LPARAM lParam) {
 
 namespace {
 const UINT kColorButtonIds[4] = {IDC_NAVI_COLOR_BACK, IDC_NAVI_COLOR_FILL, IDC_NAVI_COLOR_PEN, IDC_NAVI_TEXT_COLOR};
+// The colour kinds of message 0x47D, those of the layout object's colours:
+// 1 the fill (brush), 2 the line (pen), 3 the background; 4 is the text
+// colour, which only the dock sends.
+const WPARAM kColorKindFill = 1;
+const WPARAM kColorKindPen = 2;
+const WPARAM kColorKindBack = 3;
+const WPARAM kColorKindText = 4;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CPropDockColor, CNaviDlg)
@@ -560,9 +567,9 @@ BOOL CPropDockColor::OnInitDialog() {
   m_buttons.SetStaticIcons(this, kIcons, 4, IDB_NAVI_COLOR, 4);
   CNaviDlg::OnInitDialog();
   CWxObj* pDefault = new CWxObj;
-  m_crFill = pDefault->GetColor(2);
-  m_crPen = pDefault->GetColor(1);
-  m_crBack = pDefault->GetColor(3);
+  m_crFill = pDefault->GetColor((int)kColorKindFill);
+  m_crPen = pDefault->GetColor((int)kColorKindPen);
+  m_crBack = pDefault->GetColor((int)kColorKindBack);
   delete pDefault;
   CFontPanel* pFonts = GetFontPanel();
   if (pFonts != NULL) {
@@ -581,15 +588,15 @@ void CPropDockColor::OnColorChosen(UINT nControlId, COLORREF crColor) {
   switch (nControlId) {
     case IDC_NAVI_COLOR_PEN:
       m_crPen = crColor;
-      SendToView(WM_WX_COLORCHANGE, 1, (LPARAM)crColor, TRUE);
+      SendToView(WM_WX_COLORCHANGE, kColorKindPen, (LPARAM)crColor, TRUE);
       break;
     case IDC_NAVI_COLOR_FILL:
       m_crFill = crColor;
-      SendToView(WM_WX_COLORCHANGE, 2, (LPARAM)crColor, TRUE);
+      SendToView(WM_WX_COLORCHANGE, kColorKindFill, (LPARAM)crColor, TRUE);
       break;
     case IDC_NAVI_COLOR_BACK:
       m_crBack = crColor;
-      SendToView(WM_WX_COLORCHANGE, 3, (LPARAM)crColor, TRUE);
+      SendToView(WM_WX_COLORCHANGE, kColorKindBack, (LPARAM)crColor, TRUE);
       break;
     case IDC_NAVI_TEXT_COLOR: {
       m_crText = crColor;
@@ -624,14 +631,14 @@ void CPropDockColor::OnColorButton(UINT nId) {
 
 LRESULT CPropDockColor::OnColorChange(WPARAM wParam, LPARAM lParam) {
   COLORREF cr = (COLORREF)lParam;
-  COLORREF* pField = wParam == 1   ? &m_crPen
-                     : wParam == 2 ? &m_crFill
-                     : wParam == 3 ? &m_crBack
-                     : wParam == 4 ? &m_crText
-                                   : NULL;
+  COLORREF* pField = wParam == kColorKindFill   ? &m_crFill
+                     : wParam == kColorKindPen  ? &m_crPen
+                     : wParam == kColorKindBack ? &m_crBack
+                     : wParam == kColorKindText ? &m_crText
+                                                : NULL;
   if (pField == NULL || *pField == cr) return 0;
   *pField = cr;
-  if (wParam == 4) m_format.crColor = cr;
+  if (wParam == kColorKindText) m_format.crColor = cr;
   ShowColors();
   return 0;
 }

@@ -116,7 +116,7 @@ class CPropDockColor : public CNaviDlg {
   // A colour chosen in one of the buttons (control 2042, 2044, 2040 or
   // 14276): stored and sent to the view.
   void OnColorChosen(UINT nControlId, COLORREF crColor);
-  // The dock's colour notification (1 pen, 2 fill, 3 background, 4 text).
+  // The dock's colour notification (1 fill, 2 pen, 3 background, 4 text).
   LRESULT OnColorChange(WPARAM wParam, LPARAM lParam);
 
   COLORREF m_crPen;

@@ -264,9 +264,14 @@ BOOL CWeView::InsertObjectById(UINT nID, const RECT& rect, BOOL bNoDialog) {
   pDoc->AddObject(pObj, TRUE, nID == ID_INSERT_FRAME ? (CWxObj*)-1 : NULL);
   pObj->Invalidate(this);
   if (nID == ID_INSERT_TEXT || nID == ID_NEW_TEXT_OBJECT) {
-    // Typing starts in the new text; an empty new text does not modify the
-    // label.
+    // The new text takes the format and frame of its command, from the
+    // corner this view gave it; typing starts in it, and an empty new text
+    // does not modify the label.
     SelectObject(NULL, FALSE);
+    if (pObj->IsKindOf(RUNTIME_CLASS(CTextObj))) {
+      const POINT ptCorner = {rect.left, rect.top};
+      ((CTextObj*)pObj)->InitForInsert(pDoc, nID, FALSE, &ptCorner);
+    }
     CViewObjectServices* pServices = GetViewObjectServices();
     if (pServices != NULL) {
       pServices->BeginTextEdit(pObj, this);

@@ -619,8 +619,10 @@ HMENU CWxView::BuildContextMenu(CPoint ptScreen, BOOL* pbOwn) {
   if (!::PtInRect(&rcPrint, pt)) ::DeleteMenu(hView, ID_PRINTABLE_ONLY, MF_BYCOMMAND);
   ::DeleteMenu(hView, ID_MENU_PLACEHOLDER, MF_BYCOMMAND);
   if (!bHasProps) ::DeleteMenu(hView, ID_REPLACE_PICTURE, MF_BYCOMMAND);
-  if (!bHasProps2) ::DeleteMenu(hView, ID_OBJ_PROPS_PAGE, MF_BYCOMMAND);
-  if (!bHasTable) ::DeleteMenu(hView, ID_TABLE_PROPS, MF_BYCOMMAND);
+  // The picture and layout tool bars are offered with a picture and with a
+  // table; the main window shows or hides them.
+  if (!bHasProps2) ::DeleteMenu(hView, ID_VIEW_PICTURE_BAR, MF_BYCOMMAND);
+  if (!bHasTable) ::DeleteMenu(hView, ID_VIEW_LAYOUT_BAR, MF_BYCOMMAND);
   if (pEdit == NULL || pSheet == NULL || !(pSheet->GetMediaFlags() & 0x40)) ::DeleteMenu(hView, 32921, MF_BYCOMMAND);
   if (pEdit == NULL) {
     ::DeleteMenu(hView, 32922, MF_BYCOMMAND);

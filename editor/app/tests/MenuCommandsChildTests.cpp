@@ -65,3 +65,14 @@ TEST(EditorMenuChild, ReportPreview) {
   fflush(stdout);
   if (hClose != NULL) PrintClientRect("CLOSE", hClose);
 }
+
+// Whether the picture and layout tool bars (control bars 59506 and 59507)
+// are on the screen. Prints "BARS p l", each 1 when shown.
+TEST(EditorMenuChild, ReportToolBars) {
+  HWND hMain, hView;
+  WaitForEditor(&hMain, &hView);
+  ASSERT_NE(nullptr, hMain) << "no running editor";
+  printf("BARS %d %d\n", VisibleChildWithId(hMain, 59506) != NULL ? 1 : 0,
+         VisibleChildWithId(hMain, 59507) != NULL ? 1 : 0);
+  fflush(stdout);
+}

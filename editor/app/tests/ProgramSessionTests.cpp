@@ -14,6 +14,7 @@
 #include <string.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,7 @@ class RunningEditor {
     ::CloseHandle(m_pi.hThread);
     for (int i = 0; i < 1200; i++) {
       if (!IsRunning()) return false;
+      if (m_pCaptions != nullptr) AnswerMessageBox();
       WindowSearch search = {m_pi.dwProcessId, NULL};
       ::EnumWindows(FindMainWindow, (LPARAM)&search);
       if (search.hWnd != NULL && m_hClient == NULL) ::EnumChildWindows(search.hWnd, FindMdiClient, (LPARAM)&m_hClient);
@@ -129,6 +131,10 @@ class RunningEditor {
     }
     return false;
   }
+
+  // While Start waits, message boxes of the program are answered with OK
+  // and their captions kept in *pCaptions.
+  void AnswerMessageBoxes(std::vector<std::string>* pCaptions) { m_pCaptions = pCaptions; }
 
   bool IsRunning() const { return ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT; }
   std::string Log() const { return ReadFileText(m_log); }
@@ -176,7 +182,27 @@ class RunningEditor {
   }
 
  private:
+  // A visible message box of the program (a dialog with the OK button and
+  // a static text, owned by no other dialog of the test) gets OK.
+  void AnswerMessageBox() {
+    OtherWindows other = {m_pi.dwProcessId, NULL, {}};
+    ::EnumWindows(CollectOtherWindows, (LPARAM)&other);
+    for (HWND hWnd : other.found) {
+      char szClass[64] = "";
+      ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+      if (strcmp(szClass, "#32770") != 0 || ::GetDlgItem(hWnd, IDOK) == NULL) continue;
+      if (std::find(m_answered.begin(), m_answered.end(), hWnd) != m_answered.end()) continue;
+      char szCaption[256] = "";
+      ::GetWindowTextA(hWnd, szCaption, sizeof(szCaption));
+      m_pCaptions->push_back(szCaption);
+      m_answered.push_back(hWnd);
+      ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hWnd, IDOK));
+    }
+  }
+
   PROCESS_INFORMATION m_pi = {};
+  std::vector<std::string>* m_pCaptions = nullptr;
+  std::vector<HWND> m_answered;
   std::string m_log;
   HWND m_hMain = NULL;
   HWND m_hClient = NULL;
@@ -196,6 +222,17 @@ bool SaveLabelFile(const std::string& path, bool bFilled) {
   bOk = bOk && pDoc->OnSaveDocument(path.c_str());
   delete pDoc;
   return bOk;
+}
+
+// String nID of the resource library beside the program, read as data.
+bool LoadResourceText(UINT nID, std::string& text) {
+  HMODULE hRes = ::LoadLibraryExA((ProgramFolder() + "Wxres42.dll").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+  if (hRes == NULL) return false;
+  char sz[256] = "";
+  const int n = ::LoadStringA(hRes, nID, sz, sizeof(sz));
+  ::FreeLibrary(hRes);
+  text.assign(sz, n > 0 ? n : 0);
+  return n > 0;
 }
 
 // Waits for a dialog of the editor (a visible top-level window other than
@@ -461,6 +498,42 @@ TEST_F(EditorSession, CancelledLayoutStyleChooserMakesNoLabel) {
   const std::string log = editor.Log();
   for (size_t at = log.find("[message box"); at != std::string::npos; at = log.find("[message box", at + 1))
     EXPECT_EQ(0u, log.compare(at, 18, "[message box 1345]")) << log;
+  ::DeleteFileA(label.c_str());
+}
+
+// The editor's message boxes carry the program's title: the notice at the
+// start (this prefix has no label printer of the preferred kind, message
+// 1345) and the one of Help > Lessons, shown as a user meets them (without
+// the tests' automatic answers) and answered with OK from this process.
+TEST_F(EditorSession, MessageBoxesCarryTheProgramsTitle) {
+  const std::string label = TempFolder("wx_app_session") + "titlelabel.lbl";
+  ASSERT_TRUE(SaveLabelFile(label, false));
+  std::string expected;
+  ASSERT_TRUE(LoadResourceText(AFX_IDS_APP_TITLE, expected));
+  ASSERT_EQ("Wexly Label Editor", expected);
+  char szAuto[32] = "";
+  const DWORD nAuto = ::GetEnvironmentVariableA("WX_MSGBOX_AUTO", szAuto, sizeof(szAuto));
+  ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", NULL);
+  RunningEditor editor;
+  std::vector<std::string> captions;
+  editor.AnswerMessageBoxes(&captions);
+  const bool bStarted = editor.Start("\"" + label + "\"");
+  if (nAuto > 0 && nAuto < sizeof(szAuto)) ::SetEnvironmentVariableA("WX_MSGBOX_AUTO", szAuto);
+  ASSERT_TRUE(bStarted) << editor.Log();
+  ASSERT_FALSE(captions.empty()) << "no message box at the start";
+  for (const std::string& caption : captions) EXPECT_EQ(expected, caption);
+
+  editor.Command(ID_HELP_LESSON);
+  HWND hBox = WaitForDialog(editor);
+  ASSERT_NE(nullptr, hBox) << "Help > Lessons showed no message: " << editor.Log();
+  char szCaption[256] = "";
+  ::GetWindowTextA(hBox, szCaption, sizeof(szCaption));
+  EXPECT_EQ(expected, szCaption);
+  ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hBox, IDOK));
+  ::Sleep(500);
+  editor.Settle();
+  EXPECT_TRUE(editor.OtherVisibleWindows().empty());
+  EXPECT_TRUE(editor.Close()) << "the program did not end with its main window";
   ::DeleteFileA(label.c_str());
 }
 

@@ -12,6 +12,11 @@ and whether the print preview's bar is on the screen.
   Ctrl+Y: back again.
 - Print Preview: File > Print Preview (Alt+F, V) shows the preview with its
   bar; its Close button ends it and the label view is back.
+- Tool bars: a table (Insert > Table, Alt+I, L, OK) selected with Ctrl+A;
+  the label view's context menu (Shift+F10: at the view's corner, beside the
+  label) offers the
+  layout tool bar, and its item (U) shows that bar; View > Toolbars > Layout
+  (Alt+V, T, L), chosen while the label view has the focus, hides it again.
 
     check_menu_commands_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 """
@@ -48,6 +53,14 @@ def dark_pixels(png, box):
     with Image.open(png) as im:
         px = im.convert("RGB").crop(box).getdata()
         return sum(1 for p in px if sum(p) < 300)
+
+
+def bars_shown(env):
+    """(picture bar shown, layout bar shown) as the helper sees them."""
+    m = re.search(r"^BARS (\d) (\d)", child("ReportToolBars", env), re.M)
+    if m is None:
+        fail("the helper did not report the tool bars")
+    return m.group(1) == "1", m.group(2) == "1"
 
 
 def preview_shown(env):
@@ -118,6 +131,35 @@ try:
             xdotool(env, "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "1", check=True)
             if preview_shown(env):
                 problems.append("the preview's Close button left the preview open")
+
+    # The layout tool bar from the context menu of a selected table, and
+    # hidden again from the View menu while the label view has the focus.
+    if bars_shown(env)[1]:
+        problems.append("the layout tool bar is shown before it was asked for")
+    for keys in (["alt+i"], ["l"], ["Return"], ["Escape"], ["ctrl+a"]):
+        xdotool(env, "sleep", "1", "key", *keys, check=True)
+    xdotool(env, "sleep", "1", "key", "shift+F10", check=True)
+    xdotool(env, "sleep", "1.5")
+    shot = os.path.join(out_dir, "context_menu.png")
+    screenshot(display, shot)
+    xdotool(env, "key", "u", check=True)
+    xdotool(env, "sleep", "1.5")
+    shown = bars_shown(env)
+    if not shown[1]:
+        problems.append("the context menu's layout tool bar item did not show the layout tool bar (%s)" % shot)
+    elif shown[0]:
+        problems.append("the context menu's item showed the picture tool bar too")
+    else:
+        print("the context menu of a table showed the layout tool bar")
+        for key in ("alt+v", "t", "l"):
+            xdotool(env, "sleep", "0.7", "key", key, check=True)
+        xdotool(env, "sleep", "1.5")
+        shot = os.path.join(out_dir, "layout_bar_hidden.png")
+        screenshot(display, shot)
+        if bars_shown(env)[1]:
+            problems.append("View > Toolbars > Layout did not hide the layout tool bar (%s)" % shot)
+        else:
+            print("View > Toolbars > Layout hid it again")
 finally:
     end_display(wine, xvfb, editor, wait=30)
 

@@ -205,7 +205,7 @@ try:
         fail("Ctrl+S showed no save dialog")
     type_text(windows_path(label_path))
     key("Return")
-    question = window("^Wxedit42$", 100)
+    question = window("^Wexly Label Editor$", 100)  # its message boxes carry the program's title
     if question is not None:
         shot("2_library_question.png")
         key("n")

@@ -23,6 +23,7 @@
 #include "editor/printing/PrinterList.h"
 #include "editor/printing/tests/PrinterTestSupport.h"
 #include "editor/objects/base/GrpObj.h"
+#include "editor/objects/shapes/RectObj.h"
 #include "editor/text/ArrangeObj.h"
 #include "editor/text/FontObj.h"
 #include "editor/text/TextObj.h"
@@ -927,15 +928,17 @@ TEST_F(NaviPages, RecordCounterAndColourRequests) {
   pColor->OnColorChosen(IDC_NAVI_COLOR_BACK, RGB(7, 8, 9));
   pColor->OnColorChosen(IDC_NAVI_TEXT_COLOR, RGB(10, 11, 12));
   ASSERT_EQ(4u, Requests().size());
+  // The colour kinds of the layout objects: 2 the line, 1 the fill, 3 the
+  // background.
   const UINT msgs[4] = {0x47D, 0x47D, 0x47D, 0x47A};
-  const WPARAM codes[4] = {1, 2, 3, 64};
+  const WPARAM codes[4] = {2, 1, 3, 64};
   for (int i = 0; i < 4; i++) {
     EXPECT_EQ(msgs[i], Requests()[i].nMsg) << i;
     EXPECT_EQ(codes[i], Requests()[i].wParam) << i;
   }
   EXPECT_EQ((LPARAM)RGB(1, 2, 3), Requests()[0].lParam);
   // The dock's notice of the same colour changes nothing; another is kept.
-  EXPECT_EQ(0, pColor->OnColorChange(1, RGB(1, 2, 3)));
+  EXPECT_EQ(0, pColor->OnColorChange(2, RGB(1, 2, 3)));
   pColor->OnColorChange(4, RGB(20, 20, 20));
   EXPECT_EQ(RGB(20, 20, 20), pColor->m_crText);
   EXPECT_EQ(RGB(20, 20, 20), pColor->m_format.crColor);
@@ -951,8 +954,57 @@ TEST_F(NaviPages, RecordCounterAndColourRequests) {
   pColor->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NAVI_COLOR_FILL, COLORBTN_CHANGED), (LPARAM)fill.m_hWnd);
   ASSERT_EQ(5u, Requests().size());
   EXPECT_EQ(0x47Du, Requests()[4].nMsg);
-  EXPECT_EQ(2u, Requests()[4].wParam);
+  EXPECT_EQ(1u, Requests()[4].wParam);
   EXPECT_EQ((LPARAM)crChosen, Requests()[4].lParam);
+}
+
+// A selected object with a red line and a blue fill made the default shows
+// them in the line and fill wells of the dock's colour panel; a colour chosen
+// in a well goes to that colour of the selected object.
+TEST_F(NaviPages, ColourPanelShowsAndSetsTheLineAndFillOfTheSelection) {
+  MakeView(400, 300, 2880, 1440, 1000);
+  m_pDoc->GetCurrentSheet()->m_pPrinter = NULL;
+  g_pCurrentDoc = m_pDoc;
+  g_pActiveView = m_pView;
+  CPropDockBar* pDock = MakeDock();
+  ASSERT_TRUE(pDock->Initialize());
+  // The colour slot shown with its panel open.
+  pDock->m_state.shown[4] = 1;
+  pDock->m_state.open[4] = 1;
+  pDock->ApplyChecks();
+  Pump();
+  CPropDockColor* pColor = DYNAMIC_DOWNCAST(CPropDockColor, pDock->GetPageWindow(9));
+  ASSERT_NE(nullptr, pColor);
+  CRectObj* pRect = new CRectObj(CRect(100, 100, 900, 500));
+  pRect->m_logpen.lopnColor = RGB(255, 0, 0);
+  pRect->m_logbrush.lbColor = RGB(0, 0, 255);
+  pRect->m_crBack = RGB(0, 255, 0);
+  m_pDoc->AddObject(pRect);
+  m_pView->SelectObject(pRect, FALSE);
+  m_pView->SendMessage(WM_COMMAND, ID_SELECTION_ITEM, 0);  // use as default
+  EXPECT_EQ(RGB(255, 0, 0), pColor->m_crPen);
+  EXPECT_EQ(RGB(0, 0, 255), pColor->m_crFill);
+  EXPECT_EQ(RGB(0, 255, 0), pColor->m_crBack);
+  // The wells: background, fill, line.
+  const COLORREF shown[3] = {RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
+  for (int i = 0; i < 3; i++) {
+    CColorButton& well = pColor->m_colorButtons[i];
+    ASSERT_NE(nullptr, well.m_hWnd) << i;
+    EXPECT_EQ(shown[i], well.GetColorAt(well.GetCurSel())) << i;
+  }
+  struct Case {
+    UINT nControl;
+    COLORREF crChosen;
+  } cases[] = {{IDC_NAVI_COLOR_PEN, RGB(0, 128, 0)},
+               {IDC_NAVI_COLOR_FILL, RGB(128, 0, 128)},
+               {IDC_NAVI_COLOR_BACK, RGB(255, 255, 0)}};
+  for (const Case& c : cases) pColor->OnColorChosen(c.nControl, c.crChosen);
+  EXPECT_EQ(RGB(0, 128, 0), pRect->m_logpen.lopnColor);
+  EXPECT_EQ(RGB(128, 0, 128), pRect->m_logbrush.lbColor);
+  EXPECT_EQ(RGB(255, 255, 0), pRect->m_crBack);
+  // The panel's wells keep what was chosen after the view's echo.
+  EXPECT_EQ(RGB(0, 128, 0), pColor->m_crPen);
+  EXPECT_EQ(RGB(128, 0, 128), pColor->m_crFill);
 }
 
 TEST_F(NaviPages, ATemporarySheetReachesThePagesWhileItLives) {

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "editor/clipboard/tests/LayoutStreamSupport.h"
 #include "editor/document/LayoutPage.h"
+#include "editor/document/LayoutSheet.h"
 #include "editor/document/UndoList.h"
 #include "editor/document/tests/UndoTestObj.h"
 #include "editor/objects/base/GrpObj.h"
 #include "editor/objects/image/BitmapObj.h"
+#include "editor/text/TextObj.h"
 #include "editor/ui/tests/DialogTestSupport.h"
 #include "editor/view/ViewServices.h"
 #include "editor/view/tests/ViewTestFixture.h"
@@ -362,6 +365,76 @@ TEST_F(ArrangeCommands, NewTextKeepsTheModifiedFlag) {
   m_pDoc->SetModifiedFlag(TRUE);
   Command(ID_INSERT_TEXT);
   EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+// Insert > Text (33113) and the new text of command 33121 lay their text out
+// as the sheet asks: on a label a frame that grows with the text from the
+// view's new-object corner; on a tape of automatic length a frame along the
+// tape; on a turned tape a frame across its printable width.
+TEST_F(ArrangeCommands, NewTextTakesTheFrameOfItsCommand) {
+  std::unique_ptr<CWinApp> pApp(AfxGetApp() == NULL ? new CWinApp("ArrangeTest") : NULL);
+  struct Case {
+    const char* name;
+    WORD wKind;
+    BOOL bAutoLength;
+    BOOL bPortrait;
+    int nFrameKind;
+    BOOL bFollowsText;
+  } cases[] = {
+      {"label", 2, FALSE, TRUE, 1, TRUE},
+      {"tape of automatic length", 0, TRUE, FALSE, 2, TRUE},
+      {"turned tape", 0, FALSE, TRUE, 0, FALSE},
+  };
+  for (const Case& c : cases) {
+    for (UINT nID : {(UINT)ID_INSERT_TEXT, (UINT)ID_NEW_TEXT_OBJECT}) {
+      SCOPED_TRACE(std::string(c.name) + (nID == ID_INSERT_TEXT ? " 33113" : " 33121"));
+      Clear();
+      m_services.m_pEdited = NULL;
+      CLayoutSheet* pSheet = m_pDoc->GetCurrentSheet();
+      pSheet->m_wKind = c.wKind;
+      pSheet->m_bAutoLength = c.bAutoLength;
+      pSheet->m_bPortrait = c.bPortrait;
+      RECT rcNew;
+      m_pView->GetNewObjectRect(&rcNew, ID_INSERT_TEXT);
+      Command(nID);
+      ASSERT_EQ(1u, Page().size());
+      CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, Page()[0]);
+      ASSERT_TRUE(pText != NULL);
+      EXPECT_EQ(pText, m_services.m_pEdited) << "typing starts in the new text";
+      EXPECT_EQ(c.nFrameKind, pText->m_nFrameKind);
+      EXPECT_EQ(c.bFollowsText, pText->m_bFrameFollowsText);
+      EXPECT_EQ(0, pText->m_nHAlign);
+      const RECT rc = pText->GetNormalizedRect();
+      EXPECT_EQ(rcNew.left, rc.left) << "from the view's new-object corner";
+      EXPECT_EQ(rcNew.top, rc.top);
+      const int nSize = pText->m_fmtFont.nPointSize;
+      if (c.nFrameKind == 1) {
+        // No width yet: the frame grows as the text is typed, one line high.
+        EXPECT_EQ(rc.left, rc.right);
+        EXPECT_EQ(nSize, rc.bottom - rc.top);
+        // Typed text widens it from its start.
+        pText->InsertString("Hello label");
+        const RECT rcTyped = pText->GetNormalizedRect();
+        EXPECT_EQ(rc.left, rcTyped.left);
+        EXPECT_EQ(rc.top, rcTyped.top);
+        EXPECT_GT(rcTyped.right - rcTyped.left, 5 * nSize / 2) << "eleven characters";
+      } else if (c.nFrameKind == 2) {
+        // Along the tape: it starts without length, the text box is the frame.
+        EXPECT_FALSE(pText->m_bVertical);
+        EXPECT_EQ(rc.left, rc.right);
+        EXPECT_GT(rc.bottom, rc.top);
+        EXPECT_LE(rc.bottom - rc.top, 1756);
+        EXPECT_EQ(Edges(rc), Edges(pText->m_rcText));
+      } else {
+        // Across the turned tape, at most five lines high.
+        RECT rcPage, rcArea;
+        m_pDoc->GetLayoutRect(&rcPage, &rcArea, TRUE);
+        EXPECT_FALSE(pText->m_bVertical);
+        EXPECT_EQ(rcArea.right, rc.right);
+        EXPECT_LE(rc.bottom - rc.top, 5 * nSize);
+      }
+    }
+  }
 }
 
 }  // namespace

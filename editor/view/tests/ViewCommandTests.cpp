@@ -208,7 +208,7 @@ TEST_F(ViewCommands, ContextMenuBySelection) {
   EXPECT_TRUE(Has(hMenu, ID_SELECTION_ITEM));
   EXPECT_FALSE(Has(hMenu, ID_MENU_PLACEHOLDER));
   EXPECT_FALSE(Has(hMenu, ID_REPLACE_PICTURE));
-  EXPECT_FALSE(Has(hMenu, ID_TABLE_PROPS));
+  EXPECT_FALSE(Has(hMenu, ID_VIEW_LAYOUT_BAR));
   EXPECT_FALSE(Has(hMenu, 57872));
   ::DestroyMenu(hMenu);
 
@@ -220,7 +220,7 @@ TEST_F(ViewCommands, ContextMenuBySelection) {
   ASSERT_TRUE(hMenu != NULL);
   EXPECT_EQ(m_pView->m_selection.GetCount(), 2);
   EXPECT_TRUE(Has(hMenu, ID_REPLACE_PICTURE));
-  EXPECT_TRUE(Has(hMenu, ID_OBJ_PROPS_PAGE));
+  EXPECT_TRUE(Has(hMenu, ID_VIEW_PICTURE_BAR));
   ::DestroyMenu(hMenu);
 
   // Its own menu: nothing else.

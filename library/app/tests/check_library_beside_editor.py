@@ -129,7 +129,9 @@ try:
     asked = 0
     close_window(env, editor_main(env))
     for _ in range(2):
-        question = find_window(env, "Wxedit42", 100)
+        # The question carries the program's title alone; the main window
+        # names the label after it.
+        question = find_window(env, "^Wexly Label Editor$", 100)
         if question is None:
             break
         asked += 1
