@@ -66,8 +66,7 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
   ::CloseHandle(h);
   bool bTooWide = false;
   size_t nUnclosedLine = 0;
-  std::vector<std::vector<std::wstring>> records =
-      ParseDelimited(bytes, TextDelimiterFromRegistry(), &bTooWide, &nUnclosedLine);
+  CTextRecords records = ParseDelimitedRecords(bytes, TextDelimiterFromRegistry(), &bTooWide, &nUnclosedLine);
   std::string().swap(bytes);
   if (bTooWide)
     return Fail(WXDB_E_PROVIDER,
@@ -79,7 +78,7 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
                 L"The record on line " + std::to_wstring(nUnclosedLine) + L" of '" + m_path + fileName +
                     L"' has a quoted field that is never closed: the file cannot be read.",
                 kEngine);
-  CTextTable t = BuildTextTable(std::move(records), m_bHdr, m_nMaxScanRows);
+  CTextColumns t = DescribeTextRecords(&records, m_bHdr, m_nMaxScanRows);
   std::string ddl = "CREATE TABLE " + QuoteIdent(tableName) + " (";
   for (size_t i = 0; i < t.names.size(); ++i) {
     if (i) ddl += ", ";
@@ -110,30 +109,38 @@ HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring
   // values made at once as a query reads them (ReadRow, CRowValues::Set):
   // those that are not empty, with their columns when they are few.
   const size_t width = pending.width;
-  auto block = std::make_shared<std::vector<CRow>>(t.rows.size());
-  pending.rows.reserve(t.rows.size());
-  for (size_t r = 0; r < t.rows.size(); ++r) {
-    std::vector<std::wstring>& record = t.rows[r];
+  const size_t nRows = records.Count() - t.firstRow;
+  // A field's text is given back once it has its value (the whole text is
+  // not held twice).
+  auto take = [&](size_t k, long type) {
+    CVar v = StoredValue(records.fields[k], type);
+    std::wstring().swap(records.fields[k]);
+    return v;
+  };
+  auto block = std::make_shared<std::vector<CRow>>(nRows);
+  pending.rows.reserve(nRows);
+  for (size_t r = 0; r < nRows; ++r) {
+    const size_t begin = records.Begin(t.firstRow + r), end = records.ends[t.firstRow + r];
     CRow& row = (*block)[r];
     size_t nPresent = 0;
-    for (const auto& f : record) nPresent += f.empty() ? 0 : 1;
+    for (size_t k = begin; k < end; ++k) nPresent += records.fields[k].empty() ? 0 : 1;
     row.sparse = nPresent * 4 <= width;
     if (row.sparse) {
       row.columns.reserve(nPresent);
       row.values.reserve(nPresent);
-      for (size_t i = 0; i < record.size(); ++i)
-        if (!record[i].empty()) {
-          row.columns.push_back((int)i);
-          row.values.push_back(StoredValue(record[i], t.types[i]));
+      for (size_t k = begin; k < end; ++k)
+        if (!records.fields[k].empty()) {
+          row.columns.push_back((int)(k - begin));
+          row.values.push_back(take(k, t.types[k - begin]));
         }
     } else {
       row.values.resize(width);
       for (size_t i = 0; i < width; ++i)
-        row.values[i] = i < record.size() && !record[i].empty() ? StoredValue(record[i], t.types[i]) : CVar::Null();
+        row.values[i] =
+            begin + i < end && !records.fields[begin + i].empty() ? take(begin + i, t.types[i]) : CVar::Null();
     }
     row.id = (double)r + 1;
     pending.rows.push_back(std::shared_ptr<CRow>(block, &row));
-    std::vector<std::wstring>().swap(record);
   }
   m_textTables[ToUtf8(tableName)] = std::move(pending);
   return S_OK;
