@@ -1231,31 +1231,35 @@ HRESULT CSession::AddQuery(const wchar_t* kind, const std::wstring& name, const 
   return rc == SQLITE_DONE ? S_OK : SqlError(rc);
 }
 
+// A text table's file or a sheet is read here when no statement has named
+// it yet: an allocation failure is the failure of that source's reading.
 HRESULT CSession::TableColumns(const std::wstring& table, std::vector<CColumn>* pCols) {
-  std::shared_ptr<CRowStore> rows;
-  CSqlTranslation t;
-  if (m_bText) {
-    // A text table's columns without putting its rows into the engine.
-    HRESULT hr = Translate(L"SELECT * FROM [" + table + L"]", ParameterValues(), &t);
-    if (FAILED(hr)) return hr;
-    if (QueryTextTable(t, true, &rows)) {
-      *pCols = rows->columns;
-      return S_OK;
+  return GuardAllocation([&] {
+    std::shared_ptr<CRowStore> rows;
+    CSqlTranslation t;
+    if (m_bText) {
+      // A text table's columns without putting its rows into the engine.
+      HRESULT hr = Translate(L"SELECT * FROM [" + table + L"]", ParameterValues(), &t);
+      if (FAILED(hr)) return hr;
+      if (QueryTextTable(t, true, &rows)) {
+        *pCols = rows->columns;
+        return S_OK;
+      }
     }
-  }
-  HRESULT hr = Translate(L"SELECT * FROM [" + table + L"] WHERE 1 = 0", ParameterValues(), &t);
-  if (FAILED(hr)) return hr;
-  hr = Query(t, &rows);
-  if (FAILED(hr)) return hr;
-  *pCols = rows->columns;
-  return S_OK;
+    HRESULT hr = Translate(L"SELECT * FROM [" + table + L"] WHERE 1 = 0", ParameterValues(), &t);
+    if (FAILED(hr)) return hr;
+    hr = Query(t, &rows);
+    if (FAILED(hr)) return hr;
+    *pCols = rows->columns;
+    return S_OK;
+  });
 }
 
 HRESULT CSession::ColumnProperty(const std::wstring& table, const std::wstring& column, const std::wstring& prop,
                                  CVar* pv) {
   *pv = CVar();
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
-  HRESULT hrLoad = LoadPendingSheets();
+  HRESULT hrLoad = GuardAllocation([&] { return LoadPendingSheets(); });
   if (FAILED(hrLoad)) return hrLoad;
   std::string t = ToUtf8(table), c = ToUtf8(column);
   int notNull = 0, pk = 0, autoinc = 0;

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "platform/wxdb/DbSession.h"
 #include "platform/wxdb/TextSource.h"
