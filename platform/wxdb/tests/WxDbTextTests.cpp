@@ -410,6 +410,32 @@ TEST(WxDbText, PlainQueryGivesWhatTheEngineGives) {
         CWxConnection conn = OpenFolder(folder, options);
         engineFirst = read(conn, where);
       }
+      {
+        // The catalog's columns of a table no statement has named yet are
+        // the record set's fields.
+        CWxConnection conn = OpenFolder(folder, options);
+        CWxCatalog cat;
+        ASSERT_EQ(S_OK, cat.CreateInstance());
+        cat.SetActiveConnection(conn.Get());
+        long nColumns = 0;
+        ASSERT_EQ(S_OK, cat.Get()->get_ColumnCount(CWxBstr(table), &nColumns));
+        std::wstring fields;
+        for (long i = 0; i < nColumns; ++i) {
+          CWxBstr name;
+          ASSERT_EQ(S_OK, cat.Get()->get_ColumnName(CWxBstr(table), i, name.Out()));
+          long type = 0;
+          ASSERT_EQ(S_OK, cat.Get()->get_ColumnType(CWxBstr(table), name, &type));
+          fields += name.Str() + L":" + std::to_wstring(type) + L"|";
+        }
+        std::wstring expected;
+        for (size_t at = 0; at < plain.find(L'\n'); at = plain.find(L'|', at) + 1) {
+          // name:type of each field
+          const size_t type = plain.find(L':', at), attributes = plain.find(L':', type + 1);
+          expected += plain.substr(at, attributes - at) + L"|";
+        }
+        EXPECT_EQ(expected, fields);
+        EXPECT_EQ(plain, read(conn, all));
+      }
       if (table == std::wstring(L"ansi#csv") && options[4] == L'Y') {
         // Rows as the engine gave them when every record went through it:
         // "-0" a whole number 0, "-0.0" a real number with its sign, values
