@@ -194,7 +194,10 @@ HRESULT CConnection::Execute(BSTR bstrCommand, long* pnAffected, long nOptions, 
 HRESULT CConnection::BeginTrans(long* pnLevel) {
   if (!m_session) return Fail(WXDB_E_CLOSED, L"Operation is not allowed when the object is closed.");
   if (m_nTransLevel > 0) return Fail(WXDB_E_PROVIDER, L"Nested transactions are not supported.");
-  HRESULT hr = m_session->LoadPendingSheets();
+  HRESULT hr = GuardAllocation([&] {
+    HRESULT hrLoad = m_session->LoadPendingSheets();
+    return SUCCEEDED(hrLoad) ? m_session->LoadPendingTexts() : hrLoad;
+  });
   if (SUCCEEDED(hr)) hr = m_session->Exec("BEGIN");
   if (FAILED(hr)) return hr;
   m_nTransLevel = 1;

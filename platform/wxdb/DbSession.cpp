@@ -686,83 +686,6 @@ HRESULT CSession::SetPasswordCheck(const std::wstring* pPassword) {
   return rc == SQLITE_DONE ? S_OK : SqlError(rc);
 }
 
-HRESULT CSession::LoadTextTable(const std::wstring& fileName, const std::wstring& tableName) {
-  std::string bytes;
-  HANDLE h = ::CreateFileW((m_path + fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (h == INVALID_HANDLE_VALUE)
-    return Fail(DB_E_NOTABLE, L"Could not find file '" + m_path + fileName + L"'.", kEngine);
-  char buf[65536];
-  DWORD got = 0;
-  while (::ReadFile(h, buf, sizeof(buf), &got, NULL) && got > 0) bytes.append(buf, got);
-  ::CloseHandle(h);
-  bool bTooWide = false;
-  size_t nUnclosedLine = 0;
-  std::vector<std::vector<std::wstring>> records =
-      ParseDelimited(bytes, TextDelimiterFromRegistry(), &bTooWide, &nUnclosedLine);
-  if (bTooWide)
-    return Fail(WXDB_E_PROVIDER,
-                L"A record of '" + m_path + fileName + L"' holds more than " + std::to_wstring(kMaxTextFields) +
-                    L" fields: the file is damaged or no delimited text.",
-                kEngine);
-  if (nUnclosedLine != 0)
-    return Fail(WXDB_E_PROVIDER,
-                L"The record on line " + std::to_wstring(nUnclosedLine) + L" of '" + m_path + fileName +
-                    L"' has a quoted field that is never closed: the file cannot be read.",
-                kEngine);
-  CTextTable t = BuildTextTable(std::move(records), m_bHdr, m_nMaxScanRows);
-  std::string ddl = "CREATE TABLE " + QuoteIdent(tableName) + " (";
-  for (size_t i = 0; i < t.names.size(); ++i) {
-    if (i) ddl += ", ";
-    ddl += QuoteIdent(t.names[i]);
-    // Numeric columns are declared so that the engine gives them no type
-    // affinity ("BLOB" in the declaration; TypeFromDecl still reads the
-    // number types): a value beyond the scanned records that is no number
-    // of the column's kind stays text exactly as written, where a numeric
-    // affinity would turn "2.5  " into 2.5.
-    ddl += t.types[i] == adInteger        ? " LONG BLOB"
-           : t.types[i] == adDouble       ? " DOUBLE BLOB"
-           : t.types[i] == adLongVarWChar ? " LONGTEXT COLLATE NOCASE"
-                                          : " VARCHAR(255) COLLATE NOCASE";
-  }
-  if (t.names.empty()) ddl += "F1 VARCHAR(255)";
-  ddl += ")";
-  HRESULT hr = Exec(ddl.c_str());
-  if (FAILED(hr)) return hr;
-  if (t.names.empty()) return S_OK;
-  std::string ins = "INSERT INTO " + QuoteIdent(tableName) + " VALUES (";
-  for (size_t i = 0; i < t.names.size(); ++i) ins += i ? ",?" : "?";
-  ins += ")";
-  CStmt st;
-  int rc = sqlite3_prepare_v2(m_db, ins.c_str(), -1, &st.p, NULL);
-  if (rc != SQLITE_OK) return SqlError(rc);
-  Exec("BEGIN");
-  for (const auto& row : t.rows) {
-    sqlite3_reset(st.p);
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (row[i].empty()) {
-        sqlite3_bind_null(st.p, (int)i + 1);
-      } else if (IsValueOfType(row[i], t.types[i])) {
-        // A value beyond the scanned records that does not fit the guessed
-        // type stays text rather than becoming 0 or null.
-        if (t.types[i] == adInteger)
-          sqlite3_bind_int64(st.p, (int)i + 1, _wtoi64(row[i].c_str()));
-        else
-          sqlite3_bind_double(st.p, (int)i + 1, wcstod(row[i].c_str(), NULL));
-      } else {
-        // The row outlives the step: the engine takes the text without a copy.
-        sqlite3_bind_text16(st.p, (int)i + 1, row[i].c_str(), (int)(row[i].size() * 2), SQLITE_STATIC);
-      }
-    }
-    rc = sqlite3_step(st.p);
-    if (rc != SQLITE_DONE) {
-      Exec("ROLLBACK");
-      return SqlError(rc);
-    }
-  }
-  return Exec("COMMIT");
-}
-
 std::wstring CSession::MapIdentifier(const std::wstring& ident, HRESULT* phr) {
   if (m_kind == kWorkbook || m_kind == kHtml) return MapSourceName(ident, phr);
   if (!m_bText) return ident;
@@ -798,6 +721,7 @@ HRESULT CSession::Translate(const std::wstring& text, const ParameterValues& par
 HRESULT CSession::Prepare(const CSqlTranslation& t, sqlite3_stmt** ppStmt) {
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
   HRESULT hrLoad = LoadPendingSheets();
+  if (SUCCEEDED(hrLoad)) hrLoad = LoadPendingTexts();
   if (FAILED(hrLoad)) return hrLoad;
   const char* tail = NULL;
   int rc = sqlite3_prepare_v2(m_db, t.sql.c_str(), (int)t.sql.size(), ppStmt, &tail);
@@ -851,8 +775,30 @@ HRESULT CSession::ReadRow(sqlite3_stmt* stmt, int first, const std::vector<CColu
   return S_OK;
 }
 
+CColumn CSession::StatementColumn(sqlite3_stmt* stmt, int i) {
+  CColumn c;
+  c.name = FromUtf8(sqlite3_column_name(stmt, i));
+  const char* tbl = sqlite3_column_table_name(stmt, i);
+  const char* org = sqlite3_column_origin_name(stmt, i);
+  c.baseTable = FromUtf8(tbl);
+  c.baseColumn = FromUtf8(org);
+  c.type = TypeFromDecl(sqlite3_column_decltype(stmt, i), &c.size);
+  int notNull = 0, pk = 0, autoinc = 0;
+  if (tbl && org &&
+      sqlite3_table_column_metadata(m_db, NULL, tbl, org, NULL, NULL, &notNull, &pk, &autoinc) == SQLITE_OK) {
+    if (!autoinc) {
+      CVar v;
+      if (SUCCEEDED(ColumnProperty(c.baseTable, c.baseColumn, L"AutoIncrement", &v)) && v.V().vt == VT_BOOL)
+        autoinc = v.V().boolVal ? 1 : 0;
+    }
+  }
+  c.autoIncrement = autoinc != 0;
+  c.attributes = ColumnAttributes(c.type, notNull != 0, pk != 0);
+  return c;
+}
+
 HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* ppRows) {
-  if (QuerySheet(t, ppRows)) return S_OK;
+  if (QuerySheet(t, ppRows) || QueryTextTable(t, false, ppRows)) return S_OK;
   HRESULT hrLoad = LoadPendingSheets();
   if (FAILED(hrLoad)) return hrLoad;
   // A query of one table without grouping gets the table's row ids, so
@@ -885,27 +831,11 @@ HRESULT CSession::Query(const CSqlTranslation& t, std::shared_ptr<CRowStore>* pp
   std::wstring table;
   bool oneTable = withRowid;
   for (int i = first; i < n; ++i) {
-    CColumn c;
-    c.name = FromUtf8(sqlite3_column_name(st.p, i));
+    CColumn c = StatementColumn(st.p, i);
     const char* tbl = sqlite3_column_table_name(st.p, i);
-    const char* org = sqlite3_column_origin_name(st.p, i);
-    c.baseTable = FromUtf8(tbl);
-    c.baseColumn = FromUtf8(org);
-    c.type = TypeFromDecl(sqlite3_column_decltype(st.p, i), &c.size);
-    if (!tbl || !org) oneTable = false;
+    if (!tbl || !sqlite3_column_origin_name(st.p, i)) oneTable = false;
     if (tbl && table.empty()) table = c.baseTable;
     if (tbl && c.baseTable != table) oneTable = false;
-    int notNull = 0, pk = 0, autoinc = 0;
-    if (tbl && org &&
-        sqlite3_table_column_metadata(m_db, NULL, tbl, org, NULL, NULL, &notNull, &pk, &autoinc) == SQLITE_OK) {
-      if (!autoinc) {
-        CVar v;
-        if (SUCCEEDED(ColumnProperty(c.baseTable, c.baseColumn, L"AutoIncrement", &v)) && v.V().vt == VT_BOOL)
-          autoinc = v.V().boolVal ? 1 : 0;
-      }
-    }
-    c.autoIncrement = autoinc != 0;
-    c.attributes = ColumnAttributes(c.type, notNull != 0, pk != 0);
     store->columns.push_back(c);
   }
   store->updatable = oneTable && !store->columns.empty();
@@ -1301,22 +1231,35 @@ HRESULT CSession::AddQuery(const wchar_t* kind, const std::wstring& name, const 
   return rc == SQLITE_DONE ? S_OK : SqlError(rc);
 }
 
+// A text table's file or a sheet is read here when no statement has named
+// it yet: an allocation failure is the failure of that source's reading.
 HRESULT CSession::TableColumns(const std::wstring& table, std::vector<CColumn>* pCols) {
-  std::shared_ptr<CRowStore> rows;
-  CSqlTranslation t;
-  HRESULT hr = Translate(L"SELECT * FROM [" + table + L"] WHERE 1 = 0", ParameterValues(), &t);
-  if (FAILED(hr)) return hr;
-  hr = Query(t, &rows);
-  if (FAILED(hr)) return hr;
-  *pCols = rows->columns;
-  return S_OK;
+  return GuardAllocation([&] {
+    std::shared_ptr<CRowStore> rows;
+    CSqlTranslation t;
+    if (m_bText) {
+      // A text table's columns without putting its rows into the engine.
+      HRESULT hr = Translate(L"SELECT * FROM [" + table + L"]", ParameterValues(), &t);
+      if (FAILED(hr)) return hr;
+      if (QueryTextTable(t, true, &rows)) {
+        *pCols = rows->columns;
+        return S_OK;
+      }
+    }
+    HRESULT hr = Translate(L"SELECT * FROM [" + table + L"] WHERE 1 = 0", ParameterValues(), &t);
+    if (FAILED(hr)) return hr;
+    hr = Query(t, &rows);
+    if (FAILED(hr)) return hr;
+    *pCols = rows->columns;
+    return S_OK;
+  });
 }
 
 HRESULT CSession::ColumnProperty(const std::wstring& table, const std::wstring& column, const std::wstring& prop,
                                  CVar* pv) {
   *pv = CVar();
   if (!m_db) return Fail(WXDB_E_CLOSED, L"The connection is closed.");
-  HRESULT hrLoad = LoadPendingSheets();
+  HRESULT hrLoad = GuardAllocation([&] { return LoadPendingSheets(); });
   if (FAILED(hrLoad)) return hrLoad;
   std::string t = ToUtf8(table), c = ToUtf8(column);
   int notNull = 0, pk = 0, autoinc = 0;

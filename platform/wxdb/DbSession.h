@@ -112,6 +112,10 @@ class CSession {
   // (see LoadSheetTable); a transaction of the connection does so first,
   // so that its rollback cannot take a loaded table away.
   HRESULT LoadPendingSheets();
+  // Puts the rows of the text tables read so far into the engine (see
+  // LoadTextTable); a statement the engine runs, and a transaction of the
+  // connection, do so first.
+  HRESULT LoadPendingTexts();
 
   // Row writes of an updatable store.
   HRESULT UpdateRow(CRowStore& store, CRow& row, const std::vector<int>& cols, const std::vector<CVar>& values);
@@ -159,7 +163,18 @@ class CSession {
   HRESULT RereadRow(CRowStore& store, CRow& row);
   HRESULT EnsureMeta();
   std::wstring MapIdentifier(const std::wstring& ident, HRESULT* phr);
+  // Reads a file of the text folder: its table is declared in the engine at
+  // once (so that its names are checked and its columns described as the
+  // engine describes them), its rows are kept in m_textTables and go into
+  // the engine only when a statement needs them (LoadPendingTexts): a plain
+  // "SELECT *" of it is answered from them (QueryTextTable).
   HRESULT LoadTextTable(const std::wstring& fileName, const std::wstring& tableName);
+  // The rows of "SELECT * FROM [file]" of a text table the engine does not
+  // hold the rows of yet, the same as the engine would give them (without
+  // rows when bColumnsOnly); false for any other statement.
+  bool QueryTextTable(const CSqlTranslation& t, bool bColumnsOnly, std::shared_ptr<CRowStore>* ppRows);
+  // A column of a prepared statement as a query reports it.
+  CColumn StatementColumn(sqlite3_stmt* stmt, int i);
   // Makes a table of the in-memory database from typed values; rowids, when
   // given, become the rows' ids.
   HRESULT LoadValueTable(const std::wstring& table, const std::vector<CColumn>& columns,
@@ -234,6 +249,15 @@ class CSession {
   bool m_bHdr = true;
   int m_nMaxScanRows = 0;
   std::set<std::wstring> m_loaded;  // text tables already loaded (lower case)
+  // The rows of a text table as the engine gives them back, shared by the
+  // record sets that read them (a text source is never written); by the
+  // table's name as the engine reports it (UTF-8).
+  struct CTextRows {
+    std::wstring name;
+    size_t width = 0;
+    std::vector<std::shared_ptr<CRow>> rows;
+  };
+  std::map<std::string, CTextRows> m_textTables;  // rows not yet in the engine
 
   struct CRowChange {
     enum Kind { Inserted, Updated, Deleted } kind;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 
 #include "platform/common/DelimitedRecord.h"
 
@@ -27,16 +28,18 @@ wchar_t TextDelimiterFromRegistry() {
 
 namespace {
 
-// The fields of one record (its line breaks inside quoted fields kept);
-// false for a record of more than kMaxTextFields fields. Runs of plain
-// characters go into the field at once: a text of several MB is read
-// without a step per character.
-bool SplitDelimitedRecord(const wchar_t* p, size_t n, wchar_t delimiter, std::vector<std::wstring>* pRecord) {
-  std::vector<std::wstring>& record = *pRecord;
-  std::wstring field;
+// Appends the fields of one record (its line breaks inside quoted fields
+// kept) to the list; false for a record of more than kMaxTextFields fields.
+// Runs of plain characters go into the field at once: a text of several MB
+// is read without a step per character.
+bool SplitDelimitedRecord(const wchar_t* p, size_t n, wchar_t delimiter, std::vector<std::wstring>* pFields) {
+  std::vector<std::wstring>& fields = *pFields;
+  const size_t begin = fields.size();
+  fields.emplace_back();
   bool inQuotes = false, quoted = false;
   size_t i = 0;
   while (i < n) {
+    std::wstring& field = fields.back();
     if (inQuotes) {
       size_t j = i;
       while (j < n && p[j] != L'"') ++j;
@@ -58,10 +61,9 @@ bool SplitDelimitedRecord(const wchar_t* p, size_t n, wchar_t delimiter, std::ve
       inQuotes = quoted = true;
       ++i;
     } else if (c == delimiter) {
-      record.push_back(std::move(field));
-      field.clear();
       quoted = false;
-      if (record.size() >= kMaxTextFields) return false;
+      if (fields.size() - begin >= kMaxTextFields) return false;
+      fields.emplace_back();
       ++i;
     } else {
       // The field is not empty after its first character, so a quote in
@@ -72,14 +74,12 @@ bool SplitDelimitedRecord(const wchar_t* p, size_t n, wchar_t delimiter, std::ve
       i = j;
     }
   }
-  record.push_back(std::move(field));
   return true;
 }
 
 }  // namespace
 
-std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter, bool* pTooWide,
-                                                      size_t* pUnclosedLine) {
+CTextRecords ParseDelimitedRecords(const std::string& bytes, wchar_t delimiter, bool* pTooWide, size_t* pUnclosedLine) {
   if (pTooWide) *pTooWide = false;
   if (pUnclosedLine) *pUnclosedLine = 0;
   std::wstring text;
@@ -88,11 +88,23 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
     text = FromUtf8(bytes.data() + 3, (int)bytes.size() - 3);
   else
     text = FromAnsi(bytes);
-  std::vector<std::vector<std::wstring>> records;
+  CTextRecords records;
   const wchar_t* p = text.data();
   const size_t n = text.size();
+  {
+    // Room for the fields at once (growing the list of 900,000 fields moved
+    // them some twenty times): at most one a delimiter or line end, and no
+    // more than a million ahead of need.
+    size_t nBreaks = 1, nLines = 1;
+    for (size_t i = 0; i < n; ++i) {
+      nBreaks += p[i] == delimiter || p[i] == L'\n' || p[i] == L'\r';
+      nLines += p[i] == L'\n' || p[i] == L'\r';
+    }
+    records.fields.reserve(std::min<size_t>(nBreaks, 1 << 20));
+    records.ends.reserve(std::min<size_t>(nLines, 1 << 20));
+  }
   TDelimitedRecordScan<wchar_t> scan(delimiter);
-  size_t pos = 0, line = 1, width = 1;
+  size_t pos = 0, line = 1;
   while (pos < n) {
     // The record's lines: up to the line end after which no quoted field
     // is open.
@@ -116,17 +128,23 @@ std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, 
       return records;
     }
     if (end == start) continue;  // an empty line is no record
-    // Records mostly have the width of the one before: its fields are made
-    // room for at once instead of growing one by one.
-    std::vector<std::wstring> record;
-    record.reserve(width);
-    if (!SplitDelimitedRecord(p + start, end - start, delimiter, &record)) {
+    if (!SplitDelimitedRecord(p + start, end - start, delimiter, &records.fields)) {
       if (pTooWide) *pTooWide = true;
+      records.fields.resize(records.ends.empty() ? 0 : records.ends.back());
       return records;
     }
-    width = std::min(std::max<size_t>(record.size(), 1), kMaxTextFields);
-    records.push_back(std::move(record));
+    records.ends.push_back(records.fields.size());
   }
+  return records;
+}
+
+std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter, bool* pTooWide,
+                                                      size_t* pUnclosedLine) {
+  CTextRecords flat = ParseDelimitedRecords(bytes, delimiter, pTooWide, pUnclosedLine);
+  std::vector<std::vector<std::wstring>> records(flat.Count());
+  for (size_t r = 0; r < flat.Count(); ++r)
+    records[r].assign(std::make_move_iterator(flat.fields.begin() + (ptrdiff_t)flat.Begin(r)),
+                      std::make_move_iterator(flat.fields.begin() + (ptrdiff_t)flat.ends[r]));
   return records;
 }
 
@@ -157,50 +175,69 @@ bool IsValueOfType(const std::wstring& value, long type) {
   return false;
 }
 
-CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows) {
-  CTextTable t;
+CTextColumns DescribeTextRecords(CTextRecords* pRecords, bool hdr, int maxScanRows) {
+  CTextRecords& records = *pRecords;
   // A field ends at a zero character, as the text the editor writes does:
   // the rest of a damaged field would type its column otherwise than the
   // written copy types it ("2.\0..." text, then "2." a number).
-  for (auto& r : records)
-    for (auto& f : r) {
-      const size_t z = f.find(L'\0');
-      if (z != std::wstring::npos) f.resize(z);
-    }
+  for (auto& f : records.fields) {
+    const size_t z = f.find(L'\0');
+    if (z != std::wstring::npos) f.resize(z);
+  }
+  const size_t nRecords = records.Count();
   size_t width = 0;
-  for (const auto& r : records) width = std::max(width, r.size());
-  if (hdr && !records.empty()) {
-    std::vector<std::wstring> head = std::move(records.front());
-    records.erase(records.begin());
+  for (size_t r = 0; r < nRecords; ++r) width = std::max(width, records.Width(r));
+  CTextColumns t;
+  if (hdr && nRecords > 0) {
+    t.firstRow = 1;
     for (size_t i = 0; i < width; ++i) {
-      std::wstring name = i < head.size() ? Trim(CutColumnName(Trim(head[i]))) : std::wstring();
+      std::wstring name = i < records.Width(0) ? Trim(CutColumnName(Trim(records.Field(0, i)))) : std::wstring();
       t.names.push_back(name.empty() ? L"F" + std::to_wstring(i + 1) : name);
     }
   } else {
     for (size_t i = 0; i < width; ++i) t.names.push_back(L"F" + std::to_wstring(i + 1));
   }
-  size_t scan = maxScanRows <= 0 ? records.size() : std::min(records.size(), (size_t)maxScanRows);
+  const size_t nRows = nRecords - t.firstRow;
+  const size_t scanEnd = t.firstRow + (maxScanRows <= 0 ? nRows : std::min(nRows, (size_t)maxScanRows));
+  std::vector<size_t> longest(width, 0);
+  for (size_t r = t.firstRow; r < nRecords; ++r)
+    for (size_t c = 0; c < records.Width(r); ++c) longest[c] = std::max(longest[c], records.Field(r, c).size());
   for (size_t c = 0; c < width; ++c) {
     bool allInt = true, allNum = true, seen = false;
-    size_t longest = 0;
-    for (size_t r = 0; r < scan; ++r) {
-      if (c >= records[r].size() || records[r][c].empty()) continue;
-      const std::wstring& v = records[r][c];
+    for (size_t r = t.firstRow; r < scanEnd; ++r) {
+      if (c >= records.Width(r) || records.Field(r, c).empty()) continue;
+      const std::wstring& v = records.Field(r, c);
       seen = true;
       allInt = allInt && IsInteger(v);
       allNum = allNum && IsNumber(v);
     }
-    for (const auto& r : records)
-      if (c < r.size()) longest = std::max(longest, r[c].size());
     if (seen && allInt)
       t.types.push_back(adInteger);
     else if (seen && allNum)
       t.types.push_back(adDouble);
     else
-      t.types.push_back(longest > 255 ? adLongVarWChar : adVarWChar);
+      t.types.push_back(longest[c] > 255 ? adLongVarWChar : adVarWChar);
   }
-  for (auto& r : records) r.resize(width);
-  t.rows = std::move(records);
+  return t;
+}
+
+CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows) {
+  CTextRecords flat;
+  for (auto& r : records) {
+    flat.fields.insert(flat.fields.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
+    flat.ends.push_back(flat.fields.size());
+  }
+  std::vector<std::vector<std::wstring>>().swap(records);
+  CTextColumns columns = DescribeTextRecords(&flat, hdr, maxScanRows);
+  CTextTable t;
+  t.names = std::move(columns.names);
+  t.types = std::move(columns.types);
+  for (size_t r = columns.firstRow; r < flat.Count(); ++r) {
+    std::vector<std::wstring> row(std::make_move_iterator(flat.fields.begin() + (ptrdiff_t)flat.Begin(r)),
+                                  std::make_move_iterator(flat.fields.begin() + (ptrdiff_t)flat.ends[r]));
+    row.resize(t.names.size());
+    t.rows.push_back(std::move(row));
+  }
   return t;
 }
 

@@ -31,6 +31,20 @@ const size_t kMaxTextFields = 255;
 std::vector<std::vector<std::wstring>> ParseDelimited(const std::string& bytes, wchar_t delimiter,
                                                       bool* pTooWide = nullptr, size_t* pUnclosedLine = nullptr);
 
+// The same records in one list of fields (a list for each of 300,000
+// records took a tenth of a second): record r holds the fields from
+// Begin(r) up to ends[r].
+struct CTextRecords {
+  std::vector<std::wstring> fields;
+  std::vector<size_t> ends;
+  size_t Count() const { return ends.size(); }
+  size_t Begin(size_t r) const { return r == 0 ? 0 : ends[r - 1]; }
+  size_t Width(size_t r) const { return ends[r] - Begin(r); }
+  const std::wstring& Field(size_t r, size_t i) const { return fields[Begin(r) + i]; }
+};
+CTextRecords ParseDelimitedRecords(const std::string& bytes, wchar_t delimiter, bool* pTooWide = nullptr,
+                                   size_t* pUnclosedLine = nullptr);
+
 struct CTextTable {
   std::vector<std::wstring> names;
   std::vector<long> types;  // adInteger, adDouble or adVarWChar / adLongVarWChar
@@ -41,6 +55,17 @@ struct CTextTable {
 // from the first maxScanRows records (0: every record). A column whose
 // values are not all numbers of one kind is text, so no value is lost.
 CTextTable BuildTextTable(std::vector<std::vector<std::wstring>> records, bool hdr, int maxScanRows);
+
+// The names and types of the table of the records, as BuildTextTable gives
+// them; each field is cut at a zero character. The rows are the records from
+// firstRow on (1 when the first one gives the names); a row shorter than the
+// table has empty values at its end.
+struct CTextColumns {
+  std::vector<std::wstring> names;
+  std::vector<long> types;
+  size_t firstRow = 0;
+};
+CTextColumns DescribeTextRecords(CTextRecords* pRecords, bool hdr, int maxScanRows);
 
 // Whether a value is a number of the column type's kind as the type guess
 // reads one (adInteger: digits with a sign, adDouble: a decimal number

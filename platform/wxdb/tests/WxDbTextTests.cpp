@@ -323,3 +323,132 @@ TEST(WxDbText, OverlongHeaderNamesAreCut) {
   // A cut never leaves half a surrogate pair.
   EXPECT_EQ(std::wstring(63, L'x'), wxdb::CutColumnName(std::wstring(63, L'x') + L"\xD83D\xDE00"));
 }
+
+namespace {
+
+// A record set as read: each field's name, type, attributes and size, then
+// every value with its type (a real number by its bits, a text with its
+// length).
+std::wstring Snapshot(CWxRecordset& rs) {
+  std::wstring out;
+  const long n = rs.GetFieldCount();
+  for (long i = 0; i < n; ++i)
+    out += rs.GetFieldName(i) + L":" + std::to_wstring(rs.GetFieldType(i)) + L":" +
+           std::to_wstring(rs.GetFieldAttributes(i)) + L":" + std::to_wstring(rs.GetFieldDefinedSize(i)) + L"|";
+  out += L"\n";
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    for (long i = 0; i < n; ++i) {
+      VARIANT v;
+      ::VariantInit(&v);
+      rs.GetValue(i, &v);
+      out += std::to_wstring(v.vt) + L"=";
+      if (v.vt == VT_BSTR) {
+        out += std::to_wstring(::SysStringLen(v.bstrVal)) + L":" + std::wstring(v.bstrVal, ::SysStringLen(v.bstrVal));
+      } else if (v.vt == VT_R8) {
+        unsigned long long bits;
+        memcpy(&bits, &v.dblVal, sizeof(bits));
+        out += std::to_wstring(bits);
+      } else if (v.vt == VT_I4) {
+        out += std::to_wstring(v.lVal);
+      }
+      out += L"|";
+      ::VariantClear(&v);
+    }
+    out += L"\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// A plain "SELECT *" of a text table is answered from the records read
+// without the engine; what it gives is what the engine gives for the same
+// rows (a statement with a condition, run before and after it, and a plain
+// one once the engine holds them): the same fields, types, values and
+// order, for each kind of value a damaged text holds.
+TEST(WxDbText, PlainQueryGivesWhatTheEngineGives) {
+  SetRegFormat(L"CSVDelimited");
+  const std::wstring folder = CsvDir() + L"plain\\";
+  ::CreateDirectoryW(folder.c_str(), NULL);
+  const std::string longText(300, 'L');
+  const char kAnsi[] =
+      "N,R,T,Wide\r\n1,2.5,a,\r\n-0,-0.0,caf\xE9,\r\n,,,\r\n7,1e300,\"x\r\ny\",\"q,\"\"r\"\r\n"
+      "8\r\n9,3,\"z\0w\",4\rmany,\" 1.5\",\"\",x\r\n\"12  \",-1,";
+  const std::string ansi = std::string(kAnsi, sizeof(kAnsi) - 1) + longText + "\r\n,,,,\r\n5,,,\r\n";
+  const std::string utf8 = "\xEF\xBB\xBFK,V\r\n\xE6\x97\xA5,\xED\xA0\x80z\r\n1,\xF0\x9F\x98\x80\r\n\xC3,2\r\n";
+  ASSERT_TRUE(WriteBytes(folder + L"ansi.csv", ansi));
+  ASSERT_TRUE(WriteBytes(folder + L"utf8.txt", utf8));
+  for (const wchar_t* table : {L"ansi#csv", L"utf8#txt"}) {
+    for (const wchar_t* options : {L"HDR=YES;MaxScanRows=3", L"HDR=NO;MaxScanRows=0;IMEX=1"}) {
+      SCOPED_TRACE(std::wstring(table) + L" " + options);
+      std::wstring plain, plainAgain, engineFirst, engineAfter;
+      auto read = [&](CWxConnection& conn, const std::wstring& sql) {
+        CWxRecordset rs;
+        EXPECT_EQ(S_OK, rs.CreateInstance());
+        rs.Open(sql, conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+        return Snapshot(rs);
+      };
+      const std::wstring all = std::wstring(L"SELECT * FROM [") + table + L"]";
+      const std::wstring where = all + L" WHERE 1 = 1";
+      {
+        CWxConnection conn = OpenFolder(folder, options);
+        plain = read(conn, all);
+        engineAfter = read(conn, where);
+        plainAgain = read(conn, all);
+        // The engine holds every record.
+        CWxRecordset rs;
+        ASSERT_EQ(S_OK, rs.CreateInstance());
+        rs.Open(std::wstring(L"SELECT COUNT(*) FROM [") + table + L"]", conn.Get(), adOpenStatic, adLockReadOnly,
+                adCmdText);
+        CWxRecordset records;
+        ASSERT_EQ(S_OK, records.CreateInstance());
+        records.Open(all, conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
+        EXPECT_EQ(std::to_wstring(records.GetRecordCount()), rs.GetText(0));
+        EXPECT_LE(3, records.GetRecordCount());
+      }
+      {
+        CWxConnection conn = OpenFolder(folder, options);
+        engineFirst = read(conn, where);
+      }
+      {
+        // The catalog's columns of a table no statement has named yet are
+        // the record set's fields.
+        CWxConnection conn = OpenFolder(folder, options);
+        CWxCatalog cat;
+        ASSERT_EQ(S_OK, cat.CreateInstance());
+        cat.SetActiveConnection(conn.Get());
+        long nColumns = 0;
+        ASSERT_EQ(S_OK, cat.Get()->get_ColumnCount(CWxBstr(table), &nColumns));
+        std::wstring fields;
+        for (long i = 0; i < nColumns; ++i) {
+          CWxBstr name;
+          ASSERT_EQ(S_OK, cat.Get()->get_ColumnName(CWxBstr(table), i, name.Out()));
+          long type = 0;
+          ASSERT_EQ(S_OK, cat.Get()->get_ColumnType(CWxBstr(table), name, &type));
+          fields += name.Str() + L":" + std::to_wstring(type) + L"|";
+        }
+        std::wstring expected;
+        for (size_t at = 0; at < plain.find(L'\n'); at = plain.find(L'|', at) + 1) {
+          // name:type of each field
+          const size_t type = plain.find(L':', at), attributes = plain.find(L':', type + 1);
+          expected += plain.substr(at, attributes - at) + L"|";
+        }
+        EXPECT_EQ(expected, fields);
+        EXPECT_EQ(plain, read(conn, all));
+      }
+      if (table == std::wstring(L"ansi#csv") && options[4] == L'Y') {
+        // Rows as the engine gave them when every record went through it:
+        // "-0" a whole number 0, "-0.0" a real number with its sign, values
+        // beyond the scanned records as written, a field cut at its zero.
+        for (const wchar_t* row :
+             {L"\n3=0|5=9223372036854775808|8=4:caf\u00e9|1=|1=|\n", L"\n3=9|5=4613937818241073152|8=1:z|8=1:4|1=|\n",
+              L"\n8=4:many|8=4: 1.5|1=|8=1:x|1=|\n", L"\n3=8|1=|1=|1=|1=|\n"})
+          EXPECT_NE(std::wstring::npos, plain.find(row)) << row;
+        EXPECT_EQ(0u, plain.find(L"N:3:112:4|R:5:112:8|T:203:224:2147483647|Wide:202:96:255|F5:202:96:255|"));
+      }
+      EXPECT_EQ(engineFirst, plain);
+      EXPECT_EQ(engineFirst, engineAfter);
+      EXPECT_EQ(engineFirst, plainAgain);
+    }
+  }
+}

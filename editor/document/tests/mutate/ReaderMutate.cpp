@@ -4,8 +4,8 @@
 // sources (CSV and text folders, workbooks, HTML tables, XML rowsets) are fed to the readers in child processes, each
 // input under a time limit (the machinery: platform/framework/tests/MutationDriverSupport.h, which also gives the
 // usage). An input that loads and whose format the editor writes must save twice to the same bytes: a label, layout
-// parts, an older label or a picture saved as a label; a text source written as CSV in the editor's dialect and read
-// back; a workbook with a cell written.
+// parts, an older label or a picture saved as a label; a text source (its first records, about 65,000 values) written
+// as CSV in the editor's dialect and read back; a workbook with a cell written.
 #include "editor/document/tests/mutate/ReaderMutate.h"
 
 #include <windows.h>

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -318,16 +319,27 @@ class CValueTexts {
 // A table as read: the field names, then each record's values as text.
 typedef std::vector<std::vector<std::wstring>> CTable;
 
-// Every value of every row read as text; kept in the table only where a
-// round trip writes it again (a sheet of 65,536 rows of 256 columns would
-// otherwise be 16 million strings held for nothing).
-void ReadRows(CWxRecordset& rs, CTable* pTable, bool bKeep) {
+// The most values of a text source's first records that its round trip
+// writes and reads again: the records of a damaged text of 8 MB are all
+// read, but written and read a second time they took twice the input's
+// time limit. The records that decide the column types (the first eight)
+// are always among them.
+const size_t kRoundTripValues = 65536;
+
+// Every value of every row read as text; the first records' values (up to
+// nKeepValues of them, whole records) kept in the table where a round trip
+// writes them again (a sheet of 65,536 rows of 256 columns would otherwise
+// be 16 million strings held for nothing).
+void ReadRows(CWxRecordset& rs, CTable* pTable, size_t nKeepValues) {
   const long n = rs.GetFieldCount();
   pTable->emplace_back();
   for (long i = 0; i < n; ++i) pTable->back().push_back(rs.GetFieldName(i));
   CValueTexts texts;
+  size_t nKept = 0;
   for (; !rs.IsEOF(); rs.MoveNext()) {
+    const bool bKeep = nKept < nKeepValues;
     if (bKeep) {
+      nKept += (size_t)std::max(n, 1L);
       pTable->emplace_back();
       pTable->back().reserve(n);
     }
@@ -355,9 +367,11 @@ void SplitPath(const std::string& path, std::string* pFolder, std::string* pName
   *pName = path.substr(at + 1);
 }
 
-// Opens the source as the editor does (read-only) and reads every table;
-// FALSE (with the layer's description when explaining) when refused.
-BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables, std::wstring* pFirstSheet) {
+// Opens the source as the editor does (read-only) and reads every table,
+// keeping the values of a text's first records (see ReadRows); FALSE (with
+// the layer's description when explaining) when refused.
+BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables, std::wstring* pFirstSheet,
+                size_t nKeepValues) {
   static const char* const kTypes[kSourceKinds] = {"", "", "", "", "", "", "csv", "txt", "xls", "html", "xml"};
   std::string folder, name;
   SplitPath(path, &folder, &name);
@@ -373,7 +387,7 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
     if (nKind == kXml) {
       CWxRecordset rs = conn.Execute(Wide(path), NULL, adCmdUnspecified);
       pTables->emplace_back();
-      ReadRows(rs, &pTables->back(), false);
+      ReadRows(rs, &pTables->back(), 0);
       return TRUE;
     }
     CWxCatalog cat;
@@ -390,7 +404,7 @@ BOOL ReadSource(int nKind, const std::string& path, std::vector<CTable>* pTables
       if (FAILED(rs.CreateInstance())) return FALSE;
       rs.Open(L"SELECT * FROM [" + table + L"]", conn.Get(), adOpenStatic, adLockReadOnly, adCmdText);
       pTables->emplace_back();
-      ReadRows(rs, &pTables->back(), nKind == kCsv || nKind == kText);
+      ReadRows(rs, &pTables->back(), nKind == kCsv || nKind == kText ? nKeepValues : 0);
     }
     return TRUE;
   } catch (const CWxDbError& e) {
@@ -428,8 +442,9 @@ Bytes CsvOf(const CTable& table) {
   return Bytes(out.begin(), out.end());
 }
 
-// A text source's first table written as CSV, read back and written again:
-// the two files are the same bytes.
+// A text source's first table (its first records, see kRoundTripValues)
+// written as CSV, read back and written again: the two files are the same
+// bytes.
 char CsvRoundTrip(const std::string& dir, const CTable& table) {
   const std::string first = dir + "rt1\\", second = dir + "rt2\\";
   ::CreateDirectoryA(first.c_str(), NULL);
@@ -437,7 +452,8 @@ char CsvRoundTrip(const std::string& dir, const CTable& table) {
   const Bytes a = CsvOf(table);
   if (!WriteAll(first + "t.csv", a)) return kChanged;
   std::vector<CTable> again;
-  if (!ReadSource(kCsv, first + "t.csv", &again, NULL) || again.empty()) {
+  // Read back whole: a record too many or too few shows.
+  if (!ReadSource(kCsv, first + "t.csv", &again, NULL, SIZE_MAX) || again.empty()) {
     if (Explaining()) fprintf(stderr, "the CSV written from the source does not read back\n");
     return kChanged;
   }
@@ -568,7 +584,7 @@ char LoadSource(int nKind, const std::string& dir, const std::string& path) {
   if (nKind <= kTiff) return LoadPicture(dir, path);
   std::vector<CTable> tables;
   std::wstring sheet;
-  if (!ReadSource(nKind, path, &tables, &sheet)) return kRefused;
+  if (!ReadSource(nKind, path, &tables, &sheet, kRoundTripValues)) return kRefused;
   if ((nKind == kCsv || nKind == kText) && !tables.empty()) return CsvRoundTrip(dir, tables[0]);
   if (nKind == kWorkbook && !sheet.empty()) return WorkbookRoundTrip(dir, path, sheet);
   return kLoaded;

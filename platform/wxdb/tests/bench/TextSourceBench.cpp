@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
        Repeat(",\"C, \"C, D\",-4\r,\"C, \"C, D\",-4xxxxxxxxxxxx\r", 145000)},
       {L"short.csv", "the same quoted, ended by CR LF",
        Repeat("\"\",\"C, C\",\" D\"\"\",\"-4\"\r\n\"\",\"C, C\",\" D\"\"\",\"-4xxxxxxxxxxxx\"\r\n", 145000)},
+      // The damaged-input driver's 8 MB text: its seed's records, one of them
+      // repeated with lone CRs, then a run of one letter.
+      {L"damaged.txt", "8 MB damaged, 221,000 CR records",
+       "1,Ann Lee,2.5\r\n2,Bo,\r\n3," + Repeat("\"C, \"C, D\",-4\r,", 221000) + std::string(5 << 20, 'A') + "\r\n"},
   };
   printf("%-36s %10s %10s %10s\n", "text source", "bytes", "values", "ms");
   for (const auto& c : cases) {
