@@ -554,8 +554,19 @@ void CWxPreviewView::OnThemeMenu() {
 
 void CWxPreviewView::OnExit() {
   CWnd* pMain = AfxGetMainWnd();
-  if (pMain != NULL) pMain->ShowWindow(SW_HIDE);
+  if (m_bExitOnClose) {
+    // The add-in's preview: the window goes at once, the program follows
+    // when the preview is destroyed.
+    if (pMain != NULL) pMain->ShowWindow(SW_HIDE);
+    OnPreviewClose();
+    return;
+  }
+  // Otherwise Exit ends the program as File > Exit does, asking about every
+  // changed label; the window stays shown, so that after Cancel the labels
+  // are there to work on. The preview ends first (this view is destroyed),
+  // so the exit command finds the label windows as they were.
   OnPreviewClose();
+  if (pMain != NULL && pMain->m_hWnd != NULL) pMain->PostMessage(WM_COMMAND, kPreviewExitCmd);
 }
 
 void CWxPreviewView::OnCloseKeep() {

@@ -163,13 +163,31 @@ void CFrameWnd::OnDestroy() {
 }
 
 void CFrameWnd::OnClose() {
-  CDocument* pDocument = GetActiveDocument();
-  if (pDocument != NULL && !pDocument->CanCloseFrame(this)) return;
+  // A frame that shows a print preview ends it first: the preview view is
+  // the frame's active view only while it lives, and the close goes on with
+  // the frame's own views and documents.
+  if (m_lpfnCloseProc != NULL) {
+    HWND hWnd = m_hWnd;
+    m_lpfnCloseProc(this);
+    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return;
+    if (m_lpfnCloseProc != NULL) return;  // the preview stayed: so does the frame
+  }
   CWinApp* pApp = AfxGetApp();
-  if (pApp != NULL && pApp->m_pMainWnd == this) {
-    if (pDocument == NULL && !pApp->SaveAllModified()) return;
+  const BOOL bMainWnd = pApp != NULL && pApp->m_pMainWnd == this;
+  CDocument* pDocument = GetActiveDocument();
+  if (bMainWnd) {
+    // The main window takes every document with it: each changed one is
+    // asked about, whichever view is active (an MDI frame's active view may
+    // be a view of one document among several).
+    if (!pApp->SaveAllModified()) return;
+  } else if (pDocument != NULL && !pDocument->CanCloseFrame(this)) {
+    return;
+  }
+  if (bMainWnd) {
     pApp->CloseAllDocuments(FALSE);
     if (pApp->m_pMainWnd == NULL) return;  // the main window went with its documents
+    // A document that was active may be gone with the others.
+    pDocument = GetActiveDocument();
   }
   if (pDocument != NULL && pDocument->m_bAutoDelete) {
     // The document closes with its last frame.
