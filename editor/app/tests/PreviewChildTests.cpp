@@ -64,3 +64,16 @@ TEST(EditorPreviewChild, Report) {
     PrintClientRect(szTag, h);
   }
 }
+
+// The main window maximised, or restored, as its system menu does it.
+static void ShowMain(WPARAM nCommand, BOOL bZoomed) {
+  HWND hMain = WaitForMain();
+  ASSERT_NE(nullptr, hMain) << "no running editor";
+  ::PostMessageA(hMain, WM_SYSCOMMAND, nCommand, 0);
+  for (int i = 0; i < 50 && (::IsZoomed(hMain) != FALSE) != (bZoomed != FALSE); i++) ::Sleep(100);
+  EXPECT_EQ(bZoomed != FALSE, ::IsZoomed(hMain) != FALSE);
+  ::Sleep(1500);  // the repaint
+}
+
+TEST(EditorPreviewChild, MaximiseMain) { ShowMain(SC_MAXIMIZE, TRUE); }
+TEST(EditorPreviewChild, RestoreMain) { ShowMain(SC_RESTORE, FALSE); }

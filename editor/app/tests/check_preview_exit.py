@@ -7,9 +7,12 @@ cannot see from outside: whether the main window is shown, how many label
 windows it holds, and where the preview bar's buttons are.
 
 1. A rectangle is dragged onto the new label (it is changed now).
-2. File > Print Preview, the bar's Exit button: the program asks whether to
-   save the label. Cancel: the preview has ended, the main window is shown
-   with its label window, and the rectangle is still on the page.
+2. File > Print Preview: every button of the bar shows its picture and its
+   caption whole, with the main window restored and maximised, and without
+   the add-in the bar leaves out its two add-in controls. The bar's Exit
+   button: the program asks whether to save the label. Cancel: the preview
+   has ended, the main window is shown with its label window, and the
+   rectangle is still on the page.
 3. File > Print Preview again, the main window's close box: the same
    question; Cancel keeps the program and its label as in 2.
 4. File > Print Preview, Exit, No: the program ends.
@@ -34,6 +37,9 @@ os.makedirs(out_dir, exist_ok=True)
 prints = os.path.join(out_dir, "prints")
 # The save question is the program's own message box.
 QUESTION = "^Wxedit42$"
+# The preview bar's picture buttons, and those of them with a caption.
+PICTURED = [3550, 58116, 3552, 3553, 3557, 58117, 58118, 3555, 58112, 3551]
+CAPTIONED = [3550, 3552, 3557, 3555, 58112, 3551]
 
 
 def shot(name):
@@ -54,8 +60,8 @@ def report(env):
     p = re.search(r"^PREVIEW (\d)", output, re.M)
     if not (m and n and p):
         fail("the helper's report is incomplete:\n" + output)
-    bar = {int(i): tuple(map(int, r)) for i, r in
-           ((g[0], g[1:]) for g in re.findall(r"^BAR (-?\d+) 1 (-?\d+) (-?\d+) (\d+) (\d+)", output, re.M))}
+    bar = {int(g[0]): (g[1] == "1",) + tuple(map(int, g[2:])) for g in
+           re.findall(r"^BAR (-?\d+) ([01]) (-?\d+) (-?\d+) (\d+) (\d+)", output, re.M)}
     return m.group(1) == "1", int(n.group(1)), p.group(1) == "1", bar
 
 
@@ -90,7 +96,7 @@ def open_preview(step):
     xdotool(env, "sleep", "0.5", "key", "v", check=True)
     for _ in range(10):
         shown, labels, preview, bar = report(env)
-        if preview and 3551 in bar:
+        if preview and bar.get(3551, (False,))[0]:
             return bar
         time.sleep(1)
     shot("%s_no_preview.png" % step)
@@ -98,8 +104,56 @@ def open_preview(step):
 
 
 def click_button(bar, nID):
-    x, y, w, h = bar[nID]
+    _, x, y, w, h = bar[nID]
     xdotool(env, "mousemove", str(x + w // 2), str(y + h // 2), "click", "1", check=True)
+
+
+def dark(p):
+    return sum(p) < 300
+
+
+def check_bar(step, what, bar):
+    """The bar as a user sees it: every button shows its picture (and its
+    caption, not cut off at the button's right edge); without the add-in the
+    add-in's two controls are left out."""
+    png = shot("%s_bar_%s.png" % (step, what))
+    found = []
+    for nID in (3554, 3556):
+        if nID not in bar or bar[nID][0]:
+            found.append("control %d is %s" % (nID, "missing" if nID not in bar else "shown without the add-in"))
+    with Image.open(png) as im:
+        im = im.convert("RGB")
+        for nID in PICTURED:
+            if nID not in bar or not bar[nID][0]:
+                found.append("button %d is not shown" % nID)
+                continue
+            _, x, y, w, h = bar[nID]
+            n = sum(1 for yy in range(y + 3, y + h - 3) for xx in range(x + 3, x + w - 3)
+                    if dark(im.getpixel((xx, yy))))
+            if n < 15:
+                found.append("button %d is blank" % nID)
+            if nID in CAPTIONED:
+                # The caption ends inside the button: nothing dark in the
+                # last columns before its right frame.
+                n = sum(1 for yy in range(y + 4, y + h - 4) for xx in range(x + w - 7, x + w - 4)
+                        if dark(im.getpixel((xx, yy))))
+                if n:
+                    found.append("the caption of button %d is cut off" % nID)
+    what = what.replace("_", " ")
+    if found:
+        fail("%s: the preview bar with the main window %s: %s (%s)" % (step, what, "; ".join(found), png))
+    print("%s: the preview bar with the main window %s shows its buttons" % (step, what))
+
+
+def show_main(command, want):
+    code, output = wine.run([os.path.join(bindir, "editor_app_tests.exe"),
+                             "--gtest_filter=EditorPreviewChild." + command], env, timeout=300)
+    if code != 0:
+        fail("the main window could not be %s:\n%s" % (want, output))
+    shown, labels, preview, bar = report(env)
+    if not preview:
+        fail("the preview ended when the main window was %s" % want)
+    return bar
 
 
 def expect_question(step, how):
@@ -139,8 +193,8 @@ log = open(os.path.join(out_dir, "editor.log"), "w")
 editor = None
 try:
     wine.server_down()
-    r = subprocess.run([os.path.join(src, "tools", "wine", "run-printers.sh"), arch, prefix, bindir, prints, "--display"],
-                       env=env, capture_output=True, text=True)
+    r = subprocess.run([os.path.join(src, "tools", "wine", "run-printers.sh"), arch, prefix, bindir, prints,
+                        "--display"], env=env, capture_output=True, text=True)
     if r.returncode != 0:
         fail("the label printers cannot be installed: " + r.stdout + r.stderr)
     key_path = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
@@ -160,9 +214,13 @@ try:
     if dark_pixels(shot("1_rectangle.png"), box) < before + 200:
         fail("the dragged rectangle is not on the label")
 
-    # 2. Exit in the preview, Cancel.
+    # 2. The preview's bar, restored, maximised and restored again; then
+    # Exit in the preview, Cancel.
     bar = open_preview("2")
-    shot("2_preview.png")
+    check_bar("2", "restored", bar)
+    check_bar("2", "maximised", show_main("MaximiseMain", "maximised"))
+    bar = show_main("RestoreMain", "restored")
+    check_bar("2", "restored_again", bar)
     click_button(bar, 3551)
     expect_question("2", "the preview's Exit")
     xdotool(env, "key", "Escape", check=True)

@@ -436,6 +436,13 @@ TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
     CViewPrintServices* pOldServices = SetViewPrintServices(&services);
     CDialogBar* pBar = new CDialogBar;
     ASSERT_TRUE(pBar->Create(m_pFrame, IDD_PREVIEW_BAR, CBRS_TOP, AFX_IDW_PREVIEW_BAR));
+    auto left = [&](UINT nID) {
+      RECT rc;
+      ::GetWindowRect(::GetDlgItem(pBar->m_hWnd, nID), &rc);
+      return rc.left;
+    };
+    const LONG nKeepLeft = left(ID_PREVIEW_ADDIN_REGIST), nHelpLeft = left(ID_PREVIEW_HELP);
+    const LONG nEditLeft = left(ID_PREVIEW_CLOSE_KEEP), nCloseLeft = left(ID_PREVIEW_CLOSE_BAR);
     CTestPreview* pPreview = new CTestPreview;
     pPreview->m_pToolBar = pBar;
     CCreateContext context;
@@ -449,6 +456,16 @@ TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
     for (UINT nID : {ID_PREVIEW_PRINT_DIRECT, ID_PREVIEW_ZOOM_IN, ID_PREVIEW_CLOSE_BAR, ID_PREVIEW_EXIT})
       EXPECT_TRUE(pictured(nID)) << nID;
     EXPECT_EQ(bAddin, pictured(ID_PREVIEW_CLOSE_KEEP));
+    // Without the add-in its two controls are left out and the buttons after
+    // them close up; the add-in's bar keeps its template's places.
+    auto shown = [&](UINT nID) {
+      return (::GetWindowLongA(::GetDlgItem(pBar->m_hWnd, nID), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    EXPECT_EQ(bAddin, shown(ID_PREVIEW_ADDIN_REGIST));
+    EXPECT_EQ(bAddin, shown(ID_PREVIEW_CLOSE_KEEP));
+    EXPECT_EQ(bAddin ? nHelpLeft : nKeepLeft, left(ID_PREVIEW_HELP));
+    EXPECT_EQ(bAddin ? nCloseLeft : nEditLeft - (nHelpLeft - nKeepLeft), left(ID_PREVIEW_CLOSE_BAR));
+    EXPECT_LT(left(ID_PREVIEW_HELP), left(ID_PREVIEW_CLOSE_BAR));
     // The bar outlives the view's members: the buttons are let go first.
     pPreview->DestroyWindow();
     SetViewPrintServices(pOldServices);
