@@ -829,9 +829,11 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
   if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
-  CMDIChildWnd* pActiveChild = NULL;
+  CMDIChildWnd* pActiveChild = MDIGetActive();
+  // The last child is hidden before it goes: its document leaves the title.
+  if (pActiveChild != NULL && !pActiveChild->IsWindowVisible()) pActiveChild = NULL;
   CDocument* pDocument = GetActiveDocument();
-  if (bAddToTitle && (pActiveChild = MDIGetActive()) != NULL && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0 &&
+  if (bAddToTitle && pActiveChild != NULL && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0 &&
       (pDocument != NULL || (pDocument = pActiveChild->GetActiveDocument()) != NULL)) {
     UpdateFrameTitleForDocument(pDocument->GetTitle());
   } else {
@@ -1048,7 +1050,15 @@ BOOL CMDIChildWnd::DestroyWindow() {
   return TRUE;
 }
 
-void CMDIChildWnd::OnDestroy() { CFrameWnd::OnDestroy(); }
+void CMDIChildWnd::OnDestroy() {
+  CFrameWnd::OnDestroy();
+  // The system may size the going child once more after it has left the
+  // active place (a maximised last child is restored on its way out), which
+  // puts its document back into the frame's title; the title is made again
+  // now that the child has gone from view.
+  CMDIFrameWnd* pFrame = GetMDIFrame();
+  if (pFrame != NULL && pFrame->m_hWnd != NULL) pFrame->OnUpdateFrameTitle(TRUE);
+}
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
   // Accelerators are handled by the MDI frame for the active child.
@@ -1131,7 +1141,12 @@ void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (nType != SIZE_MINIMIZED) RecalcLayout();
   CMDIFrameWnd* pFrame = GetMDIFrame();
-  if (pFrame != NULL) pFrame->DelayRecalcLayout();
+  if (pFrame != NULL) {
+    pFrame->DelayRecalcLayout();
+    // Maximised, the child's document is in the frame's caption the
+    // system's way ("App - [Doc]"); restored, the frame's own text names it.
+    if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED) pFrame->OnUpdateFrameTitle(TRUE);
+  }
 }
 
 void CMDIChildWnd::OnWindowPosChanging(WINDOWPOS* lpWndPos) { CWnd::OnWindowPosChanging(lpWndPos); }
