@@ -472,6 +472,46 @@ TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
   }
 }
 
+// The bar's Exit: outside the add-in the preview ends, the main window stays
+// shown and the program is asked to exit as File > Exit does (the changed
+// label keeps its flag, so its save question comes); in the add-in's
+// preview the window is hidden and the label's flag cleared first.
+TEST_F(Preview, ExitEndsTheProgramAsFileExitDoesOutsideTheAddin) {
+  CWinApp* pApp = AfxGetApp();
+  ASSERT_NE(pApp, (CWinApp*)NULL);
+  CWnd* pOldMain = pApp->m_pMainWnd;
+  pApp->m_pMainWnd = m_pFrame;
+  for (BOOL bAddin : {FALSE, TRUE}) {
+    SCOPED_TRACE(bAddin);
+    CAddinServices services;
+    services.m_bAddin = bAddin;
+    CViewPrintServices* pOldServices = SetViewPrintServices(&services);
+    GetAppSettings()->AddinRegist = 0;
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pDoc->SetModifiedFlag(TRUE);
+    CTestPreview* pPreview = new CTestPreview;
+    CCreateContext context;
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(pPreview->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
+                                 AFX_IDW_PANE_FIRST + 9, &context));
+    pPreview->SetView(m_pView);
+    HWND hPreview = pPreview->m_hWnd;
+    pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_EXIT);
+    EXPECT_FALSE(::IsWindow(hPreview));
+    EXPECT_EQ(!bAddin, m_pFrame->IsWindowVisible() != FALSE);
+    EXPECT_EQ(!bAddin, m_pDoc->IsModified() != FALSE);
+    // One exit command waits for the main window.
+    int nExits = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, m_pFrame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(msg.wParam) == ID_APP_EXIT) nExits++;
+    EXPECT_EQ(1, nExits);
+    SetViewPrintServices(pOldServices);
+  }
+  m_pDoc->SetModifiedFlag(FALSE);
+  pApp->m_pMainWnd = pOldMain;
+}
+
 struct StyleChoice {
   CString strStart;
   CString strFile;  // empty: Cancel
