@@ -35,8 +35,10 @@ from winetest import (Prefix, close_window, end_display, fail, find_window, scre
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
 prints = os.path.join(out_dir, "prints")
-# The save question is the program's own message box.
-QUESTION = "^Wxedit42$"
+# The save question is the program's own message box, captioned with the
+# program's title alone (older builds: the program file's name); the main
+# window names its label after the title.
+QUESTION = "^(Wexly Label Editor|Wxedit42)$"
 # The preview bar's picture buttons, and those of them with a caption.
 PICTURED = [3550, 58116, 3552, 3553, 3557, 58117, 58118, 3555, 58112, 3551]
 CAPTIONED = [3550, 3552, 3557, 3555, 58112, 3551]
