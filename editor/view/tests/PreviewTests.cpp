@@ -472,6 +472,37 @@ TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
   }
 }
 
+// Every captioned button of both preview bars holds its 17-pixel picture and
+// its caption in the bar's font: the icon button keeps 4 pixels inside its
+// edge, puts the caption 2 pixels after the picture and, centring it, half a
+// picture to the right.
+TEST_F(Preview, BarCaptionsFitTheirButtons) {
+  ASSERT_TRUE(UseEditorResources());
+  for (UINT nBar : {(UINT)IDD_PREVIEW_BAR, (UINT)IDD_PREVIEW_BAR_RECORDS}) {
+    SCOPED_TRACE(nBar);
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(m_pFrame, nBar, CBRS_TOP, AFX_IDW_PREVIEW_BAR));
+    CClientDC dc(&bar);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, (HFONT)bar.SendMessage(WM_GETFONT));
+    for (UINT nID : {ID_PREVIEW_PRINT_DIRECT, ID_PREVIEW_TAPE, ID_PREVIEW_LAYOUT_STYLE, ID_PREVIEW_HELP,
+                     ID_PREVIEW_CLOSE_KEEP, ID_PREVIEW_CLOSE_BAR, ID_PREVIEW_EXIT}) {
+      HWND hButton = ::GetDlgItem(bar.m_hWnd, nID);
+      ASSERT_NE(hButton, (HWND)NULL) << nID;
+      char szText[64] = "";
+      ::GetWindowTextA(hButton, szText, sizeof(szText));
+      SIZE size = {0, 0};
+      ::GetTextExtentPoint32A(dc.m_hDC, szText, lstrlenA(szText), &size);
+      RECT rc;
+      ::GetClientRect(hButton, &rc);
+      const int w = rc.right - rc.left - 8;  // the content's width
+      EXPECT_LE(17 + 2 + size.cx, w) << szText;
+      EXPECT_LE((w - size.cx) / 2 + 8 + size.cx, w) << szText;
+    }
+    ::SelectObject(dc.m_hDC, hOld);
+    bar.DestroyWindow();
+  }
+}
+
 // The bar's Exit: outside the add-in the preview ends, the main window stays
 // shown and the program is asked to exit as File > Exit does (the changed
 // label keeps its flag, so its save question comes); in the add-in's
