@@ -1,5 +1,7 @@
 #include "editor/view/PreviewView.h"
 
+#include <limits.h>
+
 #include "bkgrtheme/WxBkgr2.h"
 #include "editor/controls/LayoutStyleDlg.h"
 #include "editor/database/DBMerge.h"
@@ -69,6 +71,33 @@ int PreviewCountBound(CWxDoc* pDoc) {
   for (POSITION pos = pList->GetHeadPosition(); pos != NULL;)
     if (pList->GetNextObj(pos)->QueryInfo(15, 0, NULL) != 0) n++;
   return n;
+}
+
+// Hides the bar's control nID and moves the controls right of it to the
+// left by its width and the gap after it, so the bar shows no hole.
+void HideBarControl(HWND hBar, UINT nID) {
+  HWND hCtrl = ::GetDlgItem(hBar, (int)nID);
+  if (hCtrl == NULL || !(::GetWindowLongA(hCtrl, GWL_STYLE) & WS_VISIBLE)) return;
+  RECT rcGone;
+  ::GetWindowRect(hCtrl, &rcGone);
+  ::ShowWindow(hCtrl, SW_HIDE);
+  // The nearest visible control to the right gives the distance.
+  int nNextLeft = INT_MAX;
+  for (HWND h = ::GetWindow(hBar, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    if (h != hCtrl && (::GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) && rc.left >= rcGone.right)
+      nNextLeft = PvMin(nNextLeft, (int)rc.left);
+  }
+  if (nNextLeft == INT_MAX) return;
+  const int dx = nNextLeft - rcGone.left;
+  for (HWND h = ::GetWindow(hBar, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    if (h == hCtrl || rc.left < rcGone.right) continue;
+    ::MapWindowPoints(NULL, hBar, (POINT*)&rc, 2);
+    ::SetWindowPos(h, NULL, rc.left - dx, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 }  // namespace
@@ -397,6 +426,16 @@ int CWxPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
       table[i].bShowCaption = (BYTE)(e.nPicture >> 8);
     }
     m_iconButtons.Create(m_pToolBar, table, kPreviewIconCount, IDB_PREVIEW_BUTTONS, kPreviewIconCount);
+    if (!bAddin) {
+      // Keeping the add-in's records and going back to editing from the
+      // add-in's preview mean nothing without the add-in: the bar leaves
+      // them out (Close returns to editing).
+      HideBarControl(m_pToolBar->m_hWnd, ID_PREVIEW_ADDIN_REGIST);
+      HideBarControl(m_pToolBar->m_hWnd, ID_PREVIEW_CLOSE_KEEP);
+    }
+    // The bar was shown before its buttons had pictures: what it painted
+    // then is drawn again.
+    m_pToolBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
   ::VariantClear(&m_varBookmark);
   return 0;
@@ -554,8 +593,19 @@ void CWxPreviewView::OnThemeMenu() {
 
 void CWxPreviewView::OnExit() {
   CWnd* pMain = AfxGetMainWnd();
-  if (pMain != NULL) pMain->ShowWindow(SW_HIDE);
+  if (m_bExitOnClose) {
+    // The add-in's preview: the window goes at once, the program follows
+    // when the preview is destroyed.
+    if (pMain != NULL) pMain->ShowWindow(SW_HIDE);
+    OnPreviewClose();
+    return;
+  }
+  // Otherwise Exit ends the program as File > Exit does, asking about every
+  // changed label; the window stays shown, so that after Cancel the labels
+  // are there to work on. The preview ends first (this view is destroyed),
+  // so the exit command finds the label windows as they were.
   OnPreviewClose();
+  if (pMain != NULL && pMain->m_hWnd != NULL) pMain->PostMessage(WM_COMMAND, kPreviewExitCmd);
 }
 
 void CWxPreviewView::OnCloseKeep() {

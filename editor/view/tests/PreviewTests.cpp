@@ -436,6 +436,13 @@ TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
     CViewPrintServices* pOldServices = SetViewPrintServices(&services);
     CDialogBar* pBar = new CDialogBar;
     ASSERT_TRUE(pBar->Create(m_pFrame, IDD_PREVIEW_BAR, CBRS_TOP, AFX_IDW_PREVIEW_BAR));
+    auto left = [&](UINT nID) {
+      RECT rc;
+      ::GetWindowRect(::GetDlgItem(pBar->m_hWnd, nID), &rc);
+      return rc.left;
+    };
+    const LONG nKeepLeft = left(ID_PREVIEW_ADDIN_REGIST), nHelpLeft = left(ID_PREVIEW_HELP);
+    const LONG nEditLeft = left(ID_PREVIEW_CLOSE_KEEP), nCloseLeft = left(ID_PREVIEW_CLOSE_BAR);
     CTestPreview* pPreview = new CTestPreview;
     pPreview->m_pToolBar = pBar;
     CCreateContext context;
@@ -449,10 +456,91 @@ TEST_F(Preview, BarButtonsGetPicturesFromTheStrip) {
     for (UINT nID : {ID_PREVIEW_PRINT_DIRECT, ID_PREVIEW_ZOOM_IN, ID_PREVIEW_CLOSE_BAR, ID_PREVIEW_EXIT})
       EXPECT_TRUE(pictured(nID)) << nID;
     EXPECT_EQ(bAddin, pictured(ID_PREVIEW_CLOSE_KEEP));
+    // Without the add-in its two controls are left out and the buttons after
+    // them close up; the add-in's bar keeps its template's places.
+    auto shown = [&](UINT nID) {
+      return (::GetWindowLongA(::GetDlgItem(pBar->m_hWnd, nID), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    EXPECT_EQ(bAddin, shown(ID_PREVIEW_ADDIN_REGIST));
+    EXPECT_EQ(bAddin, shown(ID_PREVIEW_CLOSE_KEEP));
+    EXPECT_EQ(bAddin ? nHelpLeft : nKeepLeft, left(ID_PREVIEW_HELP));
+    EXPECT_EQ(bAddin ? nCloseLeft : nEditLeft - (nHelpLeft - nKeepLeft), left(ID_PREVIEW_CLOSE_BAR));
+    EXPECT_LT(left(ID_PREVIEW_HELP), left(ID_PREVIEW_CLOSE_BAR));
     // The bar outlives the view's members: the buttons are let go first.
     pPreview->DestroyWindow();
     SetViewPrintServices(pOldServices);
   }
+}
+
+// Every captioned button of both preview bars holds its 17-pixel picture and
+// its caption in the bar's font: the icon button keeps 4 pixels inside its
+// edge, puts the caption 2 pixels after the picture and, centring it, half a
+// picture to the right.
+TEST_F(Preview, BarCaptionsFitTheirButtons) {
+  ASSERT_TRUE(UseEditorResources());
+  for (UINT nBar : {(UINT)IDD_PREVIEW_BAR, (UINT)IDD_PREVIEW_BAR_RECORDS}) {
+    SCOPED_TRACE(nBar);
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(m_pFrame, nBar, CBRS_TOP, AFX_IDW_PREVIEW_BAR));
+    CClientDC dc(&bar);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, (HFONT)bar.SendMessage(WM_GETFONT));
+    for (UINT nID : {ID_PREVIEW_PRINT_DIRECT, ID_PREVIEW_TAPE, ID_PREVIEW_LAYOUT_STYLE, ID_PREVIEW_HELP,
+                     ID_PREVIEW_CLOSE_KEEP, ID_PREVIEW_CLOSE_BAR, ID_PREVIEW_EXIT}) {
+      HWND hButton = ::GetDlgItem(bar.m_hWnd, nID);
+      ASSERT_NE(hButton, (HWND)NULL) << nID;
+      char szText[64] = "";
+      ::GetWindowTextA(hButton, szText, sizeof(szText));
+      SIZE size = {0, 0};
+      ::GetTextExtentPoint32A(dc.m_hDC, szText, lstrlenA(szText), &size);
+      RECT rc;
+      ::GetClientRect(hButton, &rc);
+      const int w = rc.right - rc.left - 8;  // the content's width
+      EXPECT_LE(17 + 2 + size.cx, w) << szText;
+      EXPECT_LE((w - size.cx) / 2 + 8 + size.cx, w) << szText;
+    }
+    ::SelectObject(dc.m_hDC, hOld);
+    bar.DestroyWindow();
+  }
+}
+
+// The bar's Exit: outside the add-in the preview ends, the main window stays
+// shown and the program is asked to exit as File > Exit does (the changed
+// label keeps its flag, so its save question comes); in the add-in's
+// preview the window is hidden and the label's flag cleared first.
+TEST_F(Preview, ExitEndsTheProgramAsFileExitDoesOutsideTheAddin) {
+  CWinApp* pApp = AfxGetApp();
+  ASSERT_NE(pApp, (CWinApp*)NULL);
+  CWnd* pOldMain = pApp->m_pMainWnd;
+  pApp->m_pMainWnd = m_pFrame;
+  for (BOOL bAddin : {FALSE, TRUE}) {
+    SCOPED_TRACE(bAddin);
+    CAddinServices services;
+    services.m_bAddin = bAddin;
+    CViewPrintServices* pOldServices = SetViewPrintServices(&services);
+    GetAppSettings()->AddinRegist = 0;
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pDoc->SetModifiedFlag(TRUE);
+    CTestPreview* pPreview = new CTestPreview;
+    CCreateContext context;
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(pPreview->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
+                                 AFX_IDW_PANE_FIRST + 9, &context));
+    pPreview->SetView(m_pView);
+    HWND hPreview = pPreview->m_hWnd;
+    pPreview->SendMessage(WM_COMMAND, ID_PREVIEW_EXIT);
+    EXPECT_FALSE(::IsWindow(hPreview));
+    EXPECT_EQ(!bAddin, m_pFrame->IsWindowVisible() != FALSE);
+    EXPECT_EQ(!bAddin, m_pDoc->IsModified() != FALSE);
+    // One exit command waits for the main window.
+    int nExits = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, m_pFrame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(msg.wParam) == ID_APP_EXIT) nExits++;
+    EXPECT_EQ(1, nExits);
+    SetViewPrintServices(pOldServices);
+  }
+  m_pDoc->SetModifiedFlag(FALSE);
+  pApp->m_pMainWnd = pOldMain;
 }
 
 struct StyleChoice {

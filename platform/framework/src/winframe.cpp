@@ -163,13 +163,31 @@ void CFrameWnd::OnDestroy() {
 }
 
 void CFrameWnd::OnClose() {
-  CDocument* pDocument = GetActiveDocument();
-  if (pDocument != NULL && !pDocument->CanCloseFrame(this)) return;
+  // A frame that shows a print preview ends it first: the preview view is
+  // the frame's active view only while it lives, and the close goes on with
+  // the frame's own views and documents.
+  if (m_lpfnCloseProc != NULL) {
+    HWND hWnd = m_hWnd;
+    m_lpfnCloseProc(this);
+    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return;
+    if (m_lpfnCloseProc != NULL) return;  // the preview stayed: so does the frame
+  }
   CWinApp* pApp = AfxGetApp();
-  if (pApp != NULL && pApp->m_pMainWnd == this) {
-    if (pDocument == NULL && !pApp->SaveAllModified()) return;
+  const BOOL bMainWnd = pApp != NULL && pApp->m_pMainWnd == this;
+  CDocument* pDocument = GetActiveDocument();
+  if (bMainWnd) {
+    // The main window takes every document with it: each changed one is
+    // asked about, whichever view is active (an MDI frame's active view may
+    // be a view of one document among several).
+    if (!pApp->SaveAllModified()) return;
+  } else if (pDocument != NULL && !pDocument->CanCloseFrame(this)) {
+    return;
+  }
+  if (bMainWnd) {
     pApp->CloseAllDocuments(FALSE);
     if (pApp->m_pMainWnd == NULL) return;  // the main window went with its documents
+    // A document that was active may be gone with the others.
+    pDocument = GetActiveDocument();
   }
   if (pDocument != NULL && pDocument->m_bAutoDelete) {
     // The document closes with its last frame.
@@ -811,9 +829,11 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
   if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
-  CMDIChildWnd* pActiveChild = NULL;
+  CMDIChildWnd* pActiveChild = MDIGetActive();
+  // The last child is hidden before it goes: its document leaves the title.
+  if (pActiveChild != NULL && !pActiveChild->IsWindowVisible()) pActiveChild = NULL;
   CDocument* pDocument = GetActiveDocument();
-  if (bAddToTitle && (pActiveChild = MDIGetActive()) != NULL && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0 &&
+  if (bAddToTitle && pActiveChild != NULL && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0 &&
       (pDocument != NULL || (pDocument = pActiveChild->GetActiveDocument()) != NULL)) {
     UpdateFrameTitleForDocument(pDocument->GetTitle());
   } else {
@@ -1030,7 +1050,15 @@ BOOL CMDIChildWnd::DestroyWindow() {
   return TRUE;
 }
 
-void CMDIChildWnd::OnDestroy() { CFrameWnd::OnDestroy(); }
+void CMDIChildWnd::OnDestroy() {
+  CFrameWnd::OnDestroy();
+  // The system may size the going child once more after it has left the
+  // active place (a maximised last child is restored on its way out), which
+  // puts its document back into the frame's title; the title is made again
+  // now that the child has gone from view.
+  CMDIFrameWnd* pFrame = GetMDIFrame();
+  if (pFrame != NULL && pFrame->m_hWnd != NULL) pFrame->OnUpdateFrameTitle(TRUE);
+}
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
   // Accelerators are handled by the MDI frame for the active child.
@@ -1113,7 +1141,12 @@ void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (nType != SIZE_MINIMIZED) RecalcLayout();
   CMDIFrameWnd* pFrame = GetMDIFrame();
-  if (pFrame != NULL) pFrame->DelayRecalcLayout();
+  if (pFrame != NULL) {
+    pFrame->DelayRecalcLayout();
+    // Maximised, the child's document is in the frame's caption the
+    // system's way ("App - [Doc]"); restored, the frame's own text names it.
+    if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED) pFrame->OnUpdateFrameTitle(TRUE);
+  }
 }
 
 void CMDIChildWnd::OnWindowPosChanging(WINDOWPOS* lpWndPos) { CWnd::OnWindowPosChanging(lpWndPos); }

@@ -228,6 +228,48 @@ TEST_F(MdiApp, FileNewOpensChildFrameWithViewAndDocument) {
   EXPECT_EQ(2, m_pApp->GetOpenDocumentCount());
 }
 
+// The main window's caption follows its children: none, the application's
+// title; a maximised active child, "App - [Doc]" (the system adds the
+// document); a restored one, the framework's "Doc - App". Closing a
+// maximised child maximises the next one; closing the last leaves the
+// application's title alone. No idle pass runs in between.
+TEST_F(MdiApp, FrameTitleFollowsTheActiveChild) {
+  auto title = [this]() {
+    PumpPending();
+    char sz[128];
+    ::GetWindowTextA(m_pFrame->m_hWnd, sz, sizeof(sz));
+    return std::string(sz);
+  };
+  EXPECT_EQ("Test App", title());
+  CMDIChildWnd* pFirst = NewChild();
+  ASSERT_NE(pFirst, (CMDIChildWnd*)NULL);
+  EXPECT_EQ("Sheet1 - Test App", title());
+  m_pFrame->MDIMaximize(pFirst);
+  EXPECT_EQ("Test App - [Sheet1]", title());
+  m_pFrame->MDIRestore(pFirst);
+  EXPECT_EQ("Sheet1 - Test App", title());
+  m_pFrame->MDIMaximize(pFirst);
+  CMDIChildWnd* pSecond = NewChild();
+  ASSERT_NE(pSecond, pFirst);
+  m_pFrame->MDIMaximize(pSecond);
+  EXPECT_EQ("Test App - [Sheet2]", title());
+  {
+    CMsgBoxRecorder noSave(IDNO);
+    pSecond->SendMessage(WM_CLOSE);
+    EXPECT_EQ(pFirst, m_pFrame->MDIGetActive());
+    EXPECT_EQ("Test App - [Sheet1]", title());
+    pFirst->SendMessage(WM_CLOSE);
+    EXPECT_EQ((CMDIChildWnd*)NULL, m_pFrame->MDIGetActive());
+    EXPECT_EQ("Test App", title());
+    // A restored last child goes the same way.
+    CMDIChildWnd* pThird = NewChild();
+    m_pFrame->MDIRestore(pThird);
+    EXPECT_EQ("Sheet3 - Test App", title());
+    pThird->SendMessage(WM_CLOSE);
+    EXPECT_EQ("Test App", title());
+  }
+}
+
 TEST_F(MdiApp, CommandReachesViewDocumentFrameAndAppInOrder) {
   ASSERT_NE(NewChild(), (CMDIChildWnd*)NULL);
   Log().clear();

@@ -431,4 +431,67 @@ TEST(WinPrintMdi, PreviewTakesTheMainFrameAndGivesItBack) {
   PumpPending();
 }
 
+// Closing the main window asks about every changed document, whether a
+// preview shows (its view, of one document, is the main frame's active view
+// then) or not. Cancel keeps the window, its documents and the label windows;
+// a preview shown is ended first.
+TEST(WinPrintMdi, ClosingTheMainWindowAsksAboutEveryChangedDocument) {
+  CTestApp* pApp = TestApp();
+  REQUIRE_FILE_PRINTER();
+  ASSERT_EQ(pApp->m_pDocManager, (CDocManager*)NULL);
+  CMultiDocTemplate* pTemplate = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CPrintDoc),
+                                                       RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPrintView));
+  pApp->AddDocTemplate(pTemplate);
+  CWnd* pOldMain = pApp->m_pMainWnd;
+  for (BOOL bPreview : {FALSE, TRUE}) {
+    SCOPED_TRACE(bPreview);
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME));
+    pApp->m_pMainWnd = pMain;
+    pMain->ShowWindow(SW_SHOW);
+    CDocument* pDocs[2];
+    for (CDocument*& pDoc : pDocs) {
+      pDoc = pTemplate->OpenDocumentFile(NULL);
+      ASSERT_NE(pDoc, (CDocument*)NULL);
+      pDoc->SetModifiedFlag(TRUE);
+    }
+    PumpPending();
+    const std::string ask1 = "Save changes to " + std::string(pDocs[0]->GetTitle()) + "?";
+    const std::string ask2 = "Save changes to " + std::string(pDocs[1]->GetTitle()) + "?";
+    HWND hMain = pMain->m_hWnd;
+    if (bPreview) {
+      CMDIChildWnd* pChild = pMain->MDIGetActive();
+      ASSERT_NE(pChild, (CMDIChildWnd*)NULL);
+      CView* pView = pChild->GetActiveView();
+      ASSERT_TRUE(
+          pView->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, pView, RUNTIME_CLASS(CPreviewView), new CPrintPreviewState));
+      ASSERT_TRUE(AfxIsFrameInPreview(pMain));
+      ASSERT_EQ(pDocs[1], pMain->GetActiveDocument());
+    }
+    {
+      CMsgBoxRecorder cancel(IDCANCEL);
+      pMain->SendMessage(WM_CLOSE);
+      PumpPending();
+      ASSERT_EQ(1u, cancel.m_texts.size());
+      EXPECT_EQ(ask1, cancel.m_texts[0]);
+    }
+    ASSERT_TRUE(::IsWindow(hMain));
+    EXPECT_FALSE(AfxIsFrameInPreview(pMain));
+    EXPECT_EQ(2, pApp->GetOpenDocumentCount());
+    EXPECT_NE((CMDIChildWnd*)NULL, pMain->MDIGetActive());
+    EXPECT_TRUE(::IsWindowVisible(pMain->m_hWndMDIClient));
+    {
+      CMsgBoxRecorder discard(IDNO);
+      pMain->SendMessage(WM_CLOSE);
+      PumpPending();
+      EXPECT_EQ((std::vector<std::string>{ask1, ask2}), discard.m_texts);
+    }
+    EXPECT_FALSE(::IsWindow(hMain));
+    EXPECT_EQ(0, pApp->GetOpenDocumentCount());
+    pApp->m_pMainWnd = pOldMain;
+  }
+  delete pApp->m_pDocManager;
+  pApp->m_pDocManager = NULL;
+}
+
 }  // namespace
