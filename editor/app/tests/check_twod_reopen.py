@@ -5,9 +5,11 @@ real label editor under Xvfb, in a prefix made as ./run.sh makes its own
 control), driven with the mouse and keys:
 
 1. For QR Code, Micro QR Code, Data Matrix and PDF417 in turn: a label with
-   one symbol of that kind, chosen on the barcode sheet's Type page, its
-   data typed on the Data page; saved with Ctrl+S (No to the library
-   question). The editor is closed.
+   one symbol of that kind, chosen on the barcode sheet's Type page with the
+   arrow keys from the list's top (past the customer barcode, which has no
+   settings page: the sheet keeps one settings page), its data typed on the
+   Data page; saved with Ctrl+S (No to the library question). The editor is
+   closed.
 2. The editor starts again and opens each file with Ctrl+O: the symbol is
    on the screen (zxing-cpp reads it, in its kind, from a screenshot of the
    view), and Ctrl+P prints it: ghostscript renders the print and zxing-cpp
