@@ -68,13 +68,15 @@ def make_pictures():
                            capture_output=True, text=True)
         if r.returncode != 0:
             fail("ImageMagick cannot write %s: %s" % (out, r.stderr))
-    # The forms asked for, read back by an independent reader.
-    forms = {"rgb16.png": ("16-bit/color RGB",), "grey16.png": ("16-bit grayscale",),
-             "interlaced.png": ("interlaced",), "palette_transparent.png": ("colormap",)}
-    for name, words in forms.items():
-        desc = subprocess.run(["file", path(name)], capture_output=True, text=True).stdout
-        if not all(w in desc for w in words):
-            fail("%s is not of its form: %s" % (name, desc))
+    # The forms asked for, from the files' header chunks (bit depth, colour
+    # type, interlace method at bytes 24, 25 and 28) and a tRNS chunk.
+    forms = {"rgb16.png": (16, 2, 0), "grey16.png": (16, 0, 0), "interlaced.png": (8, 2, 1),
+             "palette_transparent.png": (8, 3, 0), "grey_alpha.png": (8, 4, 0), "rgba.png": (8, 6, 0)}
+    for name, form in forms.items():
+        with open(path(name), "rb") as f:
+            data = f.read()
+        if (data[24], data[25], data[28]) != form or (form[1] == 3 and b"tRNS" not in data):
+            fail("%s is not of its form %s: %s" % (name, form, (data[24], data[25], data[28])))
     # ImageMagick's greys, as Pillow reads the 16-bit file.
     with Image.open(path("grey16.png")) as im:
         grey_im = tuple((round(im.getpixel((x, 0)) / 257.0),) * 3 for x in (0, 79))
