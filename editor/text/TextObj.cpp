@@ -649,7 +649,7 @@ BOOL CTextObj::GetQuotedText(CString& strOut) {
 
 // ---- Attributes ----
 
-void CTextObj::GetTypeName(CString& strName) { strName.LoadString(14000); }
+void CTextObj::GetTypeName(CString& strName) { strName.LoadString(IDS_TEXTOBJ_TYPENAME); }
 
 DWORD CTextObj::GetAttributeCaps(DWORD dwMask) { return dwMask & 0x33F; }
 

@@ -184,6 +184,13 @@ LRESULT CGrid::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ::EndPaint(m_hWnd, &ps);
       return 0;
     }
+    case WM_PRINTCLIENT: {
+      // The cells drawn into the caller's device context (PrintWindow).
+      RECT rc;
+      ::GetClientRect(m_hWnd, &rc);
+      PaintCells((HDC)wParam, rc);
+      return 0;
+    }
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:

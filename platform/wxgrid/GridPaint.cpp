@@ -162,6 +162,15 @@ bool LooksNumeric(const std::wstring& s) {
   return true;
 }
 
+// The alignment a cell's text is drawn with: its own, or for "general"
+// numbers on the right and other texts on the left.
+int TextAlignment(const Cell* c, const std::wstring& text, bool fixed) {
+  int alignment = c != nullptr && c->alignment >= 0 ? c->alignment : flexAlignGeneral;
+  if (alignment == flexAlignGeneral && LooksNumeric(text) && !fixed) alignment = flexAlignRightCenter;
+  if (alignment == flexAlignGeneral) alignment = flexAlignLeftCenter;
+  return alignment;
+}
+
 }  // namespace
 
 void CGrid::DrawCell(HDC hdc, long row, long col, const RECT& rc, bool bSelected, bool bPrinting, int nSpillRight) {
@@ -236,9 +245,7 @@ void CGrid::DrawCell(HDC hdc, long row, long col, const RECT& rc, bool bSelected
   }
   std::wstring text = CellText(row, col);
   if (text.empty()) return;
-  int alignment = c != nullptr && c->alignment >= 0 ? c->alignment : flexAlignGeneral;
-  if (alignment == flexAlignGeneral && LooksNumeric(text) && !fixed) alignment = flexAlignRightCenter;
-  if (alignment == flexAlignGeneral) alignment = flexAlignLeftCenter;
+  const int alignment = TextAlignment(c, text, fixed);
   RECT rt = inner;
   rt.left += 2;
   rt.right -= 2;
@@ -281,31 +288,31 @@ void CGrid::PaintCells(HDC hdc, const RECT& rcClient) {
       long c = cols[j];
       RECT rc = {lefts[j], tops[i], lefts[j] + ColPixels(c), tops[i] + h};
       int spill = 0;
-      // Spilling: text runs on over empty neighbours to the right.
+      // Spilling: a text drawn from the left runs on over empty neighbours
+      // to the right; numbers and centred or right-aligned texts stay in
+      // their cells.
       if (m_nMergeCells == 6 && r >= m_nFixedRows && c >= m_nFixedCols) {
-        for (size_t k = j + 1; k < cols.size() && CellText(r, cols[k]).empty(); ++k) spill += ColPixels(cols[k]);
+        const std::wstring t = CellText(r, c);
+        if (!t.empty() && TextAlignment(FindCell(r, c), t, false) / 3 == 0)
+          for (size_t k = j + 1; k < cols.size() && CellText(r, cols[k]).empty(); ++k) spill += ColPixels(cols[k]);
       }
-      bool sel = InSelection(r, c);
+      const bool sel = InSelection(r, c);
       if (spill > 0) {
-        // The empty neighbours are drawn first, the spilling text over them.
-        DrawCell(hdc, r, c, rc, sel, false, 0);
-        HRGN clip = ::CreateRectRgn(rc.left, rc.top, rc.right + spill, rc.bottom);
-        ::SelectClipRgn(hdc, clip);
+        // The empty neighbours are drawn first, then the cell with its text
+        // (once) run on over them.
         for (size_t k = j + 1; k < cols.size() && lefts[k] < rc.right + spill; ++k) {
           RECT rk = {lefts[k], rc.top, lefts[k] + ColPixels(cols[k]), rc.bottom};
           DrawCell(hdc, r, cols[k], rk, InSelection(r, cols[k]), false, 0);
         }
-        std::wstring t = CellText(r, c);
-        RECT rt = {rc.left + 2, rc.top, rc.right + spill - 3, rc.bottom - 1};
-        ::SetBkMode(hdc, TRANSPARENT);
-        ::SetTextColor(hdc, sel ? m_colors[WXGRID_COLOR_FORESEL] : m_colors[WXGRID_COLOR_FORE]);
-        ::DrawTextW(hdc, t.c_str(), (int)t.size(), &rt, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        HRGN clip = ::CreateRectRgn(rc.left, rc.top, rc.right + spill, rc.bottom);
+        ::SelectClipRgn(hdc, clip);
+        DrawCell(hdc, r, c, rc, sel, false, spill);
         ::SelectClipRgn(hdc, nullptr);
         ::DeleteObject(clip);
         while (j + 1 < cols.size() && lefts[j + 1] < rc.right + spill) ++j;
-        continue;
+      } else {
+        DrawCell(hdc, r, c, rc, sel, false, 0);
       }
-      DrawCell(hdc, r, c, rc, sel, false, 0);
       // The cursor cell: a focus frame.
       if (r == m_nRow && c == m_nCol && r >= m_nFixedRows && c >= m_nFixedCols && m_nSelectionMode == 0) {
         RECT f = rc;

@@ -1,6 +1,8 @@
 // Resource ids of Wxres42 used by the editor's text code (included by resource.h).
 #pragma once
 
+// The text object's type name (menus, property sheet captions).
+#define IDS_TEXTOBJ_TYPENAME 14000
 // Style names of synthesised variants; default faces, styles and samples.
 #define IDS_FONTSTYLE_ITALIC 14001
 #define IDS_FONTSTYLE_BOLD 14002

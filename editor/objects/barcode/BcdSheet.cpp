@@ -100,7 +100,10 @@ void CBcdSheet::InsertPageAt(int nIndex, CPropertyPage* pPage) {
   }
   AddPage(pPage);
   for (INT_PTR i = 0; i < tail.GetSize(); i++) AddPage((CPropertyPage*)tail[i]);
-  if (pActive != NULL && GetPageIndex(pActive) >= 0) SetActivePage(pActive);
+  // Only a page that was taken out is chosen again: choosing the page that
+  // is still current would end it (the protocol page then applies the type
+  // the user is only looking at, and adds its settings page once more).
+  if (pActive != NULL && GetActivePage() != pActive && GetPageIndex(pActive) >= 0) SetActivePage(pActive);
 }
 
 void CBcdSheet::ShowSettingsPage(int nProtocol) {

@@ -64,12 +64,18 @@ class CViewFieldServices : public CFieldObjectServices {
   std::vector<std::string> m_samples;
 };
 
-// The pop-up menu of a field paste: its entries are noted and g_nMenuAnswer
-// is the command chosen.
+// The pop-up menu of a field paste: its entries and their names are noted
+// and g_nMenuAnswer is the command chosen.
 UINT g_nMenuAnswer = 0;
 std::vector<UINT> g_menuItems;
+std::vector<std::string> g_menuNames;
 UINT AnswerMenu(CWnd*, HMENU hMenu, POINT) {
-  for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) g_menuItems.push_back(::GetMenuItemID(hMenu, i));
+  for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+    g_menuItems.push_back(::GetMenuItemID(hMenu, i));
+    char name[64] = "";
+    ::GetMenuStringA(hMenu, (UINT)i, name, (int)sizeof(name), MF_BYPOSITION);
+    g_menuNames.push_back(name);
+  }
   return g_nMenuAnswer;
 }
 
@@ -414,6 +420,7 @@ TEST_F(DatabaseView, PasteMergeDataMakesOneBoundObjectPerField) {
     g_bBarcodes = c.bBarcodes;
     g_nMenuAnswer = c.nAnswer;
     g_menuItems.clear();
+    g_menuNames.clear();
     COleDataSource* pSource = OfferFieldSet(FALSE);
     COleDataObject data;
     data.Attach(pSource->GetDataObject(), FALSE);
@@ -421,10 +428,13 @@ TEST_F(DatabaseView, PasteMergeDataMakesOneBoundObjectPerField) {
     data.Release();
     pSource->ExternalRelease();
 
-    if (c.bBarcodes)
+    if (c.bBarcodes) {
       EXPECT_EQ((std::vector<UINT>{ID_MERGE_AS_TEXT, ID_MERGE_AS_BARCODE}), g_menuItems);
-    else
+      // Each entry is named after its kind, as the user reads it.
+      EXPECT_EQ((std::vector<std::string>{"Text", "Barcode"}), g_menuNames);
+    } else {
       EXPECT_TRUE(g_menuItems.empty());
+    }
     if (c.pExpected == NULL) {
       EXPECT_FALSE(bPasted);
       EXPECT_EQ(0, Count());

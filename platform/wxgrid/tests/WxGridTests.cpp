@@ -384,6 +384,94 @@ TEST_F(GridTest, CheckStatesSelectionModesAndHiddenColumns) {
   EXPECT_EQ((long)m_grid->GetColor(WXGRID_COLOR_BACK), CellLong(m_grid, flexcpBackColor, 2, 2));
 }
 
+// The grid drawn as the window draws itself, into a 32-bit top-down DIB.
+class CGridPicture {
+ public:
+  CGridPicture(HWND hWnd) {
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    m_w = rc.right, m_h = rc.bottom;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = m_w;
+    bi.bmiHeader.biHeight = -m_h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    m_dc = ::CreateCompatibleDC(NULL);
+    m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, (void**)&m_bits, NULL, 0);
+    m_old = ::SelectObject(m_dc, m_bmp);
+    ::SendMessageW(hWnd, WM_PRINTCLIENT, (WPARAM)m_dc, PRF_CLIENT);
+    ::GdiFlush();
+  }
+  ~CGridPicture() {
+    ::SelectObject(m_dc, m_old);
+    ::DeleteObject(m_bmp);
+    ::DeleteDC(m_dc);
+  }
+  DWORD At(int x, int y) const { return m_bits[(size_t)y * m_w + x] & 0xFFFFFF; }
+  // The pixels of a rectangle, row by row.
+  std::vector<DWORD> Block(const RECT& rc) const {
+    std::vector<DWORD> out;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) out.push_back(At(x, y));
+    return out;
+  }
+  // Pixels of a rectangle in another colour than the one at its corner.
+  int Ink(const RECT& rc) const {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += At(x, y) != At(rc.left, rc.top);
+    return n;
+  }
+  bool Valid() const { return m_bits != nullptr && m_w > 0 && m_h > 0; }
+
+ private:
+  HDC m_dc = NULL;
+  HBITMAP m_bmp = NULL;
+  HGDIOBJ m_old = NULL;
+  DWORD* m_bits = nullptr;
+  int m_w = 0, m_h = 0;
+};
+
+// A workbook's grid (cells run on over empty neighbours) with word wrap, as
+// the database pane shows one: a text is drawn once, so its cell looks the
+// same whether the neighbour is empty or not; a number stays in its cell;
+// a long text runs on into the empty neighbour.
+TEST_F(GridTest, TextRunningOnOverEmptyNeighboursIsDrawnOnce) {
+  m_grid->SetRows(7);
+  m_grid->SetCols(3);
+  m_grid->SetFixedCols(1);
+  m_grid->SetWordWrap(TRUE);
+  m_grid->SetMergeCells(6);
+  for (long c = 0; c < 3; ++c) m_grid->SetColWidth(c, 1200);
+  for (long r = 0; r < 7; ++r) m_grid->SetRowHeight(r, 360);
+  // Rows in pairs: the neighbour empty, then filled.
+  const wchar_t* texts[] = {L"Washer", L"Washer", L"0.5", L"0.5", L"Washer assembly kit", L"Washer assembly kit"};
+  for (long r = 1; r <= 6; ++r) {
+    m_grid->SetTextMatrix(r, 1, texts[r - 1]);
+    if (r % 2 == 0) m_grid->SetTextMatrix(r, 2, L"x");
+  }
+  m_grid->Select(6, 2, 6, 2);  // the cursor away from the cells compared
+  CGridPicture pic(m_grid->GetHwnd());
+  ASSERT_TRUE(pic.Valid());
+  HDC hdc = ::GetDC(NULL);
+  const int dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX), dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
+  ::ReleaseDC(NULL, hdc);
+  const int colW = ::MulDiv(1200, dpiX, 1440), rowH = ::MulDiv(360, dpiY, 1440);
+  // The inside of a cell, without its grid lines.
+  auto cell = [&](long r, long c) {
+    RECT rc = {(int)c * colW + 1, (int)r * rowH + 1, (int)(c + 1) * colW - 2, (int)(r + 1) * rowH - 2};
+    return rc;
+  };
+  for (long r : {1L, 3L}) {
+    SCOPED_TRACE(::testing::Message() << "row " << r);
+    EXPECT_GT(pic.Ink(cell(r, 1)), 0);
+    EXPECT_TRUE(pic.Block(cell(r, 1)) == pic.Block(cell(r + 1, 1)));
+    EXPECT_EQ(0, pic.Ink(cell(r, 2)));
+  }
+  EXPECT_GT(pic.Ink(cell(5, 2)), 0);
+}
+
 TEST_F(GridTest, PropertiesByDispatchNumberAndAddItem) {
   struct {
     DISPID id;

@@ -281,6 +281,19 @@ TEST_F(BcdSheetTest, CustomerBarcodeRemovesTheSettingsPageAndProtocolZeroBringsI
     EXPECT_EQ(3, pSheet->GetPageCount());
     EXPECT_EQ(pSheet->m_pSetupPage, pSheet->GetPage(2));
     EXPECT_EQ(1, pSheet->GetActiveIndex());
+    // From the customer barcode to a two-dimensional kind: one settings
+    // page comes back, whichever it is.
+    for (int nProtocol : {BCD_PROTOCOL_PDF417, BCD_PROTOCOL_QR, BCD_PROTOCOL_MICROQR, BCD_PROTOCOL_DATAMATRIX}) {
+      SCOPED_TRACE(::testing::Message() << "protocol " << nProtocol);
+      SelectProtocol(pSheet->m_pProtocolPage, BCD_PROTOCOL_CUSTOMER);
+      EXPECT_EQ(2, pSheet->GetPageCount());
+      SelectProtocol(pSheet->m_pProtocolPage, nProtocol);
+      EXPECT_EQ(3, pSheet->GetPageCount());
+      EXPECT_EQ(3, pSheet->m_nBarcodePageCount);
+      // The tabs too: the page is added once.
+      EXPECT_EQ(3, TabCtrl_GetItemCount((HWND)::SendMessage(pSheet->m_hWnd, PSM_GETTABCONTROL, 0, 0)));
+      EXPECT_EQ(1, pSheet->GetActiveIndex());
+    }
     pSheet->PressButton(PSBTN_CANCEL);
   }));
   EXPECT_TRUE(bRan);
