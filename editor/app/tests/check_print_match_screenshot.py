@@ -134,7 +134,9 @@ def tallest_bar_row(px, x_from, y_from, x_to, y_to):
 
 def set_zoom(env, zoom):
     keyname = r"HKCU\Software\Dorvane Industries, Ltd.\Wexly Label Editor\4.2\Layout Settings"
-    for name, value in (("StartAction", "1"), ("ViewZoom", str(int(zoom * 1000)))):
+    # "EditText" 1: no new text waits for typing at the start, so the object
+    # put on the label goes to the top of the page, where the view shows it.
+    for name, value in (("StartAction", "1"), ("ViewZoom", str(int(zoom * 1000))), ("EditText", "1")):
         must(subprocess.run(wine.command(["reg", "add", keyname, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"]),
                             env=env, capture_output=True, text=True), "reg add " + name)
 
