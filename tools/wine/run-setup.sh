@@ -8,6 +8,8 @@
 #   - the two-dimensional encoder control qrmaker.dll, registered as the
 #     installer registers it (its own DllRegisterServer, through regsvr32), so
 #     that the editor offers QR Code, Micro QR, Data Matrix and PDF417;
+#   - the editor's automation class (Wxedit42.exe /RegServer), through which
+#     the label library exports a label's template for the transfer printer;
 #   - the ready-made content (wx_label_data_setup.exe): the auto-format
 #     templates, the layout-style source and the clip-art collection;
 #   - with --endpoint, where the transfer printer's port leads (the port
@@ -41,6 +43,11 @@ run() { "$here/winerun" --prefix "$prefix" --arch "$arch" "${display[@]}" "$@" <
   problem "the printers could not be installed; the editor will say that no printer is available."
 if ! run regsvr32 /s "$bin/qrmaker.dll" >/dev/null 2>&1; then
   problem "the two-dimensional encoder control could not be registered; barcodes offer no QR Code, Data Matrix or PDF417."
+fi
+# The editor's automation class, as the installer registers it (the editor
+# itself, /RegServer): the label library converts labels through it.
+if [ -f "$bin/Wxedit42.exe" ] && ! WX_MSGBOX_AUTO=1 run "$bin/Wxedit42.exe" /RegServer >/dev/null 2>&1; then
+  problem "the label editor could not register itself; the label library cannot convert labels for the transfer printer."
 fi
 # No notice may hold the set-up up (the content needs no printer of a kind).
 WX_MSGBOX_AUTO=1 run "$bin/wx_label_data_setup.exe" >/dev/null ||
