@@ -65,6 +65,35 @@ class CInterfaceScope {
   T* m_p;
 };
 
+// Keeps the keyboard with this program while the hidden editor works: the
+// editor's frame, hidden as it is, may become the active window when it
+// starts, opens or closes a label, and the user's keys would then go to a
+// window no one sees (and the program, no longer the active one, would stop
+// watching its printers). When a call leaves a hidden window of another
+// process active, or none, the window of this program that was active
+// before is made active again.
+class CForegroundKeeper {
+ public:
+  CForegroundKeeper() : m_hWnd(::GetForegroundWindow()) {
+    DWORD dwPid = 0;
+    if (m_hWnd != NULL) ::GetWindowThreadProcessId(m_hWnd, &dwPid);
+    if (dwPid != ::GetCurrentProcessId()) m_hWnd = NULL;
+  }
+  ~CForegroundKeeper() {
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd)) return;
+    HWND hNow = ::GetForegroundWindow();
+    if (hNow == m_hWnd) return;
+    DWORD dwPid = 0;
+    if (hNow != NULL) ::GetWindowThreadProcessId(hNow, &dwPid);
+    if (hNow == NULL || (dwPid != ::GetCurrentProcessId() && !::IsWindowVisible(hNow))) ::SetForegroundWindow(m_hWnd);
+  }
+  CForegroundKeeper(const CForegroundKeeper&) = delete;
+  CForegroundKeeper& operator=(const CForegroundKeeper&) = delete;
+
+ private:
+  HWND m_hWnd;
+};
+
 }  // namespace
 
 int GetThumbnailKind(LPCTSTR lpszPath) {
@@ -78,6 +107,7 @@ int GetThumbnailKind(LPCTSTR lpszPath) {
 // CEditorAutomation
 
 BOOL CEditorAutomation::Create(BOOL& bNoInterface) {
+  CForegroundKeeper keeper;
   bNoInterface = FALSE;
   m_driver.ReleaseDispatch();
   CInterfaceScope<IUnknown> unknown;
@@ -109,6 +139,7 @@ BOOL CEditorAutomation::Create(BOOL& bNoInterface) {
 }
 
 BOOL CEditorAutomation::CallBool(DISPID id, const BYTE* pParams, ...) {
+  CForegroundKeeper keeper;
   VARIANT result;
   ::VariantInit(&result);
   va_list args;
@@ -127,6 +158,7 @@ BOOL CEditorAutomation::CallBool(DISPID id, const BYTE* pParams, ...) {
 }
 
 void CEditorAutomation::ShowFrame(BOOL bShow) {
+  CForegroundKeeper keeper;
   m_driver.InvokeHelper(EDITOR_DISPID_SHOWFRAME, DISPATCH_METHOD, VT_EMPTY, NULL, (const BYTE*)VTS_BOOL, bShow);
 }
 
@@ -139,6 +171,7 @@ BOOL CEditorAutomation::DoPrint(long nFlags) {
 }
 
 void CEditorAutomation::SetModifiedFlag(BOOL bModified) {
+  CForegroundKeeper keeper;
   m_driver.InvokeHelper(EDITOR_DISPID_SETMODIFIEDFLAG, DISPATCH_METHOD, VT_EMPTY, NULL, (const BYTE*)VTS_BOOL,
                         bModified);
 }
@@ -175,9 +208,15 @@ BOOL CEditorAutomation::IsSingleImageHtml(LPUNKNOWN pData, CString& strText) {
 
 CString CEditorAutomation::GetUrlFromHtml(LPUNKNOWN pData) {
   // The framework converts the returned string and frees it.
+  CForegroundKeeper keeper;
   CString url;
   m_driver.InvokeHelper(EDITOR_DISPID_GETURLFROMHTML, DISPATCH_METHOD, VT_BSTR, &url, (const BYTE*)VTS_UNKNOWN, pData);
   return url;
+}
+
+void CEditorAutomation::Release() {
+  CForegroundKeeper keeper;
+  m_driver.ReleaseDispatch();
 }
 
 // ---------------------------------------------------------------------------
