@@ -67,30 +67,32 @@ class CInterfaceScope {
 
 // Keeps the keyboard with this program while the hidden editor works: the
 // editor's frame, hidden as it is, may become the active window when it
-// starts, opens or closes a label, and the user's keys would then go to a
-// window no one sees (and the program, no longer the active one, would stop
-// watching its printers). When a call leaves a hidden window of another
-// process active, or none, the window of this program that was active
-// before is made active again.
+// starts, opens or closes a label, and when it closes one the system may
+// pass the activation on to another program's window (the user's own
+// editor, say). The user's keys would then go elsewhere, and the program,
+// no longer the active one, would stop watching its printers. The calls are
+// synchronous (a dialog of the editor has gone when one returns): when a
+// call leaves the activation outside this program, the window of this
+// program that was active before is made active again.
 class CForegroundKeeper {
  public:
   CForegroundKeeper() : m_hWnd(::GetForegroundWindow()) {
-    DWORD dwPid = 0;
-    if (m_hWnd != NULL) ::GetWindowThreadProcessId(m_hWnd, &dwPid);
-    if (dwPid != ::GetCurrentProcessId()) m_hWnd = NULL;
+    if (!IsOwn(m_hWnd)) m_hWnd = NULL;
   }
   ~CForegroundKeeper() {
     if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd)) return;
-    HWND hNow = ::GetForegroundWindow();
-    if (hNow == m_hWnd) return;
-    DWORD dwPid = 0;
-    if (hNow != NULL) ::GetWindowThreadProcessId(hNow, &dwPid);
-    if (hNow == NULL || (dwPid != ::GetCurrentProcessId() && !::IsWindowVisible(hNow))) ::SetForegroundWindow(m_hWnd);
+    if (!IsOwn(::GetForegroundWindow())) ::SetForegroundWindow(m_hWnd);
   }
   CForegroundKeeper(const CForegroundKeeper&) = delete;
   CForegroundKeeper& operator=(const CForegroundKeeper&) = delete;
 
  private:
+  static bool IsOwn(HWND hWnd) {
+    DWORD dwPid = 0;
+    if (hWnd != NULL) ::GetWindowThreadProcessId(hWnd, &dwPid);
+    return hWnd != NULL && dwPid == ::GetCurrentProcessId();
+  }
+
   HWND m_hWnd;
 };
 
