@@ -3,7 +3,8 @@
 prefix made as ./run.sh makes it (tools/wine/run-setup.sh, with the
 transfer printer's port on a printer peer of the test's own), then WxLib20
 under Xvfb started as `./run.sh --library /lib` starts it, worked with the
-mouse and the keys (xdotool) and with the message boxes answered by clicks:
+mouse and the keys (xdotool) and with the message boxes answered by clicks,
+beside the label editor started first (as `./run.sh` starts it):
 
 - the set-up registered the label editor of the build (not a stand-in): it
   exports the labels' templates for the converter;
@@ -19,7 +20,10 @@ mouse and the keys (xdotool) and with the message boxes answered by clicks:
   button is enabled and receives it into a new folder of Backups: a
   printer-data file whose payload is the peer's;
 - the Delete key deletes one of the printer's files: the peer and the list
-  then hold the other one only.
+  then hold the other one only;
+- started again without arguments, the program shows a label of its
+  library with its preview (drawn by the hidden editor) and stays the
+  active window, with the printer's files in its tree.
 
 Every button is clicked only once the program shows it enabled; where it
 does not, the test fails with a screenshot. The helpers that report where
@@ -37,8 +41,8 @@ import time
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, PrinterPeer, end_display, ended, fail, screenshot, start_xvfb,  # noqa: E402
-                      windows_path)
+from winetest import (Prefix, PrinterPeer, end_display, ended, fail, find_window, screenshot,  # noqa: E402
+                      start_xvfb, windows_path)
 
 wine = Prefix(arch, prefix, display=True)
 tests = os.path.join(bindir, "library_editorlink_tests.exe")
@@ -169,6 +173,15 @@ try:
         fail("the program takes the transfer printers %s, not %s alone" % (printers, PRINTER))
     model = int(printers[0][2], 16)
 
+    # The user's editor first, as `./run.sh` starts it; the library joins
+    # it on its display. The editor's start-up question goes with Escape.
+    editor = subprocess.Popen(wine.command([os.path.join(bindir, "Wxedit42.exe")]), env=env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if find_window(env, "Wexly Label Editor") is None:
+        fail("the editor's window never showed")
+    time.sleep(4)
+    xdo("key", "Escape", wait=1)
+
     # ./run.sh --library /lib, then Mode > Transfer Manager with the keys.
     program = subprocess.Popen(wine.command([os.path.join(bindir, "WxLib20.exe"), "/lib"]), env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -205,9 +218,16 @@ try:
         v = await_view(lambda v: v.count == n and not v.dialogs, "%s added to Templates" % title)
     # Both selected with the mouse and the keys: the first row clicked, the
     # last one added with Shift+End.
-    click(v.rows[0][:2])
-    xdo("key", "shift+End", wait=1)
-    v = await_view(lambda v: v.selected == 2, "both labels selected")
+    # (The preview of the clicked label is drawn first: the hidden editor,
+    # which draws it, may hold the keyboard for a moment meanwhile.)
+    click(v.rows[0][:2], wait=3)
+    for attempt in range(3):
+        xdo("key", "shift+End", wait=1)
+        v = await_view(lambda v: v.selected in (1, 2), "the labels selected")
+        if v.selected == 2:
+            break
+        time.sleep(2)
+    v = await_view(lambda v: v.selected == 2, "both labels selected", 10)
     screenshot(display, os.path.join(out_dir, "run_transfer_templates.png"), required=False)
 
     press_enabled(v, "send", "with the two labels selected")
@@ -286,6 +306,25 @@ try:
     xdo("key", "x", wait=1)
     if not ended(program, 60):
         problems.append("the program did not end with File > Exit")
+
+    # Started again beside the editor as `./run.sh --library` starts it (the
+    # Transfer Manager), untouched: its first list shows a label of the
+    # library with its preview, which the hidden editor draws. The program
+    # stays the active one and shows the ready printer's files all the same.
+    program = subprocess.Popen(wine.command([os.path.join(bindir, "WxLib20.exe")]), env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    v = await_view(lambda v: v.count > 0 and "printer" in v.nodes, "the Transfer Manager started again")
+    time.sleep(5)  # the preview drawn
+    v = view()
+    screenshot(display, os.path.join(out_dir, "run_transfer_again.png"), required=False)
+    if v is None or not v.active or v.printer_items != 2:
+        problems.append("started again beside the editor, the program is not the active one or lacks the "
+                        "printer's files: %s" % v)
+    xdo("key", "alt+f", wait=1)
+    xdo("key", "x", wait=1)
+    if not ended(program, 60):
+        problems.append("the program started again did not end with File > Exit")
+    program = editor
 finally:
     end_display(wine, xvfb, program, wait=10)
     peer.stop()
