@@ -10,6 +10,7 @@
 //            script to click (screen coordinates):
 //              TITLE text                 the main window's caption
 //              CAPTION x y                and where it stands
+//              MENUBAR x y                the left end of the menu bar
 //              NODE name x y selected     the Transfer Manager's tree items:
 //                                         pc (the printer's computer folder),
 //                                         templates, backups, printer (the
@@ -20,6 +21,8 @@
 //              ROW i x y selected         its first rows
 //              BUTTON name enabled x y    the tool bar's send and receive
 //              COMBO text                 the printer box's entries
+//              ABOVE 1|0                  1 when the main window stands above
+//                                         every other program's window
 //              FOREGROUND own class|text  the active window: 1 when it is
 //                                         the program's
 //              DIALOG okx oky fieldx fieldy|title|text
@@ -189,6 +192,11 @@ TEST(RunTransferChild, Report) {
   RECT rc;
   ::GetWindowRect(hMain, &rc);
   printf("CAPTION %ld %ld\n", (rc.left + rc.right) / 2, rc.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+  RECT client;
+  ::GetClientRect(hMain, &client);
+  POINT origin = {0, 0};
+  ::ClientToScreen(hMain, &origin);
+  printf("MENUBAR %ld %ld\n", origin.x, origin.y - ::GetSystemMetrics(SM_CYMENU) / 2 - 1);
 
   // The Transfer Manager root is the tree's last root item when it is shown
   // (the library's root comes first).
@@ -229,6 +237,14 @@ TEST(RunTransferChild, Report) {
   DWORD dwPid = 0;
   ::GetWindowThreadProcessId(hMain, &dwPid);
   PrintDialogs(dwPid);
+  // Whether the main window stands above every other program's window.
+  bool bAbove = true;
+  for (HWND h = ::GetTopWindow(NULL); h != NULL && h != hMain; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    DWORD dwOwner = 0;
+    ::GetWindowThreadProcessId(h, &dwOwner);
+    if (dwOwner != dwPid && ::IsWindowVisible(h)) bAbove = false;
+  }
+  printf("ABOVE %d\n", bAbove ? 1 : 0);
   // The active window: the program's, or whose.
   if (HWND hFore = ::GetForegroundWindow()) {
     DWORD dwFore = 0;

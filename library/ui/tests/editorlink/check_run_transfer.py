@@ -70,6 +70,8 @@ class View:
         self.title = m.group(1).strip() if m else ""
         m = re.search(r"^CAPTION (-?\d+) (-?\d+)", text, re.M)
         self.caption = (int(m.group(1)), int(m.group(2))) if m else (0, 0)
+        m = re.search(r"^MENUBAR (-?\d+) (-?\d+)", text, re.M)
+        self.menubar = (int(m.group(1)), int(m.group(2))) if m else (0, 0)
         self.nodes = {n: (int(x), int(y), s == "1") for n, x, y, s in re.findall(r"^NODE (\w+) (-?\d+) (-?\d+) (\d)", text, re.M)}
         m = re.search(r"^PRINTER_ITEMS (-?\d+)", text, re.M)
         self.printer_items = int(m.group(1)) if m else -1
@@ -77,6 +79,7 @@ class View:
         self.count, self.selected = (int(m.group(1)), int(m.group(2))) if m else (-1, -1)
         self.rows = [(int(x), int(y), s == "1") for _, x, y, s in re.findall(r"^ROW (\d+) (-?\d+) (-?\d+) (\d)", text, re.M)]
         self.buttons = {n: (e == "1", int(x), int(y)) for n, e, x, y in re.findall(r"^BUTTON (\w+) (-?\d+) (-?\d+) (-?\d+)", text, re.M)}
+        self.above = re.search(r"^ABOVE 1", text, re.M) is not None
         m = re.search(r"^FOREGROUND (\d) (.*?)\s*$", text, re.M)
         self.active, self.foreground = (m.group(1) == "1", m.group(2)) if m else (False, "")
         self.combo = re.findall(r"^COMBO (.*?)\s*$", text, re.M)
@@ -94,9 +97,9 @@ def view():
     return View(text) if code == 0 else None
 
 
-def await_view(ready, what, wait=STEP_WAIT):
+def await_view(ready, what, wait=STEP_WAIT, must=True):
     """The program's view once ready(view) holds; fails with a screenshot
-    when it does not within wait seconds."""
+    when it does not within wait seconds (answers None with must False)."""
     end = time.time() + wait
     last = None
     while time.time() < end:
@@ -104,6 +107,8 @@ def await_view(ready, what, wait=STEP_WAIT):
         if last is not None and ready(last):
             return last
         time.sleep(0.5)
+    if not must:
+        return None
     png = os.path.join(out_dir, "failed_%s.png" % re.sub(r"\W+", "_", what))
     screenshot(display, png, required=False)
     fail("%s: not within %d s; the program shows %s (screenshot %s)" % (what, wait, last, png))
@@ -125,9 +130,35 @@ def message_box(what, wait=STEP_WAIT):
     v = await_view(lambda v: any(d[5] and d[0] >= 0 for d in v.dialogs), "the message box of " + what, wait)
     okx, oky, _, _, title, text = next(d for d in v.dialogs if d[5] and d[0] >= 0)
     print("%s: %r" % (what, text))
+    # The box comes with the program's window in front of the others (the
+    # editor's window behind it included).
+    if not v.above:
+        png = os.path.join(out_dir, "behind_%s.png" % re.sub(r"\W+", "_", what))
+        screenshot(display, png, required=False)
+        problems.append("with the message box of %s the program's window stands behind another program's "
+                        "(screenshot %s)" % (what, png))
     click((okx, oky), wait=1)
     await_view(lambda v: not any(d[5] == text for d in v.dialogs), "the message box of %s closed" % what, 30)
     return text
+
+
+# Where the menu bar's menus stand from its left end (in the program's font).
+MENUS = {"file": 14, "mode": 155}
+
+
+def menu(name, letter, what, done):
+    """Opens a menu of the menu bar with a click and picks an item with its
+    letter, as a user does; waits for done(view). A click or key the program
+    did not take (it was busy a moment) is tried again."""
+    for attempt in range(3):
+        v = view()
+        click((v.menubar[0] + MENUS[name], v.menubar[1]), wait=1)
+        xdo("key", letter, wait=1)
+        v = await_view(done, what, 20 if attempt < 2 else STEP_WAIT, must=attempt == 2)
+        if v is not None:
+            return v
+        xdo("key", "Escape", wait=0.5)
+        xdo("key", "Escape", wait=0.5)
 
 
 def press_enabled(v, name, what):
@@ -190,10 +221,8 @@ try:
         problems.append("Library mode shows the Transfer Manager: %s" % v)
     # The window made the active one as a user does: a click on its caption.
     click(v.caption)
-    xdo("key", "alt+m", wait=1)
-    xdo("key", "t", wait=1)
-    v = await_view(lambda v: v.printer_items >= 0 and "printer" in v.nodes and "templates" in v.nodes,
-                   "Mode > Transfer Manager shows the transfer printer and its files")
+    v = menu("mode", "t", "Mode > Transfer Manager shows the transfer printer and its files",
+             lambda v: v.printer_items >= 0 and "printer" in v.nodes and "templates" in v.nodes)
     if v.printer_items != 2:
         problems.append("the Transfer Manager root holds %d items, not the transfer printer's two" % v.printer_items)
     if [c for c in v.combo[1:]] != [PRINTER]:
@@ -207,9 +236,7 @@ try:
     if not v.title.startswith(PRINTER + " (") or "\\" not in v.title:
         problems.append("the caption of the printer's Templates folder is %r" % v.title)
     for n, (title, label) in enumerate(LABELS, 1):
-        xdo("key", "alt+f", wait=1)
-        xdo("key", "a", wait=1)
-        v = await_view(lambda v: any(d[2] >= 0 for d in v.dialogs), "the Add Files dialog")
+        v = menu("file", "a", "the Add Files dialog", lambda v: any(d[2] >= 0 for d in v.dialogs))
         field = next(d for d in v.dialogs if d[2] >= 0)
         click((field[2], field[3]))
         path = windows_path(os.path.join(bindir, "AutoFormat", *label.split("\\")))
@@ -302,7 +329,8 @@ try:
                "the printer's folder listing the one file left")
     screenshot(display, os.path.join(out_dir, "run_transfer_deleted.png"), required=False)
 
-    xdo("key", "alt+f", wait=1)
+    v = view()
+    click((v.menubar[0] + MENUS["file"], v.menubar[1]), wait=1)
     xdo("key", "x", wait=1)
     if not ended(program, 60):
         problems.append("the program did not end with File > Exit")
@@ -320,9 +348,16 @@ try:
     if v is None or not v.active or v.printer_items != 2:
         problems.append("started again beside the editor, the program is not the active one or lacks the "
                         "printer's files: %s" % v)
-    xdo("key", "alt+f", wait=1)
-    xdo("key", "x", wait=1)
-    if not ended(program, 60):
+    # File > Exit, after a click on the caption (where a user's eyes are).
+    for _ in range(3):
+        v = view()
+        if v is not None:
+            click((v.menubar[0] + MENUS["file"], v.menubar[1]), wait=1)
+        xdo("key", "x", wait=1)
+        if ended(program, 20):
+            break
+    else:
+        screenshot(display, os.path.join(out_dir, "failed_exit_again.png"), required=False)
         problems.append("the program started again did not end with File > Exit")
     program = editor
 finally:
