@@ -149,7 +149,7 @@ BOOL CContMgrApp::InitInstance() {
   if (m_bEmbedded) return TRUE;
 
   InstallTransferUi();
-  GetTransferMgr().Init();
+  const BOOL bTransferSide = GetTransferMgr().Init();
 
   m_hMutex = ::CreateMutexA(NULL, TRUE, LIBRARY_MUTEX_NAME);
   if (m_hMutex == NULL) return FALSE;
@@ -167,6 +167,11 @@ BOOL CContMgrApp::InitInstance() {
     }
     return FALSE;
   }
+
+  // The transfer printers that are ready now, for the first tree and the
+  // commands: the watch checks only while the program is the active one,
+  // and a program started beside another one may be shown inactive.
+  if (bTransferSide) GetTransferMgr().CheckPrinterChanged();
 
   cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
   if (!ProcessShellCommand(cmdInfo) || m_pMainWnd == NULL) {

@@ -3,6 +3,7 @@
 #include "library/app/ContMgrApp.h"
 #include "library/app/MainFrm.h"
 #include "library/data/ContMgrDoc.h"
+#include "library/transfer/TransferMgr.h"
 #include "library/ui/ContMgrView.h"
 #include "library/ui/FolderView.h"
 #include "library/ui/PreView.h"
@@ -174,6 +175,10 @@ void CMainFrame::SetMode(int nMode) {
   }
   m_wndToolBar.RebuildButtons();
   RecalcLayout();
+  // The Transfer Manager side shows the printers that are ready now, not
+  // those of the last check, which may lie back to before the program was
+  // last active.
+  if (nMode & APP_MODE_TRANSFER) GetTransferMgr().CheckPrinterChanged();
   CFolderView* pTree = GetFolderView();
   if (pTree != NULL) pTree->RefreshTree(FALSE);
   if (pList != NULL) pList->RefreshList(0, TRUE, TRUE);

@@ -65,6 +65,37 @@ class CInterfaceScope {
   T* m_p;
 };
 
+// Keeps the keyboard with this program while the hidden editor works: the
+// editor's frame, hidden as it is, may become the active window when it
+// starts, opens or closes a label, and when it closes one the system may
+// pass the activation on to another program's window (the user's own
+// editor, say). The user's keys would then go elsewhere, and the program,
+// no longer the active one, would stop watching its printers. The calls are
+// synchronous (a dialog of the editor has gone when one returns): when a
+// call leaves the activation outside this program, the window of this
+// program that was active before is made active again.
+class CForegroundKeeper {
+ public:
+  CForegroundKeeper() : m_hWnd(::GetForegroundWindow()) {
+    if (!IsOwn(m_hWnd)) m_hWnd = NULL;
+  }
+  ~CForegroundKeeper() {
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd)) return;
+    if (!IsOwn(::GetForegroundWindow())) ::SetForegroundWindow(m_hWnd);
+  }
+  CForegroundKeeper(const CForegroundKeeper&) = delete;
+  CForegroundKeeper& operator=(const CForegroundKeeper&) = delete;
+
+ private:
+  static bool IsOwn(HWND hWnd) {
+    DWORD dwPid = 0;
+    if (hWnd != NULL) ::GetWindowThreadProcessId(hWnd, &dwPid);
+    return hWnd != NULL && dwPid == ::GetCurrentProcessId();
+  }
+
+  HWND m_hWnd;
+};
+
 }  // namespace
 
 int GetThumbnailKind(LPCTSTR lpszPath) {
@@ -78,6 +109,7 @@ int GetThumbnailKind(LPCTSTR lpszPath) {
 // CEditorAutomation
 
 BOOL CEditorAutomation::Create(BOOL& bNoInterface) {
+  CForegroundKeeper keeper;
   bNoInterface = FALSE;
   m_driver.ReleaseDispatch();
   CInterfaceScope<IUnknown> unknown;
@@ -109,6 +141,7 @@ BOOL CEditorAutomation::Create(BOOL& bNoInterface) {
 }
 
 BOOL CEditorAutomation::CallBool(DISPID id, const BYTE* pParams, ...) {
+  CForegroundKeeper keeper;
   VARIANT result;
   ::VariantInit(&result);
   va_list args;
@@ -127,6 +160,7 @@ BOOL CEditorAutomation::CallBool(DISPID id, const BYTE* pParams, ...) {
 }
 
 void CEditorAutomation::ShowFrame(BOOL bShow) {
+  CForegroundKeeper keeper;
   m_driver.InvokeHelper(EDITOR_DISPID_SHOWFRAME, DISPATCH_METHOD, VT_EMPTY, NULL, (const BYTE*)VTS_BOOL, bShow);
 }
 
@@ -139,6 +173,7 @@ BOOL CEditorAutomation::DoPrint(long nFlags) {
 }
 
 void CEditorAutomation::SetModifiedFlag(BOOL bModified) {
+  CForegroundKeeper keeper;
   m_driver.InvokeHelper(EDITOR_DISPID_SETMODIFIEDFLAG, DISPATCH_METHOD, VT_EMPTY, NULL, (const BYTE*)VTS_BOOL,
                         bModified);
 }
@@ -175,9 +210,15 @@ BOOL CEditorAutomation::IsSingleImageHtml(LPUNKNOWN pData, CString& strText) {
 
 CString CEditorAutomation::GetUrlFromHtml(LPUNKNOWN pData) {
   // The framework converts the returned string and frees it.
+  CForegroundKeeper keeper;
   CString url;
   m_driver.InvokeHelper(EDITOR_DISPID_GETURLFROMHTML, DISPATCH_METHOD, VT_BSTR, &url, (const BYTE*)VTS_UNKNOWN, pData);
   return url;
+}
+
+void CEditorAutomation::Release() {
+  CForegroundKeeper keeper;
+  m_driver.ReleaseDispatch();
 }
 
 // ---------------------------------------------------------------------------

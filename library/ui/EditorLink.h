@@ -58,7 +58,7 @@ class CEditorAutomation {
   BOOL Create(BOOL& bNoInterface);
   void Attach(LPDISPATCH pDispatch) { m_driver.AttachDispatch(pDispatch, TRUE); }
   LPDISPATCH Detach() { return m_driver.DetachDispatch(); }
-  void Release() { m_driver.ReleaseDispatch(); }
+  void Release();
   LPDISPATCH GetDispatch() const { return m_driver.m_lpDispatch; }
   BOOL IsBound() const { return m_driver.m_lpDispatch != NULL; }
 

@@ -166,6 +166,15 @@ BOOL CTransferProgressDlg::OnInitDialog() {
 }
 
 void CTransferProgressDlg::OnOK() {
+  // The job is done: the main window takes the activation back before the
+  // wait window (or the hidden dialog) goes, so that it does not pass to
+  // another program's window.
+  HWND hActive = ::GetActiveWindow();
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain != NULL && pMain->GetSafeHwnd() != NULL && (hActive == NULL || hActive == g_hWait || !IsWindowVisible())) {
+    pMain->EnableWindow(TRUE);
+    pMain->SetActiveWindow();
+  }
   if (g_pWait && g_hWait && ::IsWindow(g_hWait)) g_pWait->DestroyWindow();
   g_pWait = NULL;
   g_hWait = NULL;
@@ -201,9 +210,12 @@ LRESULT CTransferProgressDlg::OnProgress(WPARAM wParam, LPARAM lParam) {
     SetDlgItemText(IDC_LIB_XFER_PERCENT, text);
   }
   if (overall >= 100) {
+    // The wait window comes first: hiding the active dialog while the main
+    // window is disabled would hand the activation to another program's
+    // window, which then stays in front of the main window.
     m_bStandIn = TRUE;
-    ShowWindow(SW_HIDE);
     if (g_hWait) ::ShowWindow(g_hWait, SW_SHOW);
+    ShowWindow(SW_HIDE);
   }
   return 0;
 }

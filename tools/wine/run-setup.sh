@@ -8,6 +8,9 @@
 #   - the two-dimensional encoder control qrmaker.dll, registered as the
 #     installer registers it (its own DllRegisterServer, through regsvr32), so
 #     that the editor offers QR Code, Micro QR, Data Matrix and PDF417;
+#   - the editor's automation class (its local server, Wxedit42.exe
+#     /Automation), through which the label library exports a label's
+#     template for the transfer printer;
 #   - the ready-made content (wx_label_data_setup.exe): the auto-format
 #     templates, the layout-style source and the clip-art collection;
 #   - with --endpoint, where the transfer printer's port leads (the port
@@ -41,6 +44,16 @@ run() { "$here/winerun" --prefix "$prefix" --arch "$arch" "${display[@]}" "$@" <
   problem "the printers could not be installed; the editor will say that no printer is available."
 if ! run regsvr32 /s "$bin/qrmaker.dll" >/dev/null 2>&1; then
   problem "the two-dimensional encoder control could not be registered; barcodes offer no QR Code, Data Matrix or PDF417."
+fi
+# The editor's automation class, as the installer registers it: the label
+# library converts labels through it. The editor writes the rest of its
+# registration itself at its first start; a set-up that started the editor
+# for it (/RegServer shows its start-up window) would leave the next
+# program on the display without the activation.
+editor_class='HKLM\Software\Classes\CLSID\{95B1D028-12A9-4112-B3D4-4F4FDD01D548}\LocalServer32'
+if [ -f "$bin/Wxedit42.exe" ] && ! run reg query "$editor_class" >/dev/null 2>&1 &&
+  ! run reg add "$editor_class" /ve /d "\"Z:${bin//\//\\}\\Wxedit42.exe\" /Automation" /f >/dev/null 2>&1; then
+  problem "the label editor's automation class could not be registered; the label library cannot convert labels for the transfer printer."
 fi
 # No notice may hold the set-up up (the content needs no printer of a kind).
 WX_MSGBOX_AUTO=1 run "$bin/wx_label_data_setup.exe" >/dev/null ||

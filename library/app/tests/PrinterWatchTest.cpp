@@ -9,6 +9,7 @@
 
 #include "library/app/tests/AppFrameFixture.h"
 #include "library/printer/PrinterInfo.h"
+#include "library/transfer/TransferMgr.h"
 
 class LibPrinterWatch : public AppFrameTest {
  protected:
@@ -114,4 +115,29 @@ TEST_F(LibWatchWineChild, APrinterThatComesOnlineAppearsInTheTree) {
   CloseFrame();
   EXPECT_FALSE(App()->IsWatchRunning());
   EXPECT_LT(::GetTickCount() - dwStart, 5000u);
+}
+
+// A program that is not the active one (started beside another program, say)
+// gets no check from the watch; showing its Transfer Manager side lists the
+// printers that are ready at that moment all the same, so that the printer's
+// folder and the commands on it are there from the first look.
+TEST_F(LibWatchWineChild, TheTransferSideShownWhileInactiveListsTheReadyPrinters) {
+  ASSERT_NE(0u, PrinterAttributes(kOffline, PRINTER_ATTRIBUTE_WORK_OFFLINE, 0))
+      << "the library's Wine printers are installed first";
+  GetPrinterList().RemoveAll();
+  ASSERT_TRUE(GetPrinterList().EnumerateTransferPrinters());
+  OpenFrame(APP_MODE_LIBRARY);
+  App()->m_bActive = 0;
+  ASSERT_FALSE(App()->IsWatchRunning());
+  Frame()->SetMode(APP_MODE_TRANSFER);
+  const int nOnline = Tree()->GetPrinterItemCount();
+  EXPECT_EQ(1, nOnline) << "the transfer printer that is online";
+  EXPECT_TRUE(GetTransferMgr().m_bReadyPrinter);
+  // Online meanwhile: the next time the side is shown it is there.
+  PrinterAttributes(kOffline, 0, PRINTER_ATTRIBUTE_WORK_OFFLINE);
+  Frame()->SetMode(APP_MODE_LIBRARY);
+  Frame()->SetMode(APP_MODE_BOTH);
+  EXPECT_EQ(nOnline + 1, Tree()->GetPrinterItemCount());
+  PrinterAttributes(kOffline, PRINTER_ATTRIBUTE_WORK_OFFLINE, 0);
+  CloseFrame();
 }

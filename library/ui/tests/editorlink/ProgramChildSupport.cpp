@@ -14,11 +14,13 @@ std::string ChildWorkDir() {
   return dir ? dir : "";
 }
 
-void PrepareProgramProfile(const std::string& dir, const char* pszAppName) {
+void PrepareProgramProfile(const std::string& dir, const char* pszAppName, bool bFakeEditor) {
   for (const char* sub : {"", "\\base", "\\contents", "\\transfer", "\\files"})
     ::CreateDirectoryA((dir + sub).c_str(), NULL);
-  CChildEditor editor;
-  editor.Install(dir);
+  if (bFakeEditor) {
+    CChildEditor editor;
+    editor.Install(dir);
+  }
   CWinApp* pApp = AfxGetApp();
   if (!pApp) pApp = new CWinApp(pszAppName);
   HINSTANCE hRes = ::LoadLibraryExA("WxLibRes.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);

@@ -26,10 +26,11 @@ class CChildEditor : public CFakeEditorUser {
 };
 
 // Makes the work folder dir with its base, contents, transfer and files
-// folders, registers the editor's stand-in there and gives the program its
+// folders, registers the editor's stand-in there (unless bFakeEditor is
+// false: the installed editor then serves) and gives the program its
 // profile: those folders and its window position. pszAppName names the
 // application object made when there is none.
-void PrepareProgramProfile(const std::string& dir, const char* pszAppName);
+void PrepareProgramProfile(const std::string& dir, const char* pszAppName, bool bFakeEditor = true);
 
 // Adds the label files to the library's configuration folder of the first
 // of the transfer printers (under the first free keys, from 1).
