@@ -133,6 +133,14 @@ else
   (
     wx_wine_env "$arch" "$prefix-x"
     tools/wine/wineprefix.sh "$arch" "$prefix-x" --display
+    # The user's Documents, Desktop and the other shell folders are the home
+    # folder, as Wine makes them: labels saved in the session stay where the
+    # user finds them, also when the build folder goes.
+    for dir in "$prefix-x"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
+      if [ -d "$dir" ] && [ ! -L "$dir" ] && [ -z "$(ls -A "$dir")" ]; then
+        rmdir "$dir" && ln -s "$HOME" "$dir"
+      fi
+    done
     if ! grep -q "^\"Default\"=\"$desktop\"" "$prefix-x/user.reg" 2>/dev/null; then
       "$WX_WINE_LOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f </dev/null >/dev/null 2>&1
       wx_wine_server_down

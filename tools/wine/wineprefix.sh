@@ -24,6 +24,17 @@ if [ ! -f "$tmpl/.wx-ready" ]; then
   wx_wine_env "$arch" "$tmpl"
   echo "winerun: creating the Wine prefix template $tmpl" >&2
   "$WX_WINE_LOADER" wineboot -i </dev/null >/dev/null 2>&1 8>&- || true
+  # Wine links the user's shell folders (Documents, Desktop, ...) to the home
+  # folder, which every prefix would then share: the labels, libraries and
+  # settings folders one program run writes there would be found by the next
+  # run in another prefix. Each prefix has folders of its own instead
+  # (./run.sh links its session's folders back to the home folder).
+  for link in "$tmpl"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+      rm -f "$link"
+      mkdir -p "$link"
+    fi
+  done
   reg() { "$WX_WINE_LOADER" reg add "$@" /f </dev/null >/dev/null 2>&1 8>&-; }
   # A crash must end the process with a backtrace, not wait for a dialog.
   reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0

@@ -226,7 +226,7 @@ try:
         print("%s: screen %s, print %s" % (name, wrong or "both colours", wrong_print or "both colours"))
     close_window(env, main_window())
     time.sleep(2)
-    if window("^Wxedit42$", 20) is not None:
+    if window("^Wexly Label Editor$", 20) is not None:
         key("n")  # the emptied label is not kept
 finally:
     end_display(wine, xvfb, editor, wait=30)

@@ -152,7 +152,7 @@ def make(name, row, data):
         fail("Ctrl+S showed no save dialog")
     type_text(windows_path(path))
     key("Return")
-    if window("^Wxedit42$", 50) is not None:
+    if window("^Wexly Label Editor$", 50) is not None:
         key("n")  # not into the label library
     if not wait_for(lambda: os.path.exists(path), 30, 0.5):
         fail("%s: the label was not saved to %s" % (name, path))
