@@ -313,14 +313,22 @@ BOOL CWeView::InsertScreenCapture() {
 
 LRESULT CWeView::OnInsertObjectMessage(WPARAM wParam, LPARAM lParam) {
   UINT nID = (UINT)wParam;
+  // The text commands take the text's rectangle and open no dialog, as
+  // their menu commands do.
+  const BOOL bText = nID == ID_INSERT_TEXT || nID == ID_INSERT_TEXT_DIRECT || nID == ID_NEW_TEXT_OBJECT;
   RECT rc;
-  GetNewObjectRect(&rc, nID);
+  GetNewObjectRect(&rc, bText ? (UINT)ID_INSERT_TEXT : nID);
   if (lParam != 0) {
     POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
     ClientToLayout(&pt);
-    ::OffsetRect(&rc, pt.x - (rc.left + rc.right) / 2, pt.y - (rc.top + rc.bottom) / 2);
+    // A new text grows to the right from its corner while it is typed, so
+    // it starts at the point; other objects are centred on it.
+    if (bText)
+      ::OffsetRect(&rc, pt.x - rc.left, pt.y - rc.top);
+    else
+      ::OffsetRect(&rc, pt.x - (rc.left + rc.right) / 2, pt.y - (rc.top + rc.bottom) / 2);
   }
-  return InsertObjectById(nID, rc, FALSE);
+  return InsertObjectById(nID, rc, bText);
 }
 
 void CWeView::OnMakeDefault() {

@@ -74,5 +74,17 @@ TEST(EditorMenuChild, ReportToolBars) {
   ASSERT_NE(nullptr, hMain) << "no running editor";
   printf("BARS %d %d\n", VisibleChildWithId(hMain, 59506) != NULL ? 1 : 0,
          VisibleChildWithId(hMain, 59507) != NULL ? 1 : 0);
+  // Where the main window's visible children stand on the screen.
+  for (HWND h = ::GetWindow(hMain, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    printf("CHILD %d %ld %ld %ld %ld\n", ::GetDlgCtrlID(h), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+  }
+  RECT rcClient;
+  ::GetClientRect(hMain, &rcClient);
+  ::MapWindowPoints(hMain, NULL, (POINT*)&rcClient, 2);
+  printf("CLIENT %ld %ld %ld %ld\n", rcClient.left, rcClient.top, rcClient.right - rcClient.left,
+         rcClient.bottom - rcClient.top);
   fflush(stdout);
 }

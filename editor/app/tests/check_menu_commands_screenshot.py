@@ -16,7 +16,8 @@ and whether the print preview's bar is on the screen.
   the label view's context menu (Shift+F10: at the view's corner, beside the
   label) offers the
   layout tool bar, and its item (U) shows that bar; View > Toolbars > Layout
-  (Alt+V, T, L), chosen while the label view has the focus, hides it again.
+  (Alt+V, T, L), chosen while the label view has the focus, hides it again,
+  and the strip the bar took looks as it did before the bar came.
 
     check_menu_commands_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 """
@@ -56,11 +57,21 @@ def dark_pixels(png, box):
 
 
 def bars_shown(env):
-    """(picture bar shown, layout bar shown) as the helper sees them."""
-    m = re.search(r"^BARS (\d) (\d)", child("ReportToolBars", env), re.M)
+    """(picture bar shown, layout bar shown, {id: screen rectangle} of the
+    main window's visible children) as the helper sees them."""
+    output = child("ReportToolBars", env)
+    m = re.search(r"^BARS (\d) (\d)", output, re.M)
     if m is None:
         fail("the helper did not report the tool bars")
-    return m.group(1) == "1", m.group(2) == "1"
+    children = {int(c[0]): tuple(map(int, c[1:])) for c in re.findall(r"^CHILD (\d+) (-?\d+) (-?\d+) (\d+) (\d+)", output, re.M)}
+    return m.group(1) == "1", m.group(2) == "1", children
+
+
+def differing_pixels(png_a, png_b, box):
+    with Image.open(png_a) as a, Image.open(png_b) as b:
+        pa = a.convert("RGB").crop(box).getdata()
+        pb = b.convert("RGB").crop(box).getdata()
+        return sum(1 for p, q in zip(pa, pb) if p != q)
 
 
 def preview_shown(env):
@@ -138,6 +149,9 @@ try:
         problems.append("the layout tool bar is shown before it was asked for")
     for keys in (["alt+i"], ["l"], ["Return"], ["Escape"], ["ctrl+a"]):
         xdotool(env, "sleep", "1", "key", *keys, check=True)
+    xdotool(env, "sleep", "1.5")
+    without_bar = os.path.join(out_dir, "layout_bar_before.png")
+    screenshot(display, without_bar)
     xdotool(env, "sleep", "1", "key", "shift+F10", check=True)
     xdotool(env, "sleep", "1.5")
     shot = os.path.join(out_dir, "context_menu.png")
@@ -145,6 +159,7 @@ try:
     xdotool(env, "key", "u", check=True)
     xdotool(env, "sleep", "1.5")
     shown = bars_shown(env)
+    screenshot(display, os.path.join(out_dir, "layout_bar_shown.png"))
     if not shown[1]:
         problems.append("the context menu's layout tool bar item did not show the layout tool bar (%s)" % shot)
     elif shown[0]:
@@ -160,6 +175,18 @@ try:
             problems.append("View > Toolbars > Layout did not hide the layout tool bar (%s)" % shot)
         else:
             print("View > Toolbars > Layout hid it again")
+            # The strip the bar took shows again what it showed before the
+            # bar came (the bars below it moved back up and are painted
+            # there), with no picture of the bar left.
+            bx, by, bw, bh = shown[2][59507]
+            strip = (bx, by, bx + bw, by + bh)
+            changed = differing_pixels(without_bar, shot, strip)
+            if changed > bw * bh // 50:
+                problems.append("the strip the layout tool bar left %s is not painted again: %d of %d pixels differ "
+                                "from %s (%s)" % (strip, changed, bw * bh, without_bar, shot))
+            else:
+                print("the strip the layout tool bar left is painted again (%d of %d pixels differ)" %
+                      (changed, bw * bh))
 finally:
     end_display(wine, xvfb, editor, wait=30)
 

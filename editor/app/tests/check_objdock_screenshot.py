@@ -7,7 +7,9 @@ the new table's property sheet there (cancelled, so that the label stays
 unchanged and closes without a question), the History tab then clicked;
 closing the editor stores the dock's settings, which `reg query` reads back
 ("ObjIcon" ending with a comma, tab 2), and they survive a second start and
-close.
+close; on the second start the "Text" item dragged onto the page starts a
+new text at the drop point, and typed letters stand to the right of it (the
+label is closed without saving).
 
     check_objdock_screenshot.py SOURCE_DIR BIN_DIR ARCH PREFIX OUT_DIR
 """
@@ -119,9 +121,46 @@ try:
         fail("stored dock settings: %s" % first)
     if first.get("ObjShow") != "0x7fff" or first.get("ObjAllCount") != "0xf":
         fail("stored dock settings: %s" % first)
-    # A second start and close keep them.
-    editor = start(env)
-    screenshot(display, os.path.join(out_dir, "objdock_restart.png"))
+    # A second start and close keep them. On the way the "Text" item is
+    # dragged onto the page: typing starts in the new text at the drop point
+    # and the typed letters stand to the right of it (the label is then
+    # closed without saving).
+    env_no = dict(env, WX_MSGBOX_AUTO="7")
+    editor = start(env_no)
+    restart = os.path.join(out_dir, "objdock_restart.png")
+    screenshot(display, restart)
+    dx, dy = x + 200, y + 300
+    # The Objects tab (the first at the dock's foot) shows the items again.
+    xdotool(env, "mousemove", x + w - 150, y + h - 22)
+    xdotool(env, "click", "1")
+    time.sleep(2)
+    xdotool(env, "mousemove", tx, ty)
+    time.sleep(1)
+    xdotool(env, "mousedown", "1")
+    for px, py in ((tx - 8, ty + 4), (tx - 30, ty + 12), (tx - 120, ty + 60), (dx + 30, dy + 10), (dx, dy)):
+        xdotool(env, "mousemove", px, py)
+        time.sleep(0.3)
+    xdotool(env, "mouseup", "1")
+    time.sleep(2)
+    xdotool(env, "type", "--delay", "150", "WWWW")
+    # The pointer goes out of the way of the letters.
+    xdotool(env, "mousemove", x + 20, y + h - 40)
+    time.sleep(2)
+    typed = os.path.join(out_dir, "objdock_text_typed.png")
+    screenshot(display, typed)
+    right_box, left_box = (dx - 2, dy - 30, dx + 110, dy + 40), (dx - 150, dy - 30, dx - 4, dy + 40)
+    right = dark(typed, right_box) - dark(restart, right_box)
+    left = dark(typed, left_box) - dark(restart, left_box)
+    if right < 40 or left > 10:
+        fail("the text dropped at (%d, %d) does not start there: %d new dark pixels right of it, %d left of it; see %s"
+             % (dx, dy, right, left, typed))
+    print("the dropped text starts at the drop point (%d dark pixels right, %d left)" % (right, left))
+    xdotool(env, "key", "Escape")
+    time.sleep(1)
+    # Back to the History tab, which the first start stored.
+    xdotool(env, "mousemove", x + w - 45, y + h - 22)
+    xdotool(env, "click", "1")
+    time.sleep(2)
     close(env, editor)
     second = stored(env)
     if second != first:

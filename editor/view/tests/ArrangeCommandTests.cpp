@@ -437,4 +437,40 @@ TEST_F(ArrangeCommands, NewTextTakesTheFrameOfItsCommand) {
   }
 }
 
+// A text dropped from the object dock (message 0x46E with a client point)
+// starts at the drop point and grows to the right from there, as a text
+// made by its menu command does from the view's corner; like that command
+// it opens no property sheet and typing starts in it.
+TEST_F(ArrangeCommands, DroppedTextStartsAtTheDropPoint) {
+  std::unique_ptr<CWinApp> pApp(AfxGetApp() == NULL ? new CWinApp("ArrangeTest") : NULL);
+  int nSheets = 0;
+  SheetDrive drive;
+  drive.fn = [&nSheets](CPropertySheet*) { ++nSheets; };
+  drive.nButton = PSBTN_CANCEL;
+  DiscardQuitMessages();
+  AFX_MODALHOOK pPrev = AfxSetModalDialogHook(DriveSheet, &drive);
+  const POINT drops[] = {{200, 150}, {260, 90}, {120, 200}};
+  for (const POINT& drop : drops) {
+    SCOPED_TRACE(std::to_string(drop.x) + "," + std::to_string(drop.y));
+    Clear();
+    m_services.m_pEdited = NULL;
+    POINT pt = drop;
+    m_pView->ClientToLayout(&pt);
+    m_pView->SendMessage(WM_WX_INSERT_OBJECT, ID_INSERT_TEXT, MAKELPARAM(drop.x, drop.y));
+    ASSERT_EQ(1u, Page().size());
+    CTextObj* pText = DYNAMIC_DOWNCAST(CTextObj, Page()[0]);
+    ASSERT_TRUE(pText != NULL);
+    EXPECT_EQ(pText, m_services.m_pEdited) << "typing starts in the dropped text";
+    const RECT rc = pText->GetNormalizedRect();
+    EXPECT_EQ(pt.x, rc.left) << "the text starts at the drop point";
+    EXPECT_EQ(pt.y, rc.top);
+    pText->InsertString("Dropped");
+    const RECT rcTyped = pText->GetNormalizedRect();
+    EXPECT_EQ(pt.x, rcTyped.left) << "typing widens it to the right of the point";
+    EXPECT_GT(rcTyped.right, pt.x);
+  }
+  AfxSetModalDialogHook(pPrev, NULL);
+  EXPECT_EQ(0, nSheets) << "a dropped text opens no property sheet";
+}
+
 }  // namespace

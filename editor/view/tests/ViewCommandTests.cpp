@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bkgrtheme/WxBkgr2.h"
@@ -300,15 +301,35 @@ TEST_F(ViewCommands, TapeDetection) {
 }
 
 // Select all takes every page object; 32926 flips the fill-in flag word
-// between 0 and 1 and the check mark follows the first object.
+// between 0 and 1 and the check mark follows the first object: ticked while
+// its flag word is not 0 (the default 2, a fixed object, included), clear
+// for a fill-in field (0).
 TEST_F(ViewCommands, SelectAllAndFillInFlag) {
+  struct CRecordUI : CCmdUI {
+    void Enable(BOOL bOn) override { nEnable = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { this->nCheck = nCheck; }
+    int nEnable = -1, nCheck = -1;
+  };
+  auto update = [this]() {
+    CRecordUI ui;
+    ui.m_nID = ID_TOGGLE_FILLIN;
+    m_pView->OnCmdMsg(ID_TOGGLE_FILLIN, (int)CN_UPDATE_COMMAND_UI, &ui, NULL);
+    return std::make_pair(ui.nEnable, ui.nCheck);
+  };
+  EXPECT_EQ(std::make_pair(0, 0), update()) << "nothing selected";
   m_pView->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
   EXPECT_EQ(m_pView->m_selection.GetCount(), 2);
   m_pA->m_dwFlags = 2;
   m_pB->m_dwFlags = 0;
+  EXPECT_EQ(std::make_pair(1, 1), update()) << "the default flag word 2";
   m_pView->SendMessage(WM_COMMAND, ID_TOGGLE_FILLIN, 0);
   EXPECT_EQ(m_pA->m_dwFlags, 0u);
   EXPECT_EQ(m_pB->m_dwFlags, 1u);
+  EXPECT_EQ(std::make_pair(1, 0), update()) << "the first object is a fill-in field now";
+  m_pView->SendMessage(WM_COMMAND, ID_TOGGLE_FILLIN, 0);
+  EXPECT_EQ(m_pA->m_dwFlags, 1u);
+  EXPECT_EQ(m_pB->m_dwFlags, 0u);
+  EXPECT_EQ(std::make_pair(1, 1), update());
 }
 
 // Open link: only an address reaches the shell; any other text gives the

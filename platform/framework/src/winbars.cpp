@@ -199,6 +199,21 @@ LPCTSTR FloatingBarClass() {
   return kFloatingBarClass;
 }
 
+// The part of the frame's client area that its visible docked bars cover
+// (their bounding rectangle, in client coordinates).
+CRect DockedBarsArea(HWND hFrame) {
+  CRect rcArea(0, 0, 0, 0);
+  for (HWND hChild = ::GetWindow(hFrame, GW_CHILD); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
+    if (pWnd == NULL || !pWnd->IsKindOf(RUNTIME_CLASS(CControlBar)) || !::IsWindowVisible(hChild)) continue;
+    CRect rc;
+    ::GetWindowRect(hChild, &rc);
+    ::MapWindowPoints(NULL, hFrame, (POINT*)&rc, 2);
+    rcArea.UnionRect(rcArea, rc);
+  }
+  return rcArea;
+}
+
 UINT DockBarIdForAlign(DWORD dwAlign) {
   if (dwAlign & CBRS_ALIGN_TOP) return AFX_IDW_DOCKBAR_TOP;
   if (dwAlign & CBRS_ALIGN_BOTTOM) return AFX_IDW_DOCKBAR_BOTTOM;
@@ -281,16 +296,26 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+  const CRect rcBefore = DockedBarsArea(m_hWnd);
   pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
   // A floating bar shows and hides with its window.
   if (pBar->IsFloating()) {
     HWND hFloat = ::GetParent(pBar->m_hWnd);
     if (hFloat != NULL && hFloat != m_hWnd) ::ShowWindow(hFloat, bShow ? SW_SHOWNA : SW_HIDE);
   }
-  if (bDelay)
+  if (bDelay) {
     DelayRecalcLayout();
-  else
-    RecalcLayout();
+    return;
+  }
+  RecalcLayout();
+  // A bar that comes or goes moves the bars after it in its row order; the
+  // moved bars keep the picture of their old place, and the strip a hidden
+  // bar leaves shows it until painted again. The whole area the docked bars
+  // took before and take now is painted again, with every window in it.
+  CRect rcRepaint;
+  rcRepaint.UnionRect(rcBefore, DockedBarsArea(m_hWnd));
+  if (!rcRepaint.IsRectEmpty())
+    ::RedrawWindow(m_hWnd, rcRepaint, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // Bar state: one profile section per bar ("<profile>-Bar<n>") with its id,

@@ -242,6 +242,37 @@ TEST_F(WinBars, FourSidesFloatingAndDockingAgain) {
   EXPECT_EQ(m_hFrame(), ::GetParent(db.m_hWnd));
 }
 
+// Hiding or showing a docked bar moves the bars after it; each moved bar,
+// with its controls, is painted again at its new place (the picture of its
+// old place is not kept).
+TEST_F(WinBars, BarsMovedByAShownOrHiddenBarArePaintedAgain) {
+  CToolBar& tb = m_pFrame->m_wndToolBar;
+  CDialogBar& db = m_pFrame->m_wndDialogBar;
+  ASSERT_TRUE(tb.Create(m_pFrame));
+  ASSERT_TRUE(tb.LoadToolBar(IDR_TOOLBAR));
+  ASSERT_TRUE(db.Create(m_pFrame, IDD_DIALOGBAR, CBRS_TOP | WS_VISIBLE, AFX_IDW_CONTROLBAR_FIRST + 5));
+  m_pFrame->RecalcLayout();
+  CControlBar* pFirst = ClientRectOf(&tb).top < ClientRectOf(&db).top ? (CControlBar*)&tb : (CControlBar*)&db;
+  CControlBar* pSecond = pFirst == &tb ? (CControlBar*)&db : (CControlBar*)&tb;
+  HWND hButton = ::GetDlgItem(db.m_hWnd, IDC_BAR_BUTTON);
+  ASSERT_NE(nullptr, hButton);
+  for (BOOL bShow : {FALSE, TRUE}) {
+    SCOPED_TRACE(bShow ? "shown" : "hidden");
+    m_pFrame->UpdateWindow();
+    PumpPending();
+    ::RedrawWindow(m_hFrame(), NULL, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_ALLCHILDREN);
+    const CRect rcFirst = ClientRectOf(pFirst), rcSecond = ClientRectOf(pSecond);
+    ASSERT_FALSE(::GetUpdateRect(pSecond->m_hWnd, NULL, FALSE));
+    m_pFrame->ShowControlBar(pFirst, bShow, FALSE);
+    ASSERT_NE(rcSecond.top, ClientRectOf(pSecond).top) << "the other bar moved";
+    CRect rcUpdate, rcClient;
+    pSecond->GetClientRect(&rcClient);
+    EXPECT_TRUE(::GetUpdateRect(pSecond->m_hWnd, &rcUpdate, FALSE));
+    EXPECT_EQ(rcClient, rcUpdate) << "the whole moved bar";
+    EXPECT_TRUE(::GetUpdateRect(hButton, NULL, FALSE)) << "the dialog bar's control";
+  }
+}
+
 TEST_F(WinBars, DialogBarLayoutDockedAndFloating) {
   CDialogBar& db = m_pFrame->m_wndDialogBar;
   ASSERT_TRUE(db.Create(m_pFrame, IDD_DIALOGBAR, CBRS_TOP | CBRS_SIZE_DYNAMIC, AFX_IDW_CONTROLBAR_FIRST + 5));
