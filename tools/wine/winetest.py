@@ -179,6 +179,29 @@ def close_window(env, win):
     xdotool(env, "click", "1")
 
 
+def press(env, *keys):
+    """Presses each key (xdotool's names) in turn, 0.4 seconds apart."""
+    for k in keys:
+        xdotool(env, "key", k)
+        time.sleep(0.4)
+
+
+def type_text(env, text):
+    """Types the text as keys, 60 ms apart."""
+    xdotool(env, "type", "--delay", "60", text)
+    time.sleep(0.3)
+
+
+def window_geometry(env, win):
+    """A window's place on the screen (left, top, width, height), as xwininfo
+    gives it (xdotool counts the Wine desktop's offsets twice)."""
+    r = subprocess.run(["xwininfo", "-id", win], env=env, capture_output=True, text=True)
+    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", r.stdout, re.M))
+    if len(values) != 4:
+        fail("xwininfo: " + r.stdout + r.stderr)
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
 def editor_window(env):
     """The label editor's visible main window on the display (an X window
     id), waited for up to a minute; None when it never showed."""

@@ -26,8 +26,8 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, close_window, end_display, fail, find_window, screenshot, start_xvfb,  # noqa: E402
-                      wait_for, windows_path, xdotool)
+from winetest import (Prefix, close_window, end_display, fail, find_window, press, screenshot, start_xvfb, wait_for,  # noqa: E402
+                      window_geometry, windows_path, xdotool)
 
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
@@ -97,13 +97,7 @@ def window(name, tries=300):
 
 
 def geometry(win):
-    """A window's place on the screen (left, top, width, height), as xwininfo
-    gives it (xdotool counts the desktop's offsets twice)."""
-    r = subprocess.run(["xwininfo", "-id", win], env=env, capture_output=True, text=True)
-    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", r.stdout, re.M))
-    if len(values) != 4:
-        fail("xwininfo: " + r.stdout + r.stderr)
-    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    return window_geometry(env, win)
 
 
 def click(x, y):
@@ -114,9 +108,7 @@ def click(x, y):
 
 
 def key(*keys):
-    for k in keys:
-        xdotool(env, "key", k)
-        time.sleep(0.4)
+    press(env, *keys)
 
 
 def main_window():

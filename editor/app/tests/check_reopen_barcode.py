@@ -35,8 +35,9 @@ import olefile
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, close_window, end_display, fail, find_window, pixels, screenshot,  # noqa: E402
-                      start_xvfb, wait_for, windows_path, xdotool)
+from winetest import (Prefix, close_window, end_display, fail, find_window, pixels, press, screenshot, start_xvfb,  # noqa: E402
+                      wait_for, windows_path, xdotool)
+from winetest import type_text as winetest_type_text  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
@@ -138,14 +139,11 @@ def click(point, button="1", repeat="1"):
 
 
 def key(*keys):
-    for k in keys:
-        xdotool(env, "key", k)
-        time.sleep(0.4)
+    press(env, *keys)
 
 
 def type_text(text):
-    xdotool(env, "type", "--delay", "60", text)
-    time.sleep(0.3)
+    winetest_type_text(env, text)
 
 
 def start_editor():

@@ -19,7 +19,6 @@ control), driven with the mouse and keys:
 """
 import glob
 import os
-import re
 import subprocess
 import sys
 import time
@@ -29,8 +28,9 @@ from PIL import Image, ImageOps
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, close_window, end_display, fail, find_window, screenshot, start_xvfb,  # noqa: E402
-                      wait_for, windows_path, xdotool)
+from winetest import (Prefix, close_window, end_display, fail, find_window, press, screenshot, start_xvfb, wait_for,  # noqa: E402
+                      window_geometry, windows_path, xdotool)
+from winetest import type_text as winetest_type_text  # noqa: E402
 
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
@@ -59,13 +59,7 @@ def window(name, tries=300):
 
 
 def geometry(win):
-    """A window's place on the screen (left, top, width, height), as xwininfo
-    gives it (xdotool counts the desktop's offsets twice)."""
-    r = subprocess.run(["xwininfo", "-id", win], env=env, capture_output=True, text=True)
-    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", r.stdout, re.M))
-    if len(values) != 4:
-        fail("xwininfo: " + r.stdout + r.stderr)
-    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    return window_geometry(env, win)
 
 
 def click(x, y, repeat="1"):
@@ -76,14 +70,11 @@ def click(x, y, repeat="1"):
 
 
 def key(*keys):
-    for k in keys:
-        xdotool(env, "key", k)
-        time.sleep(0.4)
+    press(env, *keys)
 
 
 def type_text(text):
-    xdotool(env, "type", "--delay", "60", text)
-    time.sleep(0.3)
+    winetest_type_text(env, text)
 
 
 def main_window():
