@@ -202,6 +202,26 @@ def window_geometry(env, win):
     return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
+def run_setup(src, arch, prefix, bindir, prints, env):
+    """Sets the prefix up as ./run.sh does (tools/wine/run-setup.sh, on the
+    display of env, print jobs to prints); a failure fails the test."""
+    r = subprocess.run([os.path.join(src, "tools", "wine", "run-setup.sh"), arch, prefix, bindir, prints, "--display"],
+                       env=env, capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("./run.sh's set-up failed:\n" + r.stdout + r.stderr)
+
+
+def maximise(env, win):
+    """Clicks the maximise box of a top-level window narrower than the
+    1024 x 768 desktop (a fresh prefix shows the editor smaller)."""
+    x, y, w, h = window_geometry(env, win)
+    if w < 1000:
+        xdotool(env, "mousemove", str(x + w - 32), str(y + 13))
+        time.sleep(0.3)
+        xdotool(env, "click", "1")
+        time.sleep(2)
+
+
 def editor_window(env):
     """The label editor's visible main window on the display (an X window
     id), waited for up to a minute; None when it never showed."""

@@ -26,8 +26,8 @@ from PIL import Image
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, close_window, end_display, fail, find_window, press, screenshot, start_xvfb, wait_for,  # noqa: E402
-                      window_geometry, windows_path, xdotool)
+from winetest import (Prefix, close_window, end_display, fail, find_window, maximise, press, run_setup, screenshot,  # noqa: E402
+                      start_xvfb, wait_for, window_geometry, windows_path, xdotool)
 
 wine = Prefix(arch, prefix, display=True)
 os.makedirs(out_dir, exist_ok=True)
@@ -144,10 +144,7 @@ try:
     files = make_pictures()
     wine.make_afresh()
     subprocess.run(["rm", "-rf", prints])
-    r = subprocess.run([os.path.join(src, "tools", "wine", "run-setup.sh"), arch, prefix, bindir, prints, "--display"],
-                       env=env, capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("./run.sh's set-up failed:\n" + r.stdout + r.stderr)
+    run_setup(src, arch, prefix, bindir, prints, env)
     for name, value in (("StartAction", "1"), ("ViewZoom", "1000")):
         wine.must(["reg", "add", EDITOR, "/v", name, "/t", "REG_DWORD", "/d", value, "/f"], "reg add " + name, env)
 
@@ -157,10 +154,7 @@ try:
         shot("no_editor.png")
         fail("the editor's main window never showed")
     time.sleep(4)
-    x, y, w, h = geometry(main_window())
-    if w < 1000:
-        click(x + w - 32, y + 13)  # its maximise box: the view where VIEW says
-        time.sleep(2)
+    maximise(env, main_window())  # the view where VIEW says
     # File > Printer Setup: the other printer, the colour file printer.
     click(28, 28)
     click(70, 210)

@@ -25,7 +25,7 @@ import xml.etree.ElementTree as ET
 
 src, bindir, arch, prefix, out_dir = sys.argv[1:6]
 sys.path.insert(0, os.path.join(src, "tools", "wine"))
-from winetest import (Prefix, colour_box, end_display, fail, open_clipart_gallery, pick_clipart,  # noqa: E402
+from winetest import (Prefix, colour_box, end_display, fail, open_clipart_gallery, pick_clipart, run_setup,  # noqa: E402
                       screenshot, start_editor, start_xvfb)
 
 wine = Prefix(arch, prefix, display=True)
@@ -145,10 +145,7 @@ problems = []
 try:
     env = dict(os.environ, DISPLAY=display, WX_MSGBOX_AUTO="1")
     wine.make_afresh()
-    r = subprocess.run([os.path.join(src, "tools", "wine", "run-setup.sh"), arch, prefix, bindir, prints, "--display"],
-                       env=env, capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("./run.sh's set-up failed:\n" + r.stdout + r.stderr)
+    run_setup(src, arch, prefix, bindir, prints, env)
     text = wine.must(["reg", "query", QR_CLASS], "the encoder control is not registered", env)
     server = reg_value(text, "(Default)") or ""
     if not server.lower().endswith("qrmaker.dll"):
