@@ -135,6 +135,8 @@ def make(name, row, data):
     time.sleep(2)
     shot(name + "_made.png")
     path = os.path.join(out_dir, name + ".lbl")
+    if os.path.exists(path):
+        os.remove(path)  # an earlier run's: the save dialog would ask to replace it
     key("ctrl+s")
     if window("^Save As$") is None:
         shot(name + "_no_save_dialog.png")
